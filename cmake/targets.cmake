@@ -1,0 +1,18 @@
+# Small helpers that keep each folder's CMakeLists.txt to a few lines.
+
+# Collects the .cpp files below the given folders. A main.cpp belongs to a program and is left out.
+function(pelmora_sources out)
+  list(TRANSFORM ARGN APPEND "/*.cpp" OUTPUT_VARIABLE patterns)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# Optimises a target in test builds too: its loops run millions of times in a whole-app test.
+function(pelmora_always_optimise target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O1>)
+endfunction()
+
+set(PELMORA_STANDARD_HEADERS
+    <algorithm> <array> <chrono> <filesystem> <functional> <map> <memory> <mutex> <optional> <ranges> <set>
+    <span> <string> <thread> <unordered_map> <variant> <vector> <fmt/format.h>)
