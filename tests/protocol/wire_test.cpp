@@ -1,0 +1,176 @@
+// The wire rules, against bytes worked out by hand.
+#include <gmock/gmock.h>
+
+#include "protocol/base64.h"
+#include "protocol/envelopes.h"
+#include "protocol/frames.h"
+#include "protocol/protobuf_serilizer.h"
+
+namespace protocol {
+namespace {
+
+std::string Hex(std::string_view digits) {
+  std::string bytes;
+  for (size_t i = 0; i < digits.size(); i += 3) {
+    bytes += static_cast<char>(std::stoi(std::string(digits.substr(i, 2)), nullptr, 16));
+  }
+  return bytes;
+}
+
+Msg_C2S Request(ProtoId id) {
+  Msg_C2S request;
+  request.set_protoid(id);
+  return request;
+}
+
+std::optional<Msg_S2C> Decode(std::string_view digits) {
+  return ProtobufSerilizer::DeSerialize<Msg_S2C>(Hex(digits));
+}
+
+TEST(Wire, OptionalMembersAtTheirDefaultAreLeftOut) {
+  Msg_C2S heartbeat = Request(SYSTEM_HEART_C2S);
+  heartbeat.set_token("");
+  heartbeat.set_version("1.0.0");
+  EXPECT_EQ(BuildPackage(heartbeat, false), Hex("08 91 4E 1A 05 31 2E 30 2E 30"));
+  EXPECT_EQ(BuildPackage(heartbeat, true), Hex("00 00 00 0A 08 91 4E 1A 05 31 2E 30 2E 30"));
+
+  SimpleUserInfo profile;
+  profile.set_birthday(0);
+  profile.set_sex(SEX_DEFAULT);
+  EXPECT_EQ(ProtobufSerilizer::Serialize(profile), "");
+  profile.set_sex(SEX_MALE);
+  EXPECT_EQ(ProtobufSerilizer::Serialize(profile), Hex("28 00"));
+}
+
+TEST(Wire, RequiredNumbersAreAlwaysWritten) {
+  Msg_C2S settle = Request(REPORT_GAME_SETTLE_C2S);
+  settle.mutable_reportgamesettle()->set_bout(0);
+  EXPECT_EQ(BuildPackage(settle, false), Hex("08 D4 4E DA 02 08 08 00 10 00 18 00 20 00"));
+
+  Msg_C2S login = Request(REQUEST_LOGIN_C2S);
+  login.mutable_requestlogin()->set_machinecode("m");
+  EXPECT_EQ(BuildPackage(login, false), Hex("08 9D 4E 62 05 08 00 12 01 6D"));
+}
+
+TEST(Wire, NumbersKeepTheirPlainForms) {
+  SKU vip;
+  vip.set_skuid(-1);
+  vip.set_price(1.5f);
+  EXPECT_EQ(ProtobufSerilizer::Serialize(vip),
+            Hex("08 FF FF FF FF FF FF FF FF FF 01 15 00 00 C0 3F 1D 00 00 00 00"));
+
+  RequestDeleteMessage_C2S unpacked;
+  for (const int id : {1, 0, 300}) unpacked.add_ids(id);
+  EXPECT_EQ(ProtobufSerilizer::Serialize(unpacked), Hex("08 01 08 00 08 AC 02"));
+}
+
+TEST(Wire, AnUnsetEnumerationWithoutAZeroCannotBeEncoded) {
+  EXPECT_EQ(BuildPackage(Msg_C2S(), true), "");
+  Msg_C2S buy = Request(REQUEST_BUY_SKU_C2S);
+  buy.mutable_requestbuysku()->set_skuid(1);
+  EXPECT_EQ(BuildPackage(buy, false), "");
+}
+
+TEST(Wire, AbsentMembersReadAsTheirDefaultsAndUnknownTagsAreSkipped) {
+  const auto reply = Decode("08 92 4E 12 00 B0 02 07");  // An empty result, then the unused tag 38.
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->commonresult().protoid(), SYSTEM_HEART_C2S);
+  EXPECT_EQ(ErrorCodeOf(reply->commonresult()), ERROR_NORMAL);
+}
+
+TEST(Wire, BadBytesFailAsAWholeAndAreLogged) {
+  static std::string logged;
+  ProtobufSerilizer::SetFailureLog([](std::string_view line) { logged = line; });
+  for (const char* digits : {
+           "",                               // No id.
+           "08 E5 4E",                       // The id 10085, which is not assigned.
+           "08 92 4E 12 05 10 00 18 F0 07",  // The error code 1008, likewise.
+           "08 92 4E 12 04 10 00 18 00",     // The error code 0.
+           "08 F5 4E EA 02 04 08 01 08 09",  // An unlisted network in a list.
+           "08 D9 4E 82 02 04 0A 02 18 04",  // An unlisted kind of good, in a list's element.
+           "08 92 4E 12 05 10",              // Cut short.
+       }) {
+    logged.clear();
+    EXPECT_FALSE(Decode(digits)) << digits;
+    EXPECT_THAT(logged, testing::StartsWith("反序列化失败: ")) << digits;
+  }
+  ProtobufSerilizer::SetFailureLog(nullptr);
+}
+
+TEST(Envelopes, ATransportFailureCarriesZeroButNeverTravels) {
+  const Msg_S2C failure = TransportFailureResult(Request(REQUEST_START_GAME_C2S));
+  const CommonResult_S2C copy = failure.commonresult();
+  EXPECT_EQ(ErrorCodeOf(copy), kTransportFailure);
+  EXPECT_EQ(copy.c2s().protoid(), REQUEST_START_GAME_C2S);
+  EXPECT_EQ(BuildPackage(failure, false), "");
+}
+
+template <class Envelope>
+bool HasBodyWhenFull(ProtoId id) {
+  Envelope envelope;
+  envelope.set_protoid(id);
+  for (int i = 0; i < Envelope::descriptor()->field_count(); ++i) {
+    const auto* member = Envelope::descriptor()->field(i);
+    if (!member->message_type()) continue;
+    auto* body = Envelope::GetReflection()->MutableMessage(&envelope, member);
+    for (int j = 0; j < member->message_type()->field_count(); ++j) {
+      const auto* field = member->message_type()->field(j);
+      if (!field->is_required()) continue;
+      if (field->message_type()) body->GetReflection()->MutableMessage(body, field);
+      if (field->enum_type()) body->GetReflection()->SetEnum(body, field, field->default_value_enum());
+      if (field->type() == field->TYPE_STRING) body->GetReflection()->SetString(body, field, "");
+    }
+  }
+  return HasBody(envelope);
+}
+
+TEST(Envelopes, EveryIdHasABodyInExactlyOneEnvelope) {
+  ASSERT_EQ(ProtoId_descriptor()->value_count(), 104);
+  for (int i = 0; i < ProtoId_descriptor()->value_count(); ++i) {
+    const auto id = static_cast<ProtoId>(ProtoId_descriptor()->value(i)->number());
+    EXPECT_EQ(HasBodyWhenFull<Msg_C2S>(id), NameOf(id).ends_with("C2S")) << NameOf(id);
+    EXPECT_EQ(HasBodyWhenFull<Msg_S2C>(id), NameOf(id).ends_with("S2C")) << NameOf(id);
+  }
+}
+
+TEST(Envelopes, AMissingOrHollowBodyIsNoticed) {
+  EXPECT_TRUE(HasBody(Request(REQUEST_USER_INFO_C2S)));
+  EXPECT_FALSE(HasBody(*Decode("08 9E 4E")));        // A login reply without a body,
+  EXPECT_FALSE(HasBody(*Decode("08 9E 4E 32 00")));  // and with one that lacks its token.
+}
+
+TEST(Frames, SurviveBeingSplitAtAnyByte) {
+  const std::string stream = Hex("00 00 00 02 61 62 00 00 00 00 00 00 00 01 63");
+  for (size_t split = 0; split <= stream.size(); ++split) {
+    FrameReader reader;
+    std::vector<std::string> bodies;
+    for (const std::string& piece : {stream.substr(0, split), stream.substr(split)}) {
+      reader.Append(piece);
+      while (auto body = reader.Next()) bodies.push_back(*body);
+    }
+    EXPECT_THAT(bodies, testing::ElementsAre("ab", "c")) << split;
+  }
+}
+
+TEST(Frames, NothingIsReadAfterABadLength) {
+  for (const char* length : {"FF FF FF FF", "00 40 00 01"}) {
+    FrameReader reader;
+    reader.Append(Hex(length) + Hex("00 00 00 01 63"));
+    EXPECT_FALSE(reader.Next());
+    EXPECT_TRUE(reader.IsBroken());
+  }
+}
+
+TEST(Base64, IsPaddedAndStrict) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {Hex("00 FB FF 00"), "APv/AA=="}};
+  for (const auto& [bytes, text] : cases) {
+    EXPECT_EQ(EncodeBase64(bytes), text);
+    EXPECT_EQ(DecodeBase64(text + "\r\n"), bytes);
+  }
+  for (const char* text : {"Zg", "Z===", "Zg==Zg==", "Zm9-", "===="})
+    EXPECT_FALSE(DecodeBase64(text)) << text;
+}
+
+}  // namespace
+}  // namespace protocol
