@@ -1,0 +1,49 @@
+// pelmora-pack: checks content/ and turns it into bundles.
+
+#include <cstdlib>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "pack/packer.h"
+
+namespace {
+
+int PackAndReport(pack::Options options) {
+  if (options.cache.empty()) options.cache = (options.output / ".." / "pack-cache").lexically_normal();
+  const pack::Outcome outcome = pack::Pack(options);
+  for (const std::string& mistake : outcome.mistakes) fmt::print(stderr, "{}\n", mistake);
+  if (outcome.written > 0)
+    fmt::print("Wrote {} bundles ({} assets converted)\n", outcome.written, outcome.converted);
+  return outcome.mistakes.empty() ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  pack::Options options{.content = "content",
+                        .packages = "node_modules",
+                        .output = "build/release/assets",
+                        .version = PELMORA_VERSION};
+
+  CLI::App app("Checks content/ and turns it into bundles.");
+  app.option_defaults()->always_capture_default();
+  app.add_option("--content", options.content, "The sources")->check(CLI::ExistingDirectory);
+  app.add_option("--packages", options.packages, "The installed npm packages")->check(CLI::ExistingDirectory);
+  app.add_option("--output", options.output, "The assets folder to bring up to date");
+  app.add_option("--cache", options.cache, "Where conversions are kept (default: beside the output)")
+      ->envname("PELMORA_PACK_CACHE");
+  app.add_option("--resource-version", options.version, "The version in Bundle.txt");
+  app.add_option("--channel", options.channel, "The distribution channel");
+  CLI11_PARSE(app, argc, argv);
+
+  try {
+    if (!std::filesystem::is_directory(options.content)) {
+      throw std::runtime_error("there is no folder " + options.content.string());
+    }
+    return PackAndReport(options);
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "pelmora-pack: {}\n", error.what());
+    return EXIT_FAILURE;
+  }
+}

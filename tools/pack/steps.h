@@ -1,0 +1,20 @@
+// The packer's steps, one file each in steps/. packer.cpp puts them in order.
+#pragma once
+
+#include "pack/packer.h"
+
+namespace pack {
+
+/// content/text/ into `Job::texts`.
+void ReadTexts(Job& job);
+
+/// content/art/ into sprite bundles.
+void PackArt(Job& job);
+
+/// `Job::texts` into LanguageConfig.
+void PackLanguageTable(Job& job);
+
+/// The font bundles, with every character of `Job::texts`.
+void PackFonts(Job& job);
+
+}  // namespace pack
