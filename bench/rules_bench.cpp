@@ -22,7 +22,7 @@ void LoadMap(benchmark::State& state) {
   const std::string text = FormatMap(NoisyMap());
   for (auto _ : state) {
     CheckerData board("noise", ParseMap(text));
-    benchmark::DoNotOptimize(board);
+    benchmark::DoNotOptimize(board.tipDatas.data());
   }
 }
 BENCHMARK(LoadMap)->Unit(benchmark::kMicrosecond);
