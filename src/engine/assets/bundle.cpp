@@ -1,0 +1,98 @@
+#include "engine/assets/bundle.h"
+
+#include <sstream>
+
+#include <fmt/format.h>
+#include <zip.h>
+
+#include "engine/utf8.h"
+
+namespace engine {
+namespace {
+
+constexpr zip_uint64_t kMaxAssetBytes = 64 << 20;
+constexpr size_t kPngHeaderBytes = 24;
+constexpr std::string_view kSpriteExtension = ".png";
+constexpr std::string_view kBorderExtension = ".slice";
+
+}  // namespace
+
+/// The open zip file, shared by the bundle and by sprites that have yet to be decoded.
+class Bundle::Archive {
+ public:
+  explicit Archive(std::filesystem::path path) : file(std::move(path)) {
+    zip_.reset(zip_open(file.c_str(), ZIP_RDONLY, nullptr));
+    if (!zip_) Fail("it is not a readable bundle");
+    for (zip_int64_t i = 0, count = zip_get_num_entries(zip_.get(), 0); i < count; ++i) {
+      const char* entry = zip_get_name(zip_.get(), i, ZIP_FL_ENC_RAW);
+      if (!entry) Fail("an entry has no name");
+      const std::string name = entry;
+      if (!name.ends_with(kBorderExtension)) entries.emplace(name.substr(0, name.rfind('.')), name);
+    }
+  }
+
+  std::optional<std::string> Read(const std::string& entry, zip_uint64_t atMost = kMaxAssetBytes) const {
+    zip_stat_t status;
+    if (zip_stat(zip_.get(), entry.c_str(), ZIP_FL_ENC_RAW, &status) != 0) return std::nullopt;
+    if (status.size > kMaxAssetBytes) Fail(entry + " is too large");
+    const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> in(zip_fopen_index(zip_.get(), status.index, 0),
+                                                                zip_fclose);
+    std::string bytes(std::min(status.size, atMost), '\0');
+    const bool read = in && zip_fread(in.get(), bytes.data(), bytes.size()) == std::ssize(bytes);
+    // The checksum is compared only on reading past the end.
+    char beyond = 0;
+    if (!read || (status.size <= atMost && zip_fread(in.get(), &beyond, 1) != 0)) Fail(entry + " is damaged");
+    return bytes;
+  }
+
+  [[noreturn]] void Fail(std::string_view reason) const {
+    throw AssetError(fmt::format("{}: {}", file.string(), reason));
+  }
+
+  const std::filesystem::path file;
+  std::map<std::string, std::string> entries;  ///< By asset name.
+
+ private:
+  std::unique_ptr<zip_t, decltype(&zip_discard)> zip_{nullptr, zip_discard};
+};
+
+BundlePtr Bundle::Load(const std::filesystem::path& file) {
+  return std::make_shared<Bundle>(std::make_shared<Archive>(file));
+}
+
+const std::filesystem::path& Bundle::file() const { return archive_->file; }
+
+std::optional<std::string> Bundle::LoadBytes(std::string_view name) const {
+  const auto entry = archive_->entries.find(utf8::ToLower(name));
+  return entry == archive_->entries.end() ? std::nullopt : archive_->Read(entry->second);
+}
+
+SpritePtr Bundle::LoadSprite(std::string_view name) {
+  const std::string key = utf8::ToLower(name);
+  if (const auto known = sprites_.find(key); known != sprites_.end()) return known->second;
+
+  const std::string entry = key + std::string(kSpriteExtension);
+  const std::optional<std::string> header = archive_->Read(entry, kPngHeaderBytes);
+  if (!header) return nullptr;
+  const std::optional<PixelSize> size = Picture::Measure(*header);
+  if (!size) archive_->Fail(entry + " is not a picture");
+
+  Insets border;
+  std::istringstream(archive_->Read(key + std::string(kBorderExtension)).value_or("")) >> border.left >>
+      border.bottom >> border.right >> border.top;
+  return sprites_[key] = std::make_shared<Sprite>(key, *size, border, [archive = archive_, entry] {
+           std::optional<Picture> picture = Picture::Decode(archive->Read(entry).value_or(""));
+           if (!picture) archive->Fail(entry + " is not a picture");
+           return *std::move(picture);
+         });
+}
+
+std::vector<SpritePtr> Bundle::LoadAllSprites() {
+  std::vector<SpritePtr> all;
+  for (const auto& [name, entry] : archive_->entries) {
+    if (entry.ends_with(kSpriteExtension)) all.push_back(LoadSprite(name));
+  }
+  return all;
+}
+
+}  // namespace engine

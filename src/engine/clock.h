@@ -1,0 +1,38 @@
+// The clocks: real time, frame time, game time and the calendar. A manual clock moves only with the frames.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace engine {
+
+class Clock {
+ public:
+  using Date = std::chrono::system_clock::time_point;
+
+  /// Logic advances by this much in every frame, whatever the display does.
+  static constexpr double kFrameSeconds = 1.0 / 60;
+  static constexpr double kFixedStepSeconds = 0.02;
+
+  /// Seconds since the start, whatever the time scale. Any thread may ask.
+  static double RealTime();
+  /// Scaled seconds since the start.
+  static double GameTime();
+  static float DeltaTime();
+  static float UnscaledDeltaTime() { return static_cast<float>(kFrameSeconds); }
+  static uint64_t Frame();
+  static float TimeScale();
+  static void SetTimeScale(float scale);
+
+  /// The calendar. Any thread may ask.
+  static Date Now();
+  /// Moves the calendar to `date`, from where it runs on.
+  static void SetNow(Date date);
+
+ private:
+  friend class Engine;
+  static void UseManualTime();
+  static void BeginFrame();
+};
+
+}  // namespace engine

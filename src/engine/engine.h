@@ -1,0 +1,59 @@
+// The running engine: it owns the scene and all shared state, and turns the frames.
+#pragma once
+
+#include <filesystem>
+
+#include "engine/callback.h"
+#include "engine/geometry.h"
+#include "engine/scene/scene.h"
+#include "engine/shared.h"
+
+namespace engine {
+
+struct EngineOptions {
+  /// The app's own writable folder. It is made if need be.
+  std::filesystem::path dataFolder;
+  /// The files shipped with the app. By default, "assets" beside the program's folder.
+  std::filesystem::path assetsFolder;
+  /// No window, no sound device and a manual clock; frames are drawn only for captures.
+  bool headless = false;
+};
+
+class Engine {
+ public:
+  static Engine& Current();
+  /// The program's own version, three numbers joined by dots.
+  static const char* Version();
+
+  explicit Engine(EngineOptions options);
+  ~Engine();
+
+  const std::filesystem::path& dataFolder() const { return options_.dataFolder; }
+  const std::filesystem::path& assetsFolder() const { return options_.assetsFolder; }
+  bool headless() const { return options_.headless; }
+
+  /// One frame.
+  void Step();
+  /// Turns frames at their pace until something quits.
+  void Run();
+  /// Ends `Run` once this frame is over.
+  void Quit() { quitting_ = true; }
+  bool quitting() const { return quitting_; }
+
+  bool hasFocus() const { return hasFocus_; }
+  void SetFocus(bool hasFocus);
+
+  /// For services outside the scene: before anything else in a frame, and after everything else.
+  Event<> frameBegins, frameEnds;
+
+ private:
+  void Step(bool draw);
+
+  EngineOptions options_;
+  Scene scene_;
+  std::optional<SharedStorage> shared_{std::in_place};
+  bool quitting_ = false;
+  bool hasFocus_ = true;
+};
+
+}  // namespace engine

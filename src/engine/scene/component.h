@@ -1,0 +1,89 @@
+// The base of all behaviour in the scene, and the notifications it hears.
+#pragma once
+
+#include <boost/describe/class.hpp>
+#include <boost/describe/enum.hpp>
+
+#include "engine/callback.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+
+/// Lists, inside a component class, the fields that templates set and copies keep. `Base` is its direct
+/// base. A private field's trailing underscore is not part of its name in a template.
+#define TEMPLATE_FIELDS(Class, Base, ...) BOOST_DESCRIBE_CLASS(Class, (Base), (__VA_ARGS__), (), ())
+/// The same inside a plain struct that a component holds, by itself or in a vector.
+#define TEMPLATE_STRUCT(Struct, ...) BOOST_DESCRIBE_CLASS(Struct, (), (__VA_ARGS__), (), ())
+
+namespace engine {
+
+class Component : public Tracked {
+ public:
+  /// Valid for as long as this component's memory is, but not yet in its constructor.
+  SceneObject& object() const { return *object_; }
+  LayoutRect& rect() const { return object_->rect(); }
+  /// Another component of the same object.
+  template <class T>
+  Ref<T> Get() const {
+    return object_->Get<T>();
+  }
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool activeAndEnabled() const { return enabled_ && !destroyed_ && object_->activeInScene(); }
+
+  /// Runs `routine` at once, up to its first wait. On a hidden host it does not start at all.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopAllRoutines() { ++routineEpoch_; }
+  uint32_t routineEpoch() const { return routineEpoch_; }
+
+  /// Destroys this component alone, at once, and leaves its object.
+  void RemoveNow();
+
+ protected:
+  /// Once, when its object is first shown in the scene. Template fields are set by then.
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  /// Once, before its first update and before it is first drawn.
+  virtual void Start() {}
+  virtual void Update() {}
+  /// After all updates, routines and scroll views.
+  virtual void LateUpdate() {}
+  virtual void OnFocus(bool hasFocus) {}
+  /// Also before `OnDestroy`.
+  virtual void OnDisable() {}
+  /// Only if it heard `OnCreate`. References into the dying tree are still alive.
+  virtual void OnDestroy() {}
+  /// Between the routines and the late updates; for scroll views.
+  virtual void StepMotion() {}
+
+  /// Assigns a field that shows on screen, and asks for a redraw if that changed it.
+  template <class T>
+  bool SetVisibly(T& field, const std::type_identity_t<T>& value) {
+    if (field == value) return false;
+    field = value;
+    object_->MarkRedraw();
+    return true;
+  }
+
+ private:
+  friend class Scene;
+  friend class SceneObject;
+
+  void Notify(void (Component::*notification)());
+  void NotifyCreated();
+  void NotifyDestroyed();
+  /// Delivers whichever of created, enabled and disabled it has yet to hear.
+  void CatchUp();
+
+  SceneObject* object_ = nullptr;
+  uint32_t routineEpoch_ = 0;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool heardEnable_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
+
+  TEMPLATE_STRUCT(Component, enabled_)
+};
+
+}  // namespace engine

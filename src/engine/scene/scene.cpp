@@ -1,0 +1,80 @@
+#include "engine/scene/scene.h"
+
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+Scene* current = nullptr;
+
+}  // namespace
+
+Scene& Scene::Current() {
+  if (!current) throw std::logic_error("no engine is running");
+  return *current;
+}
+
+Scene::Scene() {
+  current = this;
+  root_.isSceneRoot_ = root_.activeInScene_ = true;
+  root_.rect().SetPivot({0, 0});
+}
+
+Scene::~Scene() { current = nullptr; }
+
+void Scene::Update() {
+  RunStarts();
+  NotifyRunning(&Component::Update);
+  routines_.ResumeDue();
+  NotifyRunning(&Component::StepMotion);
+  NotifyRunning(&Component::LateUpdate);
+}
+
+bool Scene::RunStarts() {
+  const bool any = !awaitingStart_.empty();
+  while (!awaitingStart_.empty()) {
+    for (const Ref<Component>& component : std::exchange(awaitingStart_, {})) {
+      if (!component || !component->heardEnable_ || std::exchange(component->started_, true)) continue;
+      component->Notify(&Component::Start);
+    }
+  }
+  return any;
+}
+
+void Scene::NotifyRunning(void (Component::*notification)()) {
+  for (size_t i = 0, count = components_.size(); i < count; ++i) {
+    Component& component = *components_[i];
+    if (component.heardEnable_ && component.started_) component.Notify(notification);
+  }
+}
+
+void Scene::NotifyFocus(bool hasFocus) {
+  for (size_t i = 0, count = components_.size(); i < count; ++i) {
+    Component& component = *components_[i];
+    if (component.heardEnable_) Guarded("a focus handler", [&] { component.OnFocus(hasFocus); });
+  }
+}
+
+void Scene::EndFrame() {
+  routines_.ResumeAtEndOfFrame();
+  while (!doomedObjects_.empty()) {
+    for (const Ref<SceneObject>& object : std::exchange(doomedObjects_, {})) {
+      if (object) object->DestroyNow();
+    }
+  }
+  FreeTheDead();
+}
+
+void Scene::Clear() {
+  while (root_.childCount() > 0) root_.DestroyChildrenNow();
+  FreeTheDead();
+}
+
+void Scene::FreeTheDead() {
+  routines_.Sweep();
+  if (graveyard_.empty()) return;
+  std::erase_if(components_, [](const Component* component) { return !component->alive(); });
+  std::exchange(graveyard_, {}).clear();
+}
+
+}  // namespace engine

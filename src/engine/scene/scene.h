@@ -1,0 +1,55 @@
+// Owns every scene object and component, and delivers the per-frame notifications.
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/routine_scheduler.h"
+
+namespace engine {
+
+class Scene {
+ public:
+  static Scene& Current();
+
+  Scene();
+  ~Scene();
+
+  /// The unnamed object above all others. It covers the logical screen.
+  SceneObject& root() { return root_; }
+  RoutineScheduler& routines() { return routines_; }
+
+  void RequestRedraw() { redraw_ = true; }
+  /// Whether anything visible changed since the last call.
+  bool TakeRedraw() { return std::exchange(redraw_, false); }
+
+  /// Starts, updates, routines, scroll views and late updates.
+  void Update();
+  /// Starts whatever was enabled since; true if there was anything.
+  bool RunStarts();
+  /// End-of-frame routines and deferred destruction; then frees what was destroyed.
+  void EndFrame();
+  void NotifyFocus(bool hasFocus);
+  /// Destroys everything, with the usual notifications.
+  void Clear();
+
+ private:
+  friend class Component;
+  friend class SceneObject;
+
+  void Enlist(Component& component) { components_.push_back(&component); }
+  void NotifyRunning(void (Component::*notification)());
+  void FreeTheDead();
+
+  SceneObject root_{""};
+  RoutineScheduler routines_;
+  std::vector<Component*> components_;  ///< All that were created, oldest first, until they are freed.
+  std::vector<Ref<Component>> awaitingStart_;
+  std::vector<Ref<SceneObject>> doomedObjects_;
+  std::vector<std::unique_ptr<Tracked>> graveyard_;
+  bool redraw_ = true;
+};
+
+}  // namespace engine

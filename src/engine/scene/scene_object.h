@@ -1,0 +1,159 @@
+// One object of the scene: a name, a rectangle, components and children. Later children lie on top.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ref.h"
+#include "engine/scene/layout_rect.h"
+
+namespace engine {
+
+class Component;
+class Scene;
+
+class SceneObject final : public Tracked {
+ public:
+  /// A new, shown object under `parent`, or at the top of the scene.
+  static Ref<SceneObject> Create(std::string name, const Ref<SceneObject>& parent = nullptr);
+
+  /// An object outside the scene. It hears no notification until something in the scene adopts it.
+  explicit SceneObject(std::string name);
+  ~SceneObject() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  /// The names from the top of the scene down, joined by '/'.
+  std::string path() const;
+  LayoutRect& rect() { return rect_; }
+  const LayoutRect& rect() const { return rect_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  /// Shown itself, and all its ancestors too.
+  bool activeInScene() const { return activeInScene_; }
+  /// Its components and its descendants' hear of it before this returns.
+  void SetActive(bool active);
+
+  // The tree.
+
+  /// Empty at the top of the scene.
+  Ref<SceneObject> parent() const;
+  /// Makes it the last child of `parent` and keeps its placement values.
+  void SetParent(const Ref<SceneObject>& parent);
+  SceneObject& Adopt(std::unique_ptr<SceneObject> child);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  /// Empty when there is no such child.
+  Ref<SceneObject> child(int index) const;
+  /// A snapshot, safe to walk while children come and go.
+  std::vector<Ref<SceneObject>> children() const;
+  /// The descendant at a path of names such as "panel/btnClose", hidden or not.
+  Ref<SceneObject> Find(std::string_view path) const;
+  /// True for itself too.
+  bool IsWithin(const SceneObject& ancestor) const;
+  int siblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+
+  // Components.
+
+  template <class T>
+  Ref<T> Add() {
+    return static_cast<T&>(Add(std::make_unique<T>()));
+  }
+  Component& Add(std::unique_ptr<Component> component);
+
+  template <class T>
+  Ref<T> Get() const {
+    return Peek<T>();
+  }
+  template <class T>
+  Ref<T> GetOrAdd() {
+    const Ref<T> found = Get<T>();
+    return found ? found : Add<T>();
+  }
+  /// Searches itself, then its ancestors.
+  template <class T>
+  Ref<T> GetInParents() const {
+    const Ref<T> found = Get<T>();
+    return found || !parent_ ? found : parent_->GetInParents<T>();
+  }
+  /// Searches itself and its descendants, depth first.
+  template <class T>
+  Ref<T> GetInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeSelf_) return nullptr;
+    Ref<T> found = Get<T>();
+    for (size_t i = 0; !found && i < children_.size(); ++i)
+      found = children_[i]->GetInChildren<T>(includeInactive);
+    return found;
+  }
+  template <class T>
+  std::vector<Ref<T>> GetAllInChildren(bool includeInactive = false) const {
+    std::vector<Ref<T>> found;
+    Collect(found, includeInactive);
+    return found;
+  }
+
+  // Its end. Either way its memory lasts until the frame is over, so the caller may go on.
+
+  /// Destroys it at the end of this frame.
+  void Destroy();
+  void DestroyNow();
+  void DestroyChildrenNow();
+
+  // For the engine's own walks, during which the tree does not change.
+
+  const std::vector<std::unique_ptr<SceneObject>>& ownedChildren() const { return children_; }
+  const std::vector<std::unique_ptr<Component>>& ownedComponents() const { return components_; }
+  /// The first component that is a `T`, which may be any class or interface.
+  template <class T>
+  T* Peek() const {
+    for (const auto& component : components_) {
+      if (T* found = dynamic_cast<T*>(component.get())) return found;
+    }
+    return nullptr;
+  }
+
+  void MarkRedraw() const;
+  /// Its size, or what it would like its size to be, has changed.
+  void MarkLayoutDirty();
+
+  /// The layout pass's notes on this object.
+  struct LayoutState {
+    bool dirty = true;       ///< It must arrange its children again.
+    bool dirtyBelow = true;  ///< Some descendant is dirty.
+    Vec2 size{0};            ///< Its size when it was last arranged.
+  } layoutState;
+
+ private:
+  friend class Component;
+  friend class LayoutRect;
+  friend class Scene;
+
+  template <class T>
+  void Collect(std::vector<Ref<T>>& found, bool includeInactive) const {
+    if (!includeInactive && !activeSelf_) return;
+    for (const auto& component : components_) {
+      if (T* match = dynamic_cast<T*>(component.get())) found.emplace_back(match);
+    }
+    for (const auto& child : children_) child->Collect(found, includeInactive);
+  }
+  void CollectComponents(std::vector<Component*>& found) const;
+  std::unique_ptr<SceneObject> Detach();
+  void RefreshActivity();
+  void SetActiveInScene(bool active, std::vector<Component*>& affected);
+  void ExpireAll();
+
+  std::string name_;
+  LayoutRect rect_{*this};
+  SceneObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  bool activeSelf_ = true;
+  bool activeInScene_ = false;
+  bool isSceneRoot_ = false;
+};
+
+}  // namespace engine

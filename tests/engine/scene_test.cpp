@@ -1,0 +1,166 @@
+#include <gmock/gmock.h>
+
+#include "support/test_engine.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+using Notes = std::shared_ptr<std::vector<std::string>>;
+
+class Witness : public Component {
+ public:
+  void Note(const std::string& what) { notes->push_back(object().name() + " " + what); }
+
+  Routine Count(Wait wait) {
+    for (int i = 0;; ++i) {
+      Note(std::to_string(i));
+      co_yield wait;
+    }
+  }
+
+  Routine DestroySelf() {
+    co_yield Wait::NextFrame();
+    object().DestroyNow();
+    Note("went on");
+    co_yield Wait::NextFrame();
+    Note("was resumed");
+  }
+
+  static Routine Fail() {
+    co_yield Wait::NextFrame();
+    Ref<SceneObject>()->SetActive(true);
+  }
+
+  Routine NestAFailure() {
+    co_yield Fail();
+    Note("went on");
+  }
+
+  Notes notes;
+
+ protected:
+  void OnCreate() override { Note("created"); }
+  void OnEnable() override { Note("enabled"); }
+  void Start() override { Note("started"); }
+  void OnDisable() override { Note("disabled"); }
+  void OnDestroy() override { Note("destroyed"); }
+};
+
+class SceneTest : public testing::Test {
+ protected:
+  Ref<Witness> Make(const std::string& name, const Ref<SceneObject>& parent = nullptr) {
+    auto witness = std::make_unique<Witness>();
+    witness->notes = notes;
+    return static_cast<Witness&>(SceneObject::Create(name, parent)->Add(std::move(witness)));
+  }
+  Ref<Witness> MakeStarted(const std::string& name) {
+    const Ref<Witness> witness = Make(name);
+    app.step();
+    notes->clear();
+    return witness;
+  }
+  std::vector<std::string> Heard() { return std::exchange(*notes, {}); }
+
+  Notes notes = std::make_shared<std::vector<std::string>>();
+  TestEngine app;
+};
+
+TEST_F(SceneTest, NotificationsFollowTheTree) {
+  const Ref<SceneObject> panel = SceneObject::Create("panel");
+  panel->SetActive(false);
+  const Ref<Witness> outer = Make("outer", panel);
+  const Ref<Witness> inner = Make("inner", outer->object());
+  EXPECT_THAT(Heard(), IsEmpty());
+
+  panel->SetActive(true);
+  EXPECT_THAT(Heard(), ElementsAre("outer created", "inner created", "outer enabled", "inner enabled"));
+  inner->SetEnabled(false);
+  app.step(2);
+  EXPECT_THAT(Heard(), ElementsAre("inner disabled", "outer started"));
+
+  panel->Destroy();
+  EXPECT_TRUE(inner);
+  app.step();
+  EXPECT_THAT(Heard(), ElementsAre("outer disabled", "outer destroyed", "inner destroyed"));
+  EXPECT_FALSE(inner);
+  EXPECT_THROW(inner->Note(""), engine::DeadReference);
+}
+
+TEST_F(SceneTest, AComponentMayDestroyItsObjectInARoutineOrAnEvent) {
+  const Ref<Witness> a = MakeStarted("a");
+  a->StartRoutine(a->DestroySelf());
+  app.step(3);
+  EXPECT_THAT(Heard(), ElementsAre("a disabled", "a destroyed", "a went on"));
+
+  const Ref<Witness> b = MakeStarted("b");
+  Event<int> event;
+  event += Bind(b, [self = b.get(), &event] {
+    event = nullptr;
+    self->object().DestroyNow();
+    self->Note("went on");
+  });
+  event += Bind(b, &Witness::Note, "was called again");
+  event(1);
+  app.step();
+  EXPECT_THAT(Heard(), ElementsAre("b disabled", "b destroyed", "b went on"));
+}
+
+TEST_F(SceneTest, EachWaitTakesItsFrames) {
+  const std::pair<Wait, size_t> resumptionsInASecond[] = {
+      {Wait::NextFrame(), 60},  {Wait::EndOfFrame(), 60},     {Wait::FixedStep(), 25},
+      {Wait::Seconds(0.25), 2}, {Wait::RealSeconds(0.25), 4}, {Wait::While([] { return true; }), 0},
+  };
+  Clock::SetTimeScale(0.5f);
+  for (const auto& [wait, expected] : resumptionsInASecond) {
+    const Ref<Witness> host = MakeStarted("host");
+    const RoutineHandle routine = host->StartRoutine(host->Count(wait));
+    EXPECT_THAT(Heard(), ElementsAre("host 0"));
+    app.runFor(1);
+    EXPECT_EQ(Heard().size(), expected) << static_cast<int>(wait.kind);
+    routine.Stop();
+  }
+}
+
+TEST_F(SceneTest, ARoutineDiesWithItsHiddenHostOrItsOwnObject) {
+  const Ref<Witness> host = MakeStarted("host");
+  const Ref<Witness> guest = MakeStarted("guest");
+  const RoutineHandle own = host->StartRoutine(host->Count(Wait::NextFrame()));
+  host->object().SetActive(false);
+  EXPECT_FALSE(host->StartRoutine(host->Count(Wait::NextFrame())).running());
+  host->object().SetActive(true);
+  EXPECT_FALSE(own.running());
+
+  const RoutineHandle hosted = host->StartRoutine(guest->Count(Wait::NextFrame()));
+  guest->object().DestroyNow();
+  Heard();
+  app.step(2);
+  EXPECT_FALSE(hosted.running());
+  EXPECT_THAT(Heard(), IsEmpty());
+}
+
+TEST_F(SceneTest, AFailingInnerRoutineEndsOnlyItsOwnCaller) {
+  const Ref<Witness> host = MakeStarted("host");
+  host->StartRoutine(host->NestAFailure());
+  host->StartRoutine(host->Count(Wait::NextFrame()));
+  app.step();
+  EXPECT_THAT(Heard(), ElementsAre("host 0", "host 1"));
+  EXPECT_THAT(app.takeErrors(), ElementsAre(HasSubstr("SceneObject")));
+}
+
+TEST_F(SceneTest, RectanglesFollowAnchorsPivotsAndTurns) {
+  const Ref<SceneObject> parent = SceneObject::Create("parent");
+  parent->rect().SetSize({400, 200});
+  parent->rect().SetPosition({500, 500});
+  LayoutRect& child = SceneObject::Create("child", parent)->rect();
+  child.Fill();
+  child.SetInsetAndSize(LayoutRect::Edge::Right, 10, 50);
+  EXPECT_EQ(child.worldBounds(), (Rect{{640, 400}, {690, 600}}));
+
+  parent->rect().SetEulerAngles({0, 180, 0});
+  EXPECT_NEAR(child.position().x, 335, 0.01);
+}
+
+}  // namespace

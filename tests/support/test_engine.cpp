@@ -1,0 +1,52 @@
+#include "support/test_engine.h"
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+using engine::LogType;
+
+TestEngine::TestEngine()
+    : listener_([this](const engine::LogEntry& entry) {
+        if (entry.type == LogType::Log || entry.type == LogType::Warning) return;
+        const std::scoped_lock lock(errorsMutex_);
+        errors_.push_back(entry.message);
+      }) {
+  engine::SetConsoleVerbose(std::getenv("PELMORA_VERBOSE") != nullptr);
+  restartEngine();
+}
+
+TestEngine::~TestEngine() {
+  stopEngine();
+  for (const std::string& error : takeErrors()) ADD_FAILURE() << "logged: " << error;
+}
+
+void TestEngine::restartEngine() {
+  stopEngine();
+  engine_.emplace(engine::EngineOptions{.dataFolder = folder_.path(), .headless = true});
+  Random::Seed(1);
+}
+
+void TestEngine::step(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    beforeFrame();
+    engine_->Step();
+  }
+}
+
+void TestEngine::runFor(double seconds) {
+  step(static_cast<int>(std::lround(seconds / Clock::kFrameSeconds)));
+}
+
+void TestEngine::runUntil(const std::function<bool()>& done, double seconds) {
+  for (const double deadline = Clock::RealTime() + seconds; !done(); step()) {
+    if (Clock::RealTime() > deadline) throw std::runtime_error("what the test waited for did not happen");
+  }
+}
+
+std::vector<std::string> TestEngine::takeErrors() {
+  const std::scoped_lock lock(errorsMutex_);
+  return std::exchange(errors_, {});
+}
+
+void TestEngine::beforeFrame() {}
