@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include "pack/atlas.h"
 #include "pack/digest.h"
 #include "pack/files.h"
 #include "pack/run_tool.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr const char* kEmojiPackage = "@iconify-json/fluent-emoji-flat";
 constexpr const char* kIconPackage = "@mdi/svg";
+constexpr const char* kAtlasPackage = "world-atlas";
 constexpr int kDeepestNesting = 6;
 
 bool IsPlacement(std::string_view attribute) {
@@ -24,7 +26,7 @@ bool IsPlacement(std::string_view attribute) {
 }  // namespace
 
 Pictures::Pictures(fs::path art, fs::path packages) : art_(std::move(art)), packages_(std::move(packages)) {
-  for (const char* package : {kEmojiPackage, kIconPackage}) {
+  for (const char* package : {kEmojiPackage, kIconPackage, kAtlasPackage}) {
     packageVersions_ += Sha256(ReadFile(packages_ / package / "package.json"));
   }
 }
@@ -42,10 +44,15 @@ Asset Pictures::FromSvg(std::string svg) const {
   });
 }
 
-Asset Pictures::FromReference(std::string_view reference, int size) const {
-  return FromSvg(fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{0}">)"
-                             R"(<image href="{1}" width="{0}" height="{0}" fill="{2}"/></svg>)",
-                             size, reference, reference.starts_with("mdi:") ? "#fff" : "#000"));
+Asset Pictures::FromReference(std::string_view reference, int size, std::string_view disc) const {
+  const std::string picture = fmt::format(R"(<image href="{}" width="100" height="100" fill="{}"/>)",
+                                          reference, reference.starts_with("mdi:") ? "#fff" : "#000");
+  const std::string onDisc = fmt::format(
+      R"svg(<circle cx="50" cy="50" r="50" fill="{}"/><g transform="translate(14 14) scale(.72)">{}</g>)svg",
+      disc, picture);
+  return FromSvg(fmt::format(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{0}" viewBox="0 0 100 100">{1}</svg>)",
+      size, disc.empty() ? picture : onDisc));
 }
 
 /// The SVG and all the art it places, found without parsing: this runs for every picture on every build.
@@ -70,6 +77,8 @@ fs::path Pictures::ArtFile(std::string_view name) const { return art_ / fmt::for
 std::string Pictures::SourceOf(std::string_view reference) const {
   const std::string name(reference.substr(reference.find(':') + 1));
   if (reference.starts_with("emoji:")) return EmojiSource(name);
+  if (reference.starts_with("atlas:"))
+    return AtlasSvg(ReadFile(packages_ / kAtlasPackage / "countries-50m.json"), name);
   fs::path file;
   if (reference.starts_with("mdi:")) file = packages_ / kIconPackage / "svg" / (name + ".svg");
   if (reference.starts_with("art:")) file = ArtFile(name);

@@ -19,6 +19,7 @@ namespace pack {
 /// A reference names a picture that exists already:
 ///   "emoji:cactus"    a Fluent flat emoji
 ///   "mdi:cog"         a Material Design icon, in the inherited fill
+///   "atlas:Greece"    a country's outline (see atlas.h)
 ///   "art:parts/palm"  content/art/parts/palm.svg
 /// An SVG places one with <image href="emoji:cactus" x="" y="" width="" height=""/>, and it stays a vector.
 /// An unknown reference fails the conversion, and is reported where the asset was added.
@@ -29,8 +30,8 @@ class Pictures {
   /// At the SVG's own size.
   Asset FromSvg(std::string svg) const;
 
-  /// A square of `size` pixels. Icons come out white, to be tinted.
-  Asset FromReference(std::string_view reference, int size) const;
+  /// A square of `size` pixels. Icons come out white, to be tinted. `disc` is a colour to stand on.
+  Asset FromReference(std::string_view reference, int size, std::string_view disc = {}) const;
 
  private:
   std::string InputsOf(std::string_view svg, int depth) const;

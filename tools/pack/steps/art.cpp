@@ -55,12 +55,22 @@ void AddSvg(Job& job, const std::string& bundle, const fs::path& file) {
   job.bundles.Add(bundle, name + ".png", job.pictures.FromSvg(std::move(svg)), where);
 }
 
+bool IsColour(std::string_view word) {
+  return word.size() == 7 && word[0] == '#' &&
+         Lower(word).find_first_not_of("0123456789abcdef", 1) == word.npos;
+}
+
 void AddIcon(Job& job, const std::string& bundle, const SourceLine& line) {
-  const std::vector<std::string> words = Words(line.text);
+  std::vector<std::string> words = Words(line.text);
+  std::string disc;
+  if (IsColour(words.back())) {
+    disc = words.back();
+    words.pop_back();
+  }
   const int size = words.size() == 3 ? ParseInt(words[2]).value_or(0) : 0;
   if (!IsSide(size))
-    return job.mistakes.Add(line.where, "expected: name mdi:cog 96, or name emoji:cactus 256");
-  job.bundles.Add(bundle, words[0] + ".png", job.pictures.FromReference(words[1], size), line.where);
+    return job.mistakes.Add(line.where, "expected: name picture size [#RRGGBB], as in cog mdi:cog 96");
+  job.bundles.Add(bundle, words[0] + ".png", job.pictures.FromReference(words[1], size, disc), line.where);
 }
 
 void AddFolder(Job& job, const std::string& bundle, const fs::path& folder) {
