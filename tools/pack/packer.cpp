@@ -14,6 +14,7 @@ constexpr Step kSteps[] = {
     ReadTexts,  //
     PackArt,
     // From here on no step adds a text.
+    PackAudio,
     PackTables,
     PackLanguageTable,
     PackFonts,

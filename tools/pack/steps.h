@@ -11,6 +11,9 @@ void ReadTexts(Job& job);
 /// content/art/ into sprite bundles.
 void PackArt(Job& job);
 
+/// content/audio/ into clips.
+void PackAudio(Job& job);
+
 /// content/tables/, checked against the texts, sprites and clips.
 void PackTables(Job& job);
 

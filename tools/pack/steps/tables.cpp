@@ -85,6 +85,9 @@ void CheckGood(Job& job, const TableRow& good) {
     RequirePositive(job, good, obtain == kForAdverts || obtain == kForShares ? "ShareNum" : "NeedGold");
   }
   if (isGold || type == kBulbs || type == kRockets) RequirePositive(job, good, "UseNum");
+  if (type == kMusic && !job.bundles.Has(ClipBundle("Music", good.Word("Id")))) {
+    job.mistakes.Add(good.where, "content/audio/Music has no score {}", good.Word("Id"));
+  }
   if (type == kPicture) {
     RequireRange(job, good, "SalePicAffCountry", 1, kCountries);
     if (good.Word("IconId") != good.Word("Id"))
