@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/web/web_request.h"
+
 using engine::LogType;
 
 TestEngine::TestEngine()
@@ -49,4 +51,9 @@ std::vector<std::string> TestEngine::takeErrors() {
   return std::exchange(errors_, {});
 }
 
-void TestEngine::beforeFrame() {}
+void TestEngine::beforeFrame() {
+  constexpr std::chrono::seconds kPatience(20);
+  if (waitForWeb_ && !engine::WebWork::WaitForAll(kPatience)) {
+    throw std::runtime_error("a web request hangs; a test that means it calls setWaitForWeb(false)");
+  }
+}

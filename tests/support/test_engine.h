@@ -27,6 +27,10 @@ class TestEngine : public Tracked {
   /// Steps until `done`. When `seconds` of game time pass first, it throws, which fails the test.
   void runUntil(const std::function<bool()>& done, double seconds = 20);
 
+  /// Frames wait for the web requests in flight, or the manual clock would outrun any server. A test that
+  /// stalls its server on purpose switches this off.
+  void setWaitForWeb(bool wait) { waitForWeb_ = wait; }
+
   /// The errors and exceptions logged so far. Those that a test takes do not fail it.
   std::vector<std::string> takeErrors();
 
@@ -37,6 +41,7 @@ class TestEngine : public Tracked {
 
  private:
   TemporaryFolder folder_;
+  bool waitForWeb_ = true;
   std::mutex errorsMutex_;
   std::vector<std::string> errors_;
   engine::LogListener listener_;

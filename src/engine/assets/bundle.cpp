@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <zip.h>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/utf8.h"
 
 namespace engine {
@@ -93,6 +94,14 @@ std::vector<SpritePtr> Bundle::LoadAllSprites() {
     if (entry.ends_with(kSpriteExtension)) all.push_back(LoadSprite(name));
   }
   return all;
+}
+
+AudioClipPtr Bundle::LoadClip(std::string_view name) const {
+  std::optional<std::string> bytes = LoadBytes(name);
+  if (!bytes) return nullptr;
+  AudioClipPtr clip = AudioClip::FromFileBytes(std::string(name), *std::move(bytes));
+  if (!clip) archive_->Fail(fmt::format("{} is not a sound", name));
+  return clip;
 }
 
 }  // namespace engine

@@ -36,6 +36,7 @@ class Bundle {
   SpritePtr LoadSprite(std::string_view name);
   /// In the order of their names.
   std::vector<SpritePtr> LoadAllSprites();
+  AudioClipPtr LoadClip(std::string_view name) const;
 
   class Archive;
   explicit Bundle(std::shared_ptr<Archive> archive) : archive_(std::move(archive)) {}

@@ -1,0 +1,166 @@
+#include "engine/web/transfer.h"
+
+#include <fmt/format.h>
+
+#include "engine/engine.h"
+#include "engine/utf8.h"
+
+namespace engine {
+namespace {
+
+using Result = WebResponse::Result;
+
+constexpr size_t kMaxBodyInMemory = 256 << 20;
+constexpr long kReceiveBufferBytes = 256 << 10;
+constexpr long kMaxRedirects = 8;
+constexpr int kDozeMilliseconds = 10;
+
+bool IsGood(int status) { return status / 100 == 2; }
+
+// The error log knows these words, and leaves out what is only a bad connection.
+std::string Describe(CURLcode code) {
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return "Cannot resolve destination host";
+    case CURLE_COULDNT_CONNECT:
+      return "Cannot connect to destination host";
+    default:
+      return curl_easy_strerror(code);
+  }
+}
+
+}  // namespace
+
+TransferSet::TransferSet() {
+  [[maybe_unused]] static const CURLcode once = curl_global_init(CURL_GLOBAL_DEFAULT);
+  multi_.reset(curl_multi_init());
+}
+
+void TransferSet::Drive() {
+  int count = 0;
+  curl_multi_perform(multi_.get(), &count);
+  while (const CURLMsg* message = curl_multi_info_read(multi_.get(), &count)) {
+    void* transfer = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+    static_cast<Transfer*>(transfer)->Finish(message->data.result);
+  }
+}
+
+void TransferSet::Doze() { curl_multi_poll(multi_.get(), nullptr, 0, kDozeMilliseconds, nullptr); }
+
+Transfer::Transfer(std::shared_ptr<TransferSet> set, WebRequest request, double now, WebSink sink)
+    : set_(std::move(set)),
+      request_(std::move(request)),
+      sink_(std::move(sink)),
+      started_(now),
+      lastMoved_(now) {
+  for (const auto& [name, value] : request_.headers) {
+    const std::string line = value.empty() ? name + ";" : name + ": " + value;
+    if (line.find_first_of("\r\n") != std::string::npos) {
+      End(Result::NetworkError, "a header holds a line break");
+      return;
+    }
+    headers_.reset(curl_slist_append(headers_.release(), line.c_str()));
+  }
+  // Takes out what curl would add by itself: a pause before the body, and a guess at its type.
+  headers_.reset(curl_slist_append(headers_.release(), "Expect:"));
+  if (!request_.headers.contains("Content-Type")) {
+    headers_.reset(curl_slist_append(headers_.release(), "Content-Type:"));
+  }
+  Configure();
+  curl_multi_add_handle(set_->multi_.get(), easy_.get());
+}
+
+Transfer::~Transfer() { curl_multi_remove_handle(set_->multi_.get(), easy_.get()); }
+
+void Transfer::Configure() {
+  const auto set = [this](CURLoption option, auto value) { curl_easy_setopt(easy_.get(), option, value); };
+  set(CURLOPT_URL, request_.url.c_str());
+  set(CURLOPT_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, request_.url.starts_with("https:") ? "https" : "http,https");
+  set(CURLOPT_FOLLOWLOCATION, 1L);
+  set(CURLOPT_MAXREDIRS, kMaxRedirects);
+  set(CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_QUICK_EXIT, 1L);  // Or giving up would wait for a name look-up that hangs.
+  set(CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+  set(CURLOPT_USERAGENT, fmt::format("Pelmora/{}", Engine::Version()).c_str());
+  set(CURLOPT_HTTPHEADER, headers_.get());
+  set(CURLOPT_PRIVATE, this);
+  set(CURLOPT_WRITEDATA, this);
+  set(CURLOPT_WRITEFUNCTION, &OnBody);
+  if (IsLoopbackUrl(request_.url)) set(CURLOPT_PROXY, "");
+  if (request_.method == "GET") return;
+
+  // On a reused connection that breaks, curl sends the request again, and a purchase would count twice.
+  set(CURLOPT_FRESH_CONNECT, 1L);
+  set(CURLOPT_FORBID_REUSE, 1L);
+  set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size()));
+  set(CURLOPT_POSTFIELDS, request_.body.data());
+  if (request_.method != "POST") {
+    set(CURLOPT_CUSTOMREQUEST, request_.method.c_str());
+    set(CURLOPT_FOLLOWLOCATION, 0L);  // It would be repeated there without its body.
+  }
+}
+
+void Transfer::CheckTimeouts(double now) {
+  if (done_) return;
+  curl_off_t received = 0, sent = 0;
+  curl_easy_getinfo(easy_.get(), CURLINFO_SIZE_DOWNLOAD_T, &received);
+  curl_easy_getinfo(easy_.get(), CURLINFO_SIZE_UPLOAD_T, &sent);
+  if (std::exchange(moved_, received + sent) != received + sent) lastMoved_ = now;
+
+  const auto passed = [now](double since, double limit) { return limit > 0 && now - since >= limit; };
+  if (passed(started_, request_.timeout) || passed(lastMoved_, request_.idleTimeout)) {
+    End(Result::TimedOut, "Request timeout");
+  }
+}
+
+void Transfer::End(Result result, std::string error) {
+  curl_multi_remove_handle(set_->multi_.get(), easy_.get());
+  response_.result = result;
+  response_.error = std::move(error);
+  done_ = true;
+}
+
+size_t Transfer::OnBody(char* bytes, size_t, size_t count, void* self) {
+  return static_cast<Transfer*>(self)->Take({bytes, count}) ? count : CURL_WRITEFUNC_ERROR;
+}
+
+void Transfer::ReadHead() {
+  long status = 0;
+  curl_off_t length = -1;
+  curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  response_.status = static_cast<int>(status);
+  if (length >= 0) response_.contentLength = length;
+  for (curl_header* header = nullptr;
+       (header = curl_easy_nextheader(easy_.get(), CURLH_HEADER, -1, header));) {
+    response_.headers[utf8::ToLower(header->name)] = header->value;
+  }
+}
+
+bool Transfer::Take(std::string_view piece) {
+  const bool first = !std::exchange(bodyBegan_, true);
+  if (first) ReadHead();
+  if (!sink_.write || !IsGood(response_.status)) {
+    response_.body += piece;
+    return response_.body.size() <= kMaxBodyInMemory;
+  }
+  try {
+    refused_ = (first && sink_.begin && !sink_.begin(response_)) || !sink_.write(piece);
+  } catch (...) {
+    sinkFailure_ = std::current_exception();  // It must not unwind through curl.
+    refused_ = true;
+  }
+  return !refused_;
+}
+
+void Transfer::Finish(CURLcode code) {
+  if (!bodyBegan_) Take("");
+  if (refused_) return End(Result::Cancelled, "Request aborted");
+  if (code != CURLE_OK) return End(Result::NetworkError, Describe(code));
+  if (!IsGood(response_.status)) return End(Result::HttpError, fmt::format("HTTP/1.1 {}", response_.status));
+  End(Result::Success, "");
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+// One request as curl sees it, and the set of them that one thread drives. Internal to engine/web.
+#pragma once
+
+#include <exception>
+#include <memory>
+
+#include <curl/curl.h>
+
+#include "engine/web/web_request.h"
+
+namespace engine {
+
+class TransferSet {
+ public:
+  TransferSet();
+
+  /// Moves whatever bytes can move without waiting.
+  void Drive();
+  /// Sleeps for a few milliseconds, or until there is something to drive.
+  void Doze();
+
+ private:
+  friend class Transfer;
+  std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi_{nullptr, curl_multi_cleanup};
+};
+
+class Transfer {
+ public:
+  /// `now`, here and below, is in seconds on whichever clock the time-outs go by.
+  Transfer(std::shared_ptr<TransferSet> set, WebRequest request, double now, WebSink sink = {});
+  ~Transfer();
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+
+  void CheckTimeouts(double now);
+  void End(WebResponse::Result result, std::string error);
+
+  bool done() const { return done_; }
+  WebResponse& response() { return response_; }
+  /// What the sink threw, if anything.
+  std::exception_ptr sinkFailure() const { return sinkFailure_; }
+
+ private:
+  friend class TransferSet;
+
+  static size_t OnBody(char* bytes, size_t, size_t count, void* self);
+  void Configure();
+  void ReadHead();
+  bool Take(std::string_view piece);
+  void Finish(CURLcode code);
+
+  std::shared_ptr<TransferSet> set_;
+  WebRequest request_;
+  WebSink sink_;
+  WebResponse response_;
+  std::exception_ptr sinkFailure_;
+  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers_{nullptr, curl_slist_free_all};
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy_{curl_easy_init(), curl_easy_cleanup};
+  double started_, lastMoved_;
+  curl_off_t moved_ = 0;
+  bool bodyBegan_ = false;
+  bool refused_ = false;
+  bool done_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+#include "engine/web/web_request.h"
+
+#include <algorithm>
+#include <cctype>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <fmt/format.h>
+
+#include "engine/clock.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/utf8.h"
+#include "engine/web/transfer.h"
+
+namespace engine {
+namespace {
+
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+/// The main thread's requests, driven by the frames.
+class WebClient : public Tracked {
+ public:
+  WebClient() {
+    Engine::Current().frameBegins += Bind(this, &WebClient::BeginFrame);
+    Engine::Current().frameEnds += Bind(this, &WebClient::Drive);
+  }
+
+  std::shared_ptr<Transfer> Start(const WebRequest& request) {
+    auto transfer = std::make_shared<Transfer>(set_, request, Clock::RealTime());
+    started_.push_back(transfer);
+    Drive();
+    return transfer;
+  }
+
+  void Start(const WebRequest& request, Callback<const WebResponse&> done) {
+    awaited_.push_back({Start(request), std::move(done)});
+  }
+
+  /// False when nothing is left in flight.
+  bool Drive() {
+    if (started_.empty()) return false;
+    set_->Drive();
+    std::erase_if(started_, [](const std::weak_ptr<Transfer>& weak) {
+      const auto transfer = weak.lock();
+      if (transfer) transfer->CheckTimeouts(Clock::RealTime());
+      return !transfer || transfer->done();
+    });
+    return !started_.empty();
+  }
+
+  void Doze() { set_->Doze(); }
+
+ private:
+  struct Awaited {
+    std::shared_ptr<Transfer> transfer;
+    Callback<const WebResponse&> done;
+  };
+
+  void BeginFrame() {
+    Drive();
+    std::vector<Awaited> finished;
+    for (Awaited& one : std::exchange(awaited_, {})) {
+      (one.transfer->done() ? finished : awaited_).push_back(std::move(one));
+    }
+    for (const Awaited& one : finished) Guarded("a web reply", [&] { one.done(one.transfer->response()); });
+  }
+
+  std::shared_ptr<TransferSet> set_ = std::make_shared<TransferSet>();
+  std::vector<std::weak_ptr<Transfer>> started_;
+  std::vector<Awaited> awaited_;
+};
+
+/// Each `WebWork` holds a copy of the token.
+struct WorkCounter {
+  std::shared_ptr<void> token = std::make_shared<char>();
+};
+
+}  // namespace
+
+bool WebCall::done() const { return transfer_->done(); }
+const WebResponse& WebCall::response() const { return transfer_->response(); }
+
+Wait WebCall::Finished() const {
+  return Wait::Until([transfer = transfer_] { return transfer->done(); });
+}
+
+WebRequest WebRequest::Get(std::string url) { return {.method = "GET", .url = std::move(url)}; }
+
+WebRequest WebRequest::Post(std::string url, const FormFields& form) {
+  WebRequest request{.method = "POST", .url = std::move(url)};
+  request.SetHeader("Content-Type", "application/x-www-form-urlencoded");
+  for (const auto& [name, value] : form) {
+    if (!request.body.empty()) request.body += '&';
+    request.body += EscapeUrl(name) + '=' + EscapeUrl(value);
+  }
+  return request;
+}
+
+WebRequest WebRequest::Put(std::string url, std::string bytes) {
+  return {.method = "PUT", .url = std::move(url), .body = std::move(bytes)};
+}
+
+WebRequest& WebRequest::SetHeader(std::string name, std::string value) {
+  headers[std::move(name)] = std::move(value);
+  return *this;
+}
+
+WebRequest& WebRequest::SetTimeout(double seconds) {
+  timeout = seconds;
+  return *this;
+}
+
+WebRequest& WebRequest::SetIdleTimeout(double seconds) {
+  idleTimeout = seconds;
+  return *this;
+}
+
+WebRequest& WebRequest::SetRangeFrom(int64_t offset) {
+  return SetHeader("Range", fmt::format("bytes={}-", offset));
+}
+
+WebCall WebRequest::Send() const { return WebCall(Shared<WebClient>().Start(*this)); }
+
+void WebRequest::Send(Callback<const WebResponse&> done) const {
+  Shared<WebClient>().Start(*this, std::move(done));
+}
+
+WebResponse WebRequest::Perform(const std::stop_token& stop, WebSink sink) const {
+  const WebWork work;
+  const auto set = std::make_shared<TransferSet>();
+  Transfer transfer(set, *this, WallSeconds(), std::move(sink));
+  while (!transfer.done()) {
+    set->Doze();
+    if (stop.stop_requested()) transfer.End(WebResponse::Result::Cancelled, "Request aborted");
+    set->Drive();
+    transfer.CheckTimeouts(WallSeconds());
+  }
+  if (transfer.sinkFailure()) std::rethrow_exception(transfer.sinkFailure());
+  return std::move(transfer.response());
+}
+
+std::string EscapeUrl(std::string_view text) {
+  std::string escaped;
+  for (const unsigned char byte : text) {
+    if ((byte < 0x80 && std::isalnum(byte)) ||
+        std::string_view("-._~").find(byte) != std::string_view::npos) {
+      escaped += static_cast<char>(byte);
+    } else {
+      escaped += fmt::format("%{:02X}", byte);
+    }
+  }
+  return escaped;
+}
+
+bool IsLoopbackUrl(const std::string& url) {
+  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parts(curl_url(), curl_url_cleanup);
+  char* text = nullptr;
+  if (curl_url_set(parts.get(), CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME) != CURLUE_OK ||
+      curl_url_get(parts.get(), CURLUPART_HOST, &text, 0) != CURLUE_OK) {
+    return false;
+  }
+  const std::string host = utf8::ToLower(text);
+  curl_free(text);
+  in_addr number;
+  return host == "localhost" || host == "[::1]" ||
+         (host.starts_with("127.") && inet_pton(AF_INET, host.c_str(), &number) == 1);
+}
+
+WebWork::WebWork() : token_(Shared<WorkCounter>().token) {}
+
+bool WebWork::WaitForAll(std::chrono::milliseconds patience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  WebClient& client = Shared<WebClient>();
+  while (client.Drive() || Shared<WorkCounter>().token.use_count() > 1) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    client.Doze();
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include <future>
+
+#include <gmock/gmock.h>
+
+#include "engine/web/web_request.h"
+#include "support/test_engine.h"
+#include "support/web_stub.h"
+
+using engine::WebCall, engine::WebRequest, engine::WebResponse;
+using httplib::Request, httplib::Response;
+using Result = WebResponse::Result;
+
+namespace {
+
+struct WebTest : testing::Test, TestEngine {
+  WebTest() {
+    server.Get("/digits", [](const Request&, Response& out) { out.set_content("0123456789", "text/plain"); });
+    server.Get("/stall", [wait = release.get_future().share()](const Request&, Response&) { wait.wait(); });
+    server.Get("/escape", [](const Request&, Response& out) { out.set_redirect("file:///etc/hostname"); });
+    server.Post("/form", [](const Request& in, Response& out) { out.body = in.get_param_value("a&b"); });
+    server.Put("/put",
+               [](const Request& in, Response& out) { out.body = in.get_header_value("X-Name") + in.body; });
+  }
+  ~WebTest() override { release.set_value(); }
+
+  WebResponse fetch(const WebRequest& request) {
+    const WebCall call = request.Send();
+    runUntil([&] { return call.done(); });
+    return call.response();
+  }
+
+  std::promise<void> release;
+  WebStub server;
+};
+
+TEST_F(WebTest, CarriesFormsHeadersAndBytesPastAnyProxy) {
+  setenv("http_proxy", "http://127.0.0.1:1", 1);
+  const std::string awkward("+/= 中\0&", 9);
+  EXPECT_EQ(fetch(WebRequest::Post(server.url("/form"), {{"x", "1"}, {"a&b", awkward}})).body, awkward);
+  EXPECT_EQ(fetch(WebRequest::Put(server.url("/put"), awkward).SetHeader("X-Name", "n")).body, "n" + awkward);
+  unsetenv("http_proxy");
+
+  std::string heard;
+  WebRequest::Get(server.url("/digits")).Send(Bind(this, [&](const WebResponse& reply) {
+    heard += reply.body;
+  }));
+  EXPECT_EQ(heard, "");
+  step(2);
+  EXPECT_EQ(heard, "0123456789");
+}
+
+TEST_F(WebTest, TellsItsFailuresApart) {
+  EXPECT_EQ(fetch(WebRequest::Get(server.url("/missing"))).result, Result::HttpError);
+  for (const WebRequest& request :
+       {WebRequest::Get("http://127.0.0.1:1/"), WebRequest::Get("file:///etc/hostname"), WebRequest::Get(""),
+        WebRequest::Get(server.url("/escape")),
+        WebRequest::Get(server.url("/digits")).SetHeader("A", "b\r\nC: d")}) {
+    EXPECT_EQ(fetch(request).result, Result::NetworkError) << request.url;
+  }
+
+  setWaitForWeb(false);
+  const double start = Clock::RealTime();
+  EXPECT_EQ(fetch(WebRequest::Get(server.url("/stall")).SetTimeout(10)).result, Result::TimedOut);
+  EXPECT_NEAR(Clock::RealTime() - start, 10, 0.05);
+}
+
+TEST_F(WebTest, BlockingFormStreamsARangeAndCanBeCutShort) {
+  std::string heard;
+  const engine::WebSink sink{[&](const WebResponse& head) {
+                               heard += fmt::format("{} {} ", head.status, head.contentLength.value_or(-1));
+                               return true;
+                             },
+                             [&](std::string_view piece) { return heard += piece, true; }};
+  EXPECT_TRUE(WebRequest::Get(server.url("/digits")).SetRangeFrom(6).Perform({}, sink).ok());
+  EXPECT_EQ(WebRequest::Get(server.url("/missing")).Perform({}, sink).status, 404);
+  EXPECT_EQ(heard, "206 4 6789");
+
+  const engine::WebSink fullDisk{.write = [](std::string_view) -> bool { throw std::length_error("full"); }};
+  EXPECT_THROW(WebRequest::Get(server.url("/digits")).Perform({}, fullDisk), std::length_error);
+  EXPECT_EQ(WebRequest::Get(server.url("/stall")).SetIdleTimeout(0.05).Perform().result, Result::TimedOut);
+
+  Result result = Result::Success;
+  std::jthread(
+      [&](std::stop_token stop) { result = WebRequest::Get(server.url("/stall")).Perform(stop).result; });
+  EXPECT_EQ(result, Result::Cancelled);
+}
+
+}  // namespace

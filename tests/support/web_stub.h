@@ -1,0 +1,27 @@
+// A web server on a free loopback port, whose routes a test writes itself.
+#pragma once
+
+#include <string>
+#include <thread>
+
+#include <httplib.h>
+
+class WebStub : public httplib::Server {
+ public:
+  ~WebStub() override { stop(); }
+
+  /// Starts it if need be, so add the routes first.
+  std::string url(const std::string& path) {
+    if (!thread_.joinable()) {
+      set_keep_alive_max_count(1);  // An idle connection would hold up the end of the test.
+      port_ = bind_to_any_port("127.0.0.1");
+      thread_ = std::jthread([this] { listen_after_bind(); });
+      while (!is_running()) std::this_thread::yield();
+    }
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+
+ private:
+  int port_ = 0;
+  std::jthread thread_;
+};
