@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "pack/levels/map_check.h"
 #include "pack/packer.h"
 
 namespace {
@@ -16,6 +17,16 @@ int PackAndReport(pack::Options options) {
   if (outcome.written > 0)
     fmt::print("Wrote {} bundles ({} assets converted)\n", outcome.written, outcome.converted);
   return outcome.mistakes.empty() ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+int CheckMaps(const std::vector<std::string>& files) {
+  int status = EXIT_SUCCESS;
+  for (const std::string& file : files) {
+    const std::string verdict = pack::JudgeMapFile(file);
+    fmt::print("{}: {}\n", file, verdict);
+    if (verdict != pack::kMapIsFair) status = EXIT_FAILURE;
+  }
+  return status;
 }
 
 }  // namespace
@@ -35,7 +46,11 @@ int main(int argc, char** argv) {
       ->envname("PELMORA_PACK_CACHE");
   app.add_option("--resource-version", options.version, "The version in Bundle.txt");
   app.add_option("--channel", options.channel, "The distribution channel");
+  std::vector<std::string> mapFiles;
+  CLI::App* checkMap = app.add_subcommand("check-map", "Says whether line logic alone finishes each map");
+  checkMap->add_option("FILE", mapFiles, "A .level source, or a map as JSON")->required();
   CLI11_PARSE(app, argc, argv);
+  if (checkMap->parsed()) return CheckMaps(mapFiles);
 
   try {
     if (!std::filesystem::is_directory(options.content)) {

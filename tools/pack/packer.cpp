@@ -13,6 +13,7 @@ namespace {
 constexpr Step kSteps[] = {
     ReadTexts,  //
     PackArt,
+    PackLevels,
     // From here on no step adds a text.
     PackAudio,
     PackTables,

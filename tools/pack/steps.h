@@ -11,6 +11,9 @@ void ReadTexts(Job& job);
 /// content/art/ into sprite bundles.
 void PackArt(Job& job);
 
+/// content/levels/ into maps, pictures, texts, and the tables of countries, areas and levels.
+void PackLevels(Job& job);
+
 /// content/audio/ into clips.
 void PackAudio(Job& job);
 
