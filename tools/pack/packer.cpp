@@ -13,9 +13,9 @@ namespace {
 constexpr Step kSteps[] = {
     ReadTexts,  //
     PackArt,
+    PackAudio,
     PackLevels,
     // From here on no step adds a text.
-    PackAudio,
     PackTables,
     PackLanguageTable,
     PackFonts,

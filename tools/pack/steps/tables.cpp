@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "pack/steps.h"
+#include "pack/strings.h"
 #include "pack/table.h"
 
 namespace pack {
@@ -31,7 +34,7 @@ constexpr Column kAchievementColumns[] = {{"TaskId", kNumberAsText},
                                           {"TaskAFF"},
                                           {"TaskTitleLanguageId", kText},
                                           {"TaskDesLanguageId", kText},
-                                          {"TaskIcon", kWord},
+                                          {"TaskIcon", kWord}, {"Counts", kWord},
                                           {"TaskPorgressMax"},
                                           {"RewrdedType"},
                                           {"Rewarded", kNumberAsText}};
@@ -40,6 +43,7 @@ constexpr Column kVipRightColumns[] = {{"Id"},          {"Type"},  {"Title", kTe
 constexpr Column kErrorColumns[] = {{"ErrorId"}, {"ErrorDes", kText}};
 
 constexpr int kCountries = 4;
+constexpr std::string_view kCountable[] = {"pictures", "stars", "perfect", "specials", "tutorials", "wins", "days"};
 enum SaleType { kAvatar = 1, kMusic = 2, kPicture = 3, kBulbs = 5, kGoldPack = 6, kRockets = 8 };
 enum ObtainType { kForGold = 1, kForAdverts, kForShares, kForMoney };
 enum RewardType { kSouvenirReward, kGoldReward };
@@ -95,6 +99,10 @@ void CheckGood(Job& job, const TableRow& good) {
   }
 }
 
+bool IsPictureInUse(const TableRow& good, int country) {
+  return good.Number("SaleTypeId") == kPicture && good.Number("SalePicAffCountry") == country && good.Number("IsCurUse") == 1;
+}
+
 void CheckStore(Job& job, const Table& store) {
   for (const TableRow& good : store.rows) CheckGood(job, good);
   for (const auto& [id, type, price] : kSingleTools) {
@@ -107,12 +115,24 @@ void CheckStore(Job& job, const Table& store) {
     }
   }
   for (int country = 1; country <= kCountries; ++country) {
-    const auto isInUse = [&](const TableRow& good) {
-      return good.Number("SaleTypeId") == kPicture && good.Number("SalePicAffCountry") == country &&
-             good.Number("IsCurUse") == 1;
-    };
+    const auto isInUse = [&](const TableRow& good) { return IsPictureInUse(good, country); };
     if (std::ranges::count_if(store.rows, isInUse) != 1) {
       job.mistakes.Add(store.where, "country {} needs exactly one picture in use", country);
+    }
+  }
+}
+
+/// A country's card starts with "CurPic", and its picture chooser with the store's picture in use.
+void CheckCountryPictures(Job& job, const Table& store) {
+  const auto bundle = job.bundles.All().find(Lower(ConfigBundle("CountryConfig")));
+  if (bundle == job.bundles.All().end() || bundle->second.empty()) return;
+  const Asset& countries = bundle->second.begin()->second.asset;
+  for (const nlohmann::json& country : nlohmann::json::parse(countries.Bytes(job.options.cache))) {
+    const int id = country.at("CountryId");
+    const std::string picture = country.at("CurPic");
+    const TableRow* good = store.Find("Id", picture);
+    if (!good || !IsPictureInUse(*good, id)) {
+      job.mistakes.Add(good ? good->where : store.where, "country {} starts with {}, so that must be its picture in use", id, picture);
     }
   }
 }
@@ -123,6 +143,9 @@ void CheckAchievement(Job& job, const TableRow& task, const Table& souvenirs) {
   RequirePositive(job, task, "TaskPorgressMax");
   RequirePositive(job, task, "Rewarded");
   RequireSprite(job, task, "TaskIcon", "Achievement");
+  if (std::ranges::count(kCountable, task.Word("Counts")) == 0) {
+    job.mistakes.Add(task.where, "Counts is one of {}", fmt::join(kCountable, ", "));
+  }
   if (task.Number("RewrdedType") == kSouvenirReward && !souvenirs.Find("Id", task.Word("Rewarded"))) {
     job.mistakes.Add(task.where, "Rewarded: there is no souvenir {}", task.Word("Rewarded"));
   }
@@ -131,7 +154,9 @@ void CheckAchievement(Job& job, const TableRow& task, const Table& souvenirs) {
 }  // namespace
 
 void PackTables(Job& job) {
-  CheckStore(job, PackTable(job, "StoreConfig", kStoreColumns));
+  const Table store = PackTable(job, "StoreConfig", kStoreColumns);
+  CheckStore(job, store);
+  CheckCountryPictures(job, store);
   PackTable(job, "VipRightConfig", kVipRightColumns);
 
   const Table souvenirs = PackTable(job, "SouvenirConfig", kSouvenirColumns);
