@@ -16,8 +16,8 @@ TEST_F(PackedAudio, AShortVoiceRepeatsOverTheChords) {
   Mistakes mistakes;
   const auto score = ParseScore(ReadSourceLines(options.content / "tune.score"), {}, mistakes);
   ASSERT_TRUE(score);
-  EXPECT_THAT(score->voices.at(0).notes, ElementsAre(Note{0, 1, 60}, Note{2, 2, 64}, Note{2, 2, 69}, Note{4, 1, 58},
-                                                     Note{6, 2, 66}, Note{6, 2, 69}));
+  EXPECT_THAT(score->voices.at(0).notes, ElementsAre(Note{0, 1, 60}, Note{2, 2, 64}, Note{2, 2, 69},
+                                                     Note{4, 1, 58}, Note{6, 2, 66}, Note{6, 2, 69}));
 }
 
 TEST_F(PackedAudio, MusicIsAsLongAsItsBarsAndRingsOnIntoItsStart) {
@@ -36,11 +36,12 @@ TEST_F(PackedAudio, MusicIsAsLongAsItsBarsAndRingsOnIntoItsStart) {
 TEST_F(PackedAudio, MistakesNameTheirLines) {
   Write("audio/Music/a.score", "tempo fast\nbar 2\nvoice loud=1\nC4\nH4:2\nC4:2\nvoice\nC4:2 | C4:2");
   Write("audio/Sound/b.sox", "peak 3\nsynth 0.1 no-such-wave");
-  EXPECT_THAT(PackWith({PackAudio}).mistakes,
-              ElementsAre(Mistake("audio/Music/a.score:1", "fast"), Mistake("audio/Music/a.score:3", "program="),
-                          Mistake("audio/Music/a.score:4", "1 steps, not 2"), Mistake("audio/Music/a.score:5", "H4"),
-                          Mistake("audio/Music/a.score:7", "do not fill"), Mistake("audio/Sound/b.sox:1", "line 2: sox"),
-                          Mistake("audio/Sound/b.sox:1", "peak")));
+  EXPECT_THAT(
+      PackWith({PackAudio}).mistakes,
+      ElementsAre(Mistake("audio/Music/a.score:1", "fast"), Mistake("audio/Music/a.score:3", "program="),
+                  Mistake("audio/Music/a.score:4", "1 steps, not 2"), Mistake("audio/Music/a.score:5", "H4"),
+                  Mistake("audio/Music/a.score:7", "do not fill"),
+                  Mistake("audio/Sound/b.sox:1", "line 2: sox"), Mistake("audio/Sound/b.sox:1", "peak")));
 }
 
 }  // namespace

@@ -27,7 +27,9 @@ class PackerFixture : public testing::Test {
     return outcome;
   }
 
-  fs::path PathOf(std::string_view bundle) const { return options.output / "AssetBundle/Android" / Lower(bundle); }
+  fs::path PathOf(std::string_view bundle) const {
+    return options.output / "AssetBundle/Android" / Lower(bundle);
+  }
 
   std::map<std::string, std::string> EntriesOf(std::string_view bundle) const {
     std::map<std::string, std::string> entries;

@@ -13,12 +13,14 @@ using testing::Key;
 class Packer : public PackerFixture {
  protected:
   static std::string Svg(std::string_view body, std::string_view attributes = "") {
-    return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8" {}>{}</svg>)", attributes, body);
+    return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8" {}>{}</svg>)",
+                       attributes, body);
   }
 
   void SetUp() override {
     Write("art/parts/dot.svg", Svg(R"(<circle r="4"/>)"));
-    Write("art/Common/Card.svg", Svg(R"(<image href="art:parts/dot" width="8" height="8"/>)", R"(data-slice="1 2 3 4")"));
+    Write("art/Common/Card.svg",
+          Svg(R"(<image href="art:parts/dot" width="8" height="8"/>)", R"(data-slice="1 2 3 4")"));
     Write("art/nodes/ShopNode/all.icons", "cog mdi:cog 16\n");
   }
 
@@ -85,12 +87,14 @@ TEST_F(Packer, ReportsEveryMistakeAndKeepsTheOutput) {
   Write("art/Icon/sliced.svg", Svg("", R"(data-slice="5 0 5 0")"));
   Write("art/Icons/typo.icons", "");
 
-  EXPECT_THAT(PackWith({PackArt}).mistakes,
-              ElementsAre(Mistake("art/Common/more.icons:2", "already has card.png"),
-                          Mistake("art/Common/more.icons:3", "expected"),
-                          Mistake("art/Common/more.icons:4", "no picture mdi:no-such-icon"),
-                          Mistake("art/Icon/broken.svg:3", "malformed"), Mistake("art/Icon/circle.svg:1", "in a circle"),
-                          Mistake("art/Icon/sliced.svg:1", "data-slice"), Mistake("art/Icons:1", "no such bundle")));
+  EXPECT_THAT(
+      PackWith({PackArt}).mistakes,
+      ElementsAre(Mistake("art/Common/more.icons:2", "already has card.png"),
+                  Mistake("art/Common/more.icons:3", "expected"),
+                  Mistake("art/Common/more.icons:4", "no picture mdi:no-such-icon"),
+                  Mistake("art/Icon/broken.svg:3", "malformed"),
+                  Mistake("art/Icon/circle.svg:1", "in a circle"),
+                  Mistake("art/Icon/sliced.svg:1", "data-slice"), Mistake("art/Icons:1", "no such bundle")));
   EXPECT_EQ(Manifest(), before);
 }
 

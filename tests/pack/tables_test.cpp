@@ -27,7 +27,8 @@ class Tables : public PackerFixture {
   }
 
   /// The table with one cell of the row `key` replaced.
-  static std::string Edited(const fs::path& file, std::string_view key, std::string_view column, const char* cell) {
+  static std::string Edited(const fs::path& file, std::string_view key, std::string_view column,
+                            const char* cell) {
     const std::vector<SourceLine> lines = ReadSourceLines(file);
     const std::vector<std::string> names = Split(lines.front().text, '|');
     std::string text;
@@ -77,8 +78,9 @@ TEST_F(Tables, RefuseWhatTheGameCannotUse) {
     const fs::path file = options.content / "tables" / fmt::format("{}.txt", table);
     const std::string sound = ReadFile(file);
     WriteFile(file, Edited(file, key, column, cell));
-    EXPECT_THAT(Check()->mistakes.Lines(),
-                testing::Contains(testing::AllOf(testing::StartsWith(file.string()), testing::HasSubstr(complaint))));
+    EXPECT_THAT(
+        Check()->mistakes.Lines(),
+        testing::Contains(testing::AllOf(testing::StartsWith(file.string()), testing::HasSubstr(complaint))));
     WriteFile(file, sound);
   }
 }

@@ -15,8 +15,10 @@ kDerived | | 金币{0} | {0} gold
 kKeyed | = | \s说"好" | Say "yes"
 )");
   ASSERT_THAT(PackWith({ReadTexts, PackLanguageTable}).mistakes, testing::IsEmpty());
-  const auto table = nlohmann::json::parse(EntriesOf(ConfigBundle("LanguageConfig")).at("languageconfig.json"));
-  EXPECT_EQ(table[0], R"({"Index": "30000200070", "ChineseSimplified": "一\n二", "English": "One | two"})"_json);
+  const auto table =
+      nlohmann::json::parse(EntriesOf(ConfigBundle("LanguageConfig")).at("languageconfig.json"));
+  EXPECT_EQ(table[0],
+            R"({"Index": "30000200070", "ChineseSimplified": "一\n二", "English": "One | two"})"_json);
   EXPECT_EQ(table[2]["Index"], " 说\"好\"");
 
   RunTool(root.Path(), {PELMORA_PYTHON, project / "tools/text_ids.py", "content/text", "headers"});
@@ -37,11 +39,12 @@ TEST_F(PackedTexts, AreCheckedAcrossFiles) {
         "kSix | | 六\\t | Six\n"
         "kSeven | | \xC6\xDF | Seven\n"
         "kEight | 八 | Eight\n");
-  EXPECT_THAT(PackWith({ReadTexts, PackLanguageTable}).mistakes,
-              testing::ElementsAre(Mistake("text/b.txt:1", "a.txt:1"), Mistake("text/b.txt:2", "taken by kOne"),
-                                   Mistake("text/b.txt:3", "eleven digits"), Mistake("text/b.txt:4", "needs both"),
-                                   Mistake("text/b.txt:5", "placeholders"), Mistake("text/b.txt:6", "escapes"),
-                                   Mistake("text/b.txt:7", "UTF-8"), Mistake("text/b.txt:8", "expected")));
+  EXPECT_THAT(
+      PackWith({ReadTexts, PackLanguageTable}).mistakes,
+      testing::ElementsAre(Mistake("text/b.txt:1", "a.txt:1"), Mistake("text/b.txt:2", "taken by kOne"),
+                           Mistake("text/b.txt:3", "eleven digits"), Mistake("text/b.txt:4", "needs both"),
+                           Mistake("text/b.txt:5", "placeholders"), Mistake("text/b.txt:6", "escapes"),
+                           Mistake("text/b.txt:7", "UTF-8"), Mistake("text/b.txt:8", "expected")));
 }
 
 TEST_F(PackedTexts, KeepTheirRareCharactersInTheFonts) {
@@ -53,7 +56,8 @@ TEST_F(PackedTexts, KeepTheirRareCharactersInTheFonts) {
   hb_face_t* face = hb_face_create(blob, 0);
   hb_set_t* characters = hb_set_create();
   hb_face_collect_unicodes(face, characters);
-  for (const char32_t kept : std::u32string(U"A，★啊齄喆")) EXPECT_TRUE(hb_set_has(characters, kept)) << int(kept);
+  for (const char32_t kept : std::u32string(U"A，★啊齄喆"))
+    EXPECT_TRUE(hb_set_has(characters, kept)) << int(kept);
   EXPECT_FALSE(hb_set_has(characters, U'龘'));
   hb_set_destroy(characters);
   hb_face_destroy(face);

@@ -30,20 +30,17 @@ constexpr Column kSouvenirColumns[] = {{"Id", kNumberAsText},
                                        {"TitleLanguageId", kText},
                                        {"DescribeLanguageId", kText},
                                        {"CountryId"}};
-constexpr Column kAchievementColumns[] = {{"TaskId", kNumberAsText},
-                                          {"TaskAFF"},
-                                          {"TaskTitleLanguageId", kText},
-                                          {"TaskDesLanguageId", kText},
-                                          {"TaskIcon", kWord}, {"Counts", kWord},
-                                          {"TaskPorgressMax"},
-                                          {"RewrdedType"},
-                                          {"Rewarded", kNumberAsText}};
+constexpr Column kAchievementColumns[] = {
+    {"TaskId", kNumberAsText},    {"TaskAFF"},         {"TaskTitleLanguageId", kText},
+    {"TaskDesLanguageId", kText}, {"TaskIcon", kWord}, {"Counts", kWord},
+    {"TaskPorgressMax"},          {"RewrdedType"},     {"Rewarded", kNumberAsText}};
 constexpr Column kVipRightColumns[] = {{"Id"},          {"Type"},  {"Title", kText},
                                        {"Desc", kText}, {"Param"}, {"Enable"}};
 constexpr Column kErrorColumns[] = {{"ErrorId"}, {"ErrorDes", kText}};
 
 constexpr int kCountries = 4;
-constexpr std::string_view kCountable[] = {"pictures", "stars", "perfect", "specials", "tutorials", "wins", "days"};
+constexpr std::string_view kCountable[] = {"pictures",  "stars", "perfect", "specials",
+                                           "tutorials", "wins",  "days"};
 enum SaleType { kAvatar = 1, kMusic = 2, kPicture = 3, kBulbs = 5, kGoldPack = 6, kRockets = 8 };
 enum ObtainType { kForGold = 1, kForAdverts, kForShares, kForMoney };
 enum RewardType { kSouvenirReward, kGoldReward };
@@ -100,7 +97,8 @@ void CheckGood(Job& job, const TableRow& good) {
 }
 
 bool IsPictureInUse(const TableRow& good, int country) {
-  return good.Number("SaleTypeId") == kPicture && good.Number("SalePicAffCountry") == country && good.Number("IsCurUse") == 1;
+  return good.Number("SaleTypeId") == kPicture && good.Number("SalePicAffCountry") == country &&
+         good.Number("IsCurUse") == 1;
 }
 
 void CheckStore(Job& job, const Table& store) {
@@ -132,7 +130,8 @@ void CheckCountryPictures(Job& job, const Table& store) {
     const std::string picture = country.at("CurPic");
     const TableRow* good = store.Find("Id", picture);
     if (!good || !IsPictureInUse(*good, id)) {
-      job.mistakes.Add(good ? good->where : store.where, "country {} starts with {}, so that must be its picture in use", id, picture);
+      job.mistakes.Add(good ? good->where : store.where,
+                       "country {} starts with {}, so that must be its picture in use", id, picture);
     }
   }
 }
