@@ -10,7 +10,7 @@ namespace {
 // A player gets their bearings, marks cells, reads each line that gives way, and searches between passes.
 constexpr double kSecondsToBegin = 5;
 constexpr double kSecondsPerMark = 0.5;
-constexpr double kSecondsPerCellRead = 0.3;
+constexpr double kSecondsPerCellRead = 0.4;
 
 /// The grid takes the way of a packed map, so that the game's own reader judges it.
 std::string TextOf(const Grid& grid) { return puzzle::FormatMap(grid.ToMap()); }
