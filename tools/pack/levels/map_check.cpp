@@ -20,7 +20,8 @@ std::vector<std::string> MapTextsIn(const fs::path& file) {
   Mistakes mistakes;
   const Sheet sheet = ReadSheet(file, mistakes);
   if (mistakes.Any()) throw puzzle::MapError(mistakes.Lines().front());
-  if (sheet.grids.empty()) throw puzzle::MapError("it has no map");
+  const bool isLesson = sheet.Field("kind").text == "tutorial";  // its board is a file of its own
+  if (sheet.grids.empty() && !isLesson) throw puzzle::MapError("it has no map");
   std::vector<std::string> texts(sheet.grids.size());
   std::ranges::transform(sheet.grids, texts.begin(), TextOf);
   return texts;
