@@ -4,6 +4,7 @@
 #include "protocol/base64.h"
 #include "protocol/envelopes.h"
 #include "protocol/frames.h"
+#include "protocol/hollow_envelope.h"
 #include "protocol/protobuf_serilizer.h"
 
 namespace protocol {
@@ -105,31 +106,11 @@ TEST(Envelopes, ATransportFailureCarriesZeroButNeverTravels) {
   EXPECT_EQ(BuildPackage(failure, false), "");
 }
 
-template <class Envelope>
-bool HasBodyWhenFull(ProtoId id) {
-  Envelope envelope;
-  envelope.set_protoid(id);
-  for (int i = 0; i < Envelope::descriptor()->field_count(); ++i) {
-    const auto* member = Envelope::descriptor()->field(i);
-    if (!member->message_type()) continue;
-    auto* body = Envelope::GetReflection()->MutableMessage(&envelope, member);
-    for (int j = 0; j < member->message_type()->field_count(); ++j) {
-      const auto* field = member->message_type()->field(j);
-      if (!field->is_required()) continue;
-      if (field->message_type()) body->GetReflection()->MutableMessage(body, field);
-      if (field->enum_type()) body->GetReflection()->SetEnum(body, field, field->default_value_enum());
-      if (field->type() == field->TYPE_STRING) body->GetReflection()->SetString(body, field, "");
-    }
-  }
-  return HasBody(envelope);
-}
-
 TEST(Envelopes, EveryIdHasABodyInExactlyOneEnvelope) {
-  ASSERT_EQ(ProtoId_descriptor()->value_count(), 104);
-  for (int i = 0; i < ProtoId_descriptor()->value_count(); ++i) {
-    const auto id = static_cast<ProtoId>(ProtoId_descriptor()->value(i)->number());
-    EXPECT_EQ(HasBodyWhenFull<Msg_C2S>(id), NameOf(id).ends_with("C2S")) << NameOf(id);
-    EXPECT_EQ(HasBodyWhenFull<Msg_S2C>(id), NameOf(id).ends_with("S2C")) << NameOf(id);
+  ASSERT_EQ(AllIds().size(), 104);
+  for (const ProtoId id : AllIds()) {
+    EXPECT_EQ(HasBody(HollowEnvelope<Msg_C2S>(id)), NameOf(id).ends_with("C2S")) << NameOf(id);
+    EXPECT_EQ(HasBody(HollowEnvelope<Msg_S2C>(id)), NameOf(id).ends_with("S2C")) << NameOf(id);
   }
 }
 

@@ -1,0 +1,119 @@
+#include "server/game/database.h"
+
+#include <stdexcept>
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+namespace server {
+namespace {
+
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 5000;
+
+// Days are counted from 1970-01-01, in local time.
+constexpr char kSchema[] = R"(
+CREATE TABLE players (
+  id INTEGER PRIMARY KEY, sample INTEGER DEFAULT 0, created_at INTEGER, created_day INTEGER,
+  nick TEXT, avatar TEXT, bgm TEXT, sex INTEGER DEFAULT -1, birthday INTEGER, password TEXT,
+  gold INTEGER DEFAULT 0 CHECK (gold >= 0), vip INTEGER DEFAULT 0, bulbs INTEGER DEFAULT 0, rockets INTEGER DEFAULT 0,
+  stars INTEGER DEFAULT 0, pictures INTEGER DEFAULT 0, play_time INTEGER DEFAULT 0);
+CREATE TABLE identities (kind INTEGER, name TEXT, player INTEGER, PRIMARY KEY (kind, name), UNIQUE (player, kind));
+CREATE TABLE tokens (digest TEXT PRIMARY KEY, player INTEGER);
+CREATE TABLE devices (name TEXT PRIMARY KEY);
+CREATE TABLE marks (player INTEGER, kind TEXT, name TEXT, PRIMARY KEY (player, kind, name));
+CREATE TABLE levels (
+  player INTEGER, country INTEGER, level INTEGER, stars INTEGER DEFAULT 0, solved INTEGER DEFAULT 0,
+  PRIMARY KEY (player, country, level));
+CREATE TABLE plays (
+  id INTEGER PRIMARY KEY, player INTEGER, country INTEGER, level INTEGER,
+  settled_day INTEGER, won INTEGER DEFAULT 0, play_time INTEGER DEFAULT 0);
+CREATE INDEX plays_by_player ON plays (player, country);
+CREATE TABLE country_pictures (player INTEGER, country INTEGER, picture TEXT, PRIMARY KEY (player, country));
+CREATE TABLE goods_progress (player INTEGER, good INTEGER, made INTEGER, PRIMARY KEY (player, good));
+CREATE TABLE orders (id TEXT PRIMARY KEY, player INTEGER, sku INTEGER, gold INTEGER, paid INTEGER DEFAULT 0);
+CREATE TABLE sign_ins (player INTEGER, day INTEGER, type INTEGER, good INTEGER, count INTEGER, PRIMARY KEY (player, day));
+CREATE TABLE friends (player INTEGER, friend INTEGER, PRIMARY KEY (player, friend));
+
+INSERT INTO players (id, sample, nick, sex, stars, pictures, play_time) VALUES
+  (100001, 1, 'Sample Ana', 1, 276, 98, 41400), (100002, 1, 'Sample Omar', 0, 203, 75, 30900),
+  (100003, 1, 'Sample Priya', 1, 158, 56, 19800), (100004, 1, 'Sample Nikos', 0, 104, 41, 13500),
+  (100005, 1, 'Sample Mei', 1, 67, 24, 6300), (100006, 1, 'Sample Diego', 0, 35, 14, 3060),
+  (100007, 1, 'Sample Layla', 1, 16, 6, 1080), (100008, 1, 'Sample Ravi', 0, 5, 2, 300);
+)";
+
+}  // namespace
+
+Database::Database(const std::filesystem::path& file, bool syncCommits)
+    : file_(file), handle_(nullptr, sqlite3_close) {
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+  sqlite3* opened = nullptr;
+  const int status = sqlite3_open(file.c_str(), &opened);
+  handle_.reset(opened);
+  Check(status);
+  sqlite3_busy_timeout(opened, kBusyTimeoutMs);
+  Run(syncCommits ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF");
+  Run("PRAGMA journal_mode = WAL");
+
+  Transact([this] {
+    const int64_t version = Number("PRAGMA user_version");
+    if (version > kSchemaVersion) throw std::runtime_error(file_.string() + " was written by a newer server");
+    if (version == 0) Run(fmt::format("{} PRAGMA user_version = {}", kSchema, kSchemaVersion).c_str());
+  });
+}
+
+std::vector<Database::Row> Database::Query(const std::string& sql, Values values) {
+  sqlite3_stmt* statement = nullptr;
+  Check(sqlite3_prepare_v2(handle_.get(), sql.c_str(), -1, &statement, nullptr));
+  const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(statement, sqlite3_finalize);
+
+  for (int index = 1; const auto& value : values) {
+    const auto* text = std::get_if<std::string_view>(&value);
+    Check(text ? sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()),
+                                   SQLITE_STATIC)
+               : sqlite3_bind_int64(statement, index, std::get<int64_t>(value)));
+    ++index;
+  }
+
+  std::vector<Row> rows;
+  int status = SQLITE_OK;
+  while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
+    Row& row = rows.emplace_back();
+    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+      const int64_t number = sqlite3_column_int64(statement, column);
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+      row.cells_.emplace_back(number, text ? text : "");
+    }
+  }
+  if (status != SQLITE_DONE) Check(status);
+  return rows;
+}
+
+int64_t Database::Number(const std::string& sql, Values values) {
+  const std::vector<Row> rows = Query(sql, values);
+  return rows.empty() ? 0 : rows.front().Long(0);
+}
+
+std::string Database::Text(const std::string& sql, Values values) {
+  const std::vector<Row> rows = Query(sql, values);
+  return rows.empty() ? "" : rows.front().Text(0);
+}
+
+bool Database::Change(const std::string& sql, Values values) {
+  Query(sql, values);
+  return sqlite3_changes(handle_.get()) > 0;
+}
+
+void Database::Run(const char* script) {
+  Check(sqlite3_exec(handle_.get(), script, nullptr, nullptr, nullptr));
+}
+
+// Unchecked: after some errors SQLite has rolled back by itself.
+void Database::RollBack() { sqlite3_exec(handle_.get(), "ROLLBACK", nullptr, nullptr, nullptr); }
+
+void Database::Check(int status) const {
+  if (status == SQLITE_OK) return;
+  throw std::runtime_error(fmt::format("{}: {}", file_.string(), sqlite3_errmsg(handle_.get())));
+}
+
+}  // namespace server

@@ -1,0 +1,152 @@
+// Signing in, binding, the profile and friends.
+#include <fstream>
+
+#include "server/server_test.h"
+
+namespace server {
+namespace {
+
+using namespace protocol;
+using Accounts = ServerTest;
+
+const std::string kPhone = "13800000000";
+
+std::string PhoneLogin(const std::string& code) {
+  return "loginType: LOGIN_BY_PHONE_CODE phoneNum: '" + kPhone + "' code: '" + code + "'";
+}
+
+TEST_F(Accounts, AGuestIsFoundAgainByTokenOrDeviceAndNeitherIsStored) {
+  Win(1001);
+  Win(1002);
+  const std::string saved = token;
+  server.reset();
+  std::ifstream file(folder.path() / "data/server.db");
+  const std::string stored(std::istreambuf_iterator<char>(file), {});
+  EXPECT_THAT(stored, testing::HasSubstr("Player100009"));
+  EXPECT_THAT(stored,
+              testing::Not(testing::AnyOf(testing::HasSubstr(saved), testing::HasSubstr("this-device"))));
+
+  Restart();
+  EXPECT_THAT(Login("loginType: LOGIN_BY_TOKEN token: '" + saved + "'").otherinfo(),
+              Reads("gold: 130 guest: true autoTagNumber: 3 minRocket: 3"));
+  EXPECT_EQ(Login("machineCode: 'this-device'").otherinfo().gold(), 130);
+  EXPECT_EQ(Login("machineCode: 'another'").otherinfo().gold(), 100);
+}
+
+TEST_F(Accounts, AnUnknownTokenHasExpiredButReportsStillPass) {
+  EXPECT_EQ(Try(REQUEST_LOGIN_C2S, "requestLogin { loginType: LOGIN_BY_TOKEN token: 'old' }"),
+            ERROR_LOGIN_TOKEN_EXPIRED);
+  token = "old";
+  EXPECT_EQ(Try(REQUEST_USER_INFO_C2S), ERROR_LOGIN_TOKEN_EXPIRED);
+  EXPECT_EQ(Try(REPORT_USER_TRACK_C2S, "reportUserTrack { pageName: 'start' }"), kAccepted);
+}
+
+TEST_F(Accounts, APhoneCodeWorksOnceAndCannotBeGuessedAt) {
+  const auto tryCode = [&](const std::string& code) {
+    return Try(REQUEST_LOGIN_C2S, "requestLogin {" + PhoneLogin(code) + "}");
+  };
+  std::string code = PhoneCode(kPhone);
+  EXPECT_EQ(tryCode(""), ERROR_CODE_CHECK_ERROR);
+  EXPECT_EQ(tryCode(code), kAccepted);
+  EXPECT_EQ(tryCode(code), ERROR_CODE_CHECK_NULL);
+
+  code = PhoneCode(kPhone);
+  for (int i = 0; i < 5; ++i) tryCode("wrong");
+  EXPECT_EQ(tryCode(code), ERROR_CODE_CHECK_NULL);
+}
+
+TEST_F(Accounts, APasswordIsSetWithAPhoneCode) {
+  const auto tryPassword = [&](const std::string& password) {
+    return Try(REQUEST_LOGIN_C2S, "requestLogin { loginType: LOGIN_BY_PHONE_PASSWORD phoneNum: '" + kPhone +
+                                      "' md5Password: '" + password + "' }");
+  };
+  Login(PhoneLogin(PhoneCode(kPhone)));
+  EXPECT_EQ(tryPassword(""), ERROR_LOGIN_PSWD);
+  Ask(REQUEST_RESET_PSWD_C2S,
+      "requestResetPswd { phoneNum: '" + kPhone + "' code: '" + PhoneCode(kPhone) + "' md5Password: 'abc' }");
+  EXPECT_EQ(tryPassword("abd"), ERROR_LOGIN_PSWD);
+  EXPECT_EQ(tryPassword("abc"), kAccepted);
+}
+
+TEST_F(Accounts, BindingPaysOnceAndMovesTheAccountOffTheDevice) {
+  const auto bind = [&](const std::string& members) {
+    return Ask(REQUEST_BIND_THIRD_ACCOUNT_C2S, "requestBindThirdAccount {" + members + "}")
+        .requestbindthirdaccount();
+  };
+  EXPECT_THAT(bind("bindType: BIND_QQ openId: 'q'"),
+              Reads("bindType: BIND_QQ theState: true bindHasHistory: false goId: 100"));
+  EXPECT_FALSE(bind("bindType: BIND_QQ openId: 'second'").thestate());
+  EXPECT_FALSE(bind("bindType: BIND_PHONE phone: '" + kPhone + "' code: 'none'").thestate());
+  EXPECT_TRUE(
+      bind("bindType: BIND_PHONE phone: '" + kPhone + "' code: '" + PhoneCode(kPhone) + "'").thestate());
+  EXPECT_THAT(
+      Login("loginType: LOGIN_BY_QQ openId: 'q'").otherinfo(),
+      Reads(
+          R"(gold: 200 finishBindPhone: true finishBindQQ: true phoneNum: "13800000000" autoTagNumber: 3 minRocket: 3)"));
+
+  EXPECT_EQ(Login("machineCode: 'this-device'").otherinfo().gold(), 100);
+  EXPECT_TRUE(bind("bindType: BIND_QQ openId: 'q'").bindhashistory());
+  EXPECT_EQ(Login("loginType: LOGIN_BY_WECHAT openId: 'q' nickName: '小明'").simpleinfo().nickname(), "小明");
+}
+
+TEST_F(Accounts, AProfileChangesOnlyAsAWhole) {
+  const auto change = [&](const std::string& members) {
+    return Try(REQUEST_RESET_USER_INFO_C2S, "requestResetUserInfo { simpleInfo {" + members + "} }");
+  };
+  EXPECT_EQ(change("nickName: \"'); DROP--\" sex: SEX_MALE avatar: '-1'"), kAccepted);
+  EXPECT_EQ(change("nickName: 'Thief' avatar: '11'"), ERROR_WALLET_SKU_ERROR);
+  EXPECT_EQ(change("nickName: '   '"), ERROR_PARAM_ERROR);
+  EXPECT_EQ(change("nickName: '" + std::string(25, 'x') + "'"), ERROR_PARAM_ERROR);
+  EXPECT_EQ(change("bgm: '-2'"), kAccepted);
+
+  const SimpleUserInfo profile = Ask(REQUEST_USER_INFO_C2S).requestuserinfo().simpleinfo();
+  EXPECT_EQ(profile.nickname(), "'); DROP--");
+  EXPECT_EQ(profile.sex(), SEX_MALE);
+}
+
+TEST_F(Accounts, TheGuideIsRemembered) {
+  const auto seen = [&] {
+    return Ask(REQUEST_USER_ACTION_C2S, "requestUserAction { actions { type: ACTION_GUIDE } }")
+        .requestuseraction()
+        .actions(0)
+        .finish();
+  };
+  EXPECT_FALSE(seen());
+  Ask(REPORT_USER_ACTION_C2S, "reportUserAction { actions { action { type: ACTION_GUIDE } finish: true } }");
+  EXPECT_TRUE(seen());
+}
+
+TEST_F(Accounts, TheRankingFollowsStarsAndFriends) {
+  const auto ranking = [&](const std::string& type) {
+    return Ask(REQUEST_USER_RANKING_C2S,
+               "requestUserRanking { pageNum: 200 pageSize: 1 rankType: " + type + "}")
+        .requestuserranking();
+  };
+  const auto add = [&](const std::string& id) {
+    return Try(REQUEST_ADD_FRIEND_C2S, "requestAddFriend { userId: '" + id + "' }");
+  };
+  for (const int level : {1001, 1002, 1005}) Win(level);
+  const auto world = ranking("RANKING_GLOBAL");
+  ASSERT_EQ(world.rankinglist_size(), 9);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(world.rankinglist(i).index(), i + 1);
+  EXPECT_EQ(world.currentuserranking().index(), 8);
+  EXPECT_THAT(world.currentuserranking().record(), Reads("playTime: 120 starNumber: 6 mapNumber: 2"));
+
+  const auto found =
+      Ask(REQUEST_QUERY_FRIEND_C2S, "requestQueryFriend { userIdOrName: 'ravi' }").requestqueryfriend();
+  ASSERT_EQ(found.rankinglist_size(), 1);
+  const std::string ravi = found.rankinglist(0).userinfo().userid();
+  EXPECT_EQ(add(ravi), kAccepted);
+  EXPECT_EQ(add(ravi), ERROR_ALREADY_FRIEND);
+  EXPECT_EQ(add(world.currentuserranking().userinfo().userid()), ERROR_FRIEND_NO_MYSELF);
+  EXPECT_EQ(add("1 OR 1"), ERROR_USER_NULL);
+  EXPECT_EQ(ranking("RANKING_FRIEND").rankinglist_size(), 2);
+  EXPECT_EQ(Ask(REQUEST_REFERRAL_FRIEND_LIST_C2S).requestreferralfriendlist().rankinglist_size(), 7);
+
+  const std::string remove = "requestDeleteFriend { userId: '" + ravi + "' }";
+  EXPECT_EQ(Try(REQUEST_DELETE_FRIEND_C2S, remove), kAccepted);
+  EXPECT_EQ(Try(REQUEST_DELETE_FRIEND_C2S, remove), ERROR_NO_FRIEND);
+}
+
+}  // namespace
+}  // namespace server

@@ -1,0 +1,195 @@
+// The gate, the socket, the files, and the faults that a test can order.
+#include <future>
+
+#include "protocol/base64.h"
+#include "protocol/hollow_envelope.h"
+#include "server/server_test.h"
+
+namespace server {
+namespace {
+
+using namespace protocol;
+using namespace std::string_literals;
+using testing::HasSubstr;
+using Transport = ServerTest;
+
+constexpr char kBundles[] = "/pelmora_ombrisel/client_source/Android/1.0.0/Desktop/";
+constexpr char kUseBulb[] = "requestUseAutoTag { goodType: AUTO_TAG }";
+
+const Msg_C2S kShare = Envelope(REPORT_SHARE_C2S, "reportShare { pageName: 'shop' }");
+
+void WaitUntil(auto condition) {
+  while (!condition()) std::this_thread::yield();
+}
+
+TEST_F(Transport, EveryRequestOfTheSchemaIsServedAndAnEmptyOneChangesNothing) {
+  const Holdings before = server->GetHoldings();
+  SocketClient socket(server->SocketPort());
+  for (const ProtoId id : AllIds()) {
+    if (!NameOf(id).ends_with("C2S") || id == SYSTEM_HEART_C2S) continue;
+    Msg_C2S request = HollowEnvelope<Msg_C2S>(id);
+    request.set_token(token);
+    socket.Send(request);
+    const Msg_S2C reply = socket.Receive().value();
+    EXPECT_TRUE(HasBody(reply)) << NameOf(id);
+    if (reply.protoid() != COMMON_RESULT_S2C) {
+      EXPECT_EQ(reply.protoid(), id == REQUEST_BUY_SKU_C2S ? REQUEST_BUY_SKU_S2C : id + 1);
+    } else if (!reply.commonresult().success()) {
+      EXPECT_THAT(reply.commonresult().errorcode(),
+                  testing::Not(testing::AnyOf(ERROR_NORMAL, ERROR_HTTP_PROTO_ERROR)))
+          << NameOf(id);
+    }
+  }
+  EXPECT_EQ(server->GetHoldings(), before);
+}
+
+TEST_F(Transport, BadRequestsAreRefused) {
+  for (const std::string& form : {""s, "data=***"s, "data="s + EncodeBase64("junk")}) {
+    EXPECT_EQ(Http("POST", server->Url() + "/gate/app/post1", form).status, 400) << form;
+  }
+  EXPECT_EQ(Try(REQUEST_START_GAME_C2S), ERROR_PROTO_PARAM_NOT_ENOUGH);
+  EXPECT_EQ(Try(REQUEST_LOGIN_S2C), ERROR_HTTP_PROTO_ERROR);
+
+  SocketClient socket(server->SocketPort());
+  socket.Send("\0\0\0\1\xFF"s);
+  EXPECT_EQ(socket.Receive()->commonresult().errorcode(), ERROR_HTTP_PROTO_ERROR);
+  socket.Send("\xFF\xFF\xFF\xFF"s);
+  EXPECT_FALSE(socket.Receive());
+}
+
+TEST_F(Transport, APushWaitsForItsPlayersSocketAndAHeartbeatGetsNoAnswer) {
+  EXPECT_EQ(Ask(REQUEST_SOCKET_HOST_C2S).requestsockethost().sockethost(),
+            "127.0.0.1:" + std::to_string(server->SocketPort()));
+  SocketClient own(server->SocketPort());
+  SocketClient stranger(server->SocketPort());
+  Win(1001);
+  own.Send(Envelope(SYSTEM_HEART_C2S, "", token));
+  EXPECT_EQ(own.Receive()->alertnewachievement().achievementid(), 90);
+  Win(1002);
+  EXPECT_EQ(own.Receive()->alertnewachievement().achievementid(), 91);
+
+  stranger.Send(Envelope(SYSTEM_HEART_C2S));
+  stranger.Send(kShare);
+  EXPECT_EQ(stranger.Receive()->commonresult().protoid(), REPORT_SHARE_C2S);
+}
+
+TEST_F(Transport, TheContentFolderTakesThePlaceOfWhatIsPackaged) {
+  const std::string manifest = server->Url() + kBundles + "Bundle.txt";
+  const std::string status = server->Url() + "/status/server/status";
+  const char* appInfo = "requestAppInfo { channel: 'Desktop' }";
+  WriteFile("assets/AssetBundle/Android/Bundle.txt", "packaged");
+  EXPECT_EQ(Http("GET", manifest).body, "packaged");
+  EXPECT_THAT(Http("POST", status).body, HasSubstr(R"("running":true)"));
+  EXPECT_THAT(Ask(REQUEST_APP_INFO_C2S, appInfo).requestappinfo().version(), testing::EndsWith(".0"));
+
+  WriteFile("data/content/bundles/Bundle.txt", "newer");
+  WriteFile("data/content/status.json", "closed");
+  WriteFile("data/content/app.json", R"({"version": "9.1.0", "size": 35.5, "forceUpdate": true})");
+  WriteFile("data/content/apk/9.1.0/pelmora_own.apk", "package");
+  EXPECT_EQ(Http("GET", manifest).body, "newer");
+  EXPECT_EQ(Http("POST", status).body, "closed");
+  EXPECT_THAT(Ask(REQUEST_APP_INFO_C2S, appInfo).requestappinfo(),
+              Reads(R"(version: "9.1.0" size: "35.5" forceUpdate: true)"));
+  EXPECT_EQ(Http("GET", server->Url() + "/pelmora_ombrisel/apk/9.1.0/pelmora_own.apk").body, "package");
+}
+
+TEST_F(Transport, NewerTablesAreUsedAtOnceAndABadOneIsNamed) {
+  const char* buyEgypt = "requestUnlockCountryInfo { countryId: 2 }";
+  server->CheckTables();
+  WriteTable("data/content/bundles", "countryconfig",
+             R"([{"CountryId":1,"GoldNeeds":0},{"CountryId":2,"GoldNeeds":"x"}])");
+  EXPECT_THAT([&] { server->CheckTables(); },
+              testing::ThrowsMessage<std::exception>(HasSubstr("CountryConfig, row 2")));
+  EXPECT_EQ(Try(REQUEST_UNLOCK_COUNTRY_INFO_C2S, buyEgypt), ERROR_NORMAL);
+
+  WriteTable("data/content/bundles", "countryconfig",
+             R"([{"CountryId":1,"GoldNeeds":0},{"CountryId":2,"GoldNeeds":7}])");
+  EXPECT_EQ(Try(REQUEST_UNLOCK_COUNTRY_INFO_C2S, buyEgypt), kAccepted);
+  EXPECT_EQ(Try(REQUEST_UNLOCK_COUNTRY_INFO_C2S, buyEgypt), ERROR_ALREADY_BUY);
+  EXPECT_EQ(Gold(), 93);
+}
+
+TEST_F(Transport, FilesAreServedByByteRange) {
+  WriteFile("data/content/bundles/file", "0123456789");
+  const struct {
+    const char* range;
+    int status;
+    const char *body, *header;
+  } cases[] = {{"4-", 206, "456789", "bytes 4-9/10"}, {"2-3", 206, "23", "bytes 2-3/10"},
+               {"8-99", 206, "89", "bytes 8-9/10"},   {"-3", 206, "789", "bytes 7-9/10"},
+               {"10-", 416, "", "bytes */10"},        {"0-1,4-5", 200, "0123456789", "Length: 10"}};
+  for (const auto& expected : cases) {
+    const HttpResult result = Http("GET", server->Url() + kBundles + "file", "", expected.range);
+    EXPECT_EQ(result.status, expected.status) << expected.range;
+    EXPECT_EQ(result.body, expected.body);
+    EXPECT_THAT(result.headers, HasSubstr(expected.header));
+  }
+}
+
+TEST_F(Transport, ObjectsAreStoredAndNoAddressLeavesItsFolder) {
+  const std::string address = server->Url() + "/corvane/pelmora_ombrisel/upload_file/share_pic/a.jpg";
+  const std::string picture(100'000, 'p');
+  EXPECT_EQ(Http("PUT", address, picture).status, 200);
+  EXPECT_EQ(Http("GET", address).body, picture);
+
+  const std::string database = (folder.path() / "data/server.db").string();
+  for (const std::string& path : {"/corvane/../server.db"s, "/corvane/%2e%2e/server.db"s,
+                                  "/corvane/" + database, kBundles + "../../../data/server.db"s}) {
+    EXPECT_EQ(Http("GET", server->Url() + path).status, 404) << path;
+    EXPECT_EQ(Http("PUT", server->Url() + path, "x").status, 400) << path;
+  }
+}
+
+TEST_F(Transport, AFailureStrikesItsTargetOnceAndChangesNothing) {
+  server->traffic().FailNext(ERROR_GAME_ERROR, REQUEST_USE_AUTO_TAG_C2S);
+  EXPECT_EQ(Try(REQUEST_USER_INFO_C2S), kAccepted);
+  EXPECT_EQ(Try(REQUEST_USE_AUTO_TAG_C2S, kUseBulb), ERROR_GAME_ERROR);
+  server->traffic().FailNext(500);
+  EXPECT_EQ(Post(Envelope(REQUEST_USE_AUTO_TAG_C2S, kUseBulb, token)).status, 500);
+  EXPECT_EQ(Ask(REQUEST_USE_AUTO_TAG_C2S, kUseBulb).requestuseautotag().number(), 2);
+  EXPECT_EQ(server->traffic().Received(REQUEST_USE_AUTO_TAG_C2S).size(), 3);
+}
+
+TEST_F(Transport, ASpoiltReplyStillTakesEffectOnce) {
+  const Msg_C2S use = Envelope(REQUEST_USE_AUTO_TAG_C2S, kUseBulb, token);
+  SocketClient socket(server->SocketPort());
+  WaitUntil([&] { return server->SocketCount() == 1; });
+  server->traffic().CutNext();
+  EXPECT_FALSE(Post(use).complete);
+  server->traffic().GarbleNext();
+  EXPECT_FALSE(DecodeBase64(Post(use).body));
+  server->traffic().RepeatNext();
+  EXPECT_EQ(Try(REQUEST_USE_AUTO_TAG_C2S, kUseBulb), kAccepted);
+  EXPECT_THAT(socket.Receive()->requestuseautotag(), Reads("goodType: AUTO_TAG number: 0"));
+
+  server->traffic().CutNext();
+  socket.Send(kShare);
+  EXPECT_FALSE(socket.Receive());
+  WriteFile("data/content/bundles/file", "0123456789");
+  server->traffic().CutNext("file");
+  EXPECT_EQ(Http("GET", server->Url() + kBundles + "file").body, "01234");
+}
+
+TEST_F(Transport, AStalledRequestWaitsWhileOthersPass) {
+  server->traffic().StallNext();
+  auto late = std::async(std::launch::async, [&] { return Try(REQUEST_USE_AUTO_TAG_C2S, kUseBulb); });
+  WaitUntil([&] { return server->traffic().StalledCount() == 1; });
+  EXPECT_EQ(Ask(REQUEST_USER_INFO_C2S).requestuserinfo().otherinfo().autotagnumber(), 3);
+  WaitUntil([&] { return server->traffic().IsIdle(); });
+  server->traffic().Release();
+  EXPECT_EQ(late.get(), kAccepted);
+}
+
+TEST_F(Transport, StopsDespiteSilentPeersAndStalledRequests) {
+  EXPECT_THROW(LocalServer({.dataDir = folder.path() / "other", .port = server->Port()}), std::system_error);
+  SocketClient silent(server->Port());
+  SocketClient stalled(server->SocketPort());
+  server->traffic().StallNext();
+  stalled.Send(kShare);
+  WaitUntil([&] { return server->traffic().StalledCount() == 1; });
+  server.reset();
+  EXPECT_FALSE(stalled.Receive());
+}
+
+}  // namespace
+}  // namespace server
