@@ -16,6 +16,8 @@
 
 namespace engine {
 
+struct Appearance;
+
 class Component : public Tracked {
  public:
   /// Valid for as long as this component's memory is, but not yet in its constructor.
@@ -39,6 +41,9 @@ class Component : public Tracked {
   /// Destroys this component alone, at once, and leaves its object.
   void RemoveNow();
 
+  /// Says what this component adds to how its object is drawn and hit.
+  virtual void Present(Appearance& appearance) const {}
+
  protected:
   /// Once, when its object is first shown in the scene. Template fields are set by then.
   virtual void OnCreate() {}
@@ -61,7 +66,7 @@ class Component : public Tracked {
   bool SetVisibly(T& field, const std::type_identity_t<T>& value) {
     if (field == value) return false;
     field = value;
-    object_->MarkRedraw();
+    if (object_) object_->MarkRedraw();
     return true;
   }
 

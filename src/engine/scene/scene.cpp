@@ -30,15 +30,13 @@ void Scene::Update() {
   NotifyRunning(&Component::LateUpdate);
 }
 
-bool Scene::RunStarts() {
-  const bool any = !awaitingStart_.empty();
+void Scene::RunStarts() {
   while (!awaitingStart_.empty()) {
     for (const Ref<Component>& component : std::exchange(awaitingStart_, {})) {
       if (!component || !component->heardEnable_ || std::exchange(component->started_, true)) continue;
       component->Notify(&Component::Start);
     }
   }
-  return any;
 }
 
 void Scene::NotifyRunning(void (Component::*notification)()) {

@@ -27,8 +27,8 @@ class Scene {
 
   /// Starts, updates, routines, scroll views and late updates.
   void Update();
-  /// Starts whatever was enabled since; true if there was anything.
-  bool RunStarts();
+  /// Starts whatever has been enabled and has not started yet.
+  void RunStarts();
   /// End-of-frame routines and deferred destruction; then frees what was destroyed.
   void EndFrame();
   void NotifyFocus(bool hasFocus);

@@ -1,0 +1,60 @@
+#include "engine/render/frame_builder.h"
+
+#include <glm/common.hpp>
+
+#include "engine/log.h"
+#include "engine/render/appearance.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+namespace {
+
+void PaintGraphic(Painter& painter, const Graphic& graphic, const Painter::Placement& placement) {
+  // Shadows, outlines and long words reach beyond their rectangle.
+  constexpr float kOverhang = 160;
+  if (placement.toPixels.Bounds(placement.bounds.Grown(kOverhang)).Intersection(placement.clip).empty())
+    return;
+  painter.Place(placement);
+  Guarded("painting", [&] { graphic.Paint(painter); });
+}
+
+void PaintTree(Painter& painter, const SceneObject& object, const Painter::Placement& parent) {
+  const Appearance look = Appearance::Of(object);
+  Painter::Placement own{parent.toPixels * object.rect().ToParent(parent.bounds),
+                         object.rect().BoundsWithin(parent.bounds), parent.clip, parent.tint * look.tint,
+                         look.vertexTint};
+  if (own.tint.a <= 0 || !own.toPixels.Inverse()) return;
+  if (look.drawScale != 1) {
+    const float s = look.drawScale;
+    own.toPixels = own.toPixels * Transform{{s, 0}, {0, s}, own.bounds.center() * (1 - s)};
+  }
+  if (look.graphic && look.showGraphic) PaintGraphic(painter, *look.graphic, own);
+
+  const bool masked = look.clipsToGraphic && look.graphic;
+  if (look.clipsToRect || masked) {
+    const Rect area = own.toPixels.Bounds(own.bounds);
+    own.clip = own.clip.Intersection({glm::round(area.min), glm::round(area.max)});
+    if (own.clip.empty()) return;
+  }
+  if (masked) painter.PushLayer(own.clip);
+  for (const auto& child : object.ownedChildren()) {
+    if (child->activeSelf()) PaintTree(painter, *child, own);
+  }
+  if (masked) {
+    painter.PushLayer(own.clip);
+    PaintGraphic(painter, *look.graphic, {own.toPixels, own.bounds, own.clip});
+    painter.PopMasked(own.clip);
+  }
+}
+
+}  // namespace
+
+void BuildFrame(const SceneObject& root, PixelSize pixels, TextureCache& textures, DrawList& list) {
+  list.Clear();
+  textures.Trim();
+  const float scale = float(pixels.x) / root.rect().width();
+  Painter painter(list, textures, scale);
+  PaintTree(painter, root, {.toPixels = {{scale, 0}, {0, -scale}, {0, pixels.y}}, .clip = {{0, 0}, pixels}});
+}
+
+}  // namespace engine

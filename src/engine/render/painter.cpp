@@ -1,0 +1,213 @@
+#include "engine/render/painter.h"
+
+#include <glm/common.hpp>
+
+#include "engine/text/font.h"
+
+namespace engine {
+namespace {
+
+using Source = TextureCache::Source;
+
+/// Larger corners and blurs are drawn from a smaller tile, which then still fits a shared page.
+constexpr float kLargestShapeReach = 120;
+constexpr float kLargestGlyph = 200;
+
+uint8_t Byte(float channel) { return static_cast<uint8_t>(Clamp01(channel) * 255 + 0.5f); }
+int Round(float value) { return static_cast<int>(std::lround(value)); }
+
+/// Premultiplies, and averages each square of 2^level pixels a side.
+Picture Reduced(const Picture& full, int level) {
+  const int step = 1 << level;
+  Picture small((full.size() + step - 1) / step);
+  for (int y = 0; y < small.height(); ++y) {
+    for (int x = 0; x < small.width(); ++x) {
+      uint32_t r = 0, g = 0, b = 0, a = 0, count = 0;
+      for (int fy = y * step; fy < std::min((y + 1) * step, full.height()); ++fy) {
+        for (int fx = x * step; fx < std::min((x + 1) * step, full.width()); ++fx, ++count) {
+          const Pixel& p = full.at(fx, fy);
+          r += p.r * p.a, g += p.g * p.a, b += p.b * p.a, a += p.a;
+        }
+      }
+      const auto mean = [count](uint32_t sum, uint32_t unit) {
+        return static_cast<uint8_t>((sum + count * unit / 2) / (count * unit));
+      };
+      small.at(x, y) = {mean(r, 255), mean(g, 255), mean(b, 255), mean(a, 1)};
+    }
+  }
+  return small;
+}
+
+/// The four corners of a box around two middle rows and columns, with `blur` + 1 pixels of room outside.
+Picture ShapeTile(int radius, float ring, int blur) {
+  const int margin = blur + 1;
+  const int half = margin + std::max({radius, blur, static_cast<int>(std::ceil(ring))}) + 1;
+  const float softness = std::max(0.5f, static_cast<float>(blur));
+  const auto coverage = [&](float outside) {
+    const float t = Clamp01(0.5f - outside / (2 * softness));
+    return blur > 0 ? t * t * (3 - 2 * t) : t;
+  };
+  Picture tile(PixelSize(2 * half));
+  for (int y = 0; y < half; ++y) {
+    for (int x = 0; x < half; ++x) {
+      const Vec2 past = Vec2(margin + radius) - (Vec2(x, y) + 0.5f);
+      const float outside =
+          Length(glm::max(past, 0.0f)) + std::min(std::max(past.x, past.y), 0.0f) - float(radius);
+      const uint8_t a = Byte(coverage(outside) - (ring > 0 ? coverage(outside + ring) : 0));
+      const int farX = 2 * half - 1 - x, farY = 2 * half - 1 - y;
+      tile.at(x, y) = tile.at(farX, y) = tile.at(x, farY) = tile.at(farX, farY) = {a, a, a, a};
+    }
+  }
+  return tile;
+}
+
+}  // namespace
+
+void Painter::Place(const Placement& placement) {
+  placement_ = placement;
+  scale_ = std::max(Length(placement.toPixels.x), Length(placement.toPixels.y));
+}
+
+void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
+  if (rect.empty() || color.a <= 0) return;
+  if (shape.radius <= 0 && shape.ring <= 0 && shape.blur <= 0) {
+    return Patch(PlainRegion(), {{{rect.min.x, 0}, {rect.max.x, 1}}}, {{{rect.min.y, 0}, {rect.max.y, 1}}},
+                 color);
+  }
+  const float radius = std::clamp(shape.radius, 0.0f, std::min(rect.width(), rect.height()) / 2);
+  const float density =
+      std::min(scale_, kLargestShapeReach / (shape.blur + std::max({radius, shape.blur, shape.ring})));
+  const int blur = Round(shape.blur * density);
+  const int ringQuarters = shape.ring > 0 ? std::max(1, Round(shape.ring * density * 4)) : 0;
+  const TextureRegion& tile = RegionOfShape(static_cast<int>(radius * density), ringQuarters, blur);
+
+  const Rect outer = rect.Grown(float(blur + 1) / density);
+  const auto stops = [&](int axis) {
+    const float corner = std::min((tile.size.x / 2 - 0.5f) / density, outer.size()[axis] / 2);
+    const float uv = corner * density / tile.size.x;
+    return std::array<Stop, 4>{{{outer.min[axis], 0},
+                                {outer.min[axis] + corner, uv},
+                                {outer.max[axis] - corner, 1 - uv},
+                                {outer.max[axis], 1}}};
+  };
+  Patch(tile, stops(0), stops(1), color);
+}
+
+void Painter::Sliced(const Sprite& sprite, const Rect& rect, float borderScale, Color color) {
+  const Insets& border = sprite.border();
+  const auto stops = [&](int axis) {
+    const float total = border.total()[axis];
+    const float fit = total > 0 ? std::min(borderScale, rect.size()[axis] / total) : 0;
+    const float low = border.low()[axis], high = border.high()[axis], size = sprite.size()[axis];
+    return std::array<Stop, 4>{{{rect.min[axis], 0},
+                                {rect.min[axis] + low * fit, low / size},
+                                {rect.max[axis] - high * fit, 1 - high / size},
+                                {rect.max[axis], 1}}};
+  };
+  Patch(RegionOf(sprite, sprite.size() * borderScale), stops(0), stops(1), color);
+}
+
+void Painter::Triangles(const Mesh& mesh, const Sprite* sprite, Vec2 spriteSpan) {
+  const auto strays = [&](int index) { return index < 0 || index >= std::ssize(mesh.vertices); };
+  if (mesh.indices.empty() || std::ranges::any_of(mesh.indices, strays)) return;
+  const TextureRegion& region = sprite ? RegionOf(*sprite, spriteSpan) : PlainRegion();
+  const int first = static_cast<int>(list_.vertices.size());
+  for (const Mesh::Vertex& v : mesh.vertices)
+    AddVertex(v.position, v.color, region, glm::clamp(v.uv, 0.0f, 1.0f));
+  AddTriangles(region.texture, first, mesh.indices);
+}
+
+void Painter::Glyph(const Font& font, uint32_t glyph, Vec2 pen, float size, float outline, Color color) {
+  const int pixels = Round(std::min(size * scale_, kLargestGlyph));
+  if (pixels < 2) return;
+  const float density = float(pixels) / size;
+  const int outlineQuarters = Round(outline * density * 4);
+  const TextureCache::Key key{Source::Glyph, font.id() << 32 | glyph,
+                              uint64_t(pixels) << 32 | uint32_t(outlineQuarters)};
+  const TextureRegion* region = textures_.Find(key);
+  if (!region) {
+    Font::Raster raster = font.Rasterize(glyph, pixels, float(outlineQuarters) / 4);
+    region = &textures_.Insert(key, std::move(raster.picture), raster.offset);
+  }
+  if (region->size.x == 0) return;
+
+  // Upright text is sharpest with its baseline on a pixel row, and its texels on pixels.
+  const Transform& t = placement_.toPixels;
+  const bool upright = t.x.y == 0 && t.y.x == 0 && std::abs(std::abs(t.x.x) - std::abs(t.y.y)) < 1e-4f;
+  const float texel = upright && size * scale_ < kLargestGlyph ? 1 / scale_ : 1 / density;
+  if (upright) pen.y += (std::round(t.Point(pen).y) - t.Point(pen).y) / t.y.y;
+  const Vec2 corner = pen + region->offset * texel, extent = region->size * texel;
+  Patch(*region, {{{corner.x, 0}, {corner.x + extent.x, 1}}}, {{{corner.y - extent.y, 0}, {corner.y, 1}}},
+        color);
+}
+
+const TextureRegion& Painter::RegionOf(const Sprite& sprite, Vec2 span) {
+  // A large picture ignores its object's scale: a zoom would have it decoded again and again.
+  const bool large = std::max(sprite.size().x, sprite.size().y) > 2 * TextureCache::kLargestShared;
+  const Vec2 texelsPerPixel =
+      sprite.size() / glm::max(glm::abs(span) * (large ? pixelsPerUnit_ : scale_), 1.0f);
+  const int level = std::min(
+      4, static_cast<int>(std::log2(std::max(1.0f, std::min(texelsPerPixel.x, texelsPerPixel.y) * 1.05f))));
+  const TextureCache::Key key{Source::Sprite, sprite.id(), static_cast<uint64_t>(level)};
+  const TextureRegion* known = textures_.Find(key);
+  return known ? *known : textures_.Insert(key, Reduced(sprite.Pixels(), level));
+}
+
+const TextureRegion& Painter::RegionOfShape(int radius, int ringQuarters, int blur) {
+  const TextureCache::Key key{Source::Shape, uint64_t(radius) + 1,
+                              uint64_t(ringQuarters) << 32 | uint32_t(blur)};
+  const TextureRegion* known = textures_.Find(key);
+  return known ? *known : textures_.Insert(key, ShapeTile(radius, float(ringQuarters) / 4, blur));
+}
+
+const TextureRegion& Painter::PlainRegion() {
+  const TextureCache::Key key{Source::Shape, 0, 0};
+  const TextureRegion* known = textures_.Find(key);
+  return known ? *known : textures_.Insert(key, Picture({2, 2}, {255, 255, 255, 255}));
+}
+
+void Painter::Patch(const TextureRegion& region, std::span<const Stop> columns, std::span<const Stop> rows,
+                    Color color) {
+  const int first = static_cast<int>(list_.vertices.size());
+  for (const Stop& row : rows) {
+    for (const Stop& column : columns)
+      AddVertex({column.position, row.position}, color, region, {column.uv, row.uv});
+  }
+  const int stride = static_cast<int>(columns.size());
+  std::array<int, 9 * 6> indices;
+  int* next = indices.data();
+  for (int y = 0; y + 1 < std::ssize(rows); ++y) {
+    for (int x = 0; x + 1 < stride; ++x) {
+      const int at = y * stride + x;
+      next =
+          std::ranges::copy(std::array{at, at + 1, at + stride, at + 1, at + stride + 1, at + stride}, next)
+              .out;
+    }
+  }
+  AddTriangles(region.texture, first, {indices.data(), next});
+}
+
+void Painter::AddVertex(Vec2 position, Color color, const TextureRegion& region, Vec2 uv) {
+  color = color * placement_.tint;
+  if (placement_.vertexTint && !bounds().empty()) {
+    color = color * placement_.vertexTint->TintAt((position - bounds().min) / bounds().size());
+  }
+  const float a = Clamp01(color.a);
+  list_.vertices.push_back({placement_.toPixels.Point(position),
+                            {Byte(color.r * a), Byte(color.g * a), Byte(color.b * a), Byte(a)},
+                            region.uvTopLeft + region.uvSize * Vec2(uv.x, 1 - uv.y)});
+}
+
+void Painter::AddTriangles(int texture, int firstVertex, std::span<const int> indices) {
+  using Command = DrawList::Command;
+  const Command* last = list_.commands.empty() ? nullptr : &list_.commands.back();
+  if (!last || last->kind != Command::Kind::Triangles || last->texture != texture ||
+      last->clip != placement_.clip) {
+    list_.commands.push_back(
+        {Command::Kind::Triangles, placement_.clip, texture, static_cast<int>(list_.indices.size())});
+  }
+  list_.commands.back().indexCount += static_cast<int>(indices.size());
+  for (const int index : indices) list_.indices.push_back(firstVertex + index);
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+// What a graphic paints with. It takes local coordinates and adds triangles to the frame's draw list.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/assets/sprite.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/texture_cache.h"
+
+namespace engine {
+
+class Font;
+
+/// Triangles of a custom graphic. Texture coordinates run from (0, 0), the sprite's lower left, to (1, 1).
+struct Mesh {
+  struct Vertex {
+    Vec2 position{0};
+    Color color;
+    Vec2 uv{0};
+  };
+
+  /// Returns the new vertex's index.
+  int AddVertex(Vec2 position, Color color, Vec2 uv = Vec2(0)) {
+    vertices.push_back({position, color, uv});
+    return static_cast<int>(vertices.size()) - 1;
+  }
+  void AddTriangle(int a, int b, int c) { indices.insert(indices.end(), {a, b, c}); }
+
+  std::vector<Vertex> vertices;
+  std::vector<int> indices;
+};
+
+/// Recolours the vertices of the graphic on the same object.
+class VertexTint {
+ public:
+  /// `at` runs from (0, 0), the lower left of the object's rectangle, to (1, 1).
+  virtual Color TintAt(Vec2 at) const = 0;
+
+ protected:
+  ~VertexTint() = default;
+};
+
+/// A rectangle with round corners. It is drawn for the window's resolution, so it is sharp at any size.
+struct BoxShape {
+  float radius = 0;
+  float ring = 0;  ///< When positive, only a rim of this width is drawn.
+  float blur = 0;  ///< How far its edge fades to either side.
+};
+
+class Painter {
+ public:
+  /// How the graphic about to be painted lies on the window.
+  struct Placement {
+    Transform toPixels;
+    Rect bounds;
+    Rect clip;
+    Color tint;
+    const VertexTint* vertexTint = nullptr;
+  };
+
+  Painter(DrawList& list, TextureCache& textures, float pixelsPerUnit)
+      : list_(list), textures_(textures), pixelsPerUnit_(pixelsPerUnit) {}
+
+  void Place(const Placement& placement);
+  const Rect& bounds() const { return placement_.bounds; }
+  /// Window pixels to a local unit.
+  float scale() const { return scale_; }
+
+  void Box(const Rect& rect, BoxShape shape, Color color);
+  /// Stretches all but the sprite's border, which is drawn `borderScale` times its size.
+  void Sliced(const Sprite& sprite, const Rect& rect, float borderScale, Color color);
+  /// `spriteSpan` is the local size that the whole sprite would cover. Without a sprite, plain colour.
+  void Triangles(const Mesh& mesh, const Sprite* sprite, Vec2 spriteSpan);
+  void Triangles(const Mesh& mesh, const SpritePtr& sprite = nullptr) {
+    Triangles(mesh, sprite.get(), bounds().size());
+  }
+  void Glyph(const Font& font, uint32_t glyph, Vec2 pen, float size, float outline, Color color);
+
+  void PushLayer(const Rect& clip) { list_.commands.push_back({DrawList::Command::Kind::PushLayer, clip}); }
+  void PopMasked(const Rect& clip) { list_.commands.push_back({DrawList::Command::Kind::PopMasked, clip}); }
+
+ private:
+  /// One grid line of a patch: where it lies locally, and how far into the texture region (y up).
+  struct Stop {
+    float position, uv;
+  };
+
+  const TextureRegion& RegionOf(const Sprite& sprite, Vec2 span);
+  const TextureRegion& RegionOfShape(int radius, int ringQuarters, int blur);
+  const TextureRegion& PlainRegion();
+  void Patch(const TextureRegion& region, std::span<const Stop> columns, std::span<const Stop> rows,
+             Color color);
+  void AddVertex(Vec2 position, Color color, const TextureRegion& region, Vec2 uv);
+  void AddTriangles(int texture, int firstVertex, std::span<const int> indices);
+
+  DrawList& list_;
+  TextureCache& textures_;
+  const float pixelsPerUnit_;
+  Placement placement_;
+  float scale_ = 1;
+};
+
+}  // namespace engine

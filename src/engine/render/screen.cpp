@@ -1,0 +1,102 @@
+#include "engine/render/screen.h"
+
+#include <SDL_video.h>
+#include <glm/common.hpp>
+
+#include "engine/input/input.h"
+#include "engine/log.h"
+#include "engine/render/frame_builder.h"
+#include "engine/render/window.h"
+#include "engine/scene/scene.h"
+#include "engine/shared.h"
+#include "engine/ui/layout.h"
+
+namespace engine {
+namespace {
+
+constexpr double kNarrowest = 9.0 / 21;
+constexpr double kWidest = 3.0 / 4;
+
+struct Display {
+  std::optional<Window> window;  ///< A headless run opens an offscreen one for its first capture.
+  TextureCache textures;
+  DrawList list;
+  PixelSize windowPixels{540, 960};
+  PixelSize pixels{540, 960};
+  bool matchHeight = false;
+  Event<> resized;
+};
+
+Display& TheDisplay() { return Shared<Display>(); }
+
+void FitCanvas() {
+  const auto aspect = static_cast<float>(Screen::Aspect());
+  const Vec2 size = TheDisplay().matchHeight ? Vec2(aspect, 1) * Screen::kReferenceHeight
+                                             : Vec2(1, 1 / aspect) * Screen::kReferenceWidth;
+  Scene::Current().root().rect().SetSizeDelta(glm::round(size));
+}
+
+}  // namespace
+
+Vec2 Screen::Size() { return Scene::Current().root().rect().sizeDelta(); }
+double Screen::Aspect() { return static_cast<double>(TheDisplay().pixels.x) / TheDisplay().pixels.y; }
+float Screen::PixelsPerUnit() { return float(TheDisplay().pixels.x) / Width(); }
+Event<>& Screen::resized() { return TheDisplay().resized; }
+
+void Screen::SetMatchHeight(bool matchHeight) {
+  TheDisplay().matchHeight = matchHeight;
+  FitCanvas();
+}
+
+void Screen::Resize(PixelSize window) {
+  Display& display = TheDisplay();
+  if (window.x < 3 || window.y < 3 || std::exchange(display.windowPixels, window) == window) return;
+  display.pixels = glm::min(window, PixelSize(window.y * kWidest, window.x / kNarrowest));
+  FitCanvas();
+  Scene::Current().RequestRedraw();
+  Guarded("a resize handler", display.resized);
+}
+
+void Screen::SetNeverSleep(bool neverSleep) {
+  if (TheDisplay().window) neverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+}
+
+const DrawList& Screen::BuildMeshes() {
+  Display& display = TheDisplay();
+  BuildFrame(Scene::Current().root(), display.pixels, display.textures, display.list);
+  return display.list;
+}
+
+Picture Screen::Capture() {
+  Display& display = TheDisplay();
+  if (!display.window) display.window.emplace(/*offscreen=*/true);
+  UpdateLayout();
+  BuildMeshes();
+  display.window->Apply(display.textures.TakeChanges());
+  return display.window->Capture(display.list, display.pixels);
+}
+
+Picture Screen::Capture(const Rect& area) {
+  const float scale = PixelsPerUnit();
+  return Capture().Cropped(glm::round(Vec2(area.min.x, Height() - area.max.y) * scale),
+                           glm::round(area.size() * scale));
+}
+
+void Screen::Open(bool headless) {
+  FitCanvas();
+  if (!headless) Resize(TheDisplay().window.emplace(/*offscreen=*/false).pixelSize());
+}
+
+void Screen::PumpEvents() {
+  TheDisplay().window->SetTextInput(Input::CaretArea());
+  TheDisplay().window->PumpEvents();
+}
+
+void Screen::Present() {
+  Display& display = TheDisplay();
+  BuildMeshes();
+  display.window->Apply(display.textures.TakeChanges());
+  display.window->Present(display.list, display.pixels);
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// The logical screen. It is as large as the canvas, so screen and canvas units are one and the same;
+// only drawing knows about the window's pixels.
+#pragma once
+
+#include "engine/assets/picture.h"
+#include "engine/callback.h"
+#include "engine/render/draw_list.h"
+
+namespace engine {
+
+class Screen {
+ public:
+  static constexpr float kReferenceWidth = 1080;
+  static constexpr float kReferenceHeight = 1920;
+
+  /// In canvas units.
+  static Vec2 Size();
+  static float Width() { return Size().x; }
+  static float Height() { return Size().y; }
+  /// Width over height: the window's, held between 9:21 and 3:4 by bars at the sides.
+  static double Aspect();
+  static float PixelsPerUnit();
+
+  /// Whether the canvas keeps the reference height, and not the reference width.
+  static void SetMatchHeight(bool matchHeight);
+  /// The window has this many pixels now.
+  static void Resize(PixelSize window);
+  /// After the window changed its shape.
+  static Event<>& resized();
+
+  /// Whether the display may dim while the game runs.
+  static void SetNeverSleep(bool neverSleep);
+
+  /// The scene as it is now, at the window's resolution.
+  static Picture Capture();
+  /// `area` is in canvas units.
+  static Picture Capture(const Rect& area);
+  /// The triangles that drawing the scene would take.
+  static const DrawList& BuildMeshes();
+
+ private:
+  friend class Engine;
+  static void Open(bool headless);
+  static void PumpEvents();
+  static void Present();
+};
+
+}  // namespace engine

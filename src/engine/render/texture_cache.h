@@ -1,0 +1,78 @@
+// Decides which pixels lie in which texture. Small pictures and glyphs share pages, so that they draw
+// together.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/picture.h"
+
+namespace engine {
+
+struct TextureRegion {
+  int texture = 0;
+  Vec2 uvTopLeft{0}, uvSize{0};
+  Vec2 size{0};    ///< In texels.
+  Vec2 offset{0};  ///< For a glyph: from the pen to its upper left corner, y up.
+};
+
+/// What the renderer has yet to do to its textures, in order.
+struct TextureChange {
+  enum class Kind : uint8_t { Create, Write, Release };
+  Kind kind;
+  int texture;
+  PixelSize place{0};  ///< The size to create, or the corner to write at.
+  Picture pixels;
+};
+
+class TextureCache {
+ public:
+  enum class Source : uint8_t { Sprite, Glyph, Shape };
+  struct Key {
+    Source source;
+    uint64_t id;
+    uint64_t variant;
+    bool operator==(const Key&) const = default;
+  };
+
+  /// Pictures up to this size share a page.
+  static constexpr int kLargestShared = 256;
+
+  const TextureRegion* Find(const Key& key);
+  /// `picture` has premultiplied alpha. Regions stay valid until the next `Trim`.
+  const TextureRegion& Insert(const Key& key, Picture picture, Vec2 offset = Vec2(0));
+  /// Between frames: lets go of what exceeds the memory budget.
+  void Trim();
+  std::vector<TextureChange> TakeChanges() { return std::exchange(changes_, {}); }
+
+ private:
+  struct KeyHash {
+    size_t operator()(const Key& key) const {
+      return (key.id * 0x9E3779B97F4A7C15 + key.variant) * 31 + static_cast<size_t>(key.source);
+    }
+  };
+  struct Entry {
+    TextureRegion region;
+    bool shared;
+    uint64_t lastUse;
+  };
+  struct Shelf {
+    int texture, top, height, used;
+  };
+
+  Shelf& ShelfFor(PixelSize size);
+  int CreateTexture(PixelSize size);
+  void ReleasePages();
+
+  std::unordered_map<Key, Entry, KeyHash> entries_;
+  std::vector<int> pages_;
+  std::vector<Shelf> shelves_;
+  std::vector<TextureChange> changes_;
+  int nextTexture_ = 1;
+  uint64_t frame_ = 0;
+  double unsharedTexels_ = 0;
+};
+
+}  // namespace engine

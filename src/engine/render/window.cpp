@@ -1,0 +1,184 @@
+#include "engine/render/window.h"
+
+#include <stdexcept>
+
+#include <SDL.h>
+
+namespace engine {
+namespace {
+
+constexpr SDL_Color kSurround{0x1E, 0x22, 0x35, 0xFF};
+
+SDL_BlendMode Blend(SDL_BlendFactor source, SDL_BlendFactor target) {
+  return SDL_ComposeCustomBlendMode(source, target, SDL_BLENDOPERATION_ADD, source, target,
+                                    SDL_BLENDOPERATION_ADD);
+}
+
+void BlendOver(SDL_Texture* texture) {
+  // The software renderer, SDL's last resort, knows no premultiplied blend; its edges come out a little dark.
+  if (SDL_SetTextureBlendMode(texture, Blend(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA)) !=
+      0) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
+}
+
+SDL_Rect ToSdl(const Rect& rect) {
+  return {int(rect.min.x), int(rect.min.y), int(rect.width()), int(rect.height())};
+}
+
+[[noreturn]] void Fail(const char* what) {
+  throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+/// As tall as fits the desktop comfortably, at 9:16.
+PixelSize FirstSize() {
+  SDL_Rect desktop{0, 0, 1920, 1080};
+  SDL_GetDisplayUsableBounds(0, &desktop);
+  const int unit = std::clamp(desktop.h * 9 / 10 / 16, 30, 80);
+  return {9 * unit, 16 * unit};
+}
+
+}  // namespace
+
+void Window::Deleter::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+void Window::Deleter::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+void Window::Deleter::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+
+Window::Window(bool offscreen) {
+  const bool driverChosen = offscreen || SDL_getenv("SDL_VIDEODRIVER");
+  if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  if (offscreen) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("there is no display to open a window on");
+  if (!driverChosen && std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen") {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("there is no display to open a window on");
+  }
+
+  // Asking for the right kind of context now saves SDL from making the window twice.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  const PixelSize size = offscreen ? PixelSize(16) : FirstSize();
+  for (const Uint32 kind : {Uint32{SDL_WINDOW_OPENGL}, Uint32{0}}) {
+    if (window_) break;
+    window_.reset(SDL_CreateWindow("Pelmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                   kind | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  }
+  if (!window_) Fail("cannot open a window");
+  if (!offscreen) SDL_SetWindowMinimumSize(window_.get(), 270, 480);
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, offscreen ? 0 : SDL_RENDERER_PRESENTVSYNC));
+  if (!renderer_) Fail("cannot draw in the window");
+  SDL_StopTextInput();
+}
+
+Window::~Window() {
+  layers_.clear();
+  textures_.clear();
+  renderer_.reset();
+  window_.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+PixelSize Window::pixelSize() const {
+  PixelSize size(0);
+  SDL_GetWindowSizeInPixels(window_.get(), &size.x, &size.y);
+  return size;
+}
+
+void Window::Apply(const std::vector<TextureChange>& changes) {
+  for (const auto& [kind, id, place, pixels] : changes) {
+    if (kind == TextureChange::Kind::Create) {
+      textures_[id].reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                            place.x, place.y));
+      BlendOver(textures_[id].get());
+    } else if (kind == TextureChange::Kind::Write) {
+      const SDL_Rect area{place.x, place.y, pixels.width(), pixels.height()};
+      SDL_UpdateTexture(textures_[id].get(), &area, pixels.pixels().data(), pixels.width() * 4);
+    } else {
+      textures_.erase(id);
+    }
+  }
+}
+
+void Window::Present(const DrawList& list, PixelSize size) {
+  Draw(list, nullptr, size, (pixelSize() - size) / 2);
+  SDL_RenderPresent(renderer_.get());
+}
+
+Picture Window::Capture(const DrawList& list, PixelSize size) {
+  const Owned<SDL_Texture> target = MakeTarget(size);
+  Draw(list, target.get(), size, {0, 0});
+  Picture picture(size);
+  const int failed = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                          picture.pixels().data(), size.x * 4);
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  if (failed) Fail("cannot read the screen");
+  return picture;
+}
+
+Window::Owned<SDL_Texture> Window::MakeTarget(PixelSize size) {
+  Owned<SDL_Texture> target(
+      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, size.x, size.y));
+  if (!target) Fail("cannot make a render target");
+  return target;
+}
+
+SDL_Texture* Window::Layer(size_t depth, PixelSize size) {
+  if (std::exchange(layerSize_, size) != size) layers_.clear();
+  while (layers_.size() < depth) layers_.push_back(MakeTarget(size));
+  return layers_[depth - 1].get();
+}
+
+void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, PixelSize corner) {
+  SDL_Renderer* renderer = renderer_.get();
+  size_t depth = 0;
+  const auto enter = [&](size_t newDepth) {
+    depth = newDepth;
+    SDL_SetRenderTarget(renderer, depth > 0 ? Layer(depth, size) : target);
+    const SDL_Rect viewport{depth > 0 ? 0 : corner.x, depth > 0 ? 0 : corner.y, size.x, size.y};
+    SDL_RenderSetViewport(renderer, &viewport);
+    SDL_RenderSetClipRect(renderer, nullptr);
+  };
+  enter(0);
+  SDL_SetRenderDrawColor(renderer, kSurround.r, kSurround.g, kSurround.b, kSurround.a);
+  SDL_RenderClear(renderer);
+
+  for (const DrawList::Command& command : list.commands) {
+    const SDL_Rect clip = ToSdl(command.clip);
+    if (command.kind == DrawList::Command::Kind::Triangles) {
+      // SDL checks every vertex it is given, so it gets only those of this command.
+      const std::span indices(&list.indices[command.firstIndex], command.indexCount);
+      const auto [low, high] = std::ranges::minmax(indices);
+      std::vector<int> rebased(indices.begin(), indices.end());
+      for (int& index : rebased) index -= low;
+      const DrawList::Vertex& first = list.vertices[low];
+      constexpr int kStride = sizeof(DrawList::Vertex);
+      SDL_RenderSetClipRect(renderer, &clip);
+      SDL_RenderGeometryRaw(renderer, textures_[command.texture].get(), &first.position.x, kStride,
+                            reinterpret_cast<const SDL_Color*>(&first.color), kStride, &first.uv.x, kStride,
+                            high - low + 1, rebased.data(), command.indexCount, sizeof(int));
+    } else if (command.kind == DrawList::Command::Kind::PushLayer) {
+      enter(depth + 1);
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+      SDL_RenderFillRect(renderer, &clip);
+    } else {
+      SDL_Texture* mask = Layer(depth, size);
+      SDL_Texture* content = Layer(depth - 1, size);
+      enter(depth - 1);
+      if (SDL_SetTextureBlendMode(mask, Blend(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA)) == 0) {
+        SDL_RenderCopy(renderer, mask, &clip, &clip);
+      }
+      enter(depth - 1);
+      BlendOver(content);
+      SDL_RenderCopy(renderer, content, &clip, &clip);
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+// The window's other half: what the system tells it.
+
+#include <SDL.h>
+
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/render/screen.h"
+#include "engine/render/window.h"
+
+namespace engine {
+namespace {
+
+std::optional<Key> KeyOf(const SDL_KeyboardEvent& event) {
+  switch (event.keysym.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return event.repeat ? std::nullopt : std::optional(Key::Back);
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_DELETE:
+      return Key::Delete;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    default:
+      return std::nullopt;
+  }
+}
+
+void OnKeyDown(const SDL_KeyboardEvent& event) {
+  if (const std::optional<Key> key = KeyOf(event)) return Input::Post(input::KeyPress{*key});
+  if (event.keysym.sym == SDLK_v && (event.keysym.mod & (KMOD_CTRL | KMOD_GUI))) {
+    const std::unique_ptr<char, decltype(&SDL_free)> pasted(SDL_GetClipboardText(), SDL_free);
+    if (pasted) Input::Post(input::Typed{pasted.get()});
+  }
+}
+
+void OnWindowEvent(const SDL_WindowEvent& event) {
+  if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED) Engine::Current().SetFocus(true);
+  if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) Engine::Current().SetFocus(false);
+  if (event.event == SDL_WINDOWEVENT_EXPOSED) Scene::Current().RequestRedraw();
+}
+
+int ButtonOf(const SDL_MouseButtonEvent& event) {
+  return event.button == SDL_BUTTON_LEFT ? 0 : event.button == SDL_BUTTON_RIGHT ? 1 : 2;
+}
+
+}  // namespace
+
+// SDL reports the first finger as the left mouse button, so touch needs nothing of its own.
+void Window::PumpEvents() {
+  for (SDL_Event event; SDL_PollEvent(&event);) {
+    switch (event.type) {
+      case SDL_QUIT:
+        Engine::Current().Quit();
+        break;
+      case SDL_WINDOWEVENT:
+        OnWindowEvent(event.window);
+        Screen::Resize(pixelSize());
+        break;
+      case SDL_MOUSEMOTION:
+        Input::Post(input::Move{ToCanvas(event.motion.x, event.motion.y)});
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        Input::Post(input::Move{ToCanvas(event.button.x, event.button.y)});
+        Input::Post(input::Press{ButtonOf(event.button), event.type == SDL_MOUSEBUTTONDOWN});
+        break;
+      case SDL_MOUSEWHEEL:
+        Input::Post(input::Wheel{{event.wheel.preciseX, event.wheel.preciseY}});
+        break;
+      case SDL_KEYDOWN:
+        OnKeyDown(event.key);
+        break;
+      case SDL_TEXTINPUT:
+        Input::Post(input::Typed{event.text.text});
+        break;
+      case SDL_TEXTEDITING:
+        Input::Post(input::Composing{event.edit.text});
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+float Window::pixelsPerPoint() const {
+  int width = 1;
+  SDL_GetWindowSize(window_.get(), &width, nullptr);
+  return float(pixelSize().x) / float(width);
+}
+
+Vec2 Window::ToCanvas(int x, int y) const {
+  const Vec2 fromCenter = (Vec2(x, y) + 0.5f) * pixelsPerPoint() - Vec2(pixelSize()) / 2.0f;
+  return Screen::Size() / 2.0f + fromCenter * Vec2(1, -1) / Screen::PixelsPerUnit();
+}
+
+void Window::SetTextInput(const std::optional<Rect>& caret) {
+  if (std::exchange(caret_, caret) == caret) return;
+  if (!caret) return SDL_StopTextInput();
+  const Vec2 fromCenter = (Vec2(caret->min.x, caret->max.y) - Screen::Size() / 2.0f) * Vec2(1, -1);
+  const PixelSize corner =
+      (fromCenter * Screen::PixelsPerUnit() + Vec2(pixelSize()) / 2.0f) / pixelsPerPoint();
+  const PixelSize size = caret->size() * Screen::PixelsPerUnit() / pixelsPerPoint();
+  const SDL_Rect area{corner.x, corner.y, size.x, size.y};
+  SDL_StartTextInput();
+  SDL_SetTextInputRect(&area);
+}
+
+}  // namespace engine

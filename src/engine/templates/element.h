@@ -1,0 +1,39 @@
+// One XML element of a template, with the place in the sources that it came from.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+/// A template cannot be read or built.
+class TemplateError : public std::runtime_error {
+ public:
+  TemplateError(std::string inFile, int atLine, std::string why);
+
+  std::string file;
+  int line;
+  std::string reason;
+};
+
+struct Element {
+  /// The document's root. `file` is what errors will name.
+  static Element Parse(std::string_view xml, const std::string& file);
+  std::string ToXml() const;
+
+  /// Null when it has no such attribute.
+  const std::string* Find(std::string_view attribute) const;
+  void Set(std::string_view attribute, std::string value);
+  [[noreturn]] void Fail(std::string reason) const { throw TemplateError(file, line, std::move(reason)); }
+
+  std::string tag;
+  std::vector<std::pair<std::string, std::string>> attributes;
+  std::vector<Element> children;
+  std::string file;
+  int line = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "engine/text/font.h"
+
+#include <freetype/freetype.h>
+#include <freetype/ftglyph.h>
+#include <freetype/ftstroke.h>
+#include <hb.h>
+
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+template <class T, auto Free>
+using Handle = std::unique_ptr<T, decltype([](T* handle) { Free(handle); })>;
+
+constexpr int kShapingScale = 1024;
+uint64_t nextId = 1;
+
+void Fatten(FT_Library library, FT_Glyph& glyph, float pixels) {
+  FT_Stroker stroker = nullptr;
+  if (FT_Stroker_New(library, &stroker) != 0) return;
+  FT_Stroker_Set(stroker, std::lround(pixels * 64), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+  FT_Glyph_StrokeBorder(&glyph, stroker, /*inside=*/false, /*destroy=*/true);
+  FT_Stroker_Done(stroker);
+}
+
+/// With a clear pixel all round, so that a glyph between two pixels fades out and is not cut off.
+Font::Raster ToRaster(const FT_BitmapGlyphRec& glyph) {
+  const PixelSize size(glyph.bitmap.width, glyph.bitmap.rows);
+  if (size.x == 0 || size.y == 0) return {};
+  Font::Raster raster{Picture(size + 2), Vec2(glyph.left - 1, glyph.top + 1)};
+  for (int y = 0; y < size.y; ++y) {
+    for (int x = 0; x < size.x; ++x) {
+      const uint8_t a = glyph.bitmap.buffer[y * glyph.bitmap.pitch + x];
+      raster.picture.at(x + 1, y + 1) = {a, a, a, a};
+    }
+  }
+  return raster;
+}
+
+}  // namespace
+
+struct Font::Face {
+  std::string bytes;
+  Handle<FT_LibraryRec_, FT_Done_FreeType> library;
+  FT_Face outlines = nullptr;  ///< Freed with the library.
+  Handle<hb_font_t, hb_font_destroy> shaper;
+};
+
+Font::Font(std::string name, std::function<std::string()> load)
+    : name_(std::move(name)), load_(std::move(load)), id_(nextId++) {}
+
+Font::~Font() = default;
+
+const Font::Face& Font::face() const {
+  if (face_) return *face_;
+  Face& face = *(face_ = std::make_unique<Face>());
+  Guarded(name_, [&] { face.bytes = load_(); });
+
+  FT_Library library = nullptr;
+  FT_Init_FreeType(&library);
+  face.library.reset(library);
+  const auto* data = reinterpret_cast<const FT_Byte*>(face.bytes.data());
+  if (FT_New_Memory_Face(library, data, std::ssize(face.bytes), 0, &face.outlines) != 0) {
+    LogError(name_ + " is not a font");
+    face.outlines = nullptr;
+  }
+  const Handle<hb_blob_t, hb_blob_destroy> blob(
+      hb_blob_create(face.bytes.data(), face.bytes.size(), HB_MEMORY_MODE_READONLY, nullptr, nullptr));
+  const Handle<hb_face_t, hb_face_destroy> tables(hb_face_create(blob.get(), 0));
+  face.shaper.reset(hb_font_create(tables.get()));
+  hb_font_set_scale(face.shaper.get(), kShapingScale, kShapingScale);
+  return face;
+}
+
+bool Font::Has(char32_t character) const {
+  return face().outlines && FT_Get_Char_Index(face().outlines, character) != 0;
+}
+
+std::vector<Font::Shaped> Font::Shape(std::u32string_view characters) const {
+  constexpr hb_feature_t kNoLigatures{HB_TAG('l', 'i', 'g', 'a'), 0, HB_FEATURE_GLOBAL_START,
+                                      HB_FEATURE_GLOBAL_END};
+  const Handle<hb_buffer_t, hb_buffer_destroy> buffer(hb_buffer_create());
+  const int length = static_cast<int>(characters.size());
+  hb_buffer_add_utf32(buffer.get(), reinterpret_cast<const uint32_t*>(characters.data()), length, 0, length);
+  hb_buffer_set_direction(buffer.get(), HB_DIRECTION_LTR);
+  hb_buffer_set_script(buffer.get(), HB_SCRIPT_LATIN);
+  hb_buffer_set_cluster_level(buffer.get(), HB_BUFFER_CLUSTER_LEVEL_CHARACTERS);
+  hb_shape(face().shaper.get(), buffer.get(), &kNoLigatures, 1);
+
+  unsigned count = 0;
+  const hb_glyph_info_t* glyphs = hb_buffer_get_glyph_infos(buffer.get(), &count);
+  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), nullptr);
+  std::vector<Shaped> shaped(characters.size());
+  for (unsigned i = 0; i < count; ++i) {
+    shaped[glyphs[i].cluster] = {glyphs[i].codepoint, float(positions[i].x_advance) / kShapingScale};
+  }
+  return shaped;
+}
+
+Font::Raster Font::Rasterize(uint32_t glyph, int pixelSize, float outline) const {
+  FT_Face outlines = face().outlines;
+  FT_Glyph image = nullptr;
+  if (!outlines || FT_Set_Pixel_Sizes(outlines, 0, pixelSize) != 0 ||
+      FT_Load_Glyph(outlines, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+      FT_Get_Glyph(outlines->glyph, &image) != 0) {
+    return {};
+  }
+  if (outline > 0) Fatten(face().library.get(), image, outline);
+  const bool drawn = FT_Glyph_To_Bitmap(&image, FT_RENDER_MODE_NORMAL, nullptr, /*destroy=*/true) == 0;
+  const Handle<FT_GlyphRec_, FT_Done_Glyph> owned(image);
+  return drawn ? ToRaster(*reinterpret_cast<FT_BitmapGlyph>(image)) : Raster();
+}
+
+}  // namespace engine
