@@ -81,13 +81,14 @@ int LevelBook::Stars() const {
   return stars;
 }
 
-int LevelBook::Pictures() const {
-  return static_cast<int>(std::ranges::count_if(
-      country_.levels, [&](const Level& level) { return level.kind == Kind::Normal && IsSolved(level); }));
+int LevelBook::CountSolved(Kind kind, int leastStars) const {
+  return static_cast<int>(std::ranges::count_if(country_.levels, [&](const Level& level) {
+    return level.kind == kind && IsSolved(level) && StatusOf(level)->stars >= leastStars;
+  }));
 }
 
 bool LevelBook::HasEveryPicture() const {
-  return Pictures() == std::ranges::count(country_.levels, Kind::Normal, &Level::kind);
+  return CountSolved(Kind::Normal) == std::ranges::count(country_.levels, Kind::Normal, &Level::kind);
 }
 
 }  // namespace server

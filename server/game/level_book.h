@@ -35,9 +35,9 @@ class LevelBook {
   /// The locked level after the frontier, as a player with or without VIP sees it. Null if there is none.
   const Level* Offer(bool vip) const;
 
-  /// Only the normal levels count: they alone have a picture and a star bar.
+  /// Of the pictures, that is the normal levels.
   int Stars() const;
-  int Pictures() const;
+  int CountSolved(Level::Kind kind, int leastStars = 0) const;
   bool HasEveryPicture() const;
 
  private:

@@ -1,6 +1,7 @@
 #include "server/game/tables.h"
 
 #include <charconv>
+#include <map>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -79,9 +80,21 @@ void AddGood(const json& row, Tables& tables) {
                      .ownedAtFirst = Int(row, "SaleState") != 0});
 }
 
+/// "Counts" is a key that only the server reads.
+Achievement::Counts CountsOf(const json& row) {
+  using enum Achievement::Counts;
+  static const std::map<std::string, Achievement::Counts> kByName = {
+      {"pictures", Pictures},   {"stars", Stars}, {"perfect", Perfect}, {"specials", Specials},
+      {"tutorials", Tutorials}, {"wins", Wins},   {"days", Days}};
+  const auto found = kByName.find(Text(row, "Counts"));
+  if (found == kByName.end()) throw std::runtime_error("\"Counts\" names nothing that is counted");
+  return found->second;
+}
+
 void AddAchievement(const json& row, Tables& tables) {
   Add(tables.achievements, {.id = Int(row, "TaskId"),
                             .country = Int(row, "TaskAFF"),
+                            .counts = CountsOf(row),
                             .goal = Int(row, "TaskPorgressMax"),
                             .givesGold = Int(row, "RewrdedType") == 1,
                             .reward = Int(row, "Rewarded")});

@@ -59,10 +59,11 @@ struct Good {
 };
 
 struct Achievement {
-  bool IsDaily() const { return country == 0; }
+  enum class Counts { Pictures, Stars, Perfect, Specials, Tutorials, Wins, Days };
 
   int id = 0;
-  int country = 0;
+  int country = 0;  ///< 0 counts in all of them.
+  Counts counts = Counts::Pictures;
   int goal = 0;
   bool givesGold = false;
   int reward = 0;  ///< Gold, or a souvenir's id.

@@ -212,7 +212,7 @@ TEST_F(Play, SignInIsForTodayAndWithVipForYesterday) {
   }
 }
 
-TEST_F(Play, AchievementsAreClaimedOnceAndDailyOnesOnceADay) {
+TEST_F(Play, AchievementsAreClaimedOnce) {
   const auto waiting = [&] {
     return Ask(REQUEST_ACHIEVEMENTS_STATUS_C2S).requestachievementsstatus().hasunreceivereward();
   };
@@ -224,16 +224,25 @@ TEST_F(Play, AchievementsAreClaimedOnceAndDailyOnesOnceADay) {
   EXPECT_EQ(Claim(90), ERROR_ACHIEVEMENT_GIFT_GET);
   EXPECT_FALSE(waiting());
 
-  server->SetDate(2026y / February / 28);
-  EXPECT_THAT(Ask(REQUEST_ACHIEVEMENTS_LIST_C2S).requestachievementslist(),
-              Reads("achievementData { achievementIds: 90 state: false } "
-                    "achievementData { achievementIds: 91 state: false currentWinNumber: 1 }"));
   Win(1002);
-  for (const int id : {90, 91}) EXPECT_EQ(Claim(id), kAccepted);
-  EXPECT_EQ(Gold(), 100 + 25 + 30 + 25);
+  EXPECT_EQ(Claim(91), kAccepted);
+  EXPECT_EQ(Gold(), 100 + 25 + 30);
   EXPECT_THAT(Ask(REQUEST_COUNTRY_INFO_C2S, "requestCountryInfo { countryId: 1 }").requestcountryinfo(),
               Reads("record { playTime: 120 starNumber: 3 mapNumber: 1 } isLight: false souvenirIds: 71 "
                     "isCanLight: false"));
+}
+
+TEST_F(Play, EachAchievementCountsItsOwnThing) {
+  for (const int level : {1001, 1002, 1002, 1003}) Win(level);
+  server->SetDate(2026y / February / 28);
+  for (const int level : {1005, 2001}) Win(level, 2);
+
+  const Msg_S2C reply = Ask(REQUEST_ACHIEVEMENTS_LIST_C2S);
+  std::vector<int> counts;
+  for (const auto& entry : reply.requestachievementslist().achievementdata())
+    counts.push_back(entry.currentwinnumber());
+  // Tutorials, stars (held at their goal), pictures, three-star pictures, specials, wins in Mexico, days.
+  EXPECT_THAT(counts, testing::ElementsAre(1, 3, 3, 1, 1, 5, 2));
 }
 
 TEST_F(Play, ACountryTakesItsOwnPicturesAndIsLitWhenComplete) {

@@ -122,8 +122,13 @@ ServerTest::ServerTest() {
   WriteTable(kPackaged, "storeconfig", StoreTable());
   WriteTable(kPackaged, "souvenirconfig", R"([{"Id":"71","CountryId":1}])");
   WriteTable(kPackaged, "achievementconfig", R"([
-      {"TaskId":"90","TaskAFF":0,"TaskPorgressMax":1,"RewrdedType":1,"Rewarded":"25"},
-      {"TaskId":"91","TaskAFF":1,"TaskPorgressMax":2,"RewrdedType":0,"Rewarded":"71"}])");
+      {"TaskId":"90","TaskAFF":0,"Counts":"tutorials","TaskPorgressMax":1,"RewrdedType":1,"Rewarded":"25"},
+      {"TaskId":"91","TaskAFF":1,"Counts":"stars","TaskPorgressMax":3,"RewrdedType":0,"Rewarded":"71"},
+      {"TaskId":"92","TaskAFF":0,"Counts":"pictures","TaskPorgressMax":99,"RewrdedType":1,"Rewarded":"1"},
+      {"TaskId":"93","TaskAFF":0,"Counts":"perfect","TaskPorgressMax":99,"RewrdedType":1,"Rewarded":"1"},
+      {"TaskId":"94","TaskAFF":0,"Counts":"specials","TaskPorgressMax":99,"RewrdedType":1,"Rewarded":"1"},
+      {"TaskId":"95","TaskAFF":1,"Counts":"wins","TaskPorgressMax":99,"RewrdedType":1,"Rewarded":"1"},
+      {"TaskId":"96","TaskAFF":0,"Counts":"days","TaskPorgressMax":99,"RewrdedType":1,"Rewarded":"1"}])");
   Restart();
   Login("machineCode: 'this-device'");
 }

@@ -1,61 +1,82 @@
 // Achievements. Progress is counted afresh from the settled plays, so only claims are stored.
-#include <fmt/format.h>
-
+#include "server/game/level_book.h"
 #include "server/game/rules.h"
 
 namespace server {
 namespace {
 
-/// Today's wins for a daily achievement, else the levels ever solved in its country.
-int Progress(Call& call, const Achievement& achievement) {
-  const int64_t player = call.player().Id();
-  const int64_t count =
-      achievement.IsDaily()
-          ? call.db.Number("SELECT COUNT(*) FROM plays WHERE player = ? AND won AND settled_day = ?",
-                           {player, call.today})
-          : call.db.Number("SELECT COUNT(*) FROM levels WHERE player = ? AND solved AND country = ?",
-                           {player, achievement.country});
-  // The client shows it as a fraction of the goal.
-  return static_cast<int>(std::min<int64_t>(count, achievement.goal));
-}
+using Counts = Achievement::Counts;
 
-bool IsReached(Call& call, const Achievement& achievement) {
-  return Progress(call, achievement) == achievement.goal;
-}
+class Progress {
+ public:
+  explicit Progress(Call& call) : db_(call.db), player_(call.player().Id()) {
+    for (const Country& country : call.tables().countries) books_.emplace_back(call, country.id);
+  }
 
-/// A daily achievement can be claimed anew each day.
-std::string ClaimName(const Call& call, const Achievement& achievement) {
-  return achievement.IsDaily() ? fmt::format("{}/{}", achievement.id, call.today)
-                               : std::to_string(achievement.id);
-}
+  /// Never above the goal, since the client shows it as a fraction.
+  int Of(const Achievement& achievement) const { return std::min(Count(achievement), achievement.goal); }
+  bool Reached(const Achievement& achievement) const { return Count(achievement) >= achievement.goal; }
 
-bool IsClaimed(const Call& call, const Achievement& achievement) {
-  return call.player().Has(mark::kAchievementClaimed, ClaimName(call, achievement));
-}
+ private:
+  int Count(const Achievement& achievement) const {
+    if (achievement.counts == Counts::Wins || achievement.counts == Counts::Days) {
+      const auto rows = db_.Query(
+          "SELECT COUNT(*), COUNT(DISTINCT settled_day) FROM plays WHERE player = ? AND won AND ? IN (0, "
+          "country)",
+          {player_, achievement.country});
+      return rows.at(0).Int(achievement.counts == Counts::Wins ? 0 : 1);
+    }
+    int count = 0;
+    for (const LevelBook& book : books_) {
+      if (achievement.country == 0 || achievement.country == book.country().id)
+        count += CountIn(book, achievement.counts);
+    }
+    return count;
+  }
+
+  static int CountIn(const LevelBook& book, Counts counts) {
+    switch (counts) {
+      case Counts::Stars:
+        return book.Stars();
+      case Counts::Perfect:
+        return book.CountSolved(Level::Kind::Normal, kMostStars);
+      case Counts::Specials:
+        return book.CountSolved(Level::Kind::Special);
+      case Counts::Tutorials:
+        return book.CountSolved(Level::Kind::Tutorial);
+      default:
+        return book.CountSolved(Level::Kind::Normal);
+    }
+  }
+
+  Database& db_;
+  int64_t player_;
+  std::vector<LevelBook> books_;
+};
 
 void List(Call& call) {
+  const Progress progress(call);
   auto& reply = *call.reply.mutable_requestachievementslist();
   for (const Achievement& achievement : call.tables().achievements) {
     pb::AchievementData& entry = *reply.add_achievementdata();
     entry.set_achievementids(achievement.id);
-    entry.set_state(IsClaimed(call, achievement));
-    entry.set_currentwinnumber(Progress(call, achievement));
+    entry.set_state(call.player().Has(mark::kAchievementClaimed, achievement.id));
+    entry.set_currentwinnumber(progress.Of(achievement));
   }
 }
 
 void AnyToClaim(Call& call) {
-  const auto waits = [&](const Achievement& one) { return IsReached(call, one) && !IsClaimed(call, one); };
+  const auto unclaimed = [&](int id) { return !call.player().Has(mark::kAchievementClaimed, id); };
   call.reply.mutable_requestachievementsstatus()->set_hasunreceivereward(
-      std::ranges::any_of(call.tables().achievements, waits));
+      std::ranges::any_of(ReachedAchievements(call), unclaimed));
 }
 
 void Claim(Call& call) {
   Player player = call.player();
   const Achievement& achievement = Required(
       FindById(call.tables().achievements, call.request.requestgetgift().id()), pb::ERROR_PARAM_ERROR);
-  Require(IsReached(call, achievement), pb::ERROR_ACHIEVEMENT_NO_FINISH);
-  Require(player.Mark(mark::kAchievementClaimed, ClaimName(call, achievement)),
-          pb::ERROR_ACHIEVEMENT_GIFT_GET);
+  Require(Progress(call).Reached(achievement), pb::ERROR_ACHIEVEMENT_NO_FINISH);
+  Require(player.Mark(mark::kAchievementClaimed, achievement.id), pb::ERROR_ACHIEVEMENT_GIFT_GET);
   if (achievement.givesGold) return player.Give({.gold = achievement.reward});
   player.Mark(mark::kSouvenirOwned, achievement.reward);
 }
@@ -63,9 +84,10 @@ void Claim(Call& call) {
 }  // namespace
 
 std::set<int> ReachedAchievements(Call& call) {
+  const Progress progress(call);
   std::set<int> reached;
   for (const Achievement& achievement : call.tables().achievements) {
-    if (IsReached(call, achievement)) reached.insert(achievement.id);
+    if (progress.Reached(achievement)) reached.insert(achievement.id);
   }
   return reached;
 }

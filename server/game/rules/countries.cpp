@@ -28,7 +28,7 @@ void Info(Call& call) {
   record.set_playtime(
       call.db.Number("SELECT SUM(play_time) FROM plays WHERE player = ? AND country = ?", {player.Id(), id}));
   record.set_starnumber(book.Stars());
-  record.set_mapnumber(book.Pictures());
+  record.set_mapnumber(book.CountSolved(Level::Kind::Normal));
   reply.set_islight(player.Has(mark::kCountryLit, id));
   reply.set_iscanlight(!reply.islight() && book.HasEveryPicture());
   for (const Souvenir& souvenir : call.tables().souvenirs) {

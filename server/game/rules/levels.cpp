@@ -111,7 +111,7 @@ void UpdateTotals(Call& call, int playTime) {
   for (const Country& country : call.tables().countries) {
     const LevelBook book(call, country.id);
     stars += book.Stars();
-    pictures += book.Pictures();
+    pictures += book.CountSolved(Kind::Normal);
   }
   call.db.Change("UPDATE players SET stars = ?, pictures = ?, play_time = play_time + ? WHERE id = ?",
                  {stars, pictures, playTime, call.player().Id()});
