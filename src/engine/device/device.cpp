@@ -37,6 +37,12 @@ DeviceState& State() { return Shared<DeviceState>(); }
 
 bool HasSystemClipboard() { return !Engine::Current().headless() && SDL_WasInit(SDL_INIT_VIDEO); }
 
+std::string FirstLine(const std::string& file) {
+  std::string line;
+  std::getline(std::ifstream(file), line);
+  return line;
+}
+
 std::string LoadOrDrawId() {
   const std::filesystem::path file = Engine::Current().dataFolder() / "device-id";
   std::string id = ReadFile(file).value_or("").substr(0, kIdDigits);
@@ -78,7 +84,8 @@ std::vector<NetworkInterface> Device::NetworkInterfaces() {
     char address[NI_MAXHOST];
     const socklen_t size = isIpv6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
     if (getnameinfo(one->ifa_addr, size, address, sizeof address, nullptr, 0, NI_NUMERICHOST) == 0) {
-      found.push_back({one->ifa_name, address, isIpv6});
+      found.push_back({one->ifa_name, FirstLine(fmt::format("/sys/class/net/{}/address", one->ifa_name)),
+                       address, isIpv6});
     }
   }
   freeifaddrs(first);
@@ -89,8 +96,7 @@ Platform Device::platform() { return State().platform; }
 void Device::SetPlatform(Platform platform) { State().platform = platform; }
 
 std::string Device::Model() {
-  std::string model;
-  std::getline(std::ifstream("/sys/class/dmi/id/product_name"), model);
+  const std::string model = FirstLine("/sys/class/dmi/id/product_name");
   return model.empty() ? "PC" : model;
 }
 

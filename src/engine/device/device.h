@@ -13,6 +13,7 @@ enum class Platform : uint8_t { Desktop, Android, IPhone };
 
 struct NetworkInterface {
   std::string name;
+  std::string hardwareAddress;
   std::string address;
   bool isIpv6 = false;
 };
@@ -25,9 +26,11 @@ struct LocationService {
 
   bool enabledByUser = false;
   bool started = false;
+  bool failed = false;
   std::optional<Reading> fix;
 
-  std::optional<Reading> Read() const { return enabledByUser && started ? fix : std::nullopt; }
+  bool initialising() const { return started && !failed && !fix; }
+  std::optional<Reading> Read() const { return started && !failed ? fix : std::nullopt; }
 };
 
 /// Main thread only.

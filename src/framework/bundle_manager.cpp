@@ -1,0 +1,132 @@
+#include "framework/bundle_manager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "framework/persistent_component.h"
+#include "platform/third_party_sdk_manager.h"
+#include "util/app_settings.h"
+#include "util/parse.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsFile(const fs::path& path) {
+  std::error_code ignored;
+  return fs::is_regular_file(path, ignored);
+}
+
+/// Names come from tables and replies too, and must not lead out of the bundle folders.
+bool StaysInside(const std::string& relativePath) {
+  return ("/" + relativePath + "/").find("/../") == std::string::npos;
+}
+
+std::optional<fs::path> FindBundle(const std::string& relativePath) {
+  if (!StaysInside(relativePath)) return std::nullopt;
+  const std::string lower = utf8::ToLower(relativePath);
+  const fs::path downloaded = GlobalVariableUtils::AssetBundleFolderPath().concat(lower);
+  if (!AppSettings::Current().isLocalVersion && IsFile(downloaded)) return downloaded;
+  const fs::path packaged = GlobalVariableUtils::StreamingAssetBundleFolderPath().concat(lower);
+  if (ThirdPartySdkManager::Instance().FileExistByStreaming(packaged)) return packaged;
+  return std::nullopt;
+}
+
+/// Built-in resources are bundles that no manifest lists.
+std::optional<fs::path> FindBuiltIn(const std::string& relativePath) {
+  const fs::path file = engine::Engine::Current().assetsFolder() / ("Resources/" + relativePath);
+  return StaysInside(relativePath) && IsFile(file) ? std::optional(file) : std::nullopt;
+}
+
+template <class Load>
+auto UnlessDamaged(Load load) -> decltype(load()) {
+  try {
+    return load();
+  } catch (const engine::AssetError& error) {
+    engine::LogError(error.what());
+    return {};
+  }
+}
+
+}  // namespace
+
+BundleManager& BundleManager::Instance() { return PersistentComponent<BundleManager>("BundleManager"); }
+
+template <class T>
+T BundleManager::GetBundleFile(const std::string& relativePath) const {
+  std::optional<fs::path> file = FindBundle(relativePath);
+  if (!file) file = FindBuiltIn(relativePath);
+  if (!file) return {};
+  return UnlessDamaged([&]() -> T {
+    const BundlePtr bundle = engine::Bundle::Load(*file);
+    const std::string name = file->stem();
+    if constexpr (std::is_same_v<T, SpritePtr>) {
+      return bundle->LoadSprite(name);
+    } else if constexpr (std::is_same_v<T, AudioClipPtr>) {
+      return bundle->LoadClip(name);
+    } else {
+      return bundle->LoadBytes(name);
+    }
+  });
+}
+
+template TextAsset BundleManager::GetBundleFile(const std::string&) const;
+template SpritePtr BundleManager::GetBundleFile(const std::string&) const;
+template AudioClipPtr BundleManager::GetBundleFile(const std::string&) const;
+
+BundlePtr BundleManager::GetBundle(const std::string& bundlePath) const {
+  const std::optional<fs::path> file = FindBundle(bundlePath);
+  return file ? UnlessDamaged([&] { return engine::Bundle::Load(*file); }) : nullptr;
+}
+
+BundlePtr BundleManager::GetSpriteBundle(const std::string& filePath,
+                                         const std::string& directoryPath) const {
+  return GetBundle(directoryPath + "/Sprite/" + filePath);
+}
+
+SpritePtr BundleManager::GetSprite(const std::string& spriteName, const BundlePtr& spriteBundle) const {
+  return spriteBundle ? UnlessDamaged([&] { return spriteBundle->LoadSprite(spriteName); }) : nullptr;
+}
+
+std::vector<SpritePtr> BundleManager::GetSprites(const BundlePtr& spriteBundle) const {
+  if (!spriteBundle) return {};
+  return UnlessDamaged([&] { return spriteBundle->LoadAllSprites(); });
+}
+
+std::vector<SpritePtr> BundleManager::GetAnimationSprites(
+    const std::string& key, const std::vector<SpritePtr>& allAnimationSprites) const {
+  const std::string lower = utf8::ToLower(key);
+  std::vector<SpritePtr> frames;
+  std::ranges::copy_if(allAnimationSprites, std::back_inserter(frames), [&](const SpritePtr& sprite) {
+    return sprite->name() == lower || sprite->name().substr(0, sprite->name().rfind('_')) == lower;
+  });
+  // A frame without a number comes first.
+  std::ranges::sort(frames, {}, [](const SpritePtr& sprite) {
+    return ParseNumber<int>(Split(sprite->name(), '_').back());
+  });
+  return frames;
+}
+
+AudioClipPtr BundleManager::GetAudioClip(const std::string& soundName, const std::string& soundType,
+                                         const std::string& directoryPath) const {
+  const std::string below = "/Audio/" + soundType + "/" + soundName;
+  const auto own = GetBundleFile<AudioClipPtr>(directoryPath + below);
+  return own || directoryPath == kCommon ? own : GetBundleFile<AudioClipPtr>(kCommon + below);
+}
+
+TextAsset BundleManager::GetCommonJson(const std::string& jsonName, const std::string& directoryPath) const {
+  return GetBundleFile<TextAsset>(directoryPath + "/Config/" + jsonName);
+}
+
+TextAsset BundleManager::GetCommonChildJson(const std::string& jsonName, const std::string& childUrl,
+                                            const std::string& directoryPath) const {
+  return GetCommonJson(childUrl + "/" + jsonName, directoryPath);
+}
+
+Json BundleManager::GetCommonJsonData(const std::string& jsonName, const std::string& directoryPath) const {
+  const TextAsset text = GetCommonJson(jsonName, directoryPath);
+  if (!text || text->empty()) return nullptr;
+  Json table = JsonExtension::Parse(*text);
+  if (table.is_null())
+    throw engine::AssetError(fmt::format("{}/Config/{}: it is not JSON", directoryPath, jsonName));
+  return table;
+}

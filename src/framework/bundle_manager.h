@@ -1,0 +1,49 @@
+// Finds resources by their relative path, in any case: a downloaded bundle first, then the packaged one.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/prelude.h"
+#include "util/global_variable_utils.h"
+#include "util/json_extension.h"
+
+namespace ThirdParty::REVOviduruvo::Manager {
+
+using TextAsset = std::optional<std::string>;
+
+/// What is missing gives nothing. So does what is damaged, with an error in the log that names the file.
+/// A bundle is unloaded by letting go of it.
+class BundleManager : public Component {
+  static constexpr const char* kCommon = GlobalVariableUtils::CommonResourcesFolderName;
+
+ public:
+  static BundleManager& Instance();
+
+  /// The asset named after the last element of the path. `T` is `TextAsset`, `SpritePtr` or `AudioClipPtr`.
+  template <class T>
+  T GetBundleFile(const std::string& relativePath) const;
+  BundlePtr GetBundle(const std::string& bundlePath) const;
+
+  BundlePtr GetSpriteBundle(const std::string& filePath, const std::string& directoryPath = kCommon) const;
+  SpritePtr GetSprite(const std::string& spriteName, const BundlePtr& spriteBundle) const;
+  std::vector<SpritePtr> GetSprites(const BundlePtr& spriteBundle) const;
+  /// Those named `key`, or `key` + "_" + a frame number, in the order of their numbers.
+  std::vector<SpritePtr> GetAnimationSprites(const std::string& key,
+                                             const std::vector<SpritePtr>& allAnimationSprites) const;
+
+  /// `soundType` is "Music" or "Sound". What `directoryPath` lacks is looked for among the common resources.
+  AudioClipPtr GetAudioClip(const std::string& soundName, const std::string& soundType,
+                            const std::string& directoryPath = kCommon) const;
+
+  TextAsset GetCommonJson(const std::string& jsonName, const std::string& directoryPath = kCommon) const;
+  TextAsset GetCommonChildJson(const std::string& jsonName, const std::string& childUrl,
+                               const std::string& directoryPath = kCommon) const;
+  /// Null when the table is missing or empty. Throws `engine::AssetError` when it is not JSON.
+  Json GetCommonJsonData(const std::string& jsonName, const std::string& directoryPath = kCommon) const;
+};
+
+}  // namespace ThirdParty::REVOviduruvo::Manager
+
+using ThirdParty::REVOviduruvo::Manager::BundleManager, ThirdParty::REVOviduruvo::Manager::TextAsset;
