@@ -1,0 +1,142 @@
+#include "util/timer.h"
+
+#include <fmt/format.h>
+
+#include "util/format.h"
+
+namespace {
+
+constexpr int kMinute = 60;
+constexpr int kHour = 60 * kMinute;
+
+}  // namespace
+
+REGISTER_COMPONENT(Timer);
+
+Ref<Timer> Timer::CreateTimer(const Ref<SceneObject>& target, double allLength, TimeFormat timeFormat,
+                              int refreshSpace, bool isOnce, Action action) {
+  const Ref<Timer> timer = CreateTimer(target, isOnce, std::move(action));
+  timer->timeFormat = timeFormat;
+  timer->allLength = allLength;
+  timer->refreshSpace = refreshSpace;
+  timer->currentTime = timer->countsUp() ? 0 : allLength;
+  timer->timerText = target->Get<Text>();
+  if (timer->timerText) timer->timerText->SetText(timer->GetTimerText(timer->currentTime, timeFormat));
+  return timer;
+}
+
+Ref<Timer> Timer::CreateTimer(const Ref<SceneObject>& target, bool isOnce, Action action) {
+  const Ref<Timer> timer = target->GetOrAdd<Timer>();
+  timer->isOnce = isOnce;
+  timer->endAction = std::move(action);
+  return timer;
+}
+
+void Timer::ResetTimer(bool isStartTime, double length) {
+  object().SetActive(true);
+  CloseTimer();
+  if (isStartTime) {
+    StartTime(length);
+  } else {
+    InitTimer(length);
+  }
+}
+
+Routine Timer::ResetTimerAc(bool isStartTime, double length) {
+  co_yield Wait::EndOfFrame();
+  ResetTimer(isStartTime, length);
+}
+
+void Timer::InitTimer(double length) {
+  if (length != kSameLength) allLength = std::max(length, 0.0);
+  if (std::abs(refreshSpace) > allLength) refreshSpace = countsUp() ? allLength : -allLength;
+  currentTime = countsUp() ? 0 : allLength;
+  nextTime_ = currentTime + refreshSpace;
+  ShowTime();
+}
+
+void Timer::StartTime(double length) {
+  if (isBegin) return;
+  if (length != kFromCurrentTime) InitTimer(length);
+  tempAllUA_ = allUA_;
+  if (alive() && object().activeSelf()) isEnable = isTiming = isBegin = true;
+}
+
+void Timer::DestroyTimer() {
+  CloseTimer();
+  RemoveNow();
+}
+
+void Timer::SetTimeText(std::string_view time) {
+  FindText();
+  if (timerText) timerText->SetText(timeTxtFormat.empty() ? std::string(time) : Format(timeTxtFormat, time));
+}
+
+void Timer::SetTimeTextColor(Color color) {
+  FindText();
+  if (timerText) timerText->SetColor(color);
+}
+
+std::string Timer::GetTimerText(double time, TimeFormat format) {
+  const int whole = static_cast<int>(time);
+  switch (format) {
+    case TimeFormat::HHMMSS:
+      hours = whole / kHour;
+      minutes = whole % kHour / kMinute;
+      seconds = whole % kMinute;
+      return fmt::format("{:02}:{:02}:{:02}", hours, minutes, seconds);
+    case TimeFormat::MMSS:
+      minutes = whole / kMinute;
+      seconds = whole % kMinute;
+      return fmt::format("{:02}:{:02}", minutes, seconds);
+    case TimeFormat::SS:
+    case TimeFormat::S:
+      return GetTimeText(time, format == TimeFormat::SS);
+  }
+  return {};
+}
+
+std::string Timer::GetTimeText(double time, bool isFill) {
+  return fmt::format("{:0{}}", std::llround(time), isFill ? 2 : 1);
+}
+
+void Timer::OnEnable() {
+  isEnable = true;
+  if (isAutoPlay) ResetTimer();
+}
+
+void Timer::Update() {
+  if (!isTiming || !isEnable) return;
+  const double before = currentTime;
+  const double step = Clock::DeltaTime();
+  currentTime = std::clamp(currentTime + (countsUp() ? step : -step), 0.0, allLength);
+  RunActionsSince(before);
+  if (!isEnable || !HasReached(nextTime_)) return;
+
+  ShowTime();
+  if (!HasReached(countsUp() ? allLength : 0)) {
+    nextTime_ = std::clamp(nextTime_ + refreshSpace, 0.0, allLength);
+    return;
+  }
+  if (isOnce) {
+    CloseTimer();
+  } else {
+    ResetTimer();
+  }
+  endAction();
+}
+
+// Also asked on use, since a timer may be set before its object is first shown.
+void Timer::FindText() {
+  if (!timerText) timerText = Get<Text>();
+}
+
+void Timer::RunActionsSince(double before) {
+  std::vector<Action> due;
+  const auto first = tempAllUA_.lower_bound(std::min(before, currentTime));
+  const auto last = tempAllUA_.upper_bound(std::max(before, currentTime));
+  for (auto entry = first; entry != last; ++entry) due.push_back(entry->second);
+  tempAllUA_.erase(first, last);
+  if (!countsUp()) std::ranges::reverse(due);
+  for (const Action& action : due) action();
+}

@@ -1,0 +1,54 @@
+#include "util/timer.h"
+
+#include <gmock/gmock.h>
+
+#include "support/test_engine.h"
+
+class TimerTest : public testing::Test, public TestEngine {
+ protected:
+  Ref<SceneObject> object = SceneObject::Create("clock");
+  Ref<Text> label = object->Add<Text>();
+  int ends = 0;
+  Ref<Timer> timer = Timer::CreateTimer(object, 3, TimeFormat::SS, -1, false, Bind(this, [this] { ++ends; }));
+};
+
+TEST_F(TimerTest, CountsDownPausesAndStartsAgain) {
+  timer->timeTxtFormat = "{0} s";
+  timer->StartTime();
+  runFor(1.5);
+  timer->PauseTime();
+  timer->StartTime(9);
+  runFor(5);
+  EXPECT_EQ(label->text(), "02 s");
+  timer->ContinueTime();
+  runFor(1.6);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(label->text(), "03 s");
+}
+
+TEST_F(TimerTest, ATimedActionFiresOnceThoughNoFrameFallsOnItsInstant) {
+  int fired = 0;
+  timer->refreshSpace = 1;
+  timer->isOnce = true;
+  timer->InsertActionFromTime(1.005, Bind(this, [&fired] { ++fired; }));
+  timer->StartTime();
+  runFor(0.9);
+  EXPECT_EQ(fired, 0);
+  runFor(9);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(label->text(), "03");
+}
+
+TEST_F(TimerTest, ADayLongCountdownKeepsTime) {
+  timer->ResetTimer(true, 86400);
+  runFor(10);
+  EXPECT_NEAR(timer->currentTime, 86390, 0.02);
+}
+
+TEST_F(TimerTest, Formats) {
+  EXPECT_EQ(timer->GetTimerText(3725.4, TimeFormat::HHMMSS), "01:02:05");
+  EXPECT_EQ(timer->GetTimerText(3725, TimeFormat::MMSS), "62:05");
+  EXPECT_EQ(timer->GetTimerText(9.6, TimeFormat::SS), "10");
+  EXPECT_EQ(timer->GetTimerText(7, TimeFormat::S), "7");
+}
