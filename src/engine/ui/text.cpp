@@ -23,6 +23,13 @@ float Text::PreferredSize(int axis) const {
   return std::ceil(float(Break(rect().width(), fontSize_).lines.size()) * lineSpacing_ * fontSize_);
 }
 
+float Text::AdvanceOf(std::string_view other) const {
+  const ShapedText glyphs(other, font_, false);
+  float ems = 0;
+  for (const ShapedText::Character& character : glyphs.characters()) ems += character.shape.advance;
+  return ems * fontSize_;
+}
+
 const Text::Fitted& Text::Fit(Vec2 box) const {
   if (fitted_ && fitted_->box == box) return *fitted_;
   constexpr float kShrinkStep = 0.95f;

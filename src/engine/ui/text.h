@@ -25,6 +25,8 @@ class Text : public Graphic {
   float preferredWidth() const { return PreferredSize(0); }
   /// At the width it has.
   float preferredHeight() const { return PreferredSize(1); }
+  /// The advances of all the characters of some other text, in this one's font and size.
+  float AdvanceOf(std::string_view other) const;
   /// The local place before the character at `index`, as tall as the text and without width.
   Rect CaretBefore(size_t index) const;
   /// Whether it reaches beyond its rectangle even at its smallest.

@@ -1,0 +1,83 @@
+#include "framework/audio_manager.h"
+#include "framework/bundle_manager.h"
+#include "framework/multilingual_manager.h"
+#include "support/hosted_test.h"
+#include "text/common.h"
+#include "util/app_hooks.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+using ResourcesTest = HostedTest;
+
+TEST_F(ResourcesTest, ADownloadedBundleWinsEvenWhenDamagedUnlessTheVersionIsLocal) {
+  const BundleManager& bundles = BundleManager::Instance();
+  EXPECT_TRUE(bundles.GetCommonJson("LanguageConfig"));
+  EXPECT_FALSE(bundles.GetCommonChildJson("LanguageConfig", "../config"));
+
+  const auto downloaded =
+      GlobalVariableUtils::AssetBundleFolderPath() / "commonresources/config/languageconfig";
+  engine::WriteFile(downloaded, "no zip");
+  EXPECT_EQ(MultilingualManager::GetTextDescribeFromId(text::kConfirm), text::kConfirm);
+  EXPECT_THAT(takeErrors(), ElementsAre(testing::HasSubstr(downloaded.string())));
+
+  AppSettings::Use({.isLocalVersion = true});
+  MultilingualManager::LoadLanguageConfig();
+  EXPECT_EQ(MultilingualManager::GetTextDescribeFromId(text::kConfirm), "确定");
+  MultilingualManager::SetLanguageType(LanguageType::English);
+  EXPECT_EQ(MultilingualManager::GetTextDescribeFromId(text::kConfirm), "Confirm");
+}
+
+TEST_F(ResourcesTest, AnimationFramesAreSortedByNumber) {
+  std::vector<SpritePtr> all;
+  for (const char* name : {"run_10", "run_2", "run_fast_1", "plain", "run_1"})
+    all.push_back(engine::Sprite::FromPicture(engine::Picture({1, 1}), name));
+  EXPECT_THAT(BundleManager::Instance().GetAnimationSprites("Run", all), ElementsAre(all[4], all[1], all[0]));
+}
+
+TEST_F(ResourcesTest, OnlySharedSoundsHeedThePlayersSwitch) {
+  AudioManager& audio = AudioManager::Instance();
+  AppHooks::Current().isAudioOn = [] { return false; };
+  audio.PlaySound("BtnClick");
+  EXPECT_FALSE(audio.IsPlayingSound());
+  EXPECT_TRUE(audio.PlayTempSound("BtnClick", "SomePage")->isPlaying());
+
+  AppHooks::Current().isAudioOn = [] { return true; };
+  audio.PlaySound("missing");
+  EXPECT_FALSE(audio.IsPlayingSound());
+  audio.PlaySound("BtnClick");
+  EXPECT_TRUE(audio.IsPlayingSound());
+}
+
+TEST_F(ResourcesTest, ATemporarySoundHasOneSourceAndItsOwnTimeLimit) {
+  AudioManager& audio = AudioManager::Instance();
+  const auto source = audio.PlayTempSound("GoldClick", "", true, 1, 2);
+  runFor(1.5);
+  EXPECT_EQ(audio.PlayTempSound("GoldClick", "", true, 1, 2), source);
+  runFor(1.9);
+  EXPECT_TRUE(source->isPlaying());
+  runFor(0.2);
+  EXPECT_FALSE(source->isPlaying());
+  audio.SetSoundMute(true);
+  EXPECT_TRUE(source->mute);
+  audio.ClearAllTempAudio();
+  EXPECT_FALSE(source);
+}
+
+TEST_F(ResourcesTest, MusicLoopsAndIsMutedUntilFirstUnmuted) {
+  AudioManager& audio = AudioManager::Instance();
+  audio.PlayMusicList({"missing"});
+  EXPECT_FALSE(audio.IsPlayingMusic());
+  const AudioClipPtr clip = audio.PlayMusic("bgm3");
+  ASSERT_TRUE(clip);
+  runFor(clip->length() + 1);
+  EXPECT_TRUE(audio.IsPlayingMusic());
+
+  EXPECT_TRUE(audio.GetMusicMute());
+  audio.SetMusicMute(false);
+  restartEngine();
+  EXPECT_FALSE(AudioManager::Instance().object().Find("BackgroundMusic")->Get<engine::AudioSource>()->mute);
+}
+
+}  // namespace
