@@ -92,7 +92,7 @@ void AudioManager::ClearAllTempAudio() {
 }
 
 AudioClipPtr AudioManager::PlayMusic(const std::string& musicName, const std::string& directoryPath) try {
-  LogUtils::Log("尝试播放");
+  engine::LogInfo("尝试播放");
   const AudioClipPtr clip = GetAudioByType(musicName, directoryPath, SoundType::Music);
   if (!clip) {
     engine::LogInfo("要播放的音乐文件不存在：" + musicName);
@@ -100,7 +100,7 @@ AudioClipPtr AudioManager::PlayMusic(const std::string& musicName, const std::st
   }
   musicList_.Stop();
   StartMusic(clip, true);
-  LogUtils::Log("播放");
+  engine::LogInfo("播放");
   return clip;
 } catch (const std::exception&) {
   engine::LogError("播放音乐失败：" + musicName);

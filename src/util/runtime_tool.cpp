@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/device/device.h"
+#include "engine/ui/text.h"
 #include "framework/multilingual_manager.h"
 #include "protocol/envelopes.h"
 #include "text/common.h"
@@ -119,6 +120,10 @@ std::string RuntimeTool::NumberToChinese(int number) {
   if (digits.size() == 1) return word;
   const char* unit = digits.size() < std::size(kUnitByLength) ? kUnitByLength[digits.size()] : "";
   return word + unit + NumberToChinese(ParseNumber<int>(digits.substr(1)).value_or(0));
+}
+
+int RuntimeTool::GetCharactersLen(const std::string& message, const engine::Text& text) {
+  return static_cast<int>(std::lround(text.AdvanceOf(message)));
 }
 
 std::string RuntimeTool::ReduceNickNameToLength(const std::string& str, int length) {

@@ -8,6 +8,10 @@
 #include "util/date_time.h"
 #include "util/json_extension.h"
 
+namespace engine {
+class Text;
+}
+
 enum class TimeStage : uint8_t { Morning = 1, Noon, Afternoon, Night };
 
 class RuntimeTool {
@@ -42,6 +46,8 @@ class RuntimeTool {
   static float ConvertPointNum(float num, int count);
   /// Digit by digit: 15 is "一十五".
   static std::string NumberToChinese(int number);
+  /// The width of `message` in the font and size of `text`.
+  static int GetCharactersLen(const std::string& message, const engine::Text& text);
   static std::string ReduceNickNameToLength(const std::string& str, int length);
 
   /// Tells the server what the player is looking at: by device before sign-in, by user after.

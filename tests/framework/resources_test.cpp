@@ -65,6 +65,18 @@ TEST_F(ResourcesTest, ATemporarySoundHasOneSourceAndItsOwnTimeLimit) {
   EXPECT_FALSE(source);
 }
 
+TEST_F(ResourcesTest, PackagedMusicDecodesToItsLengthAndRewinds) {
+  const AudioClipPtr clip = BundleManager::Instance().GetAudioClip("bgm3", "Music");
+  const auto reader = clip->OpenReader();
+  std::vector<float> first(4096), piece(4096);
+  int64_t total = reader->Read(first);
+  while (const size_t count = reader->Read(piece)) total += count;
+  EXPECT_EQ(total, clip->frames() * clip->channels());
+  reader->Rewind();
+  reader->Read(piece);
+  EXPECT_EQ(piece, first);
+}
+
 TEST_F(ResourcesTest, MusicLoopsAndIsMutedUntilFirstUnmuted) {
   AudioManager& audio = AudioManager::Instance();
   audio.PlayMusicList({"missing"});
