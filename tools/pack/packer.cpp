@@ -19,6 +19,7 @@ constexpr Step kSteps[] = {
     PackTables,
     PackLanguageTable,
     PackFonts,
+    PackTemplates,
 };
 
 /// Fills the cache, on all cores. Returns how many assets it lacked.

@@ -26,4 +26,7 @@ void PackLanguageTable(Job& job);
 /// The font bundles, with every character of `Job::texts`.
 void PackFonts(Job& job);
 
+/// content/templates/ into template bundles. It checks every name in them, so it runs last.
+void PackTemplates(Job& job);
+
 }  // namespace pack

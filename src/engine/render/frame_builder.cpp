@@ -53,7 +53,7 @@ void BuildFrame(const SceneObject& root, PixelSize pixels, TextureCache& texture
   list.Clear();
   textures.Trim();
   const float scale = float(pixels.x) / root.rect().width();
-  Painter painter(list, textures, scale);
+  Painter painter(list, textures, {{0, 0}, pixels}, scale);
   PaintTree(painter, root, {.toPixels = {{scale, 0}, {0, -scale}, {0, pixels.y}}, .clip = {{0, 0}, pixels}});
 }
 

@@ -71,6 +71,7 @@ void Painter::Place(const Placement& placement) {
 void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
   if (rect.empty() || color.a <= 0) return;
   if (shape.radius <= 0 && shape.ring <= 0 && shape.blur <= 0) {
+    if (HidesAll(rect, color)) list_.Clear();
     return Patch(PlainRegion(), {{{rect.min.x, 0}, {rect.max.x, 1}}}, {{{rect.min.y, 0}, {rect.max.y, 1}}},
                  color);
   }
@@ -91,6 +92,25 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
                                 {outer.max[axis], 1}}};
   };
   Patch(tile, stops(0), stops(1), color);
+}
+
+/// Screens stack up, and all that an opaque one covers need not be drawn.
+bool Painter::HidesAll(const Rect& rect, Color color) const {
+  const Transform& t = placement_.toPixels;
+  const VertexTint* tint = placement_.vertexTint;
+  const bool opaque = color.a * placement_.tint.a >= 1 && (!tint || tint->TintAt({0, 0}).a * tint->TintAt({1, 1}).a >= 1);
+  return opaque && layers_ == 0 && t.x.y == 0 && t.y.x == 0 &&
+         t.Bounds(rect).Grown(0.5f).Intersection(placement_.clip) == frame_;
+}
+
+void Painter::PushLayer(const Rect& clip) {
+  ++layers_;
+  list_.commands.push_back({DrawList::Command::Kind::PushLayer, clip});
+}
+
+void Painter::PopMasked(const Rect& clip) {
+  layers_ -= 2;
+  list_.commands.push_back({DrawList::Command::Kind::PopMasked, clip});
 }
 
 void Painter::Sliced(const Sprite& sprite, const Rect& rect, float borderScale, Color color) {

@@ -59,8 +59,8 @@ class Painter {
     const VertexTint* vertexTint = nullptr;
   };
 
-  Painter(DrawList& list, TextureCache& textures, float pixelsPerUnit)
-      : list_(list), textures_(textures), pixelsPerUnit_(pixelsPerUnit) {}
+  Painter(DrawList& list, TextureCache& textures, Rect frame, float pixelsPerUnit)
+      : list_(list), textures_(textures), frame_(frame), pixelsPerUnit_(pixelsPerUnit) {}
 
   void Place(const Placement& placement);
   const Rect& bounds() const { return placement_.bounds; }
@@ -77,8 +77,8 @@ class Painter {
   }
   void Glyph(const Font& font, uint32_t glyph, Vec2 pen, float size, float outline, Color color);
 
-  void PushLayer(const Rect& clip) { list_.commands.push_back({DrawList::Command::Kind::PushLayer, clip}); }
-  void PopMasked(const Rect& clip) { list_.commands.push_back({DrawList::Command::Kind::PopMasked, clip}); }
+  void PushLayer(const Rect& clip);
+  void PopMasked(const Rect& clip);
 
  private:
   /// One grid line of a patch: where it lies locally, and how far into the texture region (y up).
@@ -86,6 +86,7 @@ class Painter {
     float position, uv;
   };
 
+  bool HidesAll(const Rect& rect, Color color) const;
   const TextureRegion& RegionOf(const Sprite& sprite, Vec2 span);
   const TextureRegion& RegionOfShape(int radius, int ringQuarters, int blur);
   const TextureRegion& PlainRegion();
@@ -96,7 +97,9 @@ class Painter {
 
   DrawList& list_;
   TextureCache& textures_;
+  const Rect frame_;
   const float pixelsPerUnit_;
+  int layers_ = 0;
   Placement placement_;
   float scale_ = 1;
 };
