@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/persistent_component.h"
+#include "framework/template_loader.h"
 #include "platform/third_party_sdk_manager.h"
 #include "util/app_settings.h"
 #include "util/parse.h"
@@ -111,6 +112,17 @@ AudioClipPtr BundleManager::GetAudioClip(const std::string& soundName, const std
   const std::string below = "/Audio/" + soundType + "/" + soundName;
   const auto own = GetBundleFile<AudioClipPtr>(directoryPath + below);
   return own || directoryPath == kCommon ? own : GetBundleFile<AudioClipPtr>(kCommon + below);
+}
+
+Ref<SceneObject> BundleManager::GetGameObjectByUI(const std::string& path,
+                                                  const Ref<SceneObject>& parent) const {
+  std::unique_ptr<SceneObject> tree = LoadTemplate(path);
+  return tree ? engine::AddToScene(std::move(tree), parent) : nullptr;
+}
+
+Ref<SceneObject> BundleManager::GetGameObject(const std::string& name, const std::string& directoryPath,
+                                              const Ref<SceneObject>& parent) const {
+  return GetGameObjectByUI("Prefab/" + directoryPath + "/" + name, parent);
 }
 
 TextAsset BundleManager::GetCommonJson(const std::string& jsonName, const std::string& directoryPath) const {

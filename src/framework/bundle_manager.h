@@ -37,6 +37,12 @@ class BundleManager : public Component {
   AudioClipPtr GetAudioClip(const std::string& soundName, const std::string& soundType,
                             const std::string& directoryPath = kCommon) const;
 
+  /// A copy of a template, as the last child of `parent` or at the top of the scene.
+  Ref<SceneObject> GetGameObjectByUI(const std::string& path, const Ref<SceneObject>& parent = nullptr) const;
+  /// The same for a template below "Prefab".
+  Ref<SceneObject> GetGameObject(const std::string& name, const std::string& directoryPath,
+                                 const Ref<SceneObject>& parent = nullptr) const;
+
   TextAsset GetCommonJson(const std::string& jsonName, const std::string& directoryPath = kCommon) const;
   TextAsset GetCommonChildJson(const std::string& jsonName, const std::string& childUrl,
                                const std::string& directoryPath = kCommon) const;

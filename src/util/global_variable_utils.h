@@ -6,12 +6,22 @@
 #include <string_view>
 
 #include "engine/engine.h"
+#include "engine/prelude.h"
 #include "util/log_utils.h"
 
 namespace ThirdParty::REVOviduruvo::Util {
 
 class FrameworkNecessaryUtils {
  public:
+  /// Puts `copy` under `parent`, unscaled, with the size and offsets of `model` or else none.
+  static void AttachAndReset(SceneObject& copy, const Ref<SceneObject>& parent,
+                             const Ref<SceneObject>& model = nullptr) {
+    if (copy.parent() != parent) copy.SetParent(parent);
+    copy.rect().SetLocalScale(Vec3(1));
+    copy.rect().SetOffsets(model ? model->rect().offsetMin() : Vec2(0),
+                           model ? model->rect().offsetMax() : Vec2(0));
+  }
+
   /// The platform's folder name, on disk and on the content server.
   static std::string GetCurrentPlatform() { return "Android"; }
   static void Log(std::string_view message) { LogUtils::Log(message); }

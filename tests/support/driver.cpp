@@ -62,13 +62,16 @@ void CheckTexts(const std::string& picture) {
   for (const Ref<Text>& text : engine::Scene::Current().root().GetAllInChildren<Text>()) {
     const std::string where = picture + ": " + text->object().path() + " \"" + text->text() + "\"";
     EXPECT_FALSE(text->Overflows()) << where;
-    EXPECT_FALSE(text->text().size() < 400 && std::regex_search(text->text(), kRawId)) << where << " is untranslated";
+    EXPECT_FALSE(text->text().size() < 400 && std::regex_search(text->text(), kRawId))
+        << where << " is untranslated";
   }
 }
 
 }  // namespace
 
-Ref<SceneObject> Driver::find(std::string_view path) const { return Search(engine::Scene::Current().root(), path); }
+Ref<SceneObject> Driver::find(std::string_view path) const {
+  return Search(engine::Scene::Current().root(), path);
+}
 
 Ref<SceneObject> Driver::waitFor(std::string_view path, double seconds) {
   for (const double deadline = Clock::RealTime() + seconds; !isShown(path); step()) {
@@ -96,7 +99,8 @@ Vec2 Driver::reach(std::string_view path) {
     if (const std::optional<Vec2> point = UncoveredPoint(*object)) return *point;
     if (waited > kReachSeconds) {
       const Ref<SceneObject> hit = engine::HitTester().At(now.center());
-      throw std::runtime_error(object->path() + " cannot be tapped: the pointer finds " + (hit ? hit->path() : "nothing"));
+      throw std::runtime_error(object->path() + " cannot be tapped: the pointer finds " +
+                               (hit ? hit->path() : "nothing"));
     }
     WheelTowards(*object);
   }
@@ -138,7 +142,8 @@ void Driver::dragBetween(Vec2 from, Vec2 to, int frames, int pauseFrames) {
 void Driver::type(std::string_view path, const std::string& text) {
   tap(path);
   Input::Post(input::KeyPress{engine::Key::Home});
-  for (size_t i = utf8::Length(Input::FocusedField()->text()); i > 0; --i) Input::Post(input::KeyPress{engine::Key::Delete});
+  for (size_t i = utf8::Length(Input::FocusedField()->text()); i > 0; --i)
+    Input::Post(input::KeyPress{engine::Key::Delete});
   Input::Post(input::Typed{text});
   Input::Post(input::KeyPress{engine::Key::Enter});
   step();
@@ -153,13 +158,15 @@ void Driver::screenshot(const std::string& name, double settleSeconds) {
   const char* folder = std::getenv("PELMORA_SHOTS");
   const auto look = [&](const std::string& picture) {
     CheckTexts(picture);
-    if (folder) engine::WriteFile(std::filesystem::path(folder) / (picture + ".png"), Screen::Capture().EncodePng());
+    if (folder)
+      engine::WriteFile(std::filesystem::path(folder) / (picture + ".png"), Screen::Capture().EncodePng());
   };
   runFor(settleSeconds);
   look(name);
   if (!std::getenv("PELMORA_SHAPES")) return;
 
-  for (const auto& [suffix, pixels] : {std::pair("-tall", engine::PixelSize(450, 1050)), {"-wide", {720, 960}}}) {
+  for (const auto& [suffix, pixels] :
+       {std::pair("-tall", engine::PixelSize(450, 1050)), {"-wide", {720, 960}}}) {
     Screen::Resize(pixels);
     step(3);
     look(name + suffix);

@@ -19,22 +19,6 @@ std::optional<std::string> Remove(Element& element, std::string_view attribute) 
   return value;
 }
 
-/// Lays `top` over `base`: its attributes win, and so do those of a component or field that both have.
-void Overlay(Element& base, Element top) {
-  for (auto& [name, value] : top.attributes) {
-    const std::string* inherited = name == "style" ? base.Find(name) : nullptr;
-    base.Set(name, inherited ? *inherited + " " + value : value);
-  }
-  for (Element& child : top.children) {
-    const auto same = std::ranges::find_if(base.children, [&](const Element& each) {
-      return each.tag == child.tag && !each.Find("name") && !child.Find("name") && each.tag != "item";
-    });
-    same == base.children.end() ? base.children.push_back(std::move(child)) : Overlay(*same, std::move(child));
-  }
-  base.file = top.file;
-  base.line = top.line;
-}
-
 /// Fills a part's body in for one use. Mistakes in it are then reported at that use.
 void Substitute(Element& element, const Element& arguments) {
   element.file = arguments.file;
@@ -44,7 +28,8 @@ void Substitute(Element& element, const Element& arguments) {
       size_t end = at + 1;
       while (end < value.size() && std::isalnum(static_cast<unsigned char>(value[end]))) ++end;
       const std::string* argument = arguments.Find(value.substr(at + 1, end - at - 1));
-      if (!argument) element.Fail(fmt::format("{} has no parameter {}", arguments.tag, value.substr(at, end - at)));
+      if (!argument)
+        element.Fail(fmt::format("{} has no parameter {}", arguments.tag, value.substr(at, end - at)));
       value.replace(at, end - at, *argument);
       at += argument->size();
     }
@@ -70,14 +55,43 @@ bool FillSlot(Element& element, std::vector<Element>& content) {
 }  // namespace
 
 void Theme::Add(const Element& root) {
-  const std::map<std::string, Definitions*> kinds{{"color", &colors_}, {"style", &styles_}, {"part", &parts_}};
+  const std::map<std::string, Definitions*> kinds{
+      {"color", &colors_}, {"style", &styles_}, {"part", &parts_}};
   for (Element definition : root.children) {
     const std::optional<std::string> name = Remove(definition, "name");
     if (!kinds.contains(definition.tag) || !name) definition.Fail("expected a named color, style or part");
     if (definition.tag == "part" && definition.children.size() != 1) definition.Fail("a part has one root");
     if (definition.tag == "color" && !definition.Find("value")) definition.Fail("a color needs a value");
-    if (!kinds.at(definition.tag)->emplace(*name, definition).second) definition.Fail(*name + " is defined twice");
+    if (!kinds.at(definition.tag)->emplace(*name, definition).second)
+      definition.Fail(*name + " is defined twice");
   }
+}
+
+bool Theme::IsObject(const Element& element) const {
+  return element.Find("name") || parts_.contains(element.tag);
+}
+
+/// Lays `top` over `base`. Its attributes and fields win, also in a component that both have.
+void Theme::Overlay(Element& base, Element top) const {
+  for (auto& [name, value] : top.attributes) {
+    const std::string* inherited = name == "style" ? base.Find(name) : nullptr;
+    base.Set(name, inherited ? *inherited + " " + value : value);
+  }
+  const size_t inherited = base.children.size();
+  for (Element& child : top.children) {
+    size_t same = 0;
+    while (same < inherited && (base.children[same].tag != child.tag || IsObject(base.children[same])))
+      ++same;
+    if (same == inherited || IsObject(child)) {
+      base.children.push_back(std::move(child));
+    } else if (std::islower(static_cast<unsigned char>(child.tag[0]))) {
+      base.children[same] = std::move(child);
+    } else {
+      Overlay(base.children[same], std::move(child));
+    }
+  }
+  base.file = top.file;
+  base.line = top.line;
 }
 
 Element Theme::Expand(Element source) const {
@@ -96,14 +110,15 @@ Element Theme::ExpandParts(Element element, int depth) const {
   }
 
   Element arguments{.tag = element.tag, .file = element.file, .line = element.line};
-  for (const auto& [name, fallback] : part->second.attributes) arguments.Set(name, Remove(element, name).value_or(fallback));
+  for (const auto& [name, fallback] : part->second.attributes)
+    arguments.Set(name, Remove(element, name).value_or(fallback));
   Element body = part->second.children.front();
   Substitute(body, arguments);
 
   // Objects go to the slot; components and fields join the part's root.
   std::vector<Element> objects, others;
   for (Element& child : element.children) {
-    (child.Find("name") || parts_.contains(child.tag) ? objects : others).push_back(std::move(child));
+    (IsObject(child) ? objects : others).push_back(std::move(child));
   }
   if (!FillSlot(body, objects)) body.children.insert(body.children.end(), objects.begin(), objects.end());
   element.children = std::move(others);
@@ -126,7 +141,8 @@ void Theme::ResolveNames(Element& element) const {
   for (auto& [attribute, value] : element.attributes) {
     if (value.starts_with('@')) {
       std::vector<std::string> colors = Split(value, ';');
-      for (std::string& color : colors) color = color.starts_with('@') ? ColorOf(element, color.substr(1)) : color;
+      for (std::string& color : colors)
+        color = color.starts_with('@') ? ColorOf(element, color.substr(1)) : color;
       value = fmt::to_string(fmt::join(colors, "; "));
     } else if (value.starts_with("text::")) {
       std::vector<std::string> names = Split(value, ';');

@@ -22,6 +22,8 @@ class Theme {
  private:
   using Definitions = std::map<std::string, engine::Element>;
 
+  bool IsObject(const engine::Element& element) const;
+  void Overlay(engine::Element& base, engine::Element top) const;
   engine::Element ExpandParts(engine::Element element, int depth) const;
   engine::Element Styled(engine::Element element, int depth) const;
   void ResolveNames(engine::Element& element) const;

@@ -98,7 +98,8 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
 bool Painter::HidesAll(const Rect& rect, Color color) const {
   const Transform& t = placement_.toPixels;
   const VertexTint* tint = placement_.vertexTint;
-  const bool opaque = color.a * placement_.tint.a >= 1 && (!tint || tint->TintAt({0, 0}).a * tint->TintAt({1, 1}).a >= 1);
+  const bool opaque =
+      color.a * placement_.tint.a >= 1 && (!tint || tint->TintAt({0, 0}).a * tint->TintAt({1, 1}).a >= 1);
   return opaque && layers_ == 0 && t.x.y == 0 && t.y.x == 0 &&
          t.Bounds(rect).Grown(0.5f).Intersection(placement_.clip) == frame_;
 }

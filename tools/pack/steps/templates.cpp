@@ -30,7 +30,9 @@ class PlannedAssets final : public engine::AssetLibrary {
     return nullptr;
   }
 
-  engine::FontPtr FindFont(const std::string& name) override { return bundles_.Has(FontBundle(name)) ? font_ : nullptr; }
+  engine::FontPtr FindFont(const std::string& name) override {
+    return bundles_.Has(FontBundle(name)) ? font_ : nullptr;
+  }
 
  private:
   const Bundles& bundles_;
@@ -40,7 +42,8 @@ class PlannedAssets final : public engine::AssetLibrary {
 
 std::vector<fs::path> XmlFilesBelow(const fs::path& folder) {
   std::vector<fs::path> files = FilesIn(folder, ".xml");
-  for (const fs::path& inner : FoldersIn(folder)) std::ranges::move(XmlFilesBelow(inner), std::back_inserter(files));
+  for (const fs::path& inner : FoldersIn(folder))
+    std::ranges::move(XmlFilesBelow(inner), std::back_inserter(files));
   return files;
 }
 
@@ -51,7 +54,8 @@ std::string NodeBundle(const Job& job, const std::string& name) {
 
 void CheckTranslatable(const Element& element) {
   const std::string* text = element.Find("text");
-  if (element.tag == "Text" && text && text->starts_with("<L>")) element.Fail("a Text does not translate: use a Label");
+  if (element.tag == "Text" && text && text->starts_with("<L>"))
+    element.Fail("a Text does not translate: use a Label");
   for (const Element& child : element.children) CheckTranslatable(child);
 }
 
@@ -69,7 +73,8 @@ void PackTemplates(Job& job) {
 
   Theme theme(job.texts);
   for (const fs::path& shared : {folder, folder / "parts"}) {
-    for (const fs::path& file : FilesIn(shared, ".xml")) withFile(file, [&](const Element& root) { theme.Add(root); });
+    for (const fs::path& file : FilesIn(shared, ".xml"))
+      withFile(file, [&](const Element& root) { theme.Add(root); });
   }
 
   const engine::Engine running({.headless = true});  // A component may ask for shared state as it is made.

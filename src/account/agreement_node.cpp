@@ -1,0 +1,39 @@
+#include "account/agreement_node.h"
+
+#include "engine/engine.h"
+#include "framework/node_manager.h"
+#include "framework/tips.h"
+#include "framework/translate.h"
+#include "text/agreement.h"
+
+REGISTER_COMPONENT(AgreementNode);
+
+void AgreementNode::ShowAgreement(const std::string& titleId, const std::string& contentId, bool isShowChoice,
+                                  const std::string& version) {
+  const Ref<AgreementNode> node = NodeManager::OpenFloatNode<AgreementNode>();
+  node->isShowChoice_ = isShowChoice;
+  node->version_ = version;
+  node->title_->SetText(Translate(titleId));
+  node->agreementContentTxt_->SetText(Translate(contentId));
+  node->Open();
+}
+
+void AgreementNode::Init() {
+  Node::Init();
+  OnClick(btnCacle_, Bind(this, &AgreementNode::CancleTip));
+  OnClick(btnAngree_, Bind(this, &AgreementNode::OpenGuide));
+}
+
+void AgreementNode::Open() {
+  Node::Open();
+  btnCacle_->SetActive(isShowChoice_);
+  btnAngree_->SetActive(isShowChoice_);
+  btnSure_->SetActive(!isShowChoice_);
+  isRespondDeviceKeyboard = !isShowChoice_;
+}
+
+void AgreementNode::CancleTip() {
+  tips::Ask({.text = text::kQuitQuestion, .onConfirm = [] { engine::Engine::Current().Quit(); }});
+}
+
+void AgreementNode::OpenGuide() { NodeManager::OpenFloatNode("GuideNode"); }

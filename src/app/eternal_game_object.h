@@ -1,0 +1,50 @@
+// The root object: it starts the app, hosts the routines that outlive screens, and watches the network
+// and the back key.
+#pragma once
+
+#include <string>
+
+#include "engine/prelude.h"
+
+class EternalGameObject : public Component {
+ public:
+  /// Builds the first scene in the running engine, with the current `AppSettings`. Throws when it is missing.
+  static void Launch();
+  static Ref<EternalGameObject> Instance();
+
+  /// The install key, made at the first start.
+  static std::string RecordDownLoadKey();
+
+  // The canvas follows the window, so these are read afresh each time.
+  static float CanvasWidth() { return Screen::Width(); }
+  static float CanvasHeight() { return Screen::Height(); }
+  static float CanvasWidthScale() { return CanvasWidth() / PixelWidth; }
+  static float CanvasHeightScale() { return CanvasHeight() / PixelHeight; }
+  /// 1 when the canvas keeps the reference height, and 0 when it keeps the width.
+  static float CanvasMatchMethod();
+  static constexpr int PixelWidth = Screen::kReferenceWidth;
+  static constexpr int PixelHeight = Screen::kReferenceHeight;
+  static constexpr float ScreenToCanvasScale = 1;
+
+  Ref<SceneObject> rootCanvas;
+  bool FirstRun = false;
+  /// True while the connection is lost.
+  bool IsInterNet = false;
+
+  // For hot fixes; the game itself uses none of these.
+  bool IsCheckNetDelay = true;
+  float CurrentDelayTime = 0;
+  Callback<bool> onApplicationFocusListener;
+
+ protected:
+  void OnCreate() override;
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  void RefreshFirstRun();
+  void WatchConnectivity();
+
+  TEMPLATE_FIELDS(EternalGameObject, Component, rootCanvas)
+};

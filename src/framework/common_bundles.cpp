@@ -1,0 +1,80 @@
+#include "framework/common_bundles.h"
+
+#include "framework/bundle_manager.h"
+
+namespace {
+
+using enum CommonBundles::Kind;
+
+struct Slot {
+  BundlePtr CommonBundles::* bundle;
+  std::string_view name;
+  CommonBundles::Kind kind;
+};
+
+constexpr Slot kSlots[] = {
+    {&CommonBundles::achievementAb, "Achievement", Sprite},
+    {&CommonBundles::autoTagAb, "AutoTag", Sprite},
+    {&CommonBundles::rocketAb, "Rocket", Sprite},
+    {&CommonBundles::avatorAb, "Avator", Sprite},
+    {&CommonBundles::bgmAb, "BGM", Sprite},
+    {&CommonBundles::handbookAb, "Handbook", Sprite},
+    {&CommonBundles::handbook_hdAb, "Handbook_Hd", Sprite},
+    {&CommonBundles::handbook_pixAb, "Handbook_Pix", Sprite},
+    {&CommonBundles::picAb, "Pic", Sprite},
+    {&CommonBundles::souvenirAb, "Souvenir", Sprite},
+    {&CommonBundles::commonAb, "Common", Sprite},
+    {&CommonBundles::commonBgAb, "Background", Sprite},
+    {&CommonBundles::commonBasicspriteAb, "Basicsprite", Sprite},
+    {&CommonBundles::commonButtonAb, "Button", Sprite},
+    {&CommonBundles::otherSpriteAb, "OtherSprite", Sprite},
+    {&CommonBundles::commonIconAb, "Icon", Sprite},
+    {&CommonBundles::fontJdzytj, "jdzytj", Font},
+    {&CommonBundles::fontNumFont, "NumFont", Font},
+    {&CommonBundles::fontAriblk, "ariblk", Font},
+    {&CommonBundles::fontAkrobatBlack, "Akrobat-Black", Font},
+    {&CommonBundles::fontSourceHanSansCN_Bold, "SourceHanSansCN_Bold", Font},
+    {&CommonBundles::fontSourceHanSansCN_Medium, "SourceHanSansCN_Medium", Font},
+    {&CommonBundles::fontSourceHanSansCN_Regular, "SourceHanSansCN_Regular", Font},
+    {&CommonBundles::game52Color, "Game52Color", Shader},
+    {&CommonBundles::imageColorChangeAb, "imagecolorchange", Shader},
+    {&CommonBundles::imageColorChangeVAb, "imagecolorchangev", Shader},
+    {&CommonBundles::movieTextureAb, "Movie", RenderTexture},
+};
+
+}  // namespace
+
+SpritePtr CommonSprite(std::string_view bundleName, const std::string& spriteName) {
+  return BundleManager::Instance().GetSprite(spriteName, CommonBundles::Current().Named(bundleName, Sprite));
+}
+
+void CommonBundles::LoadNecessaryBundle() {
+  for (const Slot& slot : kSlots) this->*slot.bundle = LoadBundle(std::string(slot.name), slot.kind);
+  fonts_.clear();
+}
+
+BundlePtr CommonBundles::LoadBundle(const std::string& bundleName, Kind type) {
+  const BundleManager& bundles = BundleManager::Instance();
+  if (type == Sprite) return bundles.GetSpriteBundle("Common/" + bundleName);
+  return bundles.GetBundle((type == Font     ? "Font/"
+                            : type == Shader ? "Shader/"
+                                             : "RenderTexture/") +
+                           bundleName);
+}
+
+BundlePtr CommonBundles::Named(std::string_view bundleName, Kind type) const {
+  for (const Slot& slot : kSlots) {
+    if (slot.kind == type && slot.name == bundleName) return this->*slot.bundle;
+  }
+  return nullptr;
+}
+
+engine::FontPtr CommonBundles::FontNamed(const std::string& name) {
+  const BundlePtr bundle = Named(name, Font);
+  engine::FontPtr& font = fonts_[name];
+  if (!font && bundle) {
+    font = std::make_shared<engine::Font>(bundle->file(),
+                                          [bundle, name] { return bundle->LoadBytes(name).value_or(""); });
+  }
+  return font;
+}

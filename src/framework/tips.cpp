@@ -1,0 +1,29 @@
+#include "framework/tips.h"
+
+#include "engine/engine.h"
+
+namespace tips {
+namespace {
+
+void Open(TipType type, Prompt prompt, bool quitsByDefault) {
+  if (quitsByDefault) {
+    (type == TipType::ChooseTip ? prompt.onCancel : prompt.onConfirm) = [] {
+      engine::Engine::Current().Quit();
+    };
+  }
+  const auto tip =
+      TipManager::Instance().OpenTip(type, prompt.text, prompt.title, 0, prompt.onConfirm, prompt.onCancel,
+                                     prompt.cancelCaption, prompt.confirmCaption);
+  if (tip) tip->quitsByDefault = quitsByDefault;
+}
+
+}  // namespace
+
+void Notice(const std::string& text) { TipManager::Instance().OpenTip(TipType::SimpleTip, text); }
+void Ask(Prompt prompt) { Open(TipType::ChooseTip, std::move(prompt), false); }
+void Alert(Prompt prompt) { Open(TipType::AlertTip, std::move(prompt), false); }
+void AlertAndQuit(Prompt prompt) { Open(TipType::AlertTip, std::move(prompt), true); }
+void AskOrQuit(Prompt prompt) { Open(TipType::ChooseTip, std::move(prompt), true); }
+void AlertOffline() { AlertAndQuit({.text = text::kNoNetwork, .title = text::kNetworkTrouble}); }
+
+}  // namespace tips

@@ -1,0 +1,76 @@
+#include "ui/widgets/pointer_listener.h"
+
+#include "framework/audio_manager.h"
+#include "util/global_variable_utils.h"
+
+REGISTER_COMPONENT(PointerListener);
+REGISTER_COMPONENT(PointerListenerContainDrag);
+
+namespace {
+
+using enum PointerAction;
+
+constexpr double kLongPressSeconds = 0.8;
+
+template <class Listener>
+Ref<Listener> ListenerOf(const Ref<SceneObject>& go, std::string clickAudio) {
+  if (!go) return nullptr;
+  const Ref<Listener> listener = go->GetOrAdd<Listener>();
+  listener->mAudioType = std::move(clickAudio);
+  return listener;
+}
+
+}  // namespace
+
+Ref<PointerListener> PointerListener::Get(const Ref<SceneObject>& go, std::string clickAudio) {
+  return ListenerOf<PointerListener>(go, std::move(clickAudio));
+}
+
+PointerListener::PointerListener() : PointerHandler({Enter, Exit, Down, Up, Click}) {}
+
+bool PointerListener::IsInteractable() const {
+  const Ref<Selectable> control = object().Get<Selectable>();
+  return !control || control->interactable();
+}
+
+void PointerListener::OnPointerClick(const PointerEvent& event) {
+  if (!onClick || !IsInteractable()) return;
+  if (!mAudioType.empty() && !AudioManager::Instance().IsPlayingSound()) {
+    AudioManager::Instance().PlaySound(mAudioType, GlobalVariableUtils::CommonResourcesFolderName);
+  }
+  onClick(object());
+}
+
+void PointerListener::OnPointerDown(const PointerEvent& event) {
+  if (IsInteractable()) onDown(object());
+  time_ = Clock::RealTime();
+  isDown_ = true;
+}
+
+void PointerListener::OnPointerUp(const PointerEvent& event) {
+  if (IsInteractable()) onUp(object());
+  isDown_ = false;
+}
+
+void PointerListener::OnPointerExit(const PointerEvent& event) {
+  onExit(object());
+  isDown_ = false;
+}
+
+void PointerListener::Update() {
+  if (!isDown_ || !onLongPress || Clock::RealTime() - time_ <= kLongPressSeconds) return;
+  isDown_ = false;
+  onLongPress(object());
+}
+
+Ref<PointerListenerContainDrag> PointerListenerContainDrag::Get(const Ref<SceneObject>& go,
+                                                                std::string clickAudio) {
+  return ListenerOf<PointerListenerContainDrag>(go, std::move(clickAudio));
+}
+
+PointerListenerContainDrag::PointerListenerContainDrag()
+    : PointerListener({Enter, Exit, Down, Up, Click, BeginDrag, Drag, EndDrag}) {}
+
+void OnClick(const Ref<SceneObject>& button, PointerListener::VoidDelegate::Handler handler) {
+  if (button) PointerListener::Get(button)->onClick = std::move(handler);
+}

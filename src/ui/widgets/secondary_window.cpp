@@ -1,0 +1,70 @@
+#include "ui/widgets/secondary_window.h"
+
+#include "engine/input/input.h"
+#include "framework/node_manager.h"
+#include "framework/tip_manager.h"
+#include "util/input_utils.h"
+
+REGISTER_COMPONENT(SecondaryWindow);
+
+void SecondaryWindow::OnEnable() {
+  isClosing_ = false;
+  PlayLastAnim(true);
+  InputUtils::ClaimBack(*this, isRespondDeviceKeyboard);
+  if (switchAnimation) switchAnimation->PlayEnterAnimation(nullptr);
+}
+
+void SecondaryWindow::Start() {
+  OnClick(btnClose, Bind(this, &SecondaryWindow::Close));
+  OnClick(btnMaskClose, Bind(this, &SecondaryWindow::Close));
+  if (btnConfirmClose) PointerListener::Get(btnConfirmClose)->onClick += Bind(this, &SecondaryWindow::Close);
+}
+
+void SecondaryWindow::Update() {
+  InputUtils::ClaimBack(*this, isRespondDeviceKeyboard);
+  GetTouchEscape();
+}
+
+void SecondaryWindow::OnDisable() {
+  InputUtils::ClaimBack(*this, false);
+  PlayLastAnim(false);  // Its screen may have hidden it without closing it.
+}
+
+void SecondaryWindow::GetTouchEscape() {
+  if (!InputUtils::HoldsBack(*this) || !engine::Input::TakeBack()) return;
+  // A screen that was opened over this popup's own is in front of it, and goes first.
+  const Ref<Node> own = object().GetInParents<Node>();
+  own&& own != NodeManager::GetLastNode(/*includeInactive=*/false) ? InputUtils::GoBack() : Close();
+}
+
+void SecondaryWindow::PlayLastAnim(bool isOpen) {
+  if (isOpen == coveredAnsweredBack_.has_value()) return;
+  const Ref<UISwitchAnimation> lastAnim = lastWindow                    ? lastWindow->switchAnimation
+                                          : baseNode && switchAnimation ? baseNode->animationMian
+                                                                        : nullptr;
+  if (!lastAnim) return;
+
+  bool& answersBack = lastWindow ? lastWindow->isRespondDeviceKeyboard : baseNode->isRespondDeviceKeyboard;
+  if (isOpen) {
+    coveredAnsweredBack_ = std::exchange(answersBack, false);
+  } else {
+    answersBack = *std::exchange(coveredAnsweredBack_, std::nullopt);
+  }
+  const bool busy = lastWindow ? lastWindow->isClosing() : baseNode->isSwitching();
+  if (!busy) lastAnim->PlayAnimMoveHalf(isOpen, switchAnimation, lastAnim);
+}
+
+void SecondaryWindow::Close() {
+  if (TipManager::Instance().CloseModalTip() || std::exchange(isClosing_, true)) return;
+  PlayLastAnim(false);
+  if (switchAnimation && switchAnimation->ValidEnterAnimation()) {
+    switchAnimation->PlayExitAnimation(Bind(this, &SecondaryWindow::Hide));
+  } else {
+    Hide();
+  }
+}
+
+void SecondaryWindow::Hide() {
+  object().SetActive(false);
+  closeAction();
+}
