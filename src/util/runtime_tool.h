@@ -21,6 +21,11 @@ class RuntimeTool {
   /// Copies a text to the clipboard and says so in a tip.
   static void CopyTxt(const std::string& text);
 
+  /// Whether the back key may close the newest node.
+  static void SetNodeIsRespondKeyBoard(bool isTrue);
+  /// Only `isShake` has an effect.
+  static void ShakeScreen(bool isLightScreen = false, bool isShake = true, bool isRed = false);
+
   static bool IsRightTelNum(const std::string& telNum);
   static bool IsPostalcode(const std::string& postalcode);
   /// True when the password is not acceptable: it holds a space, or something beyond ASCII.

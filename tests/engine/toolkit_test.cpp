@@ -1,0 +1,229 @@
+#include <gmock/gmock.h>
+
+#include "engine/input/input.h"
+#include "support/driver.h"
+#include "support/packed_assets.h"
+
+namespace {
+
+using engine::Pixel;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::ThrowsMessage;
+using enum PointerAction;
+
+struct Heard {
+  std::vector<std::string> events;
+};
+
+/// Notes the events of a plain listener.
+class Probe : public Component, public PointerHandler {
+ public:
+  Probe() : PointerHandler({Enter, Down, Up, Click}) {}
+  void OnPointerEnter(const PointerEvent&) override { Note("enter"); }
+  void OnPointerDown(const PointerEvent&) override { Note("down"); }
+  void OnPointerUp(const PointerEvent&) override { Note("up"); }
+  void OnPointerClick(const PointerEvent&) override {
+    if (fatal) object().DestroyNow();
+    Note("click");
+  }
+
+  bool fatal = false;
+  OptionalRef<SceneObject> other;
+  TEMPLATE_FIELDS(Probe, Component, fatal, other)
+
+ private:
+  void Note(const std::string& what) const { Shared<Heard>().events.push_back(object().name() + " " + what); }
+};
+REGISTER_COMPONENT(Probe);
+
+class ToolkitTest : public testing::Test, public Driver {
+ protected:
+  Ref<SceneObject> Build(std::string_view xml) {
+    const Ref<SceneObject> root = assets.Build(xml);
+    step();
+    return root;
+  }
+  static std::vector<std::string> Events() { return std::exchange(Shared<Heard>().events, {}); }
+  Rect BoundsOf(std::string_view path) const { return find(path)->rect().worldBounds(); }
+
+  PackedAssets assets;
+};
+
+TEST_F(ToolkitTest, AClickBubblesAndMayDestroyItsOwnObject) {
+  Build(R"(<Probe name="a" fatal="true"><Probe/><Image name="face" size="200"/></Probe>)");
+  tap("face");
+  EXPECT_THAT(Events(), ElementsAre("a enter", "a enter", "a down", "a down", "a up", "a up", "a click"));
+  EXPECT_FALSE(isShown("a"));
+}
+
+TEST_F(ToolkitTest, AFastStrokeEntersEveryCellAndClicksNone) {
+  Build(R"(<HorizontalLayout name="row" size="160 40">
+             <Image name="a" size="40"><Probe/></Image> <Image name="b" size="40"><Probe/></Image>
+             <Image name="c" size="40"><Probe/></Image> <Image name="d" size="40"><Probe/></Image>
+           </HorizontalLayout>)");
+  dragBetween(BoundsOf("a").center(), BoundsOf("d").center(), 1);
+  EXPECT_THAT(Events(), ElementsAre("a enter", "a down", "b enter", "c enter", "d enter", "a up"));
+
+  press(BoundsOf("d").center());
+  engine().SetFocus(false);
+  release();
+  EXPECT_THAT(Events(), ElementsAre("d down", "d up"));
+}
+
+TEST_F(ToolkitTest, MasksAndGroupsDecideWhatIsHit) {
+  Build(R"(<Image name="floor" at="fill"><Probe/>
+             <RectMask name="window" size="100"><Image name="inside" size="400"><Probe/></Image></RectMask>
+             <CanvasGroup name="ghost" blocksRaycasts="false"><Image name="sheet" size="900"><Probe/></Image></CanvasGroup>
+           </Image>)");
+  tapAt(Screen::Size() / 2.0f);
+  EXPECT_EQ(Events().back(), "inside click");
+  tapAt(Screen::Size() / 2.0f + 100.0f);
+  EXPECT_EQ(Events().back(), "floor click");
+}
+
+constexpr std::string_view kScroller = R"(
+  <ScrollView name="list" size="400 600"><RectMask/>
+    <Image name="content" at="fill-top" height="3000"><Probe/></Image>
+    <Object name="item" at="fill-top" height="100" active="false"/>
+    <RecyclingList/>
+  </ScrollView>)";
+
+TEST_F(ToolkitTest, AScrollViewTakesTheClickCoastsSpringsBackAndRests) {
+  const Ref<ScrollView> list = Build(kScroller)->Get<ScrollView>();
+  EXPECT_EQ(list->normalizedPosition().y, 1);
+  drag("list", {0, 200});
+  EXPECT_THAT(Events(), ElementsAre("content enter", "content down", "content up"));
+  runFor(6);
+  EXPECT_GT(list->content->rect().anchoredPosition().y, 400);
+  EXPECT_EQ(list->velocity, Vec2(0));
+
+  list->ScrollToTop();
+  drag("list", {0, -250}, 20);
+  EXPECT_GT(list->normalizedPosition().y, 1);
+  runFor(2);
+  EXPECT_FLOAT_EQ(list->normalizedPosition().y, 1);
+
+  engine::Scene::Current().TakeRedraw();
+  step(5);
+  EXPECT_FALSE(engine::Scene::Current().TakeRedraw());
+}
+
+TEST_F(ToolkitTest, ARecyclingListKeepsOnlyWhatIsInView) {
+  const Ref<RecyclingList> list = Build(kScroller)->Get<RecyclingList>();
+  list->SetItems(1000, nullptr);
+  list->ScrollTo(500);
+  step();
+  EXPECT_NEAR(list->ShownItem(500)->rect().worldBounds().max.y, BoundsOf("list").max.y, 0.1);
+  EXPECT_FALSE(list->ShownItem(0));
+  EXPECT_LE(find("content")->childCount(), 8);
+}
+
+TEST_F(ToolkitTest, GroupsFollowTheirChildrenAndLeaveThemAloneWhenDisabled) {
+  const Ref<SceneObject> column = Build(R"(
+    <VerticalLayout name="column" at="bottom-left" width="300" spacing="10" padding="20" stretch="true">
+      <SizeFitter height="true"/>
+      <Text name="words" font="NumFont" fontSize="40" lineSpacing="1" text="one"><SizeFitter height="true"/></Text>
+      <Object name="hidden" height="500" active="false"/>
+      <GridLayout name="grid" cellSize="100 50" spacing="10" align="TopLeft"><SizeFitter height="true"/>
+        <Object name="a"/><Object name="b"/><Object name="c"/>
+      </GridLayout>
+    </VerticalLayout>)");
+  EXPECT_EQ(column->rect().height(), 20 + 40 + 10 + 110 + 20);
+  EXPECT_EQ(BoundsOf("c"), (Rect{{20, 20}, {120, 70}}));
+
+  get<Text>("words")->SetText("one two three four five");
+  step();
+  EXPECT_EQ(column->rect().height(), 20 + 80 + 10 + 110 + 20);
+
+  get<GridLayout>("grid")->SetEnabled(false);
+  find("a")->SetActive(false);
+  step();
+  EXPECT_EQ(BoundsOf("c"), (Rect{{20, 20}, {120, 70}}));
+}
+
+TEST_F(ToolkitTest, LinesBreakWhereReadersExpect) {
+  const std::vector<engine::FontPtr> fonts{assets.FindFont("NumFont"),
+                                           assets.FindFont("SourceHanSansCN_Regular")};
+  const auto lines = [&](std::string_view text, float ems, bool markup = true) {
+    const engine::ShapedText shaped(text, fonts, markup);
+    std::vector<std::string> result;
+    for (const auto& line : shaped.Break(ems).lines) {
+      std::u32string codes;
+      for (size_t i = line.first; i < line.end; ++i) codes += shaped.characters()[i].code;
+      result.push_back(utf8::Encode(codes));
+    }
+    return result;
+  };
+  EXPECT_THAT(lines("你好吗，朋友", 3), ElementsAre("你好", "吗，朋", "友"));
+  EXPECT_THAT(lines("go 10\u00A0km", 3), ElementsAre("go ", "10\u00A0km"));
+  EXPECT_THAT(lines("a\n\nb", 9), ElementsAre("a", "", "b"));
+  EXPECT_THAT(lines("<color=#FF0000>a</color><color=red>", 99), ElementsAre("a<color=red>"));
+  EXPECT_THAT(lines("<color=#FF0000>a", 99, false), ElementsAre("<color=#FF0000>a"));
+}
+
+TEST_F(ToolkitTest, TheOldToggleGoesOffBeforeTheNewOneComesOn) {
+  Build(R"(<ToggleGroup name="tabs">
+             <Toggle name="a" group="tabs" size="100" isOn="true"><Image/></Toggle>
+             <Toggle name="b" group="tabs" size="100" pos="200 0"><Image/></Toggle>
+           </ToggleGroup>)");
+  std::vector<std::string> changes;
+  for (const std::string name : {"a", "b"}) {
+    get<Toggle>(name)->onValueChanged =
+        Bind(this, [&, name](bool on) { changes.push_back(name + (on ? " on" : " off")); });
+  }
+  tap("b");
+  tap("b");
+  get<Toggle>("a")->SetIsOn(true);
+  EXPECT_THAT(changes, ElementsAre("a off", "b on", "b off", "a on"));
+}
+
+TEST_F(ToolkitTest, ACopyRemapsTheReferencesInsideIt) {
+  const Ref<SceneObject> root = Build(R"(
+    <Object name="root"><Object name="outside"/>
+      <Probe name="item" other="inner"><Probe name="inner" other="outside"/></Probe>
+    </Object>)");
+  const Ref<Probe> copy = Spawn(get<Probe>("item"), root);
+  EXPECT_EQ(copy->other, copy->object().child(0));
+  EXPECT_EQ(copy->other->Get<Probe>()->other, find("outside"));
+}
+
+TEST_F(ToolkitTest, AMistakeInATemplateNamesItsLine) {
+  const std::pair<std::string, std::string> mistakes[] = {
+      {R"(<Imge name="a"/>)", "no component Imge"},
+      {R"(<Image name="a" colour="#FFFFFF"/>)", "no field colour"},
+      {R"(<Image name="a" sprite="gone"/>)", "no sprite gone"},
+      {R"(<Image name="a" fit="Snug"/>)", "no value Snug"},
+      {R"(<Image name="a" size="nan"/>)", "not a number"},
+      {R"(<ScrollView name="a"/>)", "content: is not set"},
+      {R"(<Probe name="a" other="b"><Object name="b"/><Object name="b"/></Probe>)", "could be"},
+      {R"(<Image name="a" size=1/>)", "attribute"},
+  };
+  for (const auto& [xml, reason] : mistakes) {
+    EXPECT_THAT(
+        [&] { Build("<Object name='root'>\n" + xml + "\n</Object>"); },
+        ThrowsMessage<engine::TemplateError>(testing::AllOf(HasSubstr("test.xml:2:"), HasSubstr(reason))));
+  }
+  EXPECT_THAT(engine::Scene::Current().root().children(), IsEmpty());
+}
+
+TEST_F(ToolkitTest, ACaptureShowsMasksAndAlphaAndSurvivesEncoding) {
+  Build(R"(<Image name="floor" at="fill" color="#0000FF">
+             <Image name="disc" at="bottom-left" size="400" radius="200"><SpriteMask showGraphic="false"/>
+               <Image name="paint" at="fill" color="#FF0000"/>
+             </Image>
+             <CanvasGroup name="faded" at="top-right" size="200" alpha="0.2"><Image sprite="sliced"/></CanvasGroup>
+           </Image>)");
+  const engine::Picture picture = Screen::Capture();
+  EXPECT_EQ(picture.at(100, 860), (Pixel{255, 0, 0, 255}));
+  EXPECT_EQ(picture.at(10, 950), (Pixel{0, 0, 255, 255}));
+  EXPECT_EQ(picture.at(490, 50), (Pixel{51, 51, 255, 255}));
+
+  const std::string png = picture.EncodePng();
+  EXPECT_EQ(engine::Picture::Decode(png)->pixels(), picture.pixels());
+  EXPECT_EQ(engine::Picture::Decode(picture.EncodeJpeg())->size(), picture.size());
+  EXPECT_FALSE(engine::Picture::Decode(png.substr(0, png.size() / 2)));
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include <gmock/gmock.h>
+
+#include "pack/theme.h"
+
+namespace pack {
+namespace {
+
+using engine::Element;
+
+class ThemeTest : public testing::Test {
+ protected:
+  ThemeTest() {
+    texts.Add({.name = "kHello", .id = "30000000001", .chinese = "你好", .english = "Hello"});
+    theme.Add(Element::Parse(R"(<theme>
+      <color name="ink" value="#102030"/>
+      <style name="dark" color="@ink/50" radius="1"><SizeFitter width="true"/></style>
+      <part name="Box" caption="" icon="">
+        <Image name="box" style="dark">
+          <Image name="icon" if="$icon"/>
+          <Label name="label" text="$caption"><Slot/></Label>
+        </Image>
+      </part>
+      <part name="Loop"><Loop/></part>
+    </theme>)",
+                             "theme.xml"));
+  }
+
+  std::string Expanded(std::string_view xml) const {
+    return theme.Expand(Element::Parse(xml, "a.xml")).ToXml();
+  }
+
+  Mistakes mistakes;
+  Texts texts{mistakes};
+  Theme theme{texts};
+};
+
+TEST_F(ThemeTest, APartTakesItsParametersOverridesAndChildren) {
+  EXPECT_EQ(
+      Expanded(
+          R"(<Box caption="text::kHello" radius="2"><SizeFitter height="true"/><Object name="x"/></Box>)"),
+      Expanded(R"(<Image color="#1020307F" name="box" radius="2"><SizeFitter width="true" height="true"/>
+                          <Label name="label" text="&lt;L>30000000001&lt;/L>"><Object name="x"/></Label>
+                        </Image>)"));
+}
+
+TEST_F(ThemeTest, AnUnknownNameIsReportedWhereItIsUsed) {
+  for (const std::string use :
+       {R"(<Box caption="text::kGone"/>)", R"(<Box color="@gone"/>)", R"(<Box style="gone"/>)", "<Loop/>"}) {
+    EXPECT_THAT([&] { Expanded("<Object name='root'>\n" + use + "</Object>"); },
+                testing::ThrowsMessage<engine::TemplateError>(testing::StartsWith("a.xml:2:")));
+  }
+}
+
+}  // namespace
+}  // namespace pack
