@@ -1,12 +1,18 @@
 #include "app/eternal_game_object.h"
 
+#include "account/device_report.h"
+#include "account/global_data.h"
+#include "account/user_info_model.h"
 #include "engine/storage/settings_store.h"
 #include "framework/bundle_manager.h"
 #include "framework/common_bundles.h"
 #include "framework/page_manager.h"
 #include "framework/root_host.h"
 #include "framework/tips.h"
+#include "net/message_processor.h"
+#include "net/net_work_config_utils.h"
 #include "platform/desktop/desktop_host.h"
+#include "protocol/protobuf_serilizer.h"
 #include "util/app_hooks.h"
 #include "util/app_settings.h"
 #include "util/constant_utils.h"
@@ -14,6 +20,7 @@
 #include "util/input_utils.h"
 #include "util/log_utils.h"
 #include "util/misc_utils.h"
+#include "util/runtime_tool.h"
 
 using engine::SettingsStore;
 
@@ -29,10 +36,32 @@ void FitCanvas() { Screen::SetMatchHeight(EternalGameObject::CanvasMatchMethod()
 void ConnectHooks() {
   AppHooks& hooks = AppHooks::Current();
   hooks.openSimpleTip = &tips::Notice;
+  hooks.userId = [] { return UserInfoModel::Instance().UserId(); };
+  hooks.currentToken = [] { return UserInfoModel::Instance().CurrentToken(); };
+  hooks.isAudioOn = [] { return GlobalData::Instance().IsAudio(); };
+  hooks.sendTrackReport = [](const protocol::Msg_C2S& report) { MessageProcessor::SendHttpMessage(report); };
   hooks.currentPageName = [] {
     const Ref<Page> page = PageManager::Instance()->CurrentPage();
     return page ? page->object().name() : "";
   };
+}
+
+/// The "Test" channel may choose among several; every other uses the production gate.
+const std::string& ChosenGate() {
+  enum ServerEnum { kOnlineTest = 1, kProduction, kLocalTest, kSecondLocalTest, kSecondOnlineTest };
+  const AppSettings::Servers& servers = AppSettings::Current().servers;
+  switch (RuntimeTool::IsTestChannel() ? AppSettings::Current().serverUrl : kProduction) {
+    case kOnlineTest:
+      return servers.onlineTestGate;
+    case kLocalTest:
+      return servers.localTestGate;
+    case kSecondLocalTest:
+      return servers.secondLocalTestGate;
+    case kSecondOnlineTest:
+      return servers.secondOnlineTestGate;
+    default:
+      return servers.gate;
+  }
 }
 
 }  // namespace
@@ -40,7 +69,9 @@ void ConnectHooks() {
 void EternalGameObject::Launch() {
   DesktopHost::Install();
   LogUtils::SetDebugLog(AppSettings::Current().isDebugLog);
+  ConnectHooks();
   LogUtils::CaptureEngineLog();
+  protocol::ProtobufSerilizer::SetFailureLog(&LogUtils::Log);
   if (!BundleManager::Instance().GetGameObject("Root", "Scene"))
     throw std::runtime_error("the game's assets are missing");
 }
@@ -55,12 +86,14 @@ void EternalGameObject::OnCreate() {
     Shared<Ref<EternalGameObject>>() = this;
     SetRootHost(this);
   }
-  ConnectHooks();
   CommonBundles::Current().LoadNecessaryBundle();
+  MessageProcessor::CommonMessageEventBind();
   RefreshFirstRun();
   RecordDownLoadKey();
   Screen::SetNeverSleep(AppSettings::Current().isNeverSleep);
 }
+
+void EternalGameObject::OnEnable() { NetWorkConfigUtils::TestUrl() = ChosenGate(); }
 
 void EternalGameObject::Start() {
   FitCanvas();

@@ -38,6 +38,7 @@ class EternalGameObject : public Component {
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
   void Start() override;
   void Update() override;
   void OnDisable() override;

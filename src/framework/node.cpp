@@ -5,6 +5,7 @@
 #include "framework/bundle_manager.h"
 #include "framework/node_manager.h"
 #include "framework/red_manager.h"
+#include "util/format.h"
 #include "util/log_utils.h"
 #include "util/runtime_tool.h"
 
@@ -46,7 +47,7 @@ void Node::Close(bool isActiveClose) {
   BeginClosing();
   Shield(object());
   const bool playing = PlayAnimation(false, Bind(this, &Node::CloseNode));
-  if (alive()) LogUtils::Log(object().name() + "：ClosecloseSuccess：" + (playing ? "True" : "False"));
+  if (alive()) LogUtils::Log(object().name() + "：ClosecloseSuccess：" + BoolText(playing));
 }
 
 void Node::BeginClosing() {

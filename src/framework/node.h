@@ -10,7 +10,9 @@
 
 namespace protocol {
 class CommonResult_S2C;
+class Msg_C2S;
 class Msg_S2C;
+enum ProtoId : int;
 }  // namespace protocol
 
 namespace ThirdParty::REVOviduruvo::Manager::PageManager {
@@ -31,6 +33,13 @@ class Node : public HotFixBaseInheritMono {
   virtual void ExitAnimationEndAction() {}
   /// On the main screen the back key asks to quit.
   virtual bool IsMainScreen() const { return false; }
+
+  /// From now on every message with this id comes to `CommonSuccessResult`.
+  void AddListenerS2C(protocol::ProtoId protoId);
+  void RemoveListenerS2C(protocol::ProtoId protoId);
+  void RequestSuccess(const protocol::Msg_S2C& msg);
+  /// Over the HTTP gate, without the spinner.
+  void SendC2SMsgRequest(const protocol::Msg_C2S& msg);
 
   bool PlayAnimation(bool isEnter, Action callback = nullptr);
   /// Makes the node below step aside, or step back.

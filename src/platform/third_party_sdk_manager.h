@@ -17,6 +17,13 @@ class ThirdPartySdkManager : public Bridge<ThirdPartySdkManager> {
   std::string GetDeviceMAC() const;
   void CopyToClipboard(const std::string& input) const;
 
+  /// No sign-in kit is registered with the host.
+  bool IsWechatInstalled() const { return false; }
+  bool IsQQInstalled() const { return false; }
+  void WechatLogin() {}
+  void QQLogin() {}
+  void LoginWithApple() {}
+
   bool FileExistByStreaming(const std::string& path) const;
   /// The text of a packaged file; nothing when it cannot be read.
   std::optional<std::string> GetFileByStreaming(const std::string& path) const;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <map>
+#include <stdexcept>
 
 namespace protocol {
 namespace {
@@ -66,6 +67,29 @@ std::string NameOf(ProtoId id) { return ProtoId_IsValid(id) ? ProtoId_Name(id) :
 
 bool HasBody(const Msg_C2S& request) { return HasBodyOf(request); }
 bool HasBody(const Msg_S2C& reply) { return HasBodyOf(reply); }
+
+Msg_C2S Enclose(const google::protobuf::Message& body) {
+  for (int i = 0; i < ProtoId_descriptor()->value_count(); ++i) {
+    const auto id = static_cast<ProtoId>(ProtoId_descriptor()->value(i)->number());
+    const FieldDescriptor* field = BodyField<Msg_C2S>(id);
+    if (!field || field->message_type() != body.GetDescriptor()) continue;
+
+    Msg_C2S request;
+    request.set_protoid(id);
+    if (field->message_type()->field_count() > 0) {
+      Msg_C2S::GetReflection()->MutableMessage(&request, field)->CopyFrom(body);
+    }
+    return request;
+  }
+  throw std::invalid_argument(body.GetTypeName() + " is not the body of a request");
+}
+
+std::optional<ProtoId> ReplyIdOf(ProtoId request) {
+  const std::string name = NameOf(request);
+  ProtoId reply{};
+  if (!ProtoId_Parse(name.substr(0, name.rfind('_')) + "_S2C", &reply)) return std::nullopt;
+  return reply;
+}
 
 Msg_S2C SuccessResult(ProtoId request) { return Result(request, true); }
 

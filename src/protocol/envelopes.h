@@ -1,6 +1,7 @@
 // The whole schema, and what client and server both need to know about an envelope beyond its members.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "protocol/envelope.pb.h"
@@ -18,6 +19,12 @@ std::string NameOf(ProtoId id);
 /// always count as there.
 bool HasBody(const Msg_C2S& request);
 bool HasBody(const Msg_S2C& reply);
+
+/// The envelope for a request's body, with the id that belongs to it. Throws for any other message.
+Msg_C2S Enclose(const google::protobuf::Message& body);
+
+/// Nothing for a request that has no reply of its own.
+std::optional<ProtoId> ReplyIdOf(ProtoId request);
 
 Msg_S2C SuccessResult(ProtoId request);
 Msg_S2C FailureResult(ProtoId request, ErrorCode code);

@@ -15,3 +15,6 @@ template <class... Values>
 std::string Format(std::string_view pattern, const Values&... values) {
   return FormatTexts(pattern, {fmt::format("{}", values)...});
 }
+
+/// A flag as the logs spell it.
+inline const char* BoolText(bool flag) { return flag ? "True" : "False"; }

@@ -88,6 +88,11 @@ void LogUtils::LogError(std::string_view message, bool containStackTrace) {
   LogToFile(message, containStackTrace ? CallStack() : "", LogType::Error);
 }
 
+void LogUtils::Note(std::string_view message) {
+  engine::LogInfo(message);
+  LogToFile(message, "", LogType::Error);
+}
+
 void LogUtils::CaptureEngineLog() {
   // Shared state ends newest first, so all that an entry needs is made before the capture, and outlasts it.
   UserId();

@@ -15,6 +15,8 @@ class LogUtils {
   static void Log(std::string_view message);
   /// Main thread. Reaches the file whether or not `CaptureEngineLog` was called.
   static void LogError(std::string_view message, bool containStackTrace = true);
+  /// Main thread. For what is no error, but worth finding in the file beside one.
+  static void Note(std::string_view message);
 
   /// From now on the engine's errors and exceptions, on whichever thread, go to `LogToFile`.
   static void CaptureEngineLog();

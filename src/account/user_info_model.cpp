@@ -1,0 +1,120 @@
+#include "account/user_info_model.h"
+
+#include "account/global_data.h"
+#include "platform/ads/ad_manager.h"
+
+namespace {
+
+struct State {
+  bool logining = false;
+  ChackPhoneCodeType chackPhoneCodeType = ChackPhoneCodeType::None;
+  SetResetPswdType setResetPswdType = SetResetPswdType::None;
+};
+
+bool IsUnset(const std::string& id) { return id.empty() || id == "0"; }
+
+}  // namespace
+
+void SimpleUserInfoModel::RefreshUserSimpleData(const protocol::SimpleUserInfo& info) {
+  simpleUser = info;
+  userId = info.userid();
+  showId = info.showid();
+  nick = info.nickname();
+  avatar = info.avatar();
+  birthday = info.birthday();
+  sex = info.sex();
+  bgm = info.bgm();
+  registTime = std::to_string(info.createtime());
+}
+
+void UserOtherInfoModel::RefreshUserOtherInfoData(const protocol::UserOtherInfo& info) {
+  userOtherInfo = info;
+  goldNum = info.gold();
+  isVip = info.vip();
+  isGuest = info.guest();
+  isFinishBindPhone = info.finishbindphone();
+  isFinishBindWechat = info.finishbindwechat();
+  isFinishBindQQ = info.finishbindqq();
+  isFinishBindiOS = info.finishbindappleid();
+  vipLevel = info.viplevel();
+  phoneNum = info.phonenum();
+  vipEndTime = info.vipendtime();
+  isFinishSetPswd = info.finishsetpswd();
+  autoTagNum = info.autotagnumber();
+  rocketNum = info.minrocket();
+}
+
+UserInfoModel& UserInfoModel::Instance() { return Shared<UserInfoModel>(); }
+
+void UserInfoModel::ClearLoginState() {
+  Instance() = {};
+  logining() = false;
+}
+
+bool& UserInfoModel::logining() { return Shared<State>().logining; }
+ChackPhoneCodeType& UserInfoModel::chackPhoneCodeType() { return Shared<State>().chackPhoneCodeType; }
+SetResetPswdType& UserInfoModel::setResetPswdType() { return Shared<State>().setResetPswdType; }
+
+void UserInfoModel::RefreshUserSimpleData(protocol::SimpleUserInfo info) {
+  if (info.avatar().empty()) info.set_avatar(kDefaultAvatarId);
+  simpleUserInfo_.RefreshUserSimpleData(info);
+  GlobalData::Instance().SetRegistTime(simpleUserInfo_.registTime);
+  userSimpleInfoChange(simpleUserInfo_);
+}
+
+void UserInfoModel::RefreshUserOtherInfoData(const protocol::UserOtherInfo& info) {
+  userOtherInfo_.RefreshUserOtherInfoData(info);
+  RefreshVIP(info.vip());
+  RefreshVIPLevel(info.viplevel());
+  RefreshGoldNum(info.gold());
+  RefreshAutoTagNum(info.autotagnumber());
+  RefreshRocketNum(info.minrocket());
+}
+
+void UserInfoModel::RefreshVIP(bool isVip) {
+  SetIsVip(isVip);
+  AdManager::Instance().SetIsEnable(!isVip);
+  userVipChange(isVip);
+}
+
+void UserInfoModel::RefreshVIPLevel(int vipLv) {
+  SetVipLevel(static_cast<protocol::VipLevel>(vipLv));
+  userVipLevelChange(vipLv);
+}
+
+void UserInfoModel::RefreshGoldNum(int64_t num) {
+  SetGoldNum(num);
+  usergoldChange(num);
+}
+
+void UserInfoModel::RefreshAutoTagNum(int num) {
+  SetAutoTagNum(num);
+  userAutoTagChange(num);
+}
+
+void UserInfoModel::RefreshRocketNum(int num) {
+  SetRocketNum(num);
+  userRocketChange(num);
+}
+
+void UserInfoModel::AddGoldNum(int64_t gold, bool isRefresh) {
+  SetGoldNum(GoldNum() + gold);
+  if (isRefresh) usergoldChange(GoldNum());
+}
+
+void UserInfoModel::ForgetPlayer() {
+  simpleUserInfo_ = {};
+  protocol::UserOtherInfo nothing;
+  nothing.set_guest(true);
+  RefreshUserOtherInfoData(nothing);
+  userSimpleInfoChange(simpleUserInfo_);
+}
+
+std::string UserInfoModel::Avatar() const {
+  const std::string& id = simpleUserInfo_.avatar;
+  return !IsUnset(id) && GlobalData::Instance().iconDatas.contains(id) ? id : kDefaultAvatarId;
+}
+
+std::string UserInfoModel::BGM() const {
+  return IsUnset(simpleUserInfo_.bgm) ? kDefaultBgmId : simpleUserInfo_.bgm;
+}

@@ -1,0 +1,39 @@
+#include "net/message_processor.h"
+
+#include "net/message_event_pool_manager.h"
+#include "net/socket_client.h"
+
+namespace {
+
+protocol::Msg_C2S Bodiless(protocol::ProtoId id) {
+  protocol::Msg_C2S msg;
+  msg.set_protoid(id);
+  return msg;
+}
+
+}  // namespace
+
+void MessageProcessor::SendHttpMessage(protocol::Msg_C2S msg, bool isPrevent, float delayLoadingTime) {
+  Request request(std::move(msg));
+  if (isPrevent) request.WithSpinner(delayLoadingTime);
+  request.Send();
+}
+
+void MessageProcessor::SendHttpMessage(protocol::ProtoId id, bool isPrevent, float delayLoadingTime) {
+  SendHttpMessage(Bodiless(id), isPrevent, delayLoadingTime);
+}
+
+void MessageProcessor::SendMessage(protocol::Msg_C2S msg, bool isPrevent, float delayLoadingTime) {
+  if (!SocketClient::GetSocketClient()) return;
+  SocketClient::Instance().AddSendMessageQueue(std::move(msg), isPrevent, delayLoadingTime);
+}
+
+void MessageProcessor::SendMessage(protocol::ProtoId id, bool isPrevent, float delayLoadingTime) {
+  SendMessage(Bodiless(id), isPrevent, delayLoadingTime);
+}
+
+void MessageProcessor::AnalysisMessage(const protocol::Msg_S2C& msg) {
+  const std::string name = protocol::NameOf(msg.protoid());
+  if (!protocol::HasBody(msg)) return engine::LogError(name + " has no body");
+  engine::Guarded(name, [&] { MessageEventPoolManager::ExecuteTargetListener(msg); });
+}

@@ -1,0 +1,58 @@
+// The ways out to the game server, and the one way in for whatever it sends.
+#pragma once
+
+#include <map>
+
+#include "net/request.h"
+
+/// What the standing handlers pass on to screens. A screen subscribes in its `Init`, with `Bind`.
+struct ServerNews {
+  /// The server has noted that the player saw the handbook guide.
+  Event<> userActionReported;
+  Event<const protocol::Msg_S2C&> userAction;
+  /// After the user model has been refreshed from it.
+  Event<const protocol::Msg_S2C&> userInfo;
+  Event<const protocol::RequestBindThirdAccount_S2C&> bindResult;
+  /// After a binding, for whoever shows the bind flags.
+  Event<> bindingsChanged;
+  /// The server has refused a level that only members may play.
+  Event<> vipOnly;
+};
+
+class MessageProcessor {
+ public:
+  /// Over the HTTP gate. The reply goes to whoever listens for its id; see `Request` for the other way.
+  static void SendHttpMessage(protocol::Msg_C2S msg, bool isPrevent = false,
+                              float delayLoadingTime = Request::kSpinnerDelay);
+  static void SendHttpMessage(protocol::ProtoId id, bool isPrevent = false,
+                              float delayLoadingTime = Request::kSpinnerDelay);
+  /// Over the socket. Before the first login there is none, and the request is dropped.
+  static void SendMessage(protocol::Msg_C2S msg, bool isPrevent = false,
+                          float delayLoadingTime = Request::kSpinnerDelay);
+  static void SendMessage(protocol::ProtoId id, bool isPrevent = false,
+                          float delayLoadingTime = Request::kSpinnerDelay);
+
+  /// Hands an envelope to its listener. One without its body, and whatever a handler throws, is logged.
+  static void AnalysisMessage(const protocol::Msg_S2C& msg);
+
+  /// Registers the standing handlers: those of the messages that matter whatever screen is open.
+  static void CommonMessageEventBind();
+  static bool HasStandingHandler(protocol::ProtoId id);
+  static ServerNews& news() { return Shared<ServerNews>(); }
+
+ private:
+  static void CommonResult(const protocol::Msg_S2C& msg);
+  static void CommonResultSuccess(const protocol::Msg_S2C& msg);
+  static void ErrorAction(const protocol::CommonResult_S2C& result);
+  static void RequestBindThirdAccountResult(const protocol::CommonResult_S2C& result);
+  static void RequestBindThirdAccountS2C(const protocol::Msg_S2C& msg);
+  static void RequestUserInfoS2C(const protocol::Msg_S2C& msg);
+  static void RequestSocketHost(const protocol::Msg_S2C& msg);
+  static void RequestUserAction(const protocol::Msg_S2C& msg);
+  static void GetNewAchievement(const protocol::Msg_S2C& msg);
+  static void NewVipAlertS2C(const protocol::Msg_S2C& msg);
+  static void SingleSignOn(const protocol::Msg_S2C& msg) {}
+
+  using Handler = void (*)(const protocol::Msg_S2C&);
+  static const std::map<protocol::ProtoId, Handler>& StandingHandlers();
+};

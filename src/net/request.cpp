@@ -1,0 +1,135 @@
+#include "net/request.h"
+
+#include "account/global_data.h"
+#include "account/user_info_model.h"
+#include "engine/main_thread.h"
+#include "engine/web/web_request.h"
+#include "framework/loading_pnl.h"
+#include "net/message_processor.h"
+#include "net/net_work_config_utils.h"
+#include "protocol/base64.h"
+#include "protocol/protobuf_serilizer.h"
+#include "util/log_utils.h"
+#include "util/misc_utils.h"
+
+using protocol::Msg_S2C, protocol::NameOf;
+
+namespace {
+
+constexpr double kTimeoutSeconds = 30;
+
+/// The signed-in player's token or, before the login, the one that it will use.
+std::string Token() {
+  if (const std::string& current = UserInfoModel::Instance().CurrentToken(); !current.empty()) return current;
+  const std::optional<LoginData> saved = GlobalData::Instance().GetLoginData();
+  return saved ? saved->token : "";
+}
+
+std::optional<Msg_S2C> Decode(std::string body) {
+  std::erase(body, '"');
+  const std::optional<std::string> bytes = protocol::DecodeBase64(body);
+  return bytes ? protocol::ProtobufSerilizer::DeSerialize<Msg_S2C>(*bytes) : std::nullopt;
+}
+
+}  // namespace
+
+Request& Request::OnReply(Callback<const Msg_S2C&> handler) {
+  onReply_.push_back(std::move(handler));
+  return *this;
+}
+
+Request& Request::OnFailure(Callback<int> handler) {
+  onFailure_.push_back(std::move(handler));
+  return *this;
+}
+
+Request& Request::OneAtATime(InFlight& guard) {
+  guard_ = guard;
+  return *this;
+}
+
+Request& Request::WithSpinner(float delay) {
+  spinnerDelay_ = delay;
+  return *this;
+}
+
+bool Request::Send() {
+  if (guard_ && std::exchange(guard_->busy_, true)) return false;
+  if (MiscUtils::IsNetworkConnecting()) {
+    Post();
+  } else {
+    LogUtils::Log("无法连接到网络：" + NameOf(envelope_.protoid()));
+    FailLater();
+  }
+  return true;
+}
+
+void Request::Post() {
+  LogUtils::Log("发送Http请求：" + NameOf(envelope_.protoid()));
+  envelope_.set_token(Token());
+  if (envelope_.token().empty()) LogUtils::Log("token为空");
+  envelope_.set_version(MiscUtils::GetVersionName());
+
+  const std::string bytes = NetWorkConfigUtils::BuildPackage(envelope_, false);
+  if (bytes.empty()) {
+    engine::LogError(NameOf(envelope_.protoid()) + " cannot be encoded");
+    return FailLater();
+  }
+  if (spinnerDelay_) LoadingPnl::OpenLoadingPnl("", *spinnerDelay_);
+  engine::WebRequest::Post(NetWorkConfigUtils::HttpCommonUrl(), {{"data", protocol::EncodeBase64(bytes)}})
+      .SetTimeout(kTimeoutSeconds)
+      .Send(Unowned([sent = *this](const engine::WebResponse& response) { sent.Complete(response); }));
+}
+
+void Request::Complete(const engine::WebResponse& response) const {
+  LoadingPnl::CloseLoading();
+  Release();
+  const std::string name = NameOf(envelope_.protoid());
+
+  // An answer to an earlier login must not touch this one: neither its gold nor, if it expired, its token.
+  if (!envelope_.token().empty() && envelope_.token() != Token()) return Fail(kNoAnswer);
+
+  if (!response.ok()) {
+    Deliver(protocol::TransportFailureResult(envelope_));
+    LogUtils::Log(response.error + "，请求失败：异常协议ID：" + name);
+    return;
+  }
+  const std::optional<Msg_S2C> reply = Decode(response.body);
+  if (!reply || !protocol::HasBody(*reply)) {
+    engine::LogError(fmt::format("The reply to {} {}", name, reply ? "has no body" : "cannot be decoded"));
+    return Fail(kNoAnswer);
+  }
+  LogUtils::Log("收到HTTP返回：" + NameOf(reply->protoid()));
+  Deliver(*reply);
+}
+
+void Request::Deliver(const Msg_S2C& reply) const {
+  const std::optional<protocol::ProtoId> ownReply = protocol::ReplyIdOf(envelope_.protoid());
+  const bool isClaimed = reply.protoid() == ownReply && !onReply_.empty();
+  if (!isClaimed || MessageProcessor::HasStandingHandler(reply.protoid())) {
+    MessageProcessor::AnalysisMessage(reply);
+  }
+
+  if (reply.protoid() == protocol::COMMON_RESULT_S2C && !reply.commonresult().success()) {
+    Fail(protocol::ErrorCodeOf(reply.commonresult()));
+  } else if (ownReply && reply.protoid() != ownReply) {
+    Fail(kNoAnswer);
+  } else {
+    for (const auto& handler : onReply_) engine::Guarded("a reply's handler", [&] { handler(reply); });
+  }
+}
+
+void Request::FailLater() const {
+  engine::MainThread::Post(Unowned([unsent = *this] {
+    unsent.Release();
+    unsent.Fail(kNoAnswer);
+  }));
+}
+
+void Request::Fail(int errorCode) const {
+  for (const auto& handler : onFailure_) engine::Guarded("a failure's handler", [&] { handler(errorCode); });
+}
+
+void Request::Release() const {
+  if (guard_) guard_->busy_ = false;
+}

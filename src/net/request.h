@@ -1,0 +1,74 @@
+// One request over the HTTP gate, tied to its own answer.
+//
+//   protocol::RequestSign_C2S body;
+//   body.set_datetime(day->dataTime);
+//   Request(body)
+//       .OneAtATime(signing_)
+//       .OnReply(Unowned([day](const protocol::Msg_S2C& reply) { ... }))  // the model, whoever is gone
+//       .OnReply(Bind(this, &SignNode::ShowReward))                       // the screen, if it still lives
+//       .OnFailure(Bind(this, &SignNode::Refresh))
+//       .Send();
+//
+// Every request that is sent ends exactly once, in a later frame, with either its replies or its failures.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/prelude.h"
+#include "protocol/envelopes.h"
+
+namespace engine {
+struct WebResponse;
+}
+
+/// Keeps a double tap from sending twice. It is free again before any handler of its request runs.
+class InFlight : public Tracked {
+ public:
+  explicit operator bool() const { return busy_; }
+
+ private:
+  friend class Request;
+  bool busy_ = false;
+};
+
+class Request {
+ public:
+  static constexpr float kSpinnerDelay = 0.5f;
+  /// In place of an error code: the device was offline, or the answer was unusable or meant for an earlier
+  /// login. Unlike with the other codes, the player has not been told.
+  static constexpr int kNoAnswer = -1;
+
+  explicit Request(protocol::Msg_C2S envelope) : envelope_(std::move(envelope)) {}
+  /// For a request without a body.
+  explicit Request(protocol::ProtoId id) { envelope_.set_protoid(id); }
+  /// Any `…_C2S` body; its id follows from its type.
+  explicit Request(const google::protobuf::Message& body) : Request(protocol::Enclose(body)) {}
+
+  /// Hears the request's own reply, whose body is sure to be there; or, for a request that has no reply of
+  /// its own, its success. No listener of that id hears it too, except the standing ones.
+  Request& OnReply(Callback<const protocol::Msg_S2C&> handler);
+  /// Hears every other end, after the common error tip: a `protocol::ErrorCode`,
+  /// `protocol::kTransportFailure` or `kNoAnswer`.
+  Request& OnFailure(Callback<int> handler);
+  Request& OneAtATime(InFlight& guard);
+  /// Blocks input until the answer is here, and shows the spinner after `delay` seconds.
+  Request& WithSpinner(float delay = kSpinnerDelay);
+
+  /// False when its guard is busy; then nothing is sent and no handler runs.
+  bool Send();
+
+ private:
+  void Post();
+  void Complete(const engine::WebResponse& response) const;
+  void Deliver(const protocol::Msg_S2C& reply) const;
+  void FailLater() const;
+  void Fail(int errorCode) const;
+  void Release() const;
+
+  protocol::Msg_C2S envelope_;
+  std::vector<Callback<const protocol::Msg_S2C&>> onReply_;
+  std::vector<Callback<int>> onFailure_;
+  Ref<InFlight> guard_;
+  std::optional<float> spinnerDelay_;
+};
