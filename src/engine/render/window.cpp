@@ -7,6 +7,7 @@
 namespace engine {
 namespace {
 
+constexpr const char* kNoDisplay = "there is no display to open a window on";
 constexpr SDL_Color kSurround{0x1E, 0x22, 0x35, 0xFF};
 
 SDL_BlendMode Blend(SDL_BlendFactor source, SDL_BlendFactor target) {
@@ -45,7 +46,11 @@ void Window::Deleter::operator()(SDL_Renderer* renderer) const { SDL_DestroyRend
 void Window::Deleter::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 
 Window::Window(bool offscreen) {
-  const bool driverChosen = offscreen || SDL_getenv("SDL_VIDEODRIVER");
+  // Left to itself, SDL would fall back to drawing where nobody can see it.
+  if (!offscreen && !SDL_getenv("SDL_VIDEODRIVER")) {
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) throw std::runtime_error(kNoDisplay);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
+  }
   if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   if (offscreen) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
@@ -53,11 +58,7 @@ Window::Window(bool offscreen) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("there is no display to open a window on");
-  if (!driverChosen && std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen") {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw std::runtime_error("there is no display to open a window on");
-  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(kNoDisplay);
 
   // Asking for the right kind of context now saves SDL from making the window twice.
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
