@@ -1,5 +1,6 @@
 #include "account/agreement_node.h"
 
+#include "app/guide_node.h"
 #include "engine/engine.h"
 #include "framework/node_manager.h"
 #include "framework/tips.h"
@@ -36,4 +37,4 @@ void AgreementNode::CancleTip() {
   tips::Ask({.text = text::kQuitQuestion, .onConfirm = [] { engine::Engine::Current().Quit(); }});
 }
 
-void AgreementNode::OpenGuide() { NodeManager::OpenFloatNode("GuideNode"); }
+void AgreementNode::OpenGuide() { GuideNode::OpenGuideNode(version_); }

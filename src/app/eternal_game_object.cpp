@@ -3,6 +3,7 @@
 #include "account/device_report.h"
 #include "account/global_data.h"
 #include "account/user_info_model.h"
+#include "app/start_page.h"
 #include "engine/storage/settings_store.h"
 #include "framework/bundle_manager.h"
 #include "framework/common_bundles.h"
@@ -30,6 +31,7 @@ namespace {
 
 /// From this shape on, a canvas of the reference width would be too low for the screens.
 constexpr double kMatchHeightFrom = 0.625;
+constexpr float kLocationMetres = 10;
 
 void FitCanvas() { Screen::SetMatchHeight(EternalGameObject::CanvasMatchMethod() == 1); }
 
@@ -98,6 +100,15 @@ void EternalGameObject::OnEnable() { NetWorkConfigUtils::TestUrl() = ChosenGate(
 void EternalGameObject::Start() {
   FitCanvas();
   Screen::resized() += &FitCanvas;
+  PageManager::Instance()->OpenPage<StartPage>();
+  MiscUtils::StartGPS(kLocationMetres, kLocationMetres);
+  GetLocation();
+}
+
+void EternalGameObject::GetLocation() { device_report::FindLocation(&ReportPhoneInfo); }
+
+void EternalGameObject::ReportPhoneInfo(const std::optional<Location>& location) {
+  device_report::SendPhoneInfo(location);
 }
 
 void EternalGameObject::Update() {

@@ -2,9 +2,12 @@
 // and the back key.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/prelude.h"
+
+struct Location;
 
 class EternalGameObject : public Component {
  public:
@@ -14,6 +17,9 @@ class EternalGameObject : public Component {
 
   /// The install key, made at the first start.
   static std::string RecordDownLoadKey();
+  /// Looks for the device, and then sends the report on it.
+  static void GetLocation();
+  static void ReportPhoneInfo(const std::optional<Location>& location);
 
   // The canvas follows the window, so these are read afresh each time.
   static float CanvasWidth() { return Screen::Width(); }

@@ -18,7 +18,9 @@ struct State {
 };
 
 std::string BundleBase(const std::string& channel) {
-  if (AppSettings::Current().isLocalVersion) return GlobalVariableUtils::StreamingAssetBundleFolderPath();
+  if (AppSettings::Current().isLocalVersion) {
+    return "file://" + GlobalVariableUtils::StreamingAssetBundleFolderPath().string();
+  }
   return fmt::format("{}/pelmora_ombrisel/client_source/{}/{}/{}/", Servers().content,
                      MiscUtils::GetCurrentPlatform(), MiscUtils::GetBigVersionName(), channel);
 }

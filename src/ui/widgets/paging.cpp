@@ -26,7 +26,9 @@ void Shift(SceneObject& content, int axis, float by) {
 }
 
 Ref<SceneObject> Nearest(const SceneObject& content, int axis, float offset) {
-  const auto distance = [&](const Ref<SceneObject>& page) { return std::abs(OffsetOf(*page, axis) - offset); };
+  const auto distance = [&](const Ref<SceneObject>& page) {
+    return std::abs(OffsetOf(*page, axis) - offset);
+  };
   std::vector<Ref<SceneObject>> pages = content.children();
   std::erase_if(pages, [](const Ref<SceneObject>& page) { return !page->activeSelf(); });
   return pages.empty() ? nullptr : std::ranges::min(pages, {}, distance);

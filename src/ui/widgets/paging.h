@@ -22,7 +22,9 @@ bool MovesAlong(const View& view, Vec2 direction) {
 }
 
 /// The way that the view travels when its content moves by `shift`, which is not 0.
-inline Towards TravelOf(float shift, int axis) { return (shift < 0) == (axis == 0) ? Towards::End : Towards::Start; }
+inline Towards TravelOf(float shift, int axis) {
+  return (shift < 0) == (axis == 0) ? Towards::End : Towards::Start;
+}
 
 /// How far the middle of `page` lies from the centre.
 float OffsetOf(const SceneObject& page, int axis);

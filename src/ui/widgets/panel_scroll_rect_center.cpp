@@ -48,7 +48,8 @@ void PanelScrollRectCenter::OnDrag(const PointerEvent& event) {
   }
   if (!onValueChanged || valueChange) return;
   for (const Ref<SceneObject>& page : content->children()) {
-    if (page) onValueChanged(page, paging::DistanceOf(*page, *axis()), std::clamp(event.delta.x, -1.0f, 1.0f));
+    if (page)
+      onValueChanged(page, paging::DistanceOf(*page, *axis()), std::clamp(event.delta.x, -1.0f, 1.0f));
   }
 }
 

@@ -68,6 +68,6 @@ class PanelScrollRectCenter : public SnappingView {
   /// The drag's latest movement along the axis.
   float lastStep_ = 0;
 
-  TEMPLATE_FIELDS(PanelScrollRectCenter, SnappingView, vertical, horizontal, defaultFirst, isAutoLoop, isCircle,
-                  loopTimeSpace, dragThresholdTime, speed, content, valueChange)
+  TEMPLATE_FIELDS(PanelScrollRectCenter, SnappingView, vertical, horizontal, defaultFirst, isAutoLoop,
+                  isCircle, loopTimeSpace, dragThresholdTime, speed, content, valueChange)
 };

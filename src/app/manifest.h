@@ -1,0 +1,35 @@
+// "Bundle.txt": the bundles that make up one version of the resources, and how the local ones differ.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/download_manager.h"
+
+struct Manifest {
+  struct Entry {
+    std::string file;  ///< Below the bundle folder.
+    std::string md5;
+    int32_t fileLength = 0;
+  };
+
+  /// Nothing unless every entry is sound. Those whose name would lead out of the folder are left out.
+  static std::optional<Manifest> Parse(std::string_view text);
+
+  /// What must be fetched from `bundleUrl`, being neither packaged nor downloaded as it is listed here. A
+  /// download that would hide a current packaged bundle is deleted.
+  std::vector<DownloadManager::BundleInfo> FindDownloads(const Manifest& packaged,
+                                                         const std::string& bundleUrl) const;
+  /// Deletes the downloads that it does not list, and the folders that this leaves empty. Throws
+  /// `std::filesystem::filesystem_error`.
+  void DeleteUnlistedDownloads() const;
+
+  std::string version;
+  std::vector<Entry> files;
+};
+
+/// Three whole numbers joined by dots, and nothing else.
+bool IsVersion(std::string_view text);

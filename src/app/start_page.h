@@ -1,0 +1,73 @@
+// The only page of the running app. It carries start-up from the first frame to the login: the server's
+// status, the package's version, the resources, the first run's agreement and guide, and the services.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/manifest.h"
+#include "app/start_page_update_pnl.h"
+#include "framework/page.h"
+#include "protocol/envelopes.h"
+
+class StartPage : public Page {
+ public:
+  static Ref<StartPage> Instance() { return Shared<Ref<StartPage>>(); }
+
+  void Open() override;
+
+  // The steps, in their order. Each leads to the next, or to a tip that says why not.
+
+  void CheckServerStatus();
+  /// Shows the notice; without one, offers to go on unchecked or to quit.
+  void ServerMaintain(const std::string& updateContent);
+  void RequestAppInfo();
+  void CheckLargeVersion(const protocol::Msg_S2C& msg);
+  /// An empty address is the channel's.
+  Routine CheckNewVersion(std::string bundleUrl);
+  void DeleteObsoleteFiles() const;
+  /// The resources are up to date: on to the agreement on a first run, and otherwise to the game.
+  void ContinueWithVersion(const std::string& version);
+  Routine VersionUpdateFinish(std::string version);
+  /// Stores nothing that is not a version.
+  static void SaveVersionInfo(const std::string& version);
+  void InitApp();
+  /// False when the tables cannot be read.
+  static bool NecessaryInit();
+  /// Keeps partial downloads.
+  static void RemoveAllApk();
+  Routine DelayStartPage();
+
+  /// The hub tints it.
+  Ref<Image> background;
+  bool iosRunning = false;
+  /// While it is false, an app-info reply is not for start-up but for `appInfoForAbout`.
+  bool isStartPage = true;
+  Event<const protocol::Msg_S2C&> appInfoForAbout;
+
+ protected:
+  void OnCreate() override;
+  void Update() override;
+
+ private:
+  void OnServerStatus(const std::string& answer);
+  void OfferPackage(const protocol::RequestAppInfo_S2C& info);
+  void CheckResources(const std::string& bundleUrl) { StartRoutine(CheckNewVersion(bundleUrl)); }
+  void UpdateResources(const std::string& bundleUrl);
+  void OfferToSignInAgain();
+  Routine ClearAway();
+
+  /// Start-up stands still until the player answers a tip, or until the network returns and `step` runs.
+  void Stall(Action step);
+  /// The action for such a tip's button.
+  Action Resuming(Action step);
+
+  Ref<StartPageUpdatePnl> updatePnl_;
+  Ref<SceneObject> splash_, busy_;
+  std::optional<Manifest> bundleFiles_;
+  Action pendingStep_;
+  bool awaitsAppInfo_ = false;
+  bool wasOffline_ = false;
+
+  TEMPLATE_FIELDS(StartPage, Page, background, iosRunning, updatePnl_, splash_, busy_)
+};

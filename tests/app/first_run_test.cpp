@@ -1,0 +1,49 @@
+#include "account/global_data.h"
+#include "account/user_info_model.h"
+#include "net/socket_client.h"
+#include "support/game.h"
+
+namespace {
+
+using FirstRun = GameTest;
+
+TEST_F(FirstRun, LeadsThroughAgreementAndGuideToAGuestWhoReturnsByToken) {
+  stallNext("/status");
+  launch();
+  screenshot("start", 1);
+  releaseStalled();
+  tap("AgreementNode/btnAngree");
+  screenshot("guide_1");
+  back();
+  drag("GuideNode/panelView", {-700, 0}, 30);
+  screenshot("guide_2");
+  tap("GuideNode/btnNext");
+  screenshot("guide_3");
+  EXPECT_FALSE(isShown("GuideNode/tips"));
+  EXPECT_THAT(received(protocol::REQUEST_LOGIN_C2S), testing::IsEmpty());
+  tap("GuideNode/btnEnter");
+  waitForHub();
+
+  for (const char* gone : {"GuideNode", "AgreementNode", "StartPage/splash"})
+    EXPECT_FALSE(isShown(gone)) << gone;
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+  EXPECT_EQ(received(protocol::REPORT_PHONE_INFO_C2S).size(), 1u);
+  EXPECT_EQ(received(protocol::REPORT_USER_INFO_C2S).size(), 1u);
+  const std::string userId = UserInfoModel::Instance().UserId();
+  const std::string token = UserInfoModel::Instance().CurrentToken();
+  runFor(20.5);
+  const auto beats = received(protocol::SYSTEM_HEART_C2S);
+  ASSERT_EQ(beats.size(), 2u);
+  EXPECT_EQ(beats[0].token(), token);
+
+  restart();
+  waitForHub();
+  const auto logins = received(protocol::REQUEST_LOGIN_C2S);
+  ASSERT_EQ(logins.size(), 2u);
+  EXPECT_EQ(logins[0].requestlogin().logintype(), protocol::LOGIN_BY_GUEST);
+  EXPECT_EQ(logins[1].requestlogin().logintype(), protocol::LOGIN_BY_TOKEN);
+  EXPECT_EQ(logins[1].requestlogin().token(), token);
+  EXPECT_EQ(UserInfoModel::Instance().UserId(), userId);
+}
+
+}  // namespace
