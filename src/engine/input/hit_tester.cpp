@@ -9,11 +9,12 @@ namespace engine {
 HitTester::HitTester() {
   const SceneObject& root = Scene::Current().root();
   Collect(root, {.reach = root.rect().bounds()});
+  lifted_.WalkEach([this](const SceneObject& canvas, const Target& parent) { Collect(canvas, parent); });
 }
 
 void HitTester::Collect(const SceneObject& object, const Target& parent) {
   const Appearance look = Appearance::Of(object);
-  if (!look.takesPointer) return;
+  if (!look.takesPointer || lifted_.PutOff(object, look, parent)) return;
   Target own{look.graphic, parent.toWorld * object.rect().ToParent(parent.bounds),
              object.rect().BoundsWithin(parent.bounds), parent.reach};
   if (look.graphic && look.graphic->raycastTarget) {

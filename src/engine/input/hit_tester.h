@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/scene/scene_object.h"
+#include "engine/render/appearance.h"
 
 namespace engine {
 
@@ -25,6 +25,7 @@ class HitTester {
   void Collect(const SceneObject& object, const Target& parent);
 
   std::vector<Target> targets_;
+  LiftedCanvases<Target> lifted_;
 };
 
 }  // namespace engine

@@ -18,8 +18,11 @@ void PaintGraphic(Painter& painter, const Graphic& graphic, const Painter::Place
   Guarded("painting", [&] { graphic.Paint(painter); });
 }
 
-void PaintTree(Painter& painter, const SceneObject& object, const Painter::Placement& parent) {
+using Lifted = LiftedCanvases<Painter::Placement>;
+
+void PaintTree(Painter& painter, Lifted& lifted, const SceneObject& object, const Painter::Placement& parent) {
   const Appearance look = Appearance::Of(object);
+  if (lifted.PutOff(object, look, parent)) return;
   Painter::Placement own{parent.toPixels * object.rect().ToParent(parent.bounds),
                          object.rect().BoundsWithin(parent.bounds), parent.clip, parent.tint * look.tint,
                          look.vertexTint};
@@ -38,7 +41,7 @@ void PaintTree(Painter& painter, const SceneObject& object, const Painter::Place
   }
   if (masked) painter.PushLayer(own.clip);
   for (const auto& child : object.ownedChildren()) {
-    if (child->activeSelf()) PaintTree(painter, *child, own);
+    if (child->activeSelf()) PaintTree(painter, lifted, *child, own);
   }
   if (masked) {
     painter.PushLayer(own.clip);
@@ -54,7 +57,9 @@ void BuildFrame(const SceneObject& root, PixelSize pixels, TextureCache& texture
   textures.Trim();
   const float scale = float(pixels.x) / root.rect().width();
   Painter painter(list, textures, {{0, 0}, pixels}, scale);
-  PaintTree(painter, root, {.toPixels = {{scale, 0}, {0, -scale}, {0, pixels.y}}, .clip = {{0, 0}, pixels}});
+  Lifted lifted;
+  PaintTree(painter, lifted, root, {.toPixels = {{scale, 0}, {0, -scale}, {0, pixels.y}}, .clip = {{0, 0}, pixels}});
+  lifted.WalkEach([&](const SceneObject& canvas, const auto& parent) { PaintTree(painter, lifted, canvas, parent); });
 }
 
 }  // namespace engine

@@ -1,0 +1,21 @@
+// Lifts its subtree out of the order of the tree: it is drawn and hit above the rest of the scene, and above
+// every canvas of a lower sorting order.
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class Canvas : public Component {
+ public:
+  int sortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { SetVisibly(sortingOrder_, order); }
+  void Present(Appearance& appearance) const override;
+
+  bool takesPointer = true;
+
+ private:
+  int sortingOrder_ = 0;
+};
+
+}  // namespace engine
