@@ -25,6 +25,9 @@ class RuntimeTool {
   static void SetNodeIsRespondKeyBoard(bool isTrue);
   /// Only `isShake` has an effect.
   static void ShakeScreen(bool isLightScreen = false, bool isShake = true, bool isRed = false);
+  /// Plays the animator on the toggle's `onView` if the toggle is on, and has it play by itself only then.
+  static void TogSelectAnim(const Ref<Toggle>& toggle);
+  static void TogSelectAnimNew(const Ref<Toggle>& toggle);
 
   static bool IsRightTelNum(const std::string& telNum);
   static bool IsPostalcode(const std::string& postalcode);

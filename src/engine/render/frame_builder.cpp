@@ -20,7 +20,8 @@ void PaintGraphic(Painter& painter, const Graphic& graphic, const Painter::Place
 
 using Lifted = LiftedCanvases<Painter::Placement>;
 
-void PaintTree(Painter& painter, Lifted& lifted, const SceneObject& object, const Painter::Placement& parent) {
+void PaintTree(Painter& painter, Lifted& lifted, const SceneObject& object,
+               const Painter::Placement& parent) {
   const Appearance look = Appearance::Of(object);
   if (lifted.PutOff(object, look, parent)) return;
   Painter::Placement own{parent.toPixels * object.rect().ToParent(parent.bounds),
@@ -58,8 +59,10 @@ void BuildFrame(const SceneObject& root, PixelSize pixels, TextureCache& texture
   const float scale = float(pixels.x) / root.rect().width();
   Painter painter(list, textures, {{0, 0}, pixels}, scale);
   Lifted lifted;
-  PaintTree(painter, lifted, root, {.toPixels = {{scale, 0}, {0, -scale}, {0, pixels.y}}, .clip = {{0, 0}, pixels}});
-  lifted.WalkEach([&](const SceneObject& canvas, const auto& parent) { PaintTree(painter, lifted, canvas, parent); });
+  PaintTree(painter, lifted, root,
+            {.toPixels = {{scale, 0}, {0, -scale}, {0, pixels.y}}, .clip = {{0, 0}, pixels}});
+  lifted.WalkEach(
+      [&](const SceneObject& canvas, const auto& parent) { PaintTree(painter, lifted, canvas, parent); });
 }
 
 }  // namespace engine

@@ -1,0 +1,3 @@
+#include "ui/widgets/editing_marks.h"
+
+REGISTER_COMPONENT(DebugUILine);
