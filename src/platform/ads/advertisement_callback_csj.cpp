@@ -1,0 +1,124 @@
+// The controller's CHUAN_SHAN_JIA side: every splash, and that network's banners and videos.
+#include "platform/ads/ad_log.h"
+#include "platform/ads/advertisement_callback.h"
+
+namespace {
+
+constexpr ads::Marker kSplashShown{"CSJ", "SplashSkip"};
+constexpr ads::Marker kVideoShown{"CSJRewarded", "Rewarded"};
+constexpr ads::BannerMarkers kBannerShown{{"CSJBanner", "Banner"}, {"RC_CSJBanner", "Banner"}};
+constexpr ads::BannerMarkers kBannerClicked{{"RC_CSJClickbanner", "Banner"}, {"RC_CSJClick_Banner", "Banner"}};
+
+const AppSettings::AdNetwork& Ids() { return AppSettings::Current().ads.csj; }
+
+void TraceEvent(const char* what, bool argument) { ads::Trace("{}:{}", what, argument ? "True" : "False"); }
+
+}  // namespace
+
+void AdvertisementCallback::Attach(Event<bool>& event, void (AdvertisementCallback::*handler)(bool)) {
+  event.Remove(this);  // A request that failed has left its handler behind.
+  event += Bind(this, [this, &event, handler](bool argument) {
+    event.Remove(this);
+    (this->*handler)(argument);
+  });
+}
+
+void AdvertisementCallback::UseCsjNewUserSlots() {
+  ads::Trace("新用户请求穿山甲广告Splash");
+  csj.InitSplash(Ids().newUser.splash);
+  csj.InitBanner(Ids().newUser.banner);
+  csj.InitRewarded(Ids().newUser.rewarded);
+}
+
+void AdvertisementCallback::PlayCsjSplash() {
+  WantsNewUserId(kSplashShown) ? UseNewUserId(Ids().newUser.splash) : csj.InitSplash(Ids().normal.splash);
+  Attach(csj.splashClosEvt, &AdvertisementCallback::SplashClosEvt);
+  Attach(csj.splashShowEvt, &AdvertisementCallback::SplashSkipShowHandle);
+  Attach(csj.splashOnClickEvt, &AdvertisementCallback::SplashSkipOnClickHandle);
+  csj.LoadSplash();
+}
+
+void AdvertisementCallback::SplashSkipShowHandle(bool shown) {
+  TraceEvent("显示开屏", shown);
+  mPlayType() = protocol::SHOW_TYPE;
+  EndRequest(AdType::Splash);
+  kSplashShown.Set();
+  ActionCSJOnScreen(true);
+}
+
+void AdvertisementCallback::SplashSkipOnClickHandle(bool clicked) {
+  TraceEvent("点击开屏", clicked);
+  mPlayType() = protocol::CLICK_TYPE;
+  ActionOnScreenAdOnclick(true);
+}
+
+void AdvertisementCallback::SplashClosEvt(bool closed) {
+  TraceEvent("退出广告", closed);
+  GetAddBanner();
+  if (mAdType() != AdType::RewardedViewo) IsAplly() = false;
+}
+
+void AdvertisementCallback::PlayCsjBanner() {
+  WantsNewUserId(kBannerShown.first) ? UseNewUserId(Ids().newUser.banner) : csj.InitBanner(Ids().normal.banner);
+  ShowCsjBanner();
+}
+
+void AdvertisementCallback::ShowCsjBanner() {
+  Attach(csj.bannerShowEvt, &AdvertisementCallback::PlayHandler);
+  Attach(csj.bannerClickEvt, &AdvertisementCallback::PlayBannerClickEvent);
+  csj.ShowBanner();
+}
+
+void AdvertisementCallback::ReloadCsjBanner() {
+  RemoveBanner();
+  csj.InitBanner(Ids().normal.banner);
+  ShowCsjBanner();
+}
+
+void AdvertisementCallback::PlayHandler(bool shown) {
+  TraceEvent("播放banner广告回调", shown);
+  mPlayType() = protocol::SHOW_TYPE;
+  NameBanner(kBannerShown, !kBannerShown.first.isSet(), Ids(), &AdvertisementCallback::ReloadCsjBanner);
+  EndRequest(AdType::Banner);
+  ActionCSJBanner(true);
+}
+
+void AdvertisementCallback::PlayBannerClickEvent(bool clicked) {
+  TraceEvent("点击banner广告回调", clicked);
+  mPlayType() = protocol::CLICK_TYPE;
+  NameBanner(kBannerClicked, !kBannerClicked.first.isSet(), Ids(), &AdvertisementCallback::ReloadCsjBanner);
+  ActionBannerCSJOnclick(true);
+}
+
+void AdvertisementCallback::DestroyHandler(bool removed) {
+  if (!removed) return engine::LogInfo("banner销毁失败");
+  std::exchange(actionCallBack(), {})();  // The removal's own action, which it has just put there.
+}
+
+void AdvertisementCallback::PlayCsjVideo() {
+  videoNetwork_ = protocol::CHUAN_SHAN_JIA;
+  WantsNewUserId(kVideoShown) ? UseNewUserId(Ids().newUser.rewarded) : csj.InitRewarded(Ids().normal.rewarded);
+  Attach(csj.rewardedHideEvt, &AdvertisementCallback::RewardedHideHandler);
+  Attach(csj.rewardedOnClickEvt, &AdvertisementCallback::RewardedOnClickEvent);
+  Attach(csj.rewardedShowEvt, &AdvertisementCallback::RewardedShowHandler);
+  csj.ShowRewarded();
+}
+
+void AdvertisementCallback::RewardedShowHandler(bool shown) {
+  TraceEvent("播放视频广告回调", shown);
+  mPlayType() = protocol::SHOW_TYPE;
+  kVideoShown.Set();
+  ActionCSJVideo(true);
+}
+
+void AdvertisementCallback::RewardedOnClickEvent(bool clicked) {
+  TraceEvent("点击视频广告回调", clicked);
+  mPlayType() = protocol::CLICK_TYPE;
+  ActionCSJVideoAdOnclick(true);
+}
+
+/// This network rewards a video when it is closed, whether or not it was watched to its end.
+void AdvertisementCallback::RewardedHideHandler(bool closed) {
+  TraceEvent("删除视频广告回调", closed);
+  EndVideo(protocol::CHUAN_SHAN_JIA)();
+}

@@ -1,0 +1,14 @@
+// Binds the advert controller's hooks to the reports of views and clicks.
+#pragma once
+
+#include "framework/persistent_component.h"
+
+class OnCallBackAds : public Component {
+ public:
+  static OnCallBackAds& Instance() { return PersistentComponent<OnCallBackAds>("OnCallBackAds"); }
+
+  void InitCallBack() { OnCallBackEvent(); }
+
+ private:
+  void OnCallBackEvent();
+};
