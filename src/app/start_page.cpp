@@ -15,6 +15,9 @@
 #include "net/message_event_pool_manager.h"
 #include "net/net_work_config_utils.h"
 #include "platform/ads/ad_manager.h"
+#include "platform/native_market_tools.h"
+#include "platform/native_permission_tool.h"
+#include "platform/native_photos_tool.h"
 #include "platform/third_party_sdk_manager.h"
 #include "text/agreement.h"
 #include "text/start.h"
@@ -213,7 +216,11 @@ void StartPage::InitApp() {
 bool StartPage::NecessaryInit() {
   RedManager::Instance().Init();
   AdManager::Instance().Init();
-  return GlobalData::Instance().Init();
+  if (!GlobalData::Instance().Init()) return false;
+  NativeMarketTools::Instance().Init();
+  NativePermissionTool::Instance().Init();
+  NativePhotosTool::Instance().Init();
+  return true;
 }
 
 void StartPage::RemoveAllApk() {

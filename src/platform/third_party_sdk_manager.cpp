@@ -1,6 +1,7 @@
 #include "platform/third_party_sdk_manager.h"
 
 #include "engine/engine.h"
+#include "net/message_event_pool_manager.h"
 #include "util/log_utils.h"
 #include "util/parse.h"
 
@@ -17,12 +18,41 @@ std::string WithoutPackagePrefix(const std::string& path) {
 }  // namespace
 
 void ThirdPartySdkManager::OnFirstUse() {
+  ListenToSignInKits();
+  ListenToPaymentKits();
   engine::Guarded("ThirdPartySdkManager::Init", [this] { Init(); });
 }
 
 void ThirdPartySdkManager::Init() {
   currentActivity_ = HostClass(host_class::kPlayer).GetStatic<HostObject>("currentActivity");
   tool_.emplace(host_class::Tool());
+  RegisterAppWechat();
+  RegisterAppQQ();
+  MessageEventPoolManager::AddMessageListener(object(), protocol::REQUEST_PAY_RESULT_S2C,
+                                              Bind(this, &ThirdPartySdkManager::GetPayResult));
+}
+
+bool ThirdPartySdkManager::RegisterAppWechat() {
+  if (isRegisterToWechat_) return true;
+  const AppSettings::Kits& kits = AppSettings::Current().kits;
+  HostClass(host_class::WechatTool())
+      .CallStatic("RegisterToWechat", currentActivity_, kits.wechatAppId, kits.wechatAppSecret);
+  return isRegisterToWechat_ = true;
+}
+
+void ThirdPartySdkManager::RegisterAppQQ() {
+  if (isRegisterToQQ_) return;
+  HostClass(host_class::QQTool())
+      .CallStatic("RegisterToQQ", currentActivity_, AppSettings::Current().kits.qqAppId);
+  isRegisterToQQ_ = true;
+}
+
+bool ThirdPartySdkManager::IsWechatInstalled() const {
+  return HostClass(host_class::WechatTool()).CallStatic<bool>("IsWechatInstalled");
+}
+
+bool ThirdPartySdkManager::IsQQInstalled() const {
+  return HostClass(host_class::QQTool()).CallStatic<bool>("IsQQInstalled", currentActivity_);
 }
 
 const HostClass& ThirdPartySdkManager::tool() const {

@@ -1,28 +1,58 @@
-// The bridge to the host's general tools: packaged files, the clipboard and the device's ids.
+// The bridge to the host's sign-in and payment kits, and to its general tools: packaged files, the clipboard
+// and the device's ids.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/apple_sign_in_result.h"
 #include "platform/bridge.h"
+
+namespace protocol {
+class Msg_S2C;
+}
 
 class ThirdPartySdkManager : public Bridge<ThirdPartySdkManager> {
  public:
   static constexpr const char* kName = "ThirdPartySdkManager";
 
+  /// What an order of money brings.
+  struct Goods {
+    int64_t gold = 0;
+    bool isVip = false;
+  };
+
   void Init();
+
+  /// The host is asked once a run.
+  bool RegisterAppWechat();
+  void RegisterAppQQ();
+  bool IsWechatInstalled() const;
+  bool IsQQInstalled() const;
+
+  // Signing in. `LoginManager` gets one result for each, which is empty unless the player signed in.
+
+  void WechatLogin();
+  void QQLogin();
+  void LoginWithApple();
+
+  // Paying. From here on the bridge does the rest: the poll, the grant and the tips.
+
+  /// Before the order goes to a kit. Its goods are granted once, when the server confirms that it is paid.
+  void ExpectPayment(const std::string& orderNum, Goods goods);
+  /// `payCode` is the order reply's `info`. For a `qrCode` order the host is asked nothing.
+  void SendWechatPay(const std::string& payCode, const std::string& orderNum, bool qrCode = false,
+                     int vipSkuId = 0);
+  void SendAliPay(const std::string& payCode, const std::string& orderNum);
+  void SendApplyPay(const std::string& skuId, bool isVip) const;
+  Routine LoopPayResult(std::string orderNum);
 
   /// These two are empty when the host has no tool class.
   std::string GetDeviceOAID() const;
   std::string GetDeviceMAC() const;
   void CopyToClipboard(const std::string& input) const;
-
-  /// No sign-in kit is registered with the host.
-  bool IsWechatInstalled() const { return false; }
-  bool IsQQInstalled() const { return false; }
-  void WechatLogin() {}
-  void QQLogin() {}
-  void LoginWithApple() {}
 
   bool FileExistByStreaming(const std::string& path) const;
   /// The text of a packaged file; nothing when it cannot be read.
@@ -36,6 +66,29 @@ class ThirdPartySdkManager : public Bridge<ThirdPartySdkManager> {
   void OnFirstUse() override;
 
  private:
+  struct Order {
+    Goods goods;
+    std::string buyer;
+    bool paid = false;
+  };
+  /// The orders for which a kit has yet to answer. An answer names none; it is for the one on top.
+  using OpenOrders = std::vector<std::string>;
+
+  void ListenToSignInKits();
+  void WechatLoginCallback(const std::string& callBackInfo);
+  void QQLoginCallback(const std::string& callBackInfo);
+  void OnAppleLogin(const AppleSignInResult& args);
+
+  void ListenToPaymentKits();
+  void WechatPayCallback(const std::string& retCode);
+  void AliPayCallback(const std::string& palySuccess);
+  void ApplePayCallBack(const std::string& result) {}
+  void GetPayResult(const protocol::Msg_S2C& msg);
+
+  bool isRegisterToWechat_ = false, isRegisterToQQ_ = false;
+  bool awaitsWechat_ = false, awaitsQQ_ = false;
+  std::map<std::string, Order> orders_;
+  OpenOrders atWechat_, atAlipay_;
   std::optional<engine::HostClass> tool_;
   engine::HostObject currentActivity_;
 };

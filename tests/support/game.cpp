@@ -10,6 +10,7 @@
 #include "framework/node_manager.h"
 #include "framework/tip_manager.h"
 #include "net/socket_client.h"
+#include "platform/desktop/simulated_advert.h"
 #include "util/constant_utils.h"
 
 using namespace std::chrono_literals;
@@ -49,6 +50,9 @@ void Game::launch() {
   }
   isHubOpen_ = false;
   framesSent_ = 0;
+  // A test that wants these asks for them in the same way.
+  SimulatedAdvert::Script(AdType::Splash, SimulatedAdvert::Outcome::NoFill);
+  SimulatedAdvert::Script(AdType::Banner, SimulatedAdvert::Outcome::NoFill);
   EternalGameObject::Launch();
   LoginManager::Instance().hubOpened += Bind(this, [this] { isHubOpen_ = true; });
 }

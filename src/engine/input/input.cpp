@@ -37,6 +37,8 @@ struct InputState {
   }
 
   void operator()(const input::KeyPress& press) {
+    std::erase_if(backCaptors, [](const Action& captor) { return !captor; });
+    if (press.key == Key::Back && !backCaptors.empty()) return Action(backCaptors.back())();
     if (field) return field->OnKey(press.key);
     back |= press.key == Key::Back;
   }
@@ -52,6 +54,7 @@ struct InputState {
   Vec2 positionBefore{0};
   std::bitset<kButtons> held, wentDown, wentUp;
   bool back = false;
+  std::vector<Action> backCaptors;  ///< The last is on top.
   Ref<InputField> field;
 };
 
@@ -80,6 +83,7 @@ bool Input::IsHeld(int button) { return Test(State().held, button); }
 bool Input::WentUp(int button) { return Test(State().wentUp, button); }
 bool Input::BackPressed() { return State().back; }
 bool Input::TakeBack() { return std::exchange(State().back, false); }
+void Input::CaptureBack(Action handler) { State().backCaptors.push_back(std::move(handler)); }
 Ref<InputField> Input::FocusedField() { return State().field; }
 
 void Input::Focus(const Ref<InputField>& field) {

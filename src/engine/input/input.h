@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "engine/callback.h"
 #include "engine/geometry.h"
 #include "engine/ref.h"
 
@@ -59,6 +60,8 @@ class Input {
   static bool BackPressed();
   /// The same, and takes the press, so that it is answered once.
   static bool TakeBack();
+  /// For something that lies over the whole game: while its owner lives, `handler` alone hears the back key.
+  static void CaptureBack(Action handler);
 
   /// The field that typing goes to.
   static Ref<InputField> FocusedField();

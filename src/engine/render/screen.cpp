@@ -18,6 +18,7 @@ constexpr double kNarrowest = 9.0 / 21;
 constexpr double kWidest = 3.0 / 4;
 
 struct Display {
+  bool fullScreen = false;
   std::optional<Window> window;  ///< A headless run opens an offscreen one for its first capture.
   TextureCache textures;
   DrawList list;
@@ -59,6 +60,14 @@ void Screen::Resize(PixelSize window) {
 
 void Screen::SetNeverSleep(bool neverSleep) {
   if (TheDisplay().window) neverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+}
+
+bool Screen::IsFullScreen() { return TheDisplay().fullScreen; }
+
+void Screen::SetFullScreen(bool fullScreen) {
+  Display& display = TheDisplay();
+  display.fullScreen = fullScreen;
+  if (display.window) display.window->SetFullScreen(fullScreen);
 }
 
 const DrawList& Screen::BuildMeshes() {

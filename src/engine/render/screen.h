@@ -31,6 +31,10 @@ class Screen {
   /// Whether the display may dim while the game runs.
   static void SetNeverSleep(bool neverSleep);
 
+  /// Whether the game has the whole display.
+  static bool IsFullScreen();
+  static void SetFullScreen(bool fullScreen);
+
   /// The scene as it is now, at the window's resolution.
   static Picture Capture();
   /// `area` is in canvas units.

@@ -86,6 +86,10 @@ Window::~Window() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void Window::SetFullScreen(bool fullScreen) {
+  SDL_SetWindowFullscreen(window_.get(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
 PixelSize Window::pixelSize() const {
   PixelSize size(0);
   SDL_GetWindowSizeInPixels(window_.get(), &size.x, &size.y);

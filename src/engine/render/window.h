@@ -21,6 +21,7 @@ class Window {
   ~Window();
 
   PixelSize pixelSize() const;
+  void SetFullScreen(bool fullScreen);
   /// Posts the waiting events to `Input`, and tells the engine of focus, size and closing.
   void PumpEvents();
   /// Switches the input method on, with its candidates beside `caret` (in canvas units), or off.

@@ -1,21 +1,16 @@
-// The advert layer's log lines.
+// The advert layer's trace, which gives the error-log file the history of each advert.
 #pragma once
-
-#include <string_view>
 
 #include <fmt/format.h>
 
-#include "engine/log.h"
+#include "util/format.h"
+#include "util/log_utils.h"
 
 namespace ads {
 
-/// Stands where an error has its place of origin, and tells a trace from a real error.
-inline constexpr std::string_view kTracePlace = "the advert trace";
-
-/// Written at error level, so that the error-log file holds each advert's history.
 template <class... Values>
 void Trace(fmt::format_string<Values...> pattern, Values&&... values) {
-  engine::Log(engine::LogType::Error, fmt::format(pattern, std::forward<Values>(values)...), kTracePlace);
+  LogUtils::Note(fmt::format(pattern, std::forward<Values>(values)...));
 }
 
 }  // namespace ads

@@ -45,7 +45,8 @@ void AdvertisementCallback::IsFirstOpen(bool isTrue) {
   IsFirstStartUp = isTrue;
   std::vector<Network>& order = PlayOrder();
   if (IsFirstStartUp) {
-    for (const Network network : order) ads::Trace("Constants.SetplatformTypes:{}", PlatformType_Name(network));
+    for (const Network network : order)
+      ads::Trace("Constants.SetplatformTypes:{}", PlatformType_Name(network));
     return SetADSAdvertiser(order.empty() ? CHUAN_SHAN_JIA : order.front());
   }
   if (order.empty()) order = {BAIDU, CHUAN_SHAN_JIA, TENG_XUN};
@@ -65,7 +66,8 @@ void AdvertisementCallback::PlayADS(AdType adType, Action continuation, bool) {
 void AdvertisementCallback::RotateIfDue() {
   NumberAdvertisements_ = SettingsStore::GetInt(kRequestCountKey, NumberAdvertisements_);
   const std::vector<Network>& order = PlayOrder();
-  if (!SettingsStore::HasKey(kNetworkIndexKey) || NumberAdvertisements_ < kRequestsPerNetwork || order.empty())
+  if (!SettingsStore::HasKey(kNetworkIndexKey) || NumberAdvertisements_ < kRequestsPerNetwork ||
+      order.empty())
     return;
   NumberAdvertisements_ = 0;
   if (++AdvertisementsIndex_ >= order.size()) AdvertisementsIndex_ = 0;
@@ -127,7 +129,8 @@ Action AdvertisementCallback::EndVideo(Network network) {
 
 bool AdvertisementCallback::AwaitsVideo(Network network, const char* news) const {
   if (videoNetwork_ == network) return true;
-  engine::LogWarning(fmt::format("{} reports {} of a video that is not playing", PlatformType_Name(network), news));
+  engine::LogWarning(
+      fmt::format("{} reports {} of a video that is not playing", PlatformType_Name(network), news));
   return false;
 }
 
@@ -142,7 +145,8 @@ void AdvertisementCallback::TraceNewOrOldId(bool isNew) {
   ads::Trace("{}mAdsIdmAdsIdmAdsIdmAdsId:{}", isNew ? "新用户" : "老用户", mAdsId());
 }
 
-void AdvertisementCallback::NameBanner(const ads::BannerMarkers& markers, bool isNew, const AppSettings::AdNetwork& ids,
+void AdvertisementCallback::NameBanner(const ads::BannerMarkers& markers, bool isNew,
+                                       const AppSettings::AdNetwork& ids,
                                        void (AdvertisementCallback::*reload)()) {
   isNew ? UseNewUserId(ids.newUser.banner) : UseNormalId(ids.normal.banner);
   if (!isNew && !markers.reloaded.isSet()) {

@@ -98,7 +98,8 @@ class AdvertisementCallback : public Bridge<AdvertisementCallback> {
   void RemoveBanner(AdType adType = AdType::Banner);
   bool WantsNewUserId(const ads::Marker& firstShow) const { return IsFirstStartUp && !firstShow.isSet(); }
   /// Names the advert of a request, and gives the id to ask for.
-  const std::string& ChooseId(const ads::Marker& firstShow, const std::string& newUserId, const std::string& normalId);
+  const std::string& ChooseId(const ads::Marker& firstShow, const std::string& newUserId,
+                              const std::string& normalId);
   /// Names a banner that was shown or clicked. The first to go by its normal id is loaded anew from that id.
   void NameBanner(const ads::BannerMarkers& markers, bool isNew, const AppSettings::AdNetwork& ids,
                   void (AdvertisementCallback::*reload)());

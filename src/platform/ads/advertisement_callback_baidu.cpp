@@ -34,7 +34,9 @@ void AdvertisementCallback::ListenToBaidu() {
   for (const auto& [name, method] : answers) Listen(name, Bind(this, method));
 }
 
-void AdvertisementCallback::OnInItSDK() { HostPlayer::CurrentActivity().Call("InItSDK", Constants::BaiDu_Appid()); }
+void AdvertisementCallback::OnInItSDK() {
+  HostPlayer::CurrentActivity().Call("InItSDK", Constants::BaiDu_Appid());
+}
 
 // Banners.
 
@@ -54,7 +56,8 @@ void AdvertisementCallback::OnDestoryBanerAdvertisement() {
 
 void AdvertisementCallback::OnSystemCallbackBaner() {
   mPlayType() = protocol::SHOW_TYPE;
-  NameBanner(kBannerShown, WantsNewUserId(kBannerShown.first), Ids(), &AdvertisementCallback::OnBanerAdvertisement);
+  NameBanner(kBannerShown, WantsNewUserId(kBannerShown.first), Ids(),
+             &AdvertisementCallback::OnBanerAdvertisement);
   loadBanner_ = true;
   ads::Trace("Banenr展开回调");
   EndRequest(AdType::Banner);
@@ -80,7 +83,7 @@ void AdvertisementCallback::OnAdvertisementVideo() {
 }
 
 void AdvertisementCallback::OnSystemCallbackVideo() {
-  ads::Trace("OnSystemCallbackVideo：{}", misSelect_ ? "True" : "False");
+  ads::Trace("OnSystemCallbackVideo：{}", BoolText(misSelect_));
 }
 
 void AdvertisementCallback::OnActionDownLoad() { ads::Trace("视频缓存成功"); }

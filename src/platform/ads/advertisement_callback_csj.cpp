@@ -7,11 +7,12 @@ namespace {
 constexpr ads::Marker kSplashShown{"CSJ", "SplashSkip"};
 constexpr ads::Marker kVideoShown{"CSJRewarded", "Rewarded"};
 constexpr ads::BannerMarkers kBannerShown{{"CSJBanner", "Banner"}, {"RC_CSJBanner", "Banner"}};
-constexpr ads::BannerMarkers kBannerClicked{{"RC_CSJClickbanner", "Banner"}, {"RC_CSJClick_Banner", "Banner"}};
+constexpr ads::BannerMarkers kBannerClicked{{"RC_CSJClickbanner", "Banner"},
+                                            {"RC_CSJClick_Banner", "Banner"}};
 
 const AppSettings::AdNetwork& Ids() { return AppSettings::Current().ads.csj; }
 
-void TraceEvent(const char* what, bool argument) { ads::Trace("{}:{}", what, argument ? "True" : "False"); }
+void TraceEvent(const char* what, bool argument) { ads::Trace("{}:{}", what, BoolText(argument)); }
 
 }  // namespace
 
@@ -59,7 +60,8 @@ void AdvertisementCallback::SplashClosEvt(bool closed) {
 }
 
 void AdvertisementCallback::PlayCsjBanner() {
-  WantsNewUserId(kBannerShown.first) ? UseNewUserId(Ids().newUser.banner) : csj.InitBanner(Ids().normal.banner);
+  WantsNewUserId(kBannerShown.first) ? UseNewUserId(Ids().newUser.banner)
+                                     : csj.InitBanner(Ids().normal.banner);
   ShowCsjBanner();
 }
 
@@ -97,7 +99,8 @@ void AdvertisementCallback::DestroyHandler(bool removed) {
 
 void AdvertisementCallback::PlayCsjVideo() {
   videoNetwork_ = protocol::CHUAN_SHAN_JIA;
-  WantsNewUserId(kVideoShown) ? UseNewUserId(Ids().newUser.rewarded) : csj.InitRewarded(Ids().normal.rewarded);
+  WantsNewUserId(kVideoShown) ? UseNewUserId(Ids().newUser.rewarded)
+                              : csj.InitRewarded(Ids().normal.rewarded);
   Attach(csj.rewardedHideEvt, &AdvertisementCallback::RewardedHideHandler);
   Attach(csj.rewardedOnClickEvt, &AdvertisementCallback::RewardedOnClickEvent);
   Attach(csj.rewardedShowEvt, &AdvertisementCallback::RewardedShowHandler);

@@ -12,7 +12,8 @@ using tencent_kit::Kit;
 constexpr Vec2 kBannerSize{375, 60};
 constexpr ads::Marker kVideoShown{"Tencent", "TectentRewardVideo"};
 constexpr ads::BannerMarkers kBannerShown{{"TencentBannaer", "TectentBannaer"}, {"RC_TenCnt", "Banner"}};
-constexpr ads::BannerMarkers kBannerClicked{{"TencentBannaerClick", "TectentBannaer"}, {"RC_TenCntClikc", "Banner"}};
+constexpr ads::BannerMarkers kBannerClicked{{"TencentBannaerClick", "TectentBannaer"},
+                                            {"RC_TenCntClikc", "Banner"}};
 
 void Tagged(const std::string& line) { engine::LogInfo(fmt::format("{}: {}", Constants::tagForLog, line)); }
 
@@ -121,7 +122,7 @@ void AdvertisementCallback::OpenTencentBanner() {
       ChooseId(kBannerShown.first, Constants::TenCent_BannerPosId_Onece(), Constants::TenCent_BannerPosId());
   const bool isNew = WantsNewUserId(kBannerShown.first);
   isNew ? TraceNewOrOldId(true) : ads::Trace("老用户mAdsIdmAdsIdmAdsId:{}", mAdsId());
-  TraceUser(isNew, IsFirstStartUp ? "True" : "False");
+  TraceUser(isNew, BoolText(IsFirstStartUp));
 
   tencentBanner_ = Kit::Current().CreateBanner(placement, kBannerSize);
   tencentBanner_->listener = std::make_shared<ExampleBannerListener>();
@@ -143,8 +144,8 @@ void AdvertisementCallback::ReloadTencentBanner() {
 void AdvertisementCallback::LoadRewardVideoAd() {
   videoNetwork_ = TENG_XUN;
   isLoaded_ = isCached_ = false;
-  const std::string& placement =
-      ChooseId(kVideoShown, Constants::TenCent_RewardVideoPosId_Onece(), Constants::TenCent_RewardVideoPosId());
+  const std::string& placement = ChooseId(kVideoShown, Constants::TenCent_RewardVideoPosId_Onece(),
+                                          Constants::TenCent_RewardVideoPosId());
   const bool isNew = WantsNewUserId(kVideoShown);
   if (isNew) TraceUser(true, placement);
   TraceNewOrOldId(isNew);

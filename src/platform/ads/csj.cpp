@@ -40,8 +40,9 @@ void CSJ::InitBanner(const std::string& codeId) {
   bannerInitEvt(true);
 }
 
-void CSJ::InitRewarded(const std::string& codeId, const std::string& name, int count, const std::string& userId,
-                       const std::string& otherInfo, csj_kit::Orientation orientation) {
+void CSJ::InitRewarded(const std::string& codeId, const std::string& name, int count,
+                       const std::string& userId, const std::string& otherInfo,
+                       csj_kit::Orientation orientation) {
   AdvertisementCallback::UseNormalId(codeId);
   Log("请求初始化激励视频");
   rewardedSlot_ = {.codeId = codeId,
@@ -58,7 +59,8 @@ void CSJ::InitRewarded(const std::string& codeId, const std::string& name, int c
 }
 
 void CSJ::LoadSplash() {
-  client().LoadSplash(splashSlot_, std::make_shared<SplashAdListener>(this, GetActivity(), GetSplashAdManager()));
+  client().LoadSplash(splashSlot_,
+                      std::make_shared<SplashAdListener>(this, GetActivity(), GetSplashAdManager()));
 }
 
 void CSJ::LoadBanner() {

@@ -1,4 +1,5 @@
-// The wrapper over the CHUAN_SHAN_JIA kit: it keeps the three slots, and turns the kit's callbacks into events.
+// The wrapper over the CHUAN_SHAN_JIA kit: it keeps the three slots, and turns the kit's callbacks into
+// events.
 #pragma once
 
 #include <memory>

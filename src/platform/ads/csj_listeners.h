@@ -5,6 +5,7 @@
 
 #include "platform/ads/advertisement_callback.h"
 #include "platform/ads/csj.h"
+#include "util/format.h"
 
 class CSJ::DownloadHandler final : public csj_kit::DownloadListener {
  public:
@@ -13,7 +14,9 @@ class CSJ::DownloadHandler final : public csj_kit::DownloadListener {
   void OnIdle() override {}
   void OnDownloadActive(int64_t, int64_t, Name, Name) override { csj_->Log("下载中，点击下载区域暂停"); }
   void OnDownloadPaused(int64_t, int64_t, Name, Name) override { csj_->Log("下载暂停，点击下载区域继续"); }
-  void OnDownloadFailed(int64_t, int64_t, Name, Name) override { csj_->Log("下载失败，点击下载区域重新下载"); }
+  void OnDownloadFailed(int64_t, int64_t, Name, Name) override {
+    csj_->Log("下载失败，点击下载区域重新下载");
+  }
   void OnDownloadFinished(int64_t, Name, Name) override { csj_->Log("下载完成，点击下载区域重新下载"); }
   void OnInstalled(Name, Name) override { csj_->Log("安装完成，点击下载区域打开"); }
 
@@ -148,7 +151,7 @@ class CSJ::RewardedHandler final : public csj_kit::RewardedListener {
   void OnVideoComplete() override { csj_->Log("rewardVideoAd complete"); }
   void OnVideoError() override { Tell(csj_->rewardedShowEvt, false, "rewardVideoAd error"); }
   void OnRewardVerify(bool verified, int amount, const std::string& name) override {
-    csj_->Log(fmt::format("verify:{} amount:{} name:{}", verified ? "True" : "False", amount, name));
+    csj_->Log(fmt::format("verify:{} amount:{} name:{}", BoolText(verified), amount, name));
   }
 
  private:

@@ -19,7 +19,7 @@ void ReportVideo() { Report(Controller::mAdvertOperateType()); }
 
 Callback<bool> TraceThen(const char* line, void (*report)()) {
   return Unowned([line, report](bool state) {
-    ads::Trace("{}{}状态", line, state ? "True" : "False");
+    ads::Trace("{}{}状态", line, BoolText(state));
     report();
   });
 }

@@ -1,6 +1,7 @@
 #include "platform/desktop/desktop_host.h"
 
 #include "engine/engine.h"
+#include "platform/desktop/desktop_kits.h"
 #include "platform/desktop/desktop_tools.h"
 
 using engine::HostCall, engine::HostValue;
@@ -9,6 +10,11 @@ DesktopHost& DesktopHost::Install() {
   struct Installed {
     Installed() {
       ServeDesktopTools(*host);
+      ServeDeviceTools(*host);
+      ServeAdKits(*host);
+      ServeSignInKits(*host);
+      ServePaymentKits(*host);
+      ServeShareKits(*host);
       engine::HostBridge::Install(host);
     }
     const std::shared_ptr<DesktopHost> host = std::make_shared<DesktopHost>();
