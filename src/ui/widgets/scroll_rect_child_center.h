@@ -2,7 +2,7 @@
 // content needs enough padding for its first and last child to get there.
 //
 //   <ScrollView name="carousel" at="fill" horizontal="true" vertical="false" decelerationRate="0.001">
-//     <ScrollRectChildCenter moveTime="0.35" minSpeed="2000" easeOut="true"/>
+//     <ScrollRectChildCenter moveTime="0.35" minSpeed="2000" scrollRate="0.1" easeOut="true"/>
 //     <HorizontalLayout name="content" at="fill-left"><SizeFitter width="true"/></HorizontalLayout>
 //   </ScrollView>
 #pragma once

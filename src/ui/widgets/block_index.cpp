@@ -1,0 +1,35 @@
+#include "ui/widgets/block_index.h"
+
+#include <fmt/format.h>
+
+#include "account/records/level_data.h"
+
+REGISTER_COMPONENT(BlockIndex);
+
+void BlockIndex::Init(const LevelBlockData& data) {
+  object().SetName(fmt::format("第{}区", data.blockId));
+  RefreshView(data);
+}
+
+void BlockIndex::RefreshView(const LevelBlockData& data) {
+  lockObj->SetActive(data.isLockBlock);
+  unlock->SetActive(!data.isLockBlock);
+}
+
+void BlockIndex::SetLocalScale(Vec3 scale, bool isPlayAnim, float animSpeed) {
+  // Or an older animation could end last, and leave the marker at a scale that nobody wants any more.
+  scaling_.Stop();
+  if (isPlayAnim && animSpeed > 0 && object().activeInScene()) {
+    scaling_ = StartRoutine(Scale(rect().localScale(), scale, animSpeed));
+  } else {
+    rect().SetLocalScale(scale);
+  }
+}
+
+Routine BlockIndex::Scale(Vec3 from, Vec3 to, float speed) {
+  for (float time = 0; time <= 1;) {
+    time += Clock::DeltaTime() * speed;
+    rect().SetLocalScale(Lerp(from, to, time));
+    co_yield Wait::EndOfFrame();
+  }
+}

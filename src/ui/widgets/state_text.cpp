@@ -1,0 +1,3 @@
+#include "ui/widgets/state_text.h"
+
+REGISTER_COMPONENT(StateText);
