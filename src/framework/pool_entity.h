@@ -92,7 +92,8 @@ class PoolBase : public Component {
 
   /// Made on first use. The empty key stands for the name of `T`.
   PoolUnitList<T>& GetTargetList(const std::string& key = "") {
-    std::unique_ptr<PoolUnitList<T>>& list = poolTale_[key.empty() ? boost::core::demangle(typeid(T).name()) : key];
+    std::unique_ptr<PoolUnitList<T>>& list =
+        poolTale_[key.empty() ? boost::core::demangle(typeid(T).name()) : key];
     if (!list) list = CreateNewUnitList();
     return *list;
   }

@@ -10,7 +10,9 @@ Vec2 With(Vec2 vector, int axis, float value) {
   return vector;
 }
 
-Vec2 Overlaid(Vec2 vector, Coordinate x, Coordinate y) { return {x.value_or(vector.x), y.value_or(vector.y)}; }
+Vec2 Overlaid(Vec2 vector, Coordinate x, Coordinate y) {
+  return {x.value_or(vector.x), y.value_or(vector.y)};
+}
 
 /// Sets the anchors, and gives how much that grew the rectangle, in whole units; halves go to the even one.
 Vec2 Reanchor(LayoutRect& rect, Vec2 min, Vec2 max) {
@@ -22,9 +24,11 @@ Vec2 Reanchor(LayoutRect& rect, Vec2 min, Vec2 max) {
 
 bool HasCornerIn(const LayoutRect& rect, const LayoutRect& other) {
   const Rect bounds = rect.bounds();
-  const std::array corners{bounds.min, Vec2(bounds.min.x, bounds.max.y), bounds.max, Vec2(bounds.max.x, bounds.min.y)};
-  return std::ranges::any_of(
-      corners, [&](Vec2 corner) { return RectTransformExtension::Contains(other, rect.toWorld().Point(corner)); });
+  const std::array corners{bounds.min, Vec2(bounds.min.x, bounds.max.y), bounds.max,
+                           Vec2(bounds.max.x, bounds.min.y)};
+  return std::ranges::any_of(corners, [&](Vec2 corner) {
+    return RectTransformExtension::Contains(other, rect.toWorld().Point(corner));
+  });
 }
 
 }  // namespace

@@ -49,7 +49,9 @@ class RectTransformExtension {
   static LayoutRect& SetPivot(LayoutRect& rect, Coordinate x, Coordinate y, bool asIs = true);
   static LayoutRect& SetAnchorMin(LayoutRect& rect, Coordinate x, Coordinate y, bool asIs = true);
   static LayoutRect& SetAnchorMax(LayoutRect& rect, Coordinate x, Coordinate y, bool asIs = true);
-  static LayoutRect& SetPivotAsIs(LayoutRect& rect, Coordinate x, Coordinate y) { return SetPivot(rect, x, y); }
+  static LayoutRect& SetPivotAsIs(LayoutRect& rect, Coordinate x, Coordinate y) {
+    return SetPivot(rect, x, y);
+  }
   static LayoutRect& SetAnchorMinAsIs(LayoutRect& rect, Coordinate x, Coordinate y) {
     return SetAnchorMin(rect, x, y);
   }
@@ -70,7 +72,9 @@ class RectTransformExtension {
   static bool OverLaps(const LayoutRect& rect, const LayoutRect& other);
 
  private:
-  static bool Together(const LayoutRect& rect, int axis) { return rect.anchorMin()[axis] == rect.anchorMax()[axis]; }
+  static bool Together(const LayoutRect& rect, int axis) {
+    return rect.anchorMin()[axis] == rect.anchorMax()[axis];
+  }
   static float If(bool condition, float value);
   static LayoutRect& SetPosition(LayoutRect& rect, int axis, float position);
   static LayoutRect& SetLowEdge(LayoutRect& rect, int axis, float inset);

@@ -17,8 +17,8 @@ void MeshImage::Paint(engine::Painter& painter) const {
 }
 
 Mesh RoundRectangleImage::BuildMesh() const {
-  const Outline outline =
-      outlines::RoundedRectangle(rect().size(), static_cast<float>(roundRectangleRadius), std::max(segements, 1));
+  const Outline outline = outlines::RoundedRectangle(rect().size(), static_cast<float>(roundRectangleRadius),
+                                                     std::max(segements, 1));
   const int drawn = outlines::ShareOf(static_cast<int>(outline.size()), fillPercent);
   return outlines::Fan(rect().bounds(), outline, drawn, fillPercent >= 1, color_);
 }

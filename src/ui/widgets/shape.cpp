@@ -40,7 +40,9 @@ Mesh Shape::BuildMesh() const {
   }
 }
 
-void Shape::Paint(engine::Painter& painter) const { painter.Triangles(BuildMesh(), texture_.get(), frame().size()); }
+void Shape::Paint(engine::Painter& painter) const {
+  painter.Triangles(BuildMesh(), texture_.get(), frame().size());
+}
 
 // By its triangles, since an outline through the centre would miss the one that closes a whole fan.
 bool Shape::Hits(Vec2 local) const {
@@ -70,7 +72,8 @@ Mesh Shape::BuildRoundedRectangle() const {
 
 Outline Shape::CircleOutline() const {
   segments_ = std::clamp(segments_, 3, SegmentsMaxValue);
-  Outline outline = outlines::Arc(std::min(segments_, outlines::ShareOf(segments_, fillPercent_) + 1), segments_);
+  Outline outline =
+      outlines::Arc(std::min(segments_, outlines::ShareOf(segments_, fillPercent_) + 1), segments_);
   // Swapping x and y makes it run clockwise from the top.
   const Vec2 radii = frame().size() / 2.0f;
   for (Vec2& point : outline) point = Vec2(point.y, point.x) * radii;

@@ -65,8 +65,8 @@ class Shape : public Graphic {
   ShapeType type_ = ShapeType::Rectangle;
   bool squared_ = true;
 
-  TEMPLATE_FIELDS(Shape, Graphic, texture_, fillPercent_, nonHollowPercent_, roundedCornerOuterRadius_, segments_,
-                  type_, squared_)
+  TEMPLATE_FIELDS(Shape, Graphic, texture_, fillPercent_, nonHollowPercent_, roundedCornerOuterRadius_,
+                  segments_, type_, squared_)
 };
 
 }  // namespace UIExtend
