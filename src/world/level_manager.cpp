@@ -1,18 +1,300 @@
 #include "world/level_manager.h"
 
+#include <boost/describe/enum_to_string.hpp>
+
+#include "account/global_data.h"
+#include "account/user_info_model.h"
 #include "engine/storage/settings_store.h"
+#include "features/vip/vip_buy_guide_tip_node.h"
+#include "framework/node_manager.h"
+#include "framework/red_manager.h"
+#include "framework/tips.h"
+#include "platform/ads/ad_manager.h"
+#include "platform/ads/advertisement_callback.h"
+#include "puzzle/play/checker_manager.h"
+#include "text/world.h"
 #include "util/date_time.h"
+#include "util/log_utils.h"
+#include "world/level_node.h"
+#include "world/level_progress.h"
+
+using protocol::Msg_S2C;
 
 namespace {
+
+constexpr const char* kLessonMap = "TeachConfig";
+constexpr const char* kLastLessonMap = "Teach4Config";
 
 std::string PlayedTodayKey(int levelId) {
   return FormatDateTime(LocalNow(), "%Y-%m-%d 00:00:00") + std::to_string(levelId);
 }
 
+/// Empty for a lesson without a screen.
+std::string PlayScreenOf(const LevelData& level) {
+  if (level.levelType == LevelType::NORMAL) return "GameNormal";
+  if (level.levelType == LevelType::SPECIAL) return "GameSpecial";
+  if (level.teachType < TeachType::TEACH1 || level.teachType > TeachType::TEACH4) return "";
+  return fmt::format("Teach{}", fmt::underlying(level.teachType) - fmt::underlying(TeachType::TEACH1) + 1);
+}
+
+const char* NameOf(LookAdType type) {
+  return type == LookAdType::ALL ? "ALL" : type == LookAdType::NOTVIP ? "NOTVIP" : "NORMAL";
+}
+
+/// Equal keys keep their order.
+template <class Item, class Key>
+std::vector<Item>& SortBy(std::vector<Item>& items, Key key) {
+  for (auto item = items.begin(); item != items.end(); ++item) {
+    std::rotate(std::ranges::upper_bound(items.begin(), item, std::invoke(key, *item), {}, key), item,
+                item + 1);
+  }
+  return items;
+}
+
 }  // namespace
+
+const LevelManager::Levels& LevelManager::CurLevels() const {
+  return GlobalData::Instance().LevelsOf(curCountry);
+}
+
+const RecordMap<int, LevelBlockData>& LevelManager::CurBlockDatas() const {
+  return GlobalData::Instance().BlocksOf(curCountry);
+}
+
+bool LevelManager::IsAreaLocked(const LevelData& level) {
+  const LevelBlockDataPtr area = GlobalData::Instance().BlocksOf(level.countryId).Find(level.blockId);
+  return !area || area->isLockBlock;
+}
+
+void LevelManager::RequestGameLevelStatus() {
+  protocol::RequestGameLevelStatus_C2S body;
+  body.set_countryid(fmt::underlying(curCountry));
+  Request(body).OnReply(Bind(this, &LevelManager::OnLevelStatus, curCountry)).Send();
+}
+
+void LevelManager::OnLevelStatus(CountryEnum country, const Msg_S2C& reply) {
+  const LevelProgress progress(country);
+  const LevelDataPtr next = progress.RefreshData(reply.requestgamelevelstatus());
+  progress.RefreshGoldLock(reply.requestgamelevelstatus());
+  if (country == curCountry) {
+    curPlayProgress = next;
+    for (const LevelDataPtr& level : CurLevels().records()) {
+      if (level->isPass && level->handbookData) pictureFound(level->handbookData);
+    }
+  }
+  RequestAreas(country);
+}
+
+void LevelManager::RequestAreas(CountryEnum country) {
+  LogUtils::Log(fmt::format("============关卡刷新完毕请求刷新区域数据  客户端当前国家：countryId={}",
+                            boost::describe::enum_to_string(country, "")));
+  protocol::RequestCountryPageData_C2S body;
+  body.set_countryid(fmt::underlying(country));
+  Request(body).OnReply(Bind(this, &LevelManager::ReqestBlockStatusS2C, country)).Send();
+}
+
+void LevelManager::ReqestBlockStatusS2C(CountryEnum country, const Msg_S2C& reply) {
+  int lastOpen = 0;
+  for (int i = 0; const protocol::CountryPageData& area : reply.requestcountrypagedata().countrypagedata()) {
+    LogUtils::LogError(fmt::format("区域数据：i={} blockId={}  isUnlock={}", i++, area.blockid(),
+                                   area.isunlock() ? "True" : "False"),
+                       /*containStackTrace=*/false);
+    if (!area.isunlock()) break;
+    lastOpen = area.blockid();
+  }
+  for (const LevelBlockDataPtr& area : GlobalData::Instance().BlocksOf(country).records()) {
+    if (area->blockId <= lastOpen) area->isLockBlock = false;
+  }
+  if (lastOpen > 0) LogUtils::LogError("============区域数据刷新完毕", /*containStackTrace=*/false);
+  if (country != curCountry) return;
+  curUnlockBlockProgress = lastOpen;
+  refreshLevel();
+}
+
+void LevelManager::RequestGoldUnlockLevel(int levelId) {
+  const LevelDataPtr level = CurLevels().Find(levelId);
+  if (!level) return;
+  protocol::RequestUnLockGameLevel_C2S body;
+  body.set_countryid(fmt::underlying(curCountry));
+  body.set_gamelevel(levelId);
+  Request(body)
+      .OneAtATime(unlocking_)
+      .OnReply(Bind(this, &LevelManager::RequestGoldUnlockLevelS2C, level))
+      .Send();
+}
+
+void LevelManager::RequestGoldUnlockLevelS2C(const LevelDataPtr& level) {
+  UserInfoModel::Instance().AddGoldNum(-level->unlockGold, true);
+  LevelProgress(level->countryId).OpenBought(*level);
+  if (level->countryId == curCountry) refreshLevel();
+}
+
+bool LevelManager::CheckEnter(const LevelDataPtr& data) {
+  const bool isSpecial = data->levelType == LevelType::SPECIAL;
+  if (data->isLock && !data->isVip) {
+    tips::Notice(text::kLevelLocked);
+  } else if (data->isLock || LevelProgress::IsOutOfReach(*data)) {
+    VipBuyGuideTipNode::OpenNode(VipGuideType::LevelVipGuide);
+  } else if (isSpecial && data->isPass) {
+    tips::Alert({.text = text::kSpecialLevelAlreadyWon});
+  } else if (!isSpecial || !data->isRepeatComplete) {
+    curClickData = data;
+    return true;
+  }
+  return false;
+}
+
+void LevelManager::CheckPlayAd(Action action) {
+  LogUtils::Log(fmt::format("检测看广告类型：{}", NameOf(curClickData->lookAdType)));
+  if (!curClickData->isLookAdUnlock) return action();
+  // The video pays for this level, not for one that the player chooses while its record is on the way.
+  adAction = Bind(this, [this, level = curClickData, action = std::move(action)] {
+    if (curClickData == level) action();
+  });
+  PlayAd(/*force=*/true, protocol::UNLOCK);
+}
+
+void LevelManager::PlayAd(bool force, protocol::AdvertOperateType operateType) {
+  const Action report = Bind(this, [this, operateType] {
+    SendLookAdRecode(operateType, AdvertisementCallback::mPlayType(),
+                     AdvertisementCallback::Instance().mPlatformType);
+  });
+  AdManager::Instance().Play(AdType::RewardedViewo, report, force);
+  AdvertisementCallback::mAdvertOperateType() = operateType;
+}
+
+void LevelManager::SendLookAdRecode(protocol::AdvertOperateType operateType, protocol::PlayType playType,
+                                    protocol::PlatformType platformType) {
+  protocol::ReportAdvertRecord_C2S report = AdManager::Instance().RewardReport(operateType);
+  report.set_platform_type(AdManager::GetAdtypeADS(AdvertisementCallback::mAdType(), platformType));
+  report.set_playtype(playType);
+  report.set_countryid(fmt::underlying(curClickData->countryId));
+  report.set_gamelevel(curClickData->levelId);
+  Request(report)
+      .OnReply(Unowned([level = curClickData, then = adAction](const Msg_S2C& reply) {
+        LogUtils::Log("收到广告记录返回");
+        const protocol::ReportAdvertRecord_S2C& record = reply.reportadvertrecord();
+        UserInfoModel::Instance().AddGoldNum(record.gold(), true);
+        level->isLookedAd = !record.success();
+        then(record.success());
+      }))
+      .Send();
+}
+
+void LevelManager::RequestStartGame() {
+  protocol::RequestStartGame_C2S body;
+  body.set_countryid(fmt::underlying(curClickData->countryId));
+  body.set_gamelevel(curClickData->levelId);
+  Request(body)
+      .OneAtATime(starting_)
+      .OnReply(Bind(this, &LevelManager::RequestStartGame_S2C, curClickData))
+      .Send();
+}
+
+void LevelManager::RequestStartGame_S2C(const LevelDataPtr& level, const Msg_S2C& reply) {
+  LogUtils::Log(fmt::format("请求到游戏记录Id{}", reply.requeststartgame().recordid()));
+  if (level->countryId != curCountry) return;  // The player has travelled on.
+  if (level->isNewUnlock)
+    RedManager::Instance().SetRed(RedManager::GetCountryRed(curCountry).UnLockLevel, false);
+  recordId = reply.requeststartgame().recordid();
+  EnterGame(level);
+}
+
+bool LevelManager::SetCurLeveData(LevelDataPtr data) {
+  if (data) {
+    lastData = std::exchange(curlevelData, std::move(data));
+  } else if (lastData) {
+    curlevelData = lastData;
+  } else {
+    LogUtils::LogError("非法进入关卡,没有上一次进入记录，自动跳转到关卡选择页");
+    NodeManager::OpenFloatNode<LevelNode>();
+    return false;
+  }
+  curLevelId = curlevelData->levelId;
+  curLevelType = curlevelData->levelType;
+  return true;
+}
+
+void LevelManager::EnterGame(LevelDataPtr data) {
+  if (!SetCurLeveData(std::move(data))) return;
+  if (curLevelType == LevelType::TEACH && !curlevelData->mapIds.empty()) {
+    curlevelData->mapIds.front() = curlevelData->teachType == TeachType::TEACH4 ? kLastLessonMap : kLessonMap;
+  }
+  CheckerManager::Instance().event = Bind(this, &LevelManager::OpenNode);
+  // A level whose maps cannot be read never begins, and the screen on show goes on with its own.
+  if (!CheckerManager::Instance().Init() && lastData) SetCurLeveData(nullptr);
+}
+
+void LevelManager::OpenNode() { NodeManager::OpenFloatNode(PlayScreenOf(*curlevelData)); }
+
+void LevelManager::EnterTeach() {
+  LogUtils::Log("<color=yellow><i>================开始进入教学关</i></color>");
+  NodeManager::OpenFloatNode("Teach1");
+}
+
+void LevelManager::EneterNextLevel(Action enterAction) {
+  refreshLevel = Bind(this, &LevelManager::EnterLevelAfter, curlevelData, std::move(enterAction));
+  RequestGameLevelStatus();
+}
+
+void LevelManager::EnterLevelAfter(const LevelDataPtr& finished, const Action& enterAction) {
+  // A double tap asks for two refreshes, and only the first may go on.
+  if (starting_ || finished != curlevelData) return;
+  const LevelDataPtr next = GetNextLevel(*finished);
+  if (!next) return;
+  if (IsAreaLocked(*next)) return tips::Notice(text::kNextAreaLocked);
+  if (!CheckEnter(next)) return;
+  CheckPlayAd(Bind(this, [this, enterAction] {
+    enterAction();
+    RequestStartGame();
+  }));
+}
+
+LevelDataPtr LevelManager::GetNextLevel(const LevelData& data) const {
+  const Levels& levels = CurLevels();
+  const auto found = levels.find(data.levelId);
+  if (found == levels.end()) return nullptr;
+  const auto next = std::find_if(std::next(found), levels.end(), [](const auto& entry) {
+    return entry.second->levelType != LevelType::SPECIAL && !LevelProgress::IsOutOfReach(*entry.second);
+  });
+  return (next == levels.end() ? found : next)->second;
+}
+
+LevelDataPtr LevelManager::GetFinalLevel() const {
+  LevelDataPtr last;
+  for (const LevelDataPtr& level : CurLevels().records()) {
+    if (level->levelType == LevelType::NORMAL && !LevelProgress::IsOutOfReach(*level)) last = level;
+  }
+  return last;
+}
+
+bool LevelManager::CheckFinalLevel(const LevelData& data) const {
+  const LevelDataPtr last = GetFinalLevel();
+  return last && last->levelId == data.levelId;
+}
 
 bool LevelManager::IsPlayedToday(int levelId) {
   return engine::SettingsStore::GetInt(PlayedTodayKey(levelId)) == 1;
 }
 
 void LevelManager::SetPlayedToday(int levelId) { engine::SettingsStore::SetInt(PlayedTodayKey(levelId), 1); }
+
+void LevelManager::SetLevelNode(bool show) {
+  if (const Ref<LevelNode> screen = NodeManager::GetNode<LevelNode>()) screen->ShowPages(show);
+}
+
+int LevelManager::GetIndexOnDic(int key, const Levels& levels) {
+  return static_cast<int>(levels.find(key) - levels.begin());
+}
+
+int LevelManager::GetMaxLevelId(const LevelStatuses& statuses) {
+  return statuses.empty() ? 0 : std::ranges::max(statuses, {}, &protocol::LevelStatus::gamelevel).gamelevel();
+}
+
+std::vector<HandbookDataPtr>& LevelManager::SortHandbook(std::vector<HandbookDataPtr>& pictures) {
+  return SortBy(pictures, &HandbookData::index);
+}
+
+LevelManager::LevelStatuses& LevelManager::SortLevelStatus(LevelStatuses& statuses) {
+  return SortBy(statuses, &protocol::LevelStatus::gamelevel);
+}

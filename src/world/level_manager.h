@@ -1,17 +1,97 @@
-// Which country the player is in, and which levels they have played today.
+// The player's progress in the current country, and the one way into a puzzle.
 #pragma once
 
-#include "account/records/country_data.h"
+#include <vector>
+
+#include "account/records/level_data.h"
+#include "account/records/record_map.h"
 #include "framework/singleton.h"
+#include "net/request.h"
 
 class LevelManager final : public Singleton<LevelManager> {
  public:
+  using Levels = RecordMap<int, LevelData>;
+  using LevelStatuses = std::vector<protocol::LevelStatus>;
+
+  /// In the order of play.
+  const Levels& CurLevels() const;
+  const RecordMap<int, LevelBlockData>& CurBlockDatas() const;
+  static bool IsAreaLocked(const LevelData& level);
+
+  // Progress. A reply is applied to the country that was asked about, wherever the player is by then.
+
+  /// The levels, then the areas, then `refreshLevel`.
+  void RequestGameLevelStatus();
+  void RequestBlockStatusC2S() { RequestAreas(curCountry); }
+  /// One purchase at a time.
+  void RequestGoldUnlockLevel(int levelId);
+
+  // The road into a level.
+
+  /// True makes it `curClickData`; otherwise the player is told why not.
+  bool CheckEnter(const LevelDataPtr& data);
+  /// Runs `action` now, or after the video that `curClickData` asks for.
+  void CheckPlayAd(Action action);
+  void PlayAd(bool force, protocol::AdvertOperateType operateType);
+  void SendLookAdRecode(protocol::AdvertOperateType operateType, protocol::PlayType playType,
+                        protocol::PlatformType platformType);
+  /// Starts `curClickData`, unless a start is already on its way.
+  void RequestStartGame();
+  void EnterGame(LevelDataPtr data);
+  /// Opens the play screen of the current level.
+  void OpenNode();
+  /// `enterAction` runs once the next level may be entered, just before its start is asked for.
+  void EneterNextLevel(Action enterAction = nullptr);
+  /// Null goes back to the level before. False when there is none, and the level screen opens instead.
+  bool SetCurLeveData(LevelDataPtr data);
+  /// Shows or hides the level screen's pages.
+  void SetLevelNode(bool show);
+  /// Shows the first lesson over a paused board, which stays the current level and keeps its marks.
+  void EnterTeach();
+
+  /// The level itself when none follows, and null when it is not of this country.
+  LevelDataPtr GetNextLevel(const LevelData& data) const;
+  LevelDataPtr GetFinalLevel() const;
+  bool CheckFinalLevel(const LevelData& data) const;
+
   static bool IsPlayedToday(int levelId);
   static void SetPlayedToday(int levelId);
 
+  /// The number of levels when there is no such key.
+  static int GetIndexOnDic(int key, const Levels& levels);
+  static int GetMaxLevelId(const LevelStatuses& statuses);
+  static std::vector<HandbookDataPtr>& SortHandbook(std::vector<HandbookDataPtr>& pictures);
+  static LevelStatuses& SortLevelStatus(LevelStatuses& statuses);
+
+  /// After a refresh of the current country, and after a level of it was bought.
+  Action refreshLevel;
   CountryEnum curCountry = CountryEnum::MOXIGE;
+  /// The server's name for the game being played.
+  int64_t recordId = 0;
+  int curLevelId = 0;
+  /// The last of the areas that are open in one run from the first.
+  int curUnlockBlockProgress = 0;
+  LevelType curLevelType = LevelType::NORMAL;
+  LevelDataPtr curlevelData, lastData;
+  /// The last level that passed `CheckEnter`.
+  LevelDataPtr curClickData;
+  /// The level that the player should try next.
+  LevelDataPtr curPlayProgress;
+  /// Hears whether the server accepted the record of a level's video.
+  Callback<bool> adAction;
+  /// For each solved picture that a refresh of the current country finds.
+  Event<const HandbookDataPtr&> pictureFound;
 
  private:
   friend Singleton;
   LevelManager() = default;
+
+  void OnLevelStatus(CountryEnum country, const protocol::Msg_S2C& reply);
+  void RequestAreas(CountryEnum country);
+  void ReqestBlockStatusS2C(CountryEnum country, const protocol::Msg_S2C& reply);
+  void RequestGoldUnlockLevelS2C(const LevelDataPtr& level);
+  void RequestStartGame_S2C(const LevelDataPtr& level, const protocol::Msg_S2C& reply);
+  void EnterLevelAfter(const LevelDataPtr& finished, const Action& enterAction);
+
+  InFlight starting_, unlocking_;
 };
