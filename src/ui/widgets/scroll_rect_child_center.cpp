@@ -45,6 +45,7 @@ void ScrollRectChildCenter::TurnPage(Towards side) {
 }
 
 void ScrollRectChildCenter::OnArrive() {
+  scrollRect().StopMovement();  // Before it was realigned, an elastic end may have begun to pull.
   currentCenter = heldPage();
   HoldCircle(false);
   ValueChange();
