@@ -228,8 +228,18 @@ void LevelManager::EnterGame(LevelDataPtr data) {
 void LevelManager::OpenNode() { NodeManager::OpenFloatNode(PlayScreenOf(*curlevelData)); }
 
 void LevelManager::EnterTeach() {
+  if (IsReviewingTeach()) return;
   LogUtils::Log("<color=yellow><i>================开始进入教学关</i></color>");
-  NodeManager::OpenFloatNode("Teach1");
+  reviewedLesson_ = std::make_shared<LevelData>(LevelData{.countryId = curCountry,
+                                                          .levelType = LevelType::TEACH,
+                                                          .teachType = TeachType::TEACH1,
+                                                          .mapIds = {kLessonMap}});
+  SetCurLeveData(reviewedLesson_);
+  OpenNode();  // No map is loaded, so the paused board keeps its own.
+}
+
+void LevelManager::LeaveTeach() {
+  if (IsReviewingTeach()) SetCurLeveData(nullptr);
 }
 
 void LevelManager::EneterNextLevel(Action enterAction) {
@@ -240,7 +250,7 @@ void LevelManager::EneterNextLevel(Action enterAction) {
 void LevelManager::EnterLevelAfter(const LevelDataPtr& finished, const Action& enterAction) {
   // A double tap asks for two refreshes, and only the first may go on.
   if (starting_ || finished != curlevelData) return;
-  const LevelDataPtr next = GetNextLevel(*finished);
+  const LevelDataPtr next = GetNextLevel(finished);
   if (!next) return;
   if (IsAreaLocked(*next)) return tips::Notice(text::kNextAreaLocked);
   if (!CheckEnter(next)) return;
@@ -250,9 +260,9 @@ void LevelManager::EnterLevelAfter(const LevelDataPtr& finished, const Action& e
   }));
 }
 
-LevelDataPtr LevelManager::GetNextLevel(const LevelData& data) const {
+LevelDataPtr LevelManager::GetNextLevel(const LevelDataPtr& data) const {
   const Levels& levels = CurLevels();
-  const auto found = levels.find(data.levelId);
+  const auto found = levels.find(data->levelId);
   if (found == levels.end()) return nullptr;
   const auto next = std::find_if(std::next(found), levels.end(), [](const auto& entry) {
     return entry.second->levelType != LevelType::SPECIAL && !LevelProgress::IsOutOfReach(*entry.second);
@@ -268,9 +278,9 @@ LevelDataPtr LevelManager::GetFinalLevel() const {
   return last;
 }
 
-bool LevelManager::CheckFinalLevel(const LevelData& data) const {
+bool LevelManager::CheckFinalLevel(const LevelDataPtr& data) const {
   const LevelDataPtr last = GetFinalLevel();
-  return last && last->levelId == data.levelId;
+  return last && last->levelId == data->levelId;
 }
 
 bool LevelManager::IsPlayedToday(int levelId) {

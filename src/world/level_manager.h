@@ -46,13 +46,18 @@ class LevelManager final : public Singleton<LevelManager> {
   bool SetCurLeveData(LevelDataPtr data);
   /// Shows or hides the level screen's pages.
   void SetLevelNode(bool show);
-  /// Shows the first lesson over a paused board, which stays the current level and keeps its marks.
+
+  // The first lesson as a reminder, over a paused board. It has no record and is never settled.
+
   void EnterTeach();
+  bool IsReviewingTeach() const { return curlevelData && curlevelData == reviewedLesson_; }
+  /// Makes the paused level current again.
+  void LeaveTeach();
 
   /// The level itself when none follows, and null when it is not of this country.
-  LevelDataPtr GetNextLevel(const LevelData& data) const;
+  LevelDataPtr GetNextLevel(const LevelDataPtr& data) const;
   LevelDataPtr GetFinalLevel() const;
-  bool CheckFinalLevel(const LevelData& data) const;
+  bool CheckFinalLevel(const LevelDataPtr& data) const;
 
   static bool IsPlayedToday(int levelId);
   static void SetPlayedToday(int levelId);
@@ -94,4 +99,5 @@ class LevelManager final : public Singleton<LevelManager> {
   void EnterLevelAfter(const LevelDataPtr& finished, const Action& enterAction);
 
   InFlight starting_, unlocking_;
+  LevelDataPtr reviewedLesson_;
 };
