@@ -42,6 +42,9 @@ struct InputState {
     if (field) return field->OnKey(press.key);
     back |= press.key == Key::Back;
   }
+  void operator()(const input::LetterPress& press) {
+    if (!field) letters += press.letter;
+  }
   void operator()(const input::Typed& typed) const {
     if (field) field->OnTyped(typed.text);
   }
@@ -55,6 +58,7 @@ struct InputState {
   std::bitset<kButtons> held, wentDown, wentUp;
   bool back = false;
   std::vector<Action> backCaptors;  ///< The last is on top.
+  std::string letters;
   Ref<InputField> field;
 };
 
@@ -81,6 +85,7 @@ Vec2 Input::Delta() { return Position() - State().positionBefore; }
 bool Input::WentDown(int button) { return Test(State().wentDown, button); }
 bool Input::IsHeld(int button) { return Test(State().held, button); }
 bool Input::WentUp(int button) { return Test(State().wentUp, button); }
+bool Input::LetterPressed(char letter) { return State().letters.find(letter) != std::string::npos; }
 bool Input::BackPressed() { return State().back; }
 bool Input::TakeBack() { return std::exchange(State().back, false); }
 void Input::CaptureBack(Action handler) { State().backCaptors.push_back(std::move(handler)); }
@@ -102,6 +107,7 @@ void Input::Dispatch() {
   state.positionBefore = Position();
   state.wentDown = state.wentUp = {};
   state.back = false;
+  state.letters.clear();
   for (const input::Event& event : std::exchange(state.queue, {})) {
     Guarded("an input event", [&] { std::visit(state, event); });
   }

@@ -32,6 +32,10 @@ struct Cancel {};
 struct KeyPress {
   Key key;
 };
+/// A letter key, in lower case, whatever it would type.
+struct LetterPress {
+  char letter;
+};
 struct Typed {
   std::string text;
 };
@@ -40,7 +44,7 @@ struct Composing {
   std::string text;
 };
 
-using Event = std::variant<Move, Press, Wheel, Cancel, KeyPress, Typed, Composing>;
+using Event = std::variant<Move, Press, Wheel, Cancel, KeyPress, LetterPress, Typed, Composing>;
 
 }  // namespace input
 
@@ -55,6 +59,8 @@ class Input {
   static bool WentDown(int button);
   static bool IsHeld(int button);
   static bool WentUp(int button);
+  /// Whether that letter's key went down in this frame, outside any field.
+  static bool LetterPressed(char letter);
 
   /// Whether the back key went down in this frame and nobody has taken that press yet.
   static bool BackPressed();

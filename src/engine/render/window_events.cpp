@@ -40,6 +40,8 @@ void OnKeyDown(const SDL_KeyboardEvent& event) {
   if (event.keysym.sym == SDLK_v && (event.keysym.mod & (KMOD_CTRL | KMOD_GUI))) {
     const std::unique_ptr<char, decltype(&SDL_free)> pasted(SDL_GetClipboardText(), SDL_free);
     if (pasted) Input::Post(input::Typed{pasted.get()});
+  } else if (event.keysym.sym >= SDLK_a && event.keysym.sym <= SDLK_z && !event.repeat) {
+    Input::Post(input::LetterPress{static_cast<char>(event.keysym.sym)});
   }
 }
 
