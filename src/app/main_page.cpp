@@ -9,6 +9,7 @@ REGISTER_COMPONENT(MainPage);
 
 void MainPage::Update() {
   GlobalData& data = GlobalData::Instance();
-  if (engine::Input::LetterPressed('c')) LogUtils::Log(fmt::format("IsOverTeach: {}", BoolText(data.IsOverTeach())));
+  if (engine::Input::LetterPressed('c'))
+    LogUtils::Log(fmt::format("IsOverTeach: {}", BoolText(data.IsOverTeach())));
   if (engine::Input::LetterPressed('s')) data.SaveTeachCount();
 }

@@ -1,0 +1,149 @@
+#include "app/start_page.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/device/device.h"
+#include "engine/storage/files.h"
+#include "engine/storage/settings_store.h"
+#include "framework/bundle_manager.h"
+#include "framework/translate.h"
+#include "support/game.h"
+#include "text/common.h"
+#include "text/start.h"
+#include "util/constant_utils.h"
+#include "util/misc_utils.h"
+
+namespace {
+
+using engine::Device, engine::Reachability, engine::SettingsStore, engine::WriteFile;
+
+struct StartUp : GameTest {
+  StartUp() { SettingsStore::SetInt(ConstantUtils::FirstRunKey, 0); }
+
+  std::string TipAfterRestart() {
+    restart();
+    runFor(0.5);
+    return tipText();
+  }
+};
+
+TEST_F(StartUp, ABadAnswerToAnyCheckOffersToGoOnUnchecked) {
+  constexpr auto kAppInfo = protocol::REQUEST_APP_INFO_C2S;
+  const std::function<void()> faults[] = {
+      [this] { traffic().FailNext(503, "/status"); },
+      [this] { traffic().AnswerNext("", "/status"); },
+      [this] { traffic().AnswerNext(R"({"status": 0})", "/status"); },
+      [this] { traffic().AnswerNext(R"({"status": 1})", "/status"); },
+      [this] { traffic().FailNext(protocol::ERROR_NORMAL, kAppInfo); },
+      [this] { traffic().GarbleNext(kAppInfo); },
+  };
+  for (const auto& fault : faults) {
+    fault();
+    EXPECT_EQ(TipAfterRestart(), Translate(text::kCheckFailed)) << &fault - faults;
+  }
+  EXPECT_EQ(takeErrors().size(), 1u);
+  screenshot("start_check_failed");
+  tap("ChooseTip/btnSure");
+  waitForHub();
+}
+
+TEST_F(StartUp, AMaintenanceNoticeIsShownInOrderAndEndsInQuitting) {
+  WriteFile(serverFolder() / "objects/banner.png",
+            engine::Picture({100, 50}, {31, 181, 168, 255}).EncodePng());
+  const Json notice = {{{"type", 1}, {"value", "服务器正在维护，预计一小时后恢复。感谢你的耐心等待！"}},
+                       {{"type", "2"}, {"value", server().Url() + "/corvane/banner.png"}},
+                       {{"type", "3"}, {"value", "skipped"}}};
+  const Json status = {{"status", "1"},
+                       {"result", {{"android", {{"running", "False"}, {"notice", notice.dump()}}}}}};
+  traffic().AnswerNext(status.dump(), "/status");
+  launch();
+  const Ref<SceneObject> content = waitFor("updatePnl/content");
+  screenshot("start_maintenance");
+  ASSERT_EQ(content->childCount(), 2);
+  EXPECT_FLOAT_EQ(content->child(0)->rect().size().x, 720);
+  EXPECT_EQ(content->child(1)->rect().size(), Vec2(720, 360));
+  EXPECT_TRUE(content->child(1)->Get<Image>()->sprite());
+  tap("updatePnl/btnClose");
+  EXPECT_TRUE(engine().quitting());
+}
+
+TEST_F(StartUp, AMalformedManifestDeletesNothingAndCanBeTriedAgain) {
+  const auto download = GlobalVariableUtils::AssetBundleFolderPath() / "unlisted";
+  WriteFile(download, "bytes");
+  traffic().FailNext(404, "Desktop/Bundle.txt");
+  traffic().AnswerNext(R"({"version": "1.0.9"})", "Common/Bundle.txt");
+  EXPECT_EQ(TipAfterRestart(), Translate(text::kResourcesUnreachable));
+  EXPECT_TRUE(std::filesystem::exists(download));
+  tap("AlertTip/btnSure");
+  waitForHub();
+  EXPECT_FALSE(std::filesystem::exists(download));
+}
+
+TEST_F(StartUp, OnlyAWellFormedResourceVersionIsRecorded) {
+  traffic().AnswerNext(R"({"version": "1.0.7", "files": []})", "Bundle.txt");
+  signIn();
+  for (const char* version : {"", "1.0", "1.0.x", "1..8", "1.0.8.1", "1.0.-8", "1.0.99999999999"}) {
+    StartPage::SaveVersionInfo(version);
+    EXPECT_EQ(SettingsStore::GetString(ConstantUtils::VersionKey), "1.0.7") << version;
+  }
+}
+
+TEST_F(StartUp, OnlyAVersionAboveTheInstalledPackagesAsksForANewOne) {
+  for (const auto& [version, isDue] :
+       {std::pair("1.2.4", true), {"1.3.0", true}, {"1.2.3", false}, {"1.2.0", false}, {"1.1.9", false}}) {
+    SettingsStore::SetString(ConstantUtils::VersionKey, "1.2.3");
+    WriteFile(serverFolder() / "content/app.json",
+              Json({{"version", version}, {"size", 3}, {"forceUpdate", true}}).dump());
+    EXPECT_EQ(TipAfterRestart() == Translate(text::kNewVersionFound, version), isDue) << version;
+  }
+}
+
+TEST_F(StartUp, AFailedLoginOffersRetryOrQuit) {
+  traffic().FailNext(500, protocol::REQUEST_LOGIN_C2S);
+  traffic().FailNext(protocol::ERROR_LOGIN_TOKEN_EXPIRED, protocol::REQUEST_LOGIN_C2S);
+  traffic().FailNext(protocol::ERROR_LOGIN_TOKEN_EXPIRED, protocol::REQUEST_LOGIN_C2S);
+  EXPECT_EQ(TipAfterRestart(), Translate(text::kSignInFailed));
+  screenshot("start_login_failed");
+  tap("ChooseTip/btnSure");
+  runFor(0.5);
+  EXPECT_EQ(received(protocol::REQUEST_LOGIN_C2S).size(), 3u);
+  tap("ChooseTip/btnSure");
+  waitForHub();
+
+  traffic().FailNext(500, protocol::REQUEST_LOGIN_C2S);
+  restart();
+  tap("ChooseTip/btnCancel");
+  EXPECT_TRUE(engine().quitting());
+}
+
+TEST_F(StartUp, WhenTheNetworkReturnsThePendingStepRunsAgain) {
+  Device::SetReachability(Reachability::None);
+  launch();
+  runFor(0.5);
+  EXPECT_EQ(tipText(), Translate(text::kNoNetwork));
+
+  Device::SetReachability(Reachability::LocalNetwork);
+  runUntil([] { return SettingsStore::HasKey(ConstantUtils::VersionKey); });
+  Device::SetReachability(Reachability::None);
+  runFor(0.5);
+  EXPECT_EQ(tipText(), Translate(text::kNoNetwork));
+  EXPECT_THAT(received(protocol::REQUEST_LOGIN_C2S), testing::IsEmpty());
+
+  Device::SetReachability(Reachability::Carrier);
+  waitForHub();
+  EXPECT_FALSE(engine().quitting());
+}
+
+TEST_F(StartUp, ALocalVersionChecksNeitherPackageNorResourcesAndKeepsOnlyPartialPackages) {
+  const auto packages = GlobalVariableUtils::ApkFolderPath();
+  WriteFile(packages / "old.apk", "");
+  WriteFile(packages / "new.apk.temp", "");
+  settings.isLocalVersion = true;
+  signIn();
+  EXPECT_THAT(received(protocol::REQUEST_APP_INFO_C2S), testing::IsEmpty());
+  EXPECT_TRUE(traffic().Received("Bundle.txt").empty());
+  EXPECT_FALSE(std::filesystem::exists(packages / "old.apk"));
+  EXPECT_TRUE(std::filesystem::exists(packages / "new.apk.temp"));
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "net/request.h"
+
+#include "account/login_manager.h"
+#include "engine/device/device.h"
+#include "framework/translate.h"
+#include "net/message_event_pool_manager.h"
+#include "net/message_processor.h"
+#include "protocol/base64.h"
+#include "protocol/frames.h"
+#include "support/game.h"
+#include "text/account.h"
+
+namespace {
+
+using testing::ElementsAre, testing::IsEmpty;
+constexpr auto kAsk = protocol::REQUEST_SERVER_TIME_C2S;
+constexpr auto kAnswer = protocol::REQUEST_SERVER_TIME_S2C;
+constexpr int kReplied = 1;
+
+std::string Encoded(const protocol::Msg_S2C& reply) {
+  return protocol::EncodeBase64(protocol::BuildPackage(reply, false));
+}
+
+protocol::Msg_S2C Reply(std::optional<int64_t> time) {
+  protocol::Msg_S2C reply;
+  reply.set_protoid(kAnswer);
+  if (time) reply.mutable_requestservertime()->set_time(*time);
+  return reply;
+}
+
+struct Gate : GameTest {
+  Gate() { signIn(); }
+
+  bool Send(protocol::ProtoId id = kAsk) {
+    return Request(id)
+        .OneAtATime(guard)
+        .OnReply(Bind(this, [this] { ends.push_back(kReplied); }))
+        .OnFailure(Bind(this, [this](int code) { ends.push_back(code); }))
+        .Send();
+  }
+  std::vector<int> Ends() {
+    step(3);
+    return std::exchange(ends, {});
+  }
+
+  InFlight guard;
+  std::vector<int> ends;
+};
+
+TEST_F(Gate, ARequestEndsExactlyOnceAndFreesItsGuardWhateverHappens) {
+  const auto answer = [this](std::string body) { return [=, this] { traffic().AnswerNext(body, kAsk); }; };
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    int end;
+    size_t errors = 0;
+  } cases[] = {
+      {"answered", [] {}, kReplied},
+      {"repeated", [this] { traffic().RepeatNext(kAsk); }, kReplied},
+      {"quoted", answer('"' + Encoded(Reply(1)).insert(2, "\"") + '"'), kReplied},
+      {"refused", [this] { traffic().FailNext(protocol::ERROR_GAME_ERROR, kAsk); },
+       protocol::ERROR_GAME_ERROR},
+      {"status 500", [this] { traffic().FailNext(500, kAsk); }, protocol::kTransportFailure},
+      {"cut", [this] { traffic().CutNext(kAsk); }, protocol::kTransportFailure},
+      {"garbled", [this] { traffic().GarbleNext(kAsk); }, Request::kNoAnswer, 1},
+      {"empty", answer(""), Request::kNoAnswer, 1},
+      {"bodiless", answer(Encoded(Reply(std::nullopt))), Request::kNoAnswer, 1},
+      {"merely acknowledged", answer(Encoded(protocol::SuccessResult(kAsk))), Request::kNoAnswer},
+      {"offline", [] { engine::Device::SetReachability(engine::Reachability::None); }, Request::kNoAnswer},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.name);
+    each.arrange();
+    EXPECT_TRUE(Send());
+    EXPECT_FALSE(Send());
+    EXPECT_THAT(ends, IsEmpty());
+    EXPECT_THAT(Ends(), ElementsAre(each.end));
+    EXPECT_FALSE(guard);
+    EXPECT_EQ(takeErrors().size(), each.errors);
+  }
+}
+
+TEST_F(Gate, AClaimedReplyReachesNoListenerButTheStandingOnes) {
+  int listened = 0;
+  const auto count = Bind(this, [&listened] { ++listened; });
+  MessageEventPoolManager::AddMessageListener(kAnswer, count);
+  Send();
+  EXPECT_THAT(Ends(), ElementsAre(kReplied));
+  EXPECT_EQ(listened, 0);
+
+  MessageProcessor::SendHttpMessage(kAsk);
+  server().SetHoldings({.gold = 5'000'000'000});
+  Send(protocol::REQUEST_USER_INFO_C2S);
+  EXPECT_THAT(Ends(), ElementsAre(kReplied));
+  EXPECT_EQ(listened, 1);
+  EXPECT_EQ(clientHoldings().gold, 5'000'000'000);
+}
+
+TEST_F(Gate, AnAnswerToAnEarlierLoginChangesNothing) {
+  stallNext(protocol::REQUEST_USER_INFO_C2S);
+  Send(protocol::REQUEST_USER_INFO_C2S);
+  LoginManager::Instance().SignOut();
+  releaseStalled();
+  EXPECT_THAT(Ends(), ElementsAre(Request::kNoAnswer));
+  EXPECT_EQ(clientHoldings(), server::Holdings());
+}
+
+TEST_F(Gate, RefusalsShowTheirOwnTips) {
+  const std::pair<protocol::ErrorCode, const char*> cases[] = {
+      {protocol::ERROR_CODE_CHECK_ERROR, text::kCodeWrong},
+      {protocol::ERROR_CDK_PAST, text::kRedeemCodeExpired},
+      {protocol::ERROR_NORMAL, text::kCodeNotSent},
+  };
+  protocol::RequestPhoneCode_C2S body;
+  body.set_phonenum("13800000000");
+  Request(body).Send();
+  step(2);
+  EXPECT_TRUE(LoginManager::Instance().isSendCodeSuccess);
+
+  for (const auto& [code, tip] : cases) {
+    traffic().FailNext(code, protocol::REQUEST_PHONE_CODE_C2S);
+    Request(body).Send();
+    step(2);
+    EXPECT_EQ(tipText(), Translate(tip));
+  }
+  EXPECT_FALSE(LoginManager::Instance().isSendCodeSuccess);
+}
+
+TEST_F(Gate, PushesArriveOneAFrameAndOnlyWhileTheAppHasTheFocus) {
+  int heard = 0;
+  MessageEventPoolManager::AddMessageListener(kAnswer, Bind(this, [&heard] { ++heard; }));
+  MessageProcessor::SendMessage(protocol::SYSTEM_HEART_C2S);
+  step();
+  engine().SetFocus(false);
+  server().Push(Reply(1));
+  server().Push(Reply(2));
+  step(3);
+  EXPECT_EQ(heard, 0);
+
+  engine().SetFocus(true);
+  step();
+  EXPECT_EQ(heard, 1);
+  step();
+  EXPECT_EQ(heard, 2);
+}
+
+}  // namespace
