@@ -1,19 +1,43 @@
-// Fetches bundles and packages from the content server.
+// Fetches bundles and packages from the content server. Every form checks the digest that it is given,
+// never leaves part of a file in its place, and calls back on the main thread.
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
-#include <string>
+#include <memory>
+#include <thread>
+#include <vector>
 
-class DownloadManager {
+#include "app/download_item.h"
+#include "engine/prelude.h"
+
+class DownloadManager : public Component {
  public:
-  /// One file to fetch.
-  struct BundleInfo {
-    bool operator==(const BundleInfo& other) const { return Url == other.Url; }
+  using BundleInfo = ::BundleInfo;
+  /// From 0 to 1.
+  using Progress = Callback<float>;
 
-    std::string Url;
-    std::filesystem::path Path;
-    int64_t Length = 0;
-    std::string Md5;  ///< In lower-case hexadecimal; empty for a package.
-  };
+  static DownloadManager& Instance();
+
+  /// One after another, in further passes over those that failed, until all are stored.
+  void DownloadFiles(std::vector<BundleInfo> infos, Progress loopCallback, Action callback);
+  /// One large file on a thread of its own, with its progress once a second.
+  void DownloadFileUseThread(BundleInfo info, Progress processCallback, Action callback);
+  /// On up to ten threads.
+  void DownloadFilesUseThread(std::vector<BundleInfo> infos, Progress loopCallback, Action callback);
+  /// One attempt.
+  static Routine DownloadFileAc(BundleInfo info, Callback<bool> callback);
+  /// What was fetched so far stays, to be resumed.
+  void CloseAllThread();
+
+ protected:
+  void OnDestroy() override { CloseAllThread(); }
+
+ private:
+  struct Batch;
+
+  std::shared_ptr<Batch> StartThreads(std::vector<BundleInfo> infos);
+  Routine DownloadInPasses(std::vector<BundleInfo> infos, Progress loopCallback, Action callback);
+  Routine Watch(std::shared_ptr<Batch> batch, Wait pause, Progress progress, Action callback);
+
+  std::vector<std::jthread> threadList_;
+  std::vector<RoutineHandle> watchers_;
 };

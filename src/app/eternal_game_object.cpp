@@ -3,6 +3,7 @@
 #include "account/device_report.h"
 #include "account/global_data.h"
 #include "account/user_info_model.h"
+#include "app/hot_fix/hot_fix_runtime_utils.h"
 #include "app/start_page.h"
 #include "engine/storage/settings_store.h"
 #include "framework/bundle_manager.h"
@@ -88,6 +89,7 @@ void EternalGameObject::OnCreate() {
     Shared<Ref<EternalGameObject>>() = this;
     SetRootHost(this);
   }
+  HotFixRuntimeUtils::LoadHotFixWithInit();
   CommonBundles::Current().LoadNecessaryBundle();
   MessageProcessor::CommonMessageEventBind();
   RefreshFirstRun();

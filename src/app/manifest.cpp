@@ -79,6 +79,11 @@ void Manifest::DeleteUnlistedDownloads() const {
   DeleteUnlisted(folder, "", listed);
 }
 
+std::string Manifest::DigestOf(const std::string& bundlePath) const {
+  const auto entry = std::ranges::find(files, utf8::ToLower(bundlePath), &Entry::file);
+  return entry == files.end() ? "" : entry->md5;
+}
+
 bool IsVersion(std::string_view text) {
   const std::vector<std::string> parts = Split(text, '.');
   return parts.size() == 3 && ConsistsOf(text, "0123456789.") &&

@@ -27,6 +27,9 @@ struct Manifest {
   /// `std::filesystem::filesystem_error`.
   void DeleteUnlistedDownloads() const;
 
+  /// Empty for a bundle that it does not list.
+  std::string DigestOf(const std::string& bundlePath) const;
+
   std::string version;
   std::vector<Entry> files;
 };

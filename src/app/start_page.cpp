@@ -6,6 +6,7 @@
 #include "account/global_data.h"
 #include "account/login_manager.h"
 #include "app/eternal_game_object.h"
+#include "app/hot_fix/hot_fix_runtime_utils.h"
 #include "app/update_version_node.h"
 #include "app/update_version_tip_node.h"
 #include "engine/storage/settings_store.h"
@@ -166,6 +167,7 @@ void StartPage::UpdateResources(const std::string& bundleUrl) {
   std::vector<DownloadManager::BundleInfo> downloads =
       bundleFiles_->FindDownloads(PackagedManifest(), bundleUrl);
   DeleteObsoleteFiles();
+  HotFixRuntimeUtils::ExpectDigest(bundleFiles_->DigestOf(HotFixRuntimeUtils::kBundlePath));
   if (downloads.empty()) return ContinueWithVersion(bundleFiles_->version);
 
   int64_t total = 0;
@@ -205,6 +207,7 @@ void StartPage::SaveVersionInfo(const std::string& version) {
 }
 
 void StartPage::InitApp() {
+  HotFixRuntimeUtils::LoadHotFixWithInit();
   if (!NecessaryInit()) {
     Stall(nullptr);
     return tips::AlertAndQuit({text::kResourcesDamaged, text::kUpdateTrouble});

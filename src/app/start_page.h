@@ -25,6 +25,7 @@ class StartPage : public Page {
   void CheckLargeVersion(const protocol::Msg_S2C& msg);
   /// An empty address is the channel's.
   Routine CheckNewVersion(std::string bundleUrl);
+  void CheckResources(const std::string& bundleUrl) { StartRoutine(CheckNewVersion(bundleUrl)); }
   void DeleteObsoleteFiles() const;
   /// The resources are up to date: on to the agreement on a first run, and otherwise to the game.
   void ContinueWithVersion(const std::string& version);
@@ -52,7 +53,6 @@ class StartPage : public Page {
  private:
   void OnServerStatus(const std::string& answer);
   void OfferPackage(const protocol::RequestAppInfo_S2C& info);
-  void CheckResources(const std::string& bundleUrl) { StartRoutine(CheckNewVersion(bundleUrl)); }
   void UpdateResources(const std::string& bundleUrl);
   void OfferToSignInAgain();
   Routine ClearAway();

@@ -1,21 +1,37 @@
-// Where start-up hands over when the server has something newer. The game goes on with what is installed.
+// The progress screen of an update: of the package, which the host then installs, or of the bundles.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "app/download_manager.h"
-#include "app/start_page.h"
+#include "framework/node.h"
 
-class UpdateVersionNode {
+/// Decides what follows when the host cannot install the package.
+enum class PackageOffer : uint8_t { Forced, AtStartUp, OnRequest };
+
+class UpdateVersionNode : public Node {
  public:
-  static void UpdateApk(const std::string& version, const std::string& apkSize) {
-    engine::LogWarning("Version " + version + " is not installed");
-    StartPage::Instance()->StartRoutine(StartPage::Instance()->CheckNewVersion(""));
-  }
+  /// `apkSize` is in megabytes, as the server wrote it.
+  static void UpdateApk(const std::string& version, const std::string& apkSize, PackageOffer offer = PackageOffer::Forced);
+  /// Afterwards start-up goes on, and records `version`.
+  static void UpdateVersion(std::vector<BundleInfo> bmbis, const std::string& version, int64_t allFilesLength);
 
-  static void UpdateVersion(std::vector<DownloadManager::BundleInfo> bmbis, const std::string& version,
-                            int64_t allFilesLength) {
-    engine::LogWarning("The resources of version " + version + " are not installed");
-    StartPage::Instance()->ContinueWithVersion("");
-  }
+ private:
+  void BigVersionUpdate(const std::string& version, const std::string& size);
+  void DownloadAPK(const std::string& version, const std::string& size);
+  void InstallAPP(const std::string& path);
+  void OnCannotInstall(const std::string& path);
+  void VersionUpdate(const std::vector<BundleInfo>& bmbis, const std::string& version, int64_t allFilesLength);
+  void DownloadFiles(const std::vector<BundleInfo>& bmbis, const std::string& version, int64_t allFilesLength);
+  DownloadManager::Progress ShowingProgress(const std::string& describe, int64_t fileAllLength);
+  void RefreshUpdateProgress(const std::string& describe, float progress, int64_t fileAllLength);
+
+  Ref<SceneObject> onLineIcon_, offLineIcon_;
+  Ref<Text> describeTxt_, progressTxt_, progressNumTxt_;
+  Ref<Image> downLoadingProgress_;
+  PackageOffer offer_ = PackageOffer::Forced;
+
+  TEMPLATE_FIELDS(UpdateVersionNode, Node, onLineIcon_, offLineIcon_, describeTxt_, progressTxt_, progressNumTxt_,
+                  downLoadingProgress_)
 };

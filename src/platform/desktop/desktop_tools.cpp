@@ -34,6 +34,8 @@ HostValue CopyTextToClipboard(const HostCall& call) {
   return {};
 }
 
+HostValue InstallApk(const HostCall&) { throw engine::HostError("a desktop cannot install a package"); }
+
 HostValue DeviceId(const HostCall&) { return Device::UniqueId(); }
 
 }  // namespace
@@ -48,6 +50,7 @@ void ServeDesktopTools(DesktopHost& host) {
   host.Serve(tool, "FileExist", FileExist);
   host.Serve(tool, "GetTextFile", GetTextFile);
   host.Serve(tool, "CopyTextToClipboard", CopyTextToClipboard);
+  host.Serve(tool, "InstallApk", InstallApk);
   host.Serve(tool, "getOaid", DeviceId);
   host.ServeValue(tool, "GetModelMac", "");  // Withheld, as a phone withholds it.
 }

@@ -1,0 +1,47 @@
+// One transfer of a large file that resumes where an earlier one, even of an earlier run, broke off.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <stop_token>
+#include <string>
+
+/// One file to fetch.
+struct BundleInfo {
+  bool operator==(const BundleInfo& other) const { return Url == other.Url; }
+
+  std::string Url;
+  std::filesystem::path Path;
+  int64_t Length = 0;
+  std::string Md5;  ///< In lower-case hexadecimal; empty for a package.
+};
+
+class DownloadItem {
+ public:
+  /// Seconds without a byte after which a transfer counts as failed, and between one attempt and the next.
+  static constexpr double kIdleSeconds = 10;
+  static constexpr int kRetrySeconds = 1;
+
+  explicit DownloadItem(BundleInfo info);
+
+  /// On a worker thread: attempts until the file is in place, or until it is stopped.
+  void Run(const std::stop_token& stop);
+  /// Any thread may ask.
+  float GetProcess() const { return progress_; }
+  bool isComplete() const { return complete_; }
+
+ private:
+  /// Throws when it does not put the file in place.
+  void Attempt(const std::stop_token& stop);
+  int64_t BytesHeld() const;
+  void FallBackToCommonFile();
+
+  BundleInfo info_;
+  const std::string channel_;
+  const std::filesystem::path tempSaveFilePath_;
+  /// Holds the address that the temporary file's bytes came from.
+  const std::filesystem::path sourcePath_;
+  std::atomic<float> progress_ = 0;
+  std::atomic<bool> complete_ = false;
+};

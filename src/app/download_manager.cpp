@@ -1,0 +1,102 @@
+#include "app/download_manager.h"
+
+#include <deque>
+
+#include "engine/storage/files.h"
+#include "engine/web/web_request.h"
+#include "framework/persistent_component.h"
+#include "framework/tips.h"
+#include "text/update.h"
+#include "util/log_utils.h"
+#include "util/misc_utils.h"
+
+namespace {
+
+constexpr size_t kMostThreads = 10;
+
+/// Throws when the answer is not the file, or it cannot be written.
+void Store(const BundleInfo& info, const engine::WebResponse& response) {
+  if (!response.ok()) throw std::runtime_error(response.error);
+  if (!info.Md5.empty() && MiscUtils::GetMd5Hash(response.body) != info.Md5) throw std::runtime_error("wrong digest");
+  engine::WriteFile(info.Path, response.body);
+}
+
+}  // namespace
+
+struct DownloadManager::Batch {
+  std::deque<DownloadItem> items;
+  std::atomic<size_t> next = 0;
+};
+
+DownloadManager& DownloadManager::Instance() { return PersistentComponent<DownloadManager>("DownloadManager"); }
+
+Routine DownloadManager::DownloadFileAc(BundleInfo info, Callback<bool> callback) {
+  const engine::WebCall call = engine::WebRequest::Get(info.Url).SetIdleTimeout(DownloadItem::kIdleSeconds).Send();
+  co_yield call.Finished();
+  bool stored = true;
+  try {
+    Store(info, call.response());
+  } catch (const std::exception& error) {
+    LogUtils::Log(fmt::format("下载失败：url: {}, error: {}", info.Url, error.what()));
+    stored = false;
+  }
+  callback(stored);
+}
+
+void DownloadManager::DownloadFiles(std::vector<BundleInfo> infos, Progress loopCallback, Action callback) {
+  StartRoutine(DownloadInPasses(std::move(infos), std::move(loopCallback), std::move(callback)));
+}
+
+Routine DownloadManager::DownloadInPasses(std::vector<BundleInfo> infos, Progress loopCallback, Action callback) {
+  while (true) {
+    std::vector<BundleInfo> failed;
+    float stored = 0;
+    for (const BundleInfo& info : infos) {
+      co_yield DownloadFileAc(info, Bind(this, [&](bool success) {
+        success ? loopCallback(++stored / static_cast<float>(infos.size())) : failed.push_back(info);
+      }));
+    }
+    if (failed.empty()) break;
+    tips::Notice(text::kRetryingDownloads);
+    infos = std::move(failed);
+    co_yield Wait::RealSeconds(DownloadItem::kRetrySeconds);
+  }
+  callback();
+}
+
+void DownloadManager::DownloadFileUseThread(BundleInfo info, Progress processCallback, Action callback) {
+  watchers_.push_back(StartRoutine(Watch(StartThreads({std::move(info)}), Wait::RealSeconds(1), processCallback, callback)));
+}
+
+void DownloadManager::DownloadFilesUseThread(std::vector<BundleInfo> infos, Progress loopCallback, Action callback) {
+  watchers_.push_back(StartRoutine(Watch(StartThreads(std::move(infos)), Wait::EndOfFrame(), loopCallback, callback)));
+}
+
+std::shared_ptr<DownloadManager::Batch> DownloadManager::StartThreads(std::vector<BundleInfo> infos) {
+  const auto batch = std::make_shared<Batch>();
+  for (BundleInfo& info : infos) batch->items.emplace_back(std::move(info));
+  for (size_t i = 0; i < std::min(batch->items.size(), kMostThreads); ++i) {
+    threadList_.emplace_back([batch, work = engine::WebWork()](const std::stop_token& stop) mutable {
+      const engine::WebWork untilItEnds = std::move(work);
+      for (size_t index = batch->next++; index < batch->items.size(); index = batch->next++) batch->items[index].Run(stop);
+    });
+  }
+  return batch;
+}
+
+Routine DownloadManager::Watch(std::shared_ptr<Batch> batch, Wait pause, Progress progress, Action callback) {
+  const auto& items = batch->items;
+  for (bool done = false; !done;) {
+    co_yield pause;
+    const auto finishCount = std::ranges::count_if(items, &DownloadItem::isComplete);
+    done = finishCount == std::ssize(items);
+    progress(done ? 1 : items.size() == 1 ? items[0].GetProcess() : float(finishCount) / float(items.size()));
+  }
+  callback();
+}
+
+void DownloadManager::CloseAllThread() {
+  for (const RoutineHandle& watcher : std::exchange(watchers_, {})) watcher.Stop();
+  for (std::jthread& thread : threadList_) thread.request_stop();
+  threadList_.clear();
+}

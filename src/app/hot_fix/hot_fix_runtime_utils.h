@@ -1,0 +1,15 @@
+// Loads the hot-fix assembly from its bundle. docs/hot-fixes.md says what such an assembly can do.
+#pragma once
+
+#include <string>
+
+class HotFixRuntimeUtils {
+ public:
+  static constexpr const char* kBundlePath = "CommonResources/HotFix";
+
+  /// Replaces the domain. Without an assembly the runtime is not even started; with one that cannot be
+  /// loaded, that is logged and the game goes on natively.
+  static void LoadHotFixWithInit();
+  /// A downloaded hot-fix bundle is loaded only while it has this digest, which the manifest gives.
+  static void ExpectDigest(const std::string& md5);
+};

@@ -1,0 +1,118 @@
+#include "app/update_version_node.h"
+
+#include "account/global_data.h"
+#include "app/eternal_game_object.h"
+#include "app/start_page.h"
+#include "engine/device/device.h"
+#include "engine/storage/settings_store.h"
+#include "framework/common_bundles.h"
+#include "framework/tips.h"
+#include "framework/translate.h"
+#include "net/net_work_config_utils.h"
+#include "platform/third_party_sdk_manager.h"
+#include "text/start.h"
+#include "text/update.h"
+#include "util/constant_utils.h"
+#include "util/global_variable_utils.h"
+#include "util/log_utils.h"
+#include "util/misc_utils.h"
+#include "util/parse.h"
+
+REGISTER_COMPONENT(UpdateVersionNode);
+
+namespace {
+
+constexpr int64_t kMegabyte = 1 << 20;
+
+std::string Megabytes(int64_t bytes) { return fmt::format("{:.2f}", MiscUtils::GetMillionFromByte(bytes)); }
+
+/// On carrier data the player must agree first, or quit.
+void DownloadIfAllowed(const std::string& megabytes, const Action& download) {
+  if (engine::Device::reachability() != engine::Reachability::Carrier) return download();
+  tips::AskOrQuit({Translate(text::kCarrierDataQuestion, megabytes), text::kVersionUpdateTitle, download});
+}
+
+}  // namespace
+
+void UpdateVersionNode::UpdateApk(const std::string& version, const std::string& apkSize, PackageOffer offer) {
+  if (const auto node = NodeManager::OpenFloatNode<UpdateVersionNode>()) {
+    node->offer_ = offer;
+    node->BigVersionUpdate(version, apkSize);
+  }
+}
+
+void UpdateVersionNode::BigVersionUpdate(const std::string& version, const std::string& size) {
+  DownloadIfAllowed(size, Bind(this, &UpdateVersionNode::DownloadAPK, version, size));
+}
+
+void UpdateVersionNode::DownloadAPK(const std::string& version, const std::string& size) {
+  const std::string name = utf8::ToLower(fmt::format("{}_{}.apk", ConstantUtils::appNamePrefix, MiscUtils::GetChannel()));
+  const double megabytes = ParseNumber<double>(size).value_or(0);
+  const BundleInfo package{NetWorkConfigUtils::APKDownloadUrl() + version + "/" + name,
+                           GlobalVariableUtils::ApkFolderPath() / name,
+                           megabytes > 0 && megabytes < kMegabyte ? static_cast<int64_t>(megabytes * kMegabyte) : 0};
+  DownloadManager::Instance().DownloadFileUseThread(package, ShowingProgress(text::kDownloadingPackage, package.Length),
+                                                    Bind(this, &UpdateVersionNode::InstallAPP, package.Path.string()));
+}
+
+void UpdateVersionNode::InstallAPP(const std::string& path) {
+  try {
+    const ThirdPartySdkManager& sdk = ThirdPartySdkManager::Instance();
+    sdk.tool().CallStatic("InstallApk", sdk.currentActivity(), path);
+  } catch (const engine::HostError& error) {
+    LogUtils::Log(error.what());
+    return OnCannotInstall(path);
+  }
+  // The new package brings its own resources, and a first run that was cut short begins again.
+  engine::SettingsStore::DeleteKey(ConstantUtils::VersionKey);
+  if (EternalGameObject::Instance()->FirstRun) engine::SettingsStore::DeleteKey(ConstantUtils::FirstRunKey);
+}
+
+void UpdateVersionNode::OnCannotInstall(const std::string& path) {
+  if (offer_ == PackageOffer::Forced) {
+    return tips::AskOrQuit({text::kCannotInstall, text::kVersionUpdateTitle, Bind(this, &UpdateVersionNode::InstallAPP, path),
+                            nullptr, text::kTryAgain, text::kLeaveGame});
+  }
+  tips::Alert({text::kCannotInstall, text::kVersionUpdateTitle, Bind(this, [this] {
+                 Close(false);
+                 if (offer_ == PackageOffer::AtStartUp) StartPage::Instance()->CheckResources("");
+               })});
+}
+
+void UpdateVersionNode::UpdateVersion(std::vector<BundleInfo> bmbis, const std::string& version, int64_t allFilesLength) {
+  if (const auto node = NodeManager::OpenFloatNode<UpdateVersionNode>()) node->VersionUpdate(bmbis, version, allFilesLength);
+}
+
+void UpdateVersionNode::VersionUpdate(const std::vector<BundleInfo>& bmbis, const std::string& version, int64_t allFilesLength) {
+  if (bmbis.empty()) {
+    StartRoutine(StartPage::Instance()->VersionUpdateFinish(version));
+    return;
+  }
+  const Action download = Bind(this, &UpdateVersionNode::DownloadFiles, bmbis, version, allFilesLength);
+  allFilesLength < kMegabyte ? download() : DownloadIfAllowed(Megabytes(allFilesLength), download);
+}
+
+void UpdateVersionNode::DownloadFiles(const std::vector<BundleInfo>& bmbis, const std::string& version, int64_t allFilesLength) {
+  DownloadManager::Instance().DownloadFiles(bmbis, ShowingProgress(text::kDownloadingResources, allFilesLength), Bind(this, [version] {
+    // A new template may name sprites that only the new common bundles have.
+    CommonBundles::Current().LoadNecessaryBundle();
+    StartPage::Instance()->ContinueWithVersion(version);
+  }));
+}
+
+DownloadManager::Progress UpdateVersionNode::ShowingProgress(const std::string& describe, int64_t fileAllLength) {
+  RefreshUpdateProgress(describe, 0, fileAllLength);
+  return Bind(this, [=, this](float progress) { RefreshUpdateProgress(describe, progress, fileAllLength); });
+}
+
+void UpdateVersionNode::RefreshUpdateProgress(const std::string& describe, float progress, int64_t fileAllLength) {
+  const bool isOffline = GlobalData::Instance().IsOffline();
+  onLineIcon_->SetActive(!isOffline);
+  offLineIcon_->SetActive(isOffline);
+  describeTxt_->SetText(Translate(describe));
+  progressTxt_->SetText(fmt::format("{:.0f}", progress * 100));
+  downLoadingProgress_->SetFillAmount(progress);
+  const auto done = static_cast<int64_t>(static_cast<float>(fileAllLength) * progress);
+  progressNumTxt_->object().SetActive(fileAllLength > 0);
+  progressNumTxt_->SetText(fmt::format("{}MB/{}MB", Megabytes(done), Megabytes(fileAllLength)));
+}

@@ -1,0 +1,148 @@
+#include "app/download_manager.h"
+#include "app/update_version_tip_node.h"
+#include "engine/device/device.h"
+#include "engine/storage/settings_store.h"
+#include "framework/bundle_manager.h"
+#include "framework/node_manager.h"
+#include "framework/translate.h"
+#include "net/net_work_config_utils.h"
+#include "platform/desktop/desktop_host.h"
+#include "platform/host_classes.h"
+#include "support/updates.h"
+#include "text/update.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::ReadFile, engine::WriteFile;
+
+constexpr const char* kNewMap = R"({"Row": 1, "Col": 2, "Data": []})";
+
+class Update : public GameTest {
+ protected:
+  void OfferNewContent() {
+    OfferBundles(*this, "1.0.7", {{"commonresources/config/level/1002", {{"1002.json", kNewMap}}},
+                                  {"uiresources/node/testnode", {{"testnode.xml", R"(<TestNode name="x"><Object name="new"/></TestNode>)"}}}});
+  }
+  void OfferPackage(const std::string& version, bool forced, const std::string& file = "pelmora_desktop.apk") {
+    WriteFile(serverFolder() / "content/app.json", fmt::format(R"({{"version": "{}", "size": 1.5, "forceUpdate": {}}})", version, forced));
+    WriteFile(serverFolder() / "content/apk" / version / file, Package(version));
+  }
+  static std::string Package(const std::string& version) {
+    std::string bytes;
+    for (int i = 0; bytes.size() < 1500000; ++i) bytes += fmt::format("{} {}\n", version, i);
+    return bytes;
+  }
+  static fs::path PackageFile() { return GlobalVariableUtils::ApkFolderPath() / "pelmora_desktop.apk"; }
+  void WaitForTip(const std::string& text) {
+    runUntil([&] { return tipText() == text; });
+  }
+};
+
+TEST_F(Update, ChangedBundlesAreFetchedCheckedAndUsed) {
+  OfferNewContent();
+  traffic().GarbleNext("/1002");
+  traffic().CutNext("/testnode");
+  launch();
+  WaitForTip(Translate(text::kRetryingDownloads));
+  screenshot("update-resources");
+  EXPECT_FALSE(fs::exists(GlobalVariableUtils::AssetBundleFolderPath() / "commonresources"));
+
+  // Ended in mid-update, the next start finishes it.
+  restart();
+  waitForHub();
+  EXPECT_FALSE(isShown("UpdateVersionNode"));
+  EXPECT_EQ(MiscUtils::GetVersionName(), "1.0.7");
+  EXPECT_EQ(BundleManager::Instance().GetCommonChildJson("1002", "Level"), kNewMap);
+  NodeManager::OpenNode<TestNode>();
+  EXPECT_TRUE(isShown("TestNode/new"));
+
+  restart();
+  waitForHub();
+  EXPECT_EQ(traffic().Received("/1002").size(), 2);
+}
+
+TEST_F(Update, AFolderThatCannotBeWrittenIsTriedAgain) {
+  signIn();
+  OfferNewContent();
+  const fs::path obstacle = GlobalVariableUtils::AssetBundleFolderPath().parent_path().parent_path();
+  WriteFile(obstacle, "");
+  restart();
+  WaitForTip(Translate(text::kRetryingDownloads));
+  fs::remove(obstacle);
+  waitForHub();
+  EXPECT_EQ(MiscUtils::GetVersionName(), "1.0.7");
+}
+
+TEST_F(Update, AForcedPackageResumesAfterACutAndGoesToTheHost) {
+  OfferPackage("1.1.0", true, "pelmora_own.apk");
+  traffic().CutNext("/pelmora_own.apk");
+  engine::Device::SetReachability(engine::Reachability::Carrier);
+  launch();
+  tap("AlertTip/btnSure");
+  EXPECT_EQ(tipText(), Translate(text::kCarrierDataQuestion, "1.5"));
+  tap("ChooseTip/btnSure");
+  WaitForTip(Translate(text::kCannotInstall));
+  screenshot("update-package");
+  EXPECT_EQ(ReadFile(PackageFile()), Package("1.1.0"));
+  EXPECT_THAT(traffic().Received("/pelmora_own.apk").back().range, testing::MatchesRegex("bytes=[1-9][0-9]+-"));
+  EXPECT_TRUE(engine::SettingsStore::HasKey("firstRunKey"));
+
+  DesktopHost::Install().ServeValue(host_class::Tool(), "InstallApk");
+  tap("ChooseTip/btnSure");
+  EXPECT_EQ(DesktopHost::Install().CallsTo("InstallApk").back().Arg<std::string>(1), PackageFile());
+  EXPECT_FALSE(engine::SettingsStore::HasKey("firstRunKey"));
+}
+
+TEST_F(Update, AnOptionalPackageIsOfferedOnceAndNeverHoldsThePlayerUp) {
+  signIn();
+  OfferPackage("1.1.0", false);
+  restart();
+  waitFor("UpdateVersionTipNode");
+  screenshot("update-offer");
+  back();
+  waitForHub();
+  restart();
+  waitForHub();
+
+  OfferPackage("1.2.0", false);
+  restart();
+  tap("UpdateVersionTipNode/btnUpdate");
+  WaitForTip(Translate(text::kCannotInstall));
+  tap("AlertTip/btnSure");
+  waitForHub();
+
+  // Asked for in mid-game, closing the offer must not run start-up again.
+  const size_t logins = received(protocol::REQUEST_LOGIN_C2S).size();
+  protocol::RequestAppInfo_S2C info;
+  info.set_version("1.2.0");
+  UpdateVersionTipNode::OpenNode(info, true);
+  tap("UpdateVersionTipNode/btnClose");
+  runFor(1);
+  EXPECT_EQ(received(protocol::REQUEST_LOGIN_C2S).size(), logins);
+}
+
+TEST_F(Update, ABatchKeepsOnlyBytesThatBelongToItsFiles) {
+  signIn();
+  struct Leftover {
+    std::string bytes, sourceVersion;
+  };
+  const Leftover leftovers[] = {
+      {"", ""}, {"another package", "0.9.0"}, {"damaged", "same"}, {Package("long") + Package("er"), "same"}};
+  std::vector<BundleInfo> infos;
+  for (int i = 0; i < 12; ++i) {
+    const std::string version = fmt::format("2.{}.0", i);
+    OfferPackage(version, false);
+    const std::string url = NetWorkConfigUtils::APKDownloadUrl() + version + "/pelmora_desktop.apk";
+    infos.push_back({url, dataFolder() / fmt::format("batch/{}.bin", i), 0, MiscUtils::GetMd5Hash(Package(version))});
+    const auto& [bytes, source] = leftovers[i % std::size(leftovers)];
+    WriteFile(dataFolder() / fmt::format("batch/{}.temp", i), bytes);
+    WriteFile(dataFolder() / fmt::format("batch/{}.temp.source", i), source == "same" ? url : source);
+  }
+  bool done = false;
+  DownloadManager::Instance().DownloadFilesUseThread(infos, nullptr, Bind(this, [&] { done = true; }));
+  runUntil([&] { return done; });
+  for (const BundleInfo& info : infos) EXPECT_EQ(MiscUtils::GetMD5HashFromFile(info.Path), info.Md5) << info.Path;
+}
+
+}  // namespace
