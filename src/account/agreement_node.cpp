@@ -2,10 +2,12 @@
 
 #include "app/guide_node.h"
 #include "engine/engine.h"
+#include "engine/storage/settings_store.h"
 #include "framework/node_manager.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
 #include "text/agreement.h"
+#include "util/constant_utils.h"
 
 REGISTER_COMPONENT(AgreementNode);
 
@@ -17,6 +19,8 @@ void AgreementNode::ShowAgreement(const std::string& titleId, const std::string&
   node->title_->SetText(Translate(titleId));
   node->agreementContentTxt_->SetText(Translate(contentId));
   node->Open();
+  // Until the player agrees, every start is a first run and asks again.
+  if (isShowChoice) engine::SettingsStore::DeleteKey(ConstantUtils::FirstRunKey);
 }
 
 void AgreementNode::Init() {
@@ -37,4 +41,7 @@ void AgreementNode::CancleTip() {
   tips::Ask({.text = text::kQuitQuestion, .onConfirm = [] { engine::Engine::Current().Quit(); }});
 }
 
-void AgreementNode::OpenGuide() { GuideNode::OpenGuideNode(version_); }
+void AgreementNode::OpenGuide() {
+  engine::SettingsStore::SetInt(ConstantUtils::FirstRunKey, 0);
+  GuideNode::OpenGuideNode(version_);
+}

@@ -17,13 +17,15 @@ constexpr int kWhole = 200, kPartial = 206, kBadRange = 416;
 
 bool ContinuesAt(const engine::WebResponse& head, int64_t offset) {
   const auto range = head.headers.find("content-range");
-  return head.status == kPartial && range != head.headers.end() && range->second.starts_with(fmt::format("bytes {}-", offset));
+  return head.status == kPartial && range != head.headers.end() &&
+         range->second.starts_with(fmt::format("bytes {}-", offset));
 }
 
 void Pause(const std::stop_token& stop) {
   std::mutex mutex;
   std::unique_lock lock(mutex);
-  std::condition_variable_any().wait_for(lock, stop, std::chrono::seconds(DownloadItem::kRetrySeconds), [] { return false; });
+  std::condition_variable_any().wait_for(lock, stop, std::chrono::seconds(DownloadItem::kRetrySeconds),
+                                         [] { return false; });
 }
 
 }  // namespace
@@ -60,14 +62,16 @@ void DownloadItem::Attempt(const std::stop_token& stop) {
   const auto begin = [&](const engine::WebResponse& head) {
     if (head.status != kWhole && !ContinuesAt(head, currentLength)) return true;  // Its body is not the file.
     if (head.status == kWhole) currentLength = 0;
-    file.open(tempSaveFilePath_, std::ios::binary | (head.status == kWhole ? std::ios::trunc : std::ios::app));
+    file.open(tempSaveFilePath_,
+              std::ios::binary | (head.status == kWhole ? std::ios::trunc : std::ios::app));
     fileLength = head.contentLength ? *head.contentLength + currentLength : info_.Length;
     return file && static_cast<bool>(std::ofstream(sourcePath_) << info_.Url << std::flush);
   };
   const auto write = [&](std::string_view piece) {
     if (!file.is_open()) return true;
     currentLength += std::ssize(piece);
-    if (fileLength > 0) progress_ = Clamp01(static_cast<float>(currentLength) / static_cast<float>(fileLength));
+    if (fileLength > 0)
+      progress_ = Clamp01(static_cast<float>(currentLength) / static_cast<float>(fileLength));
     return static_cast<bool>(file << piece);
   };
   const engine::WebResponse response = request.Perform(stop, {begin, write});

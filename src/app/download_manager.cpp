@@ -17,7 +17,8 @@ constexpr size_t kMostThreads = 10;
 /// Throws when the answer is not the file, or it cannot be written.
 void Store(const BundleInfo& info, const engine::WebResponse& response) {
   if (!response.ok()) throw std::runtime_error(response.error);
-  if (!info.Md5.empty() && MiscUtils::GetMd5Hash(response.body) != info.Md5) throw std::runtime_error("wrong digest");
+  if (!info.Md5.empty() && MiscUtils::GetMd5Hash(response.body) != info.Md5)
+    throw std::runtime_error("wrong digest");
   engine::WriteFile(info.Path, response.body);
 }
 
@@ -28,10 +29,13 @@ struct DownloadManager::Batch {
   std::atomic<size_t> next = 0;
 };
 
-DownloadManager& DownloadManager::Instance() { return PersistentComponent<DownloadManager>("DownloadManager"); }
+DownloadManager& DownloadManager::Instance() {
+  return PersistentComponent<DownloadManager>("DownloadManager");
+}
 
 Routine DownloadManager::DownloadFileAc(BundleInfo info, Callback<bool> callback) {
-  const engine::WebCall call = engine::WebRequest::Get(info.Url).SetIdleTimeout(DownloadItem::kIdleSeconds).Send();
+  const engine::WebCall call =
+      engine::WebRequest::Get(info.Url).SetIdleTimeout(DownloadItem::kIdleSeconds).Send();
   co_yield call.Finished();
   bool stored = true;
   try {
@@ -47,14 +51,16 @@ void DownloadManager::DownloadFiles(std::vector<BundleInfo> infos, Progress loop
   StartRoutine(DownloadInPasses(std::move(infos), std::move(loopCallback), std::move(callback)));
 }
 
-Routine DownloadManager::DownloadInPasses(std::vector<BundleInfo> infos, Progress loopCallback, Action callback) {
+Routine DownloadManager::DownloadInPasses(std::vector<BundleInfo> infos, Progress loopCallback,
+                                          Action callback) {
   while (true) {
     std::vector<BundleInfo> failed;
     float stored = 0;
     for (const BundleInfo& info : infos) {
       co_yield DownloadFileAc(info, Bind(this, [&](bool success) {
-        success ? loopCallback(++stored / static_cast<float>(infos.size())) : failed.push_back(info);
-      }));
+                                success ? loopCallback(++stored / static_cast<float>(infos.size()))
+                                        : failed.push_back(info);
+                              }));
     }
     if (failed.empty()) break;
     tips::Notice(text::kRetryingDownloads);
@@ -65,11 +71,14 @@ Routine DownloadManager::DownloadInPasses(std::vector<BundleInfo> infos, Progres
 }
 
 void DownloadManager::DownloadFileUseThread(BundleInfo info, Progress processCallback, Action callback) {
-  watchers_.push_back(StartRoutine(Watch(StartThreads({std::move(info)}), Wait::RealSeconds(1), processCallback, callback)));
+  watchers_.push_back(
+      StartRoutine(Watch(StartThreads({std::move(info)}), Wait::RealSeconds(1), processCallback, callback)));
 }
 
-void DownloadManager::DownloadFilesUseThread(std::vector<BundleInfo> infos, Progress loopCallback, Action callback) {
-  watchers_.push_back(StartRoutine(Watch(StartThreads(std::move(infos)), Wait::EndOfFrame(), loopCallback, callback)));
+void DownloadManager::DownloadFilesUseThread(std::vector<BundleInfo> infos, Progress loopCallback,
+                                             Action callback) {
+  watchers_.push_back(
+      StartRoutine(Watch(StartThreads(std::move(infos)), Wait::EndOfFrame(), loopCallback, callback)));
 }
 
 std::shared_ptr<DownloadManager::Batch> DownloadManager::StartThreads(std::vector<BundleInfo> infos) {
@@ -78,7 +87,8 @@ std::shared_ptr<DownloadManager::Batch> DownloadManager::StartThreads(std::vecto
   for (size_t i = 0; i < std::min(batch->items.size(), kMostThreads); ++i) {
     threadList_.emplace_back([batch, work = engine::WebWork()](const std::stop_token& stop) mutable {
       const engine::WebWork untilItEnds = std::move(work);
-      for (size_t index = batch->next++; index < batch->items.size(); index = batch->next++) batch->items[index].Run(stop);
+      for (size_t index = batch->next++; index < batch->items.size(); index = batch->next++)
+        batch->items[index].Run(stop);
     });
   }
   return batch;

@@ -34,7 +34,8 @@ void DownloadIfAllowed(const std::string& megabytes, const Action& download) {
 
 }  // namespace
 
-void UpdateVersionNode::UpdateApk(const std::string& version, const std::string& apkSize, PackageOffer offer) {
+void UpdateVersionNode::UpdateApk(const std::string& version, const std::string& apkSize,
+                                  PackageOffer offer) {
   if (const auto node = NodeManager::OpenFloatNode<UpdateVersionNode>()) {
     node->offer_ = offer;
     node->BigVersionUpdate(version, apkSize);
@@ -46,13 +47,16 @@ void UpdateVersionNode::BigVersionUpdate(const std::string& version, const std::
 }
 
 void UpdateVersionNode::DownloadAPK(const std::string& version, const std::string& size) {
-  const std::string name = utf8::ToLower(fmt::format("{}_{}.apk", ConstantUtils::appNamePrefix, MiscUtils::GetChannel()));
+  const std::string name =
+      utf8::ToLower(fmt::format("{}_{}.apk", ConstantUtils::appNamePrefix, MiscUtils::GetChannel()));
   const double megabytes = ParseNumber<double>(size).value_or(0);
-  const BundleInfo package{NetWorkConfigUtils::APKDownloadUrl() + version + "/" + name,
-                           GlobalVariableUtils::ApkFolderPath() / name,
-                           megabytes > 0 && megabytes < kMegabyte ? static_cast<int64_t>(megabytes * kMegabyte) : 0};
-  DownloadManager::Instance().DownloadFileUseThread(package, ShowingProgress(text::kDownloadingPackage, package.Length),
-                                                    Bind(this, &UpdateVersionNode::InstallAPP, package.Path.string()));
+  const BundleInfo package{
+      NetWorkConfigUtils::APKDownloadUrl() + version + "/" + name,
+      GlobalVariableUtils::ApkFolderPath() / name,
+      megabytes > 0 && megabytes < kMegabyte ? static_cast<int64_t>(megabytes * kMegabyte) : 0};
+  DownloadManager::Instance().DownloadFileUseThread(
+      package, ShowingProgress(text::kDownloadingPackage, package.Length),
+      Bind(this, &UpdateVersionNode::InstallAPP, package.Path.string()));
 }
 
 void UpdateVersionNode::InstallAPP(const std::string& path) {
@@ -70,8 +74,9 @@ void UpdateVersionNode::InstallAPP(const std::string& path) {
 
 void UpdateVersionNode::OnCannotInstall(const std::string& path) {
   if (offer_ == PackageOffer::Forced) {
-    return tips::AskOrQuit({text::kCannotInstall, text::kVersionUpdateTitle, Bind(this, &UpdateVersionNode::InstallAPP, path),
-                            nullptr, text::kTryAgain, text::kLeaveGame});
+    return tips::AskOrQuit({text::kCannotInstall, text::kVersionUpdateTitle,
+                            Bind(this, &UpdateVersionNode::InstallAPP, path), nullptr, text::kTryAgain,
+                            text::kLeaveGame});
   }
   tips::Alert({text::kCannotInstall, text::kVersionUpdateTitle, Bind(this, [this] {
                  Close(false);
@@ -79,11 +84,14 @@ void UpdateVersionNode::OnCannotInstall(const std::string& path) {
                })});
 }
 
-void UpdateVersionNode::UpdateVersion(std::vector<BundleInfo> bmbis, const std::string& version, int64_t allFilesLength) {
-  if (const auto node = NodeManager::OpenFloatNode<UpdateVersionNode>()) node->VersionUpdate(bmbis, version, allFilesLength);
+void UpdateVersionNode::UpdateVersion(std::vector<BundleInfo> bmbis, const std::string& version,
+                                      int64_t allFilesLength) {
+  if (const auto node = NodeManager::OpenFloatNode<UpdateVersionNode>())
+    node->VersionUpdate(bmbis, version, allFilesLength);
 }
 
-void UpdateVersionNode::VersionUpdate(const std::vector<BundleInfo>& bmbis, const std::string& version, int64_t allFilesLength) {
+void UpdateVersionNode::VersionUpdate(const std::vector<BundleInfo>& bmbis, const std::string& version,
+                                      int64_t allFilesLength) {
   if (bmbis.empty()) {
     StartRoutine(StartPage::Instance()->VersionUpdateFinish(version));
     return;
@@ -92,20 +100,24 @@ void UpdateVersionNode::VersionUpdate(const std::vector<BundleInfo>& bmbis, cons
   allFilesLength < kMegabyte ? download() : DownloadIfAllowed(Megabytes(allFilesLength), download);
 }
 
-void UpdateVersionNode::DownloadFiles(const std::vector<BundleInfo>& bmbis, const std::string& version, int64_t allFilesLength) {
-  DownloadManager::Instance().DownloadFiles(bmbis, ShowingProgress(text::kDownloadingResources, allFilesLength), Bind(this, [version] {
-    // A new template may name sprites that only the new common bundles have.
-    CommonBundles::Current().LoadNecessaryBundle();
-    StartPage::Instance()->ContinueWithVersion(version);
-  }));
+void UpdateVersionNode::DownloadFiles(const std::vector<BundleInfo>& bmbis, const std::string& version,
+                                      int64_t allFilesLength) {
+  DownloadManager::Instance().DownloadFiles(
+      bmbis, ShowingProgress(text::kDownloadingResources, allFilesLength), Bind(this, [version] {
+        // A new template may name sprites that only the new common bundles have.
+        CommonBundles::Current().LoadNecessaryBundle();
+        StartPage::Instance()->ContinueWithVersion(version);
+      }));
 }
 
-DownloadManager::Progress UpdateVersionNode::ShowingProgress(const std::string& describe, int64_t fileAllLength) {
+DownloadManager::Progress UpdateVersionNode::ShowingProgress(const std::string& describe,
+                                                             int64_t fileAllLength) {
   RefreshUpdateProgress(describe, 0, fileAllLength);
   return Bind(this, [=, this](float progress) { RefreshUpdateProgress(describe, progress, fileAllLength); });
 }
 
-void UpdateVersionNode::RefreshUpdateProgress(const std::string& describe, float progress, int64_t fileAllLength) {
+void UpdateVersionNode::RefreshUpdateProgress(const std::string& describe, float progress,
+                                              int64_t fileAllLength) {
   const bool isOffline = GlobalData::Instance().IsOffline();
   onLineIcon_->SetActive(!isOffline);
   offLineIcon_->SetActive(isOffline);

@@ -13,17 +13,21 @@ enum class PackageOffer : uint8_t { Forced, AtStartUp, OnRequest };
 class UpdateVersionNode : public Node {
  public:
   /// `apkSize` is in megabytes, as the server wrote it.
-  static void UpdateApk(const std::string& version, const std::string& apkSize, PackageOffer offer = PackageOffer::Forced);
+  static void UpdateApk(const std::string& version, const std::string& apkSize,
+                        PackageOffer offer = PackageOffer::Forced);
   /// Afterwards start-up goes on, and records `version`.
-  static void UpdateVersion(std::vector<BundleInfo> bmbis, const std::string& version, int64_t allFilesLength);
+  static void UpdateVersion(std::vector<BundleInfo> bmbis, const std::string& version,
+                            int64_t allFilesLength);
 
  private:
   void BigVersionUpdate(const std::string& version, const std::string& size);
   void DownloadAPK(const std::string& version, const std::string& size);
   void InstallAPP(const std::string& path);
   void OnCannotInstall(const std::string& path);
-  void VersionUpdate(const std::vector<BundleInfo>& bmbis, const std::string& version, int64_t allFilesLength);
-  void DownloadFiles(const std::vector<BundleInfo>& bmbis, const std::string& version, int64_t allFilesLength);
+  void VersionUpdate(const std::vector<BundleInfo>& bmbis, const std::string& version,
+                     int64_t allFilesLength);
+  void DownloadFiles(const std::vector<BundleInfo>& bmbis, const std::string& version,
+                     int64_t allFilesLength);
   DownloadManager::Progress ShowingProgress(const std::string& describe, int64_t fileAllLength);
   void RefreshUpdateProgress(const std::string& describe, float progress, int64_t fileAllLength);
 
@@ -32,6 +36,6 @@ class UpdateVersionNode : public Node {
   Ref<Image> downLoadingProgress_;
   PackageOffer offer_ = PackageOffer::Forced;
 
-  TEMPLATE_FIELDS(UpdateVersionNode, Node, onLineIcon_, offLineIcon_, describeTxt_, progressTxt_, progressNumTxt_,
-                  downLoadingProgress_)
+  TEMPLATE_FIELDS(UpdateVersionNode, Node, onLineIcon_, offLineIcon_, describeTxt_, progressTxt_,
+                  progressNumTxt_, downLoadingProgress_)
 };

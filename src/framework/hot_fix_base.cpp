@@ -13,7 +13,9 @@ struct HotFixState {
 };
 
 std::string HotFixTypeName(const std::string& className) { return "VurnHotFix." + className + "HotFix"; }
-std::string KeyOf(const std::string& methodName, size_t parameterCount) { return fmt::format("{}_{}", methodName, parameterCount); }
+std::string KeyOf(const std::string& methodName, size_t parameterCount) {
+  return fmt::format("{}_{}", methodName, parameterCount);
+}
 
 }  // namespace
 
@@ -28,7 +30,8 @@ ScriptValue CallHotFix(ScriptDomain& domain, const std::string& operation, const
 void HotFixBase::InitHotFix() {
   if (instanceHotFix_ || !HotFixDomain()) return;
   const Ref<Tracked> self = dynamic_cast<Tracked*>(this);
-  const ScriptValue made = CallHotFix(*HotFixDomain(), "CreateReplacement", {HotFixTypeName(ClassName(typeid(*this))), self});
+  const ScriptValue made =
+      CallHotFix(*HotFixDomain(), "CreateReplacement", {HotFixTypeName(ClassName(typeid(*this))), self});
   if (const auto* instance = std::get_if<engine::ScriptObjectPtr>(&made.value)) instanceHotFix_ = *instance;
 }
 
@@ -37,7 +40,9 @@ bool HotFixBase::CheckHotFixMethod(const std::string& methodName, size_t paramet
   if (!instanceHotFix_) return false;
   const auto [entry, isNew] = iMethods_.try_emplace(KeyOf(methodName, parameterCount));
   if (isNew) {
-    entry->second = CallHotFix(instanceHotFix_->domain(), "HasMethod", {instanceHotFix_, methodName, parameterCount}).isTrue();
+    entry->second =
+        CallHotFix(instanceHotFix_->domain(), "HasMethod", {instanceHotFix_, methodName, parameterCount})
+            .isTrue();
   }
   return entry->second;
 }
@@ -45,7 +50,8 @@ bool HotFixBase::CheckHotFixMethod(const std::string& methodName, size_t paramet
 ScriptValue HotFixBase::InvokeHotFix(const std::string& methodName, const HotFixArguments& arguments) {
   const auto entry = iMethods_.find(KeyOf(methodName, arguments.size()));
   if (entry == iMethods_.end() || !std::exchange(entry->second, false)) return {};
-  ScriptValue result = CallHotFix(instanceHotFix_->domain(), "Invoke", {instanceHotFix_, methodName, arguments});
+  ScriptValue result =
+      CallHotFix(instanceHotFix_->domain(), "Invoke", {instanceHotFix_, methodName, arguments});
   entry->second = true;
   return result;
 }
@@ -60,7 +66,8 @@ ScriptValue HotFixBase::InvokeStaticHotFix(const std::string& className, const s
   if (!HotFixDomain()) return false;
   auto& running = Shared<HotFixState>().runningStatics;
   running.emplace(className, methodName);
-  ScriptValue result = CallHotFix(*HotFixDomain(), "InvokeStatic", {HotFixTypeName(className), methodName, arguments});
+  ScriptValue result =
+      CallHotFix(*HotFixDomain(), "InvokeStatic", {HotFixTypeName(className), methodName, arguments});
   running.erase({className, methodName});
   return result;
 }

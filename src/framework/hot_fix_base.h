@@ -21,7 +21,8 @@ using HotFixArguments = engine::ScriptValue::List;
 std::shared_ptr<engine::ScriptDomain>& HotFixDomain();
 
 /// Calls into the hot fix. What it throws is logged, and the result is then null.
-engine::ScriptValue CallHotFix(engine::ScriptDomain& domain, const std::string& operation, const HotFixArguments& arguments);
+engine::ScriptValue CallHotFix(engine::ScriptDomain& domain, const std::string& operation,
+                               const HotFixArguments& arguments);
 
 /// The base of a plain class with divertible operations.
 class HotFixBase {

@@ -46,4 +46,14 @@ TEST_F(FirstRun, LeadsThroughAgreementAndGuideToAGuestWhoReturnsByToken) {
   EXPECT_EQ(UserInfoModel::Instance().UserId(), userId);
 }
 
+TEST_F(FirstRun, APlayerWhoDeclinedIsAskedAgain) {
+  launch();
+  tap("AgreementNode/btnCacle");
+  tap("ChooseTip/btnSure");
+  EXPECT_TRUE(engine().quitting());
+  restart();
+  waitFor("AgreementNode");
+  EXPECT_THAT(received(protocol::REQUEST_LOGIN_C2S), testing::IsEmpty());
+}
+
 }  // namespace

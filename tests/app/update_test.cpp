@@ -1,3 +1,5 @@
+#include "text/update.h"
+
 #include "app/download_manager.h"
 #include "app/update_version_tip_node.h"
 #include "engine/device/device.h"
@@ -9,7 +11,6 @@
 #include "platform/desktop/desktop_host.h"
 #include "platform/host_classes.h"
 #include "support/updates.h"
-#include "text/update.h"
 
 namespace {
 
@@ -21,11 +22,15 @@ constexpr const char* kNewMap = R"({"Row": 1, "Col": 2, "Data": []})";
 class Update : public GameTest {
  protected:
   void OfferNewContent() {
-    OfferBundles(*this, "1.0.7", {{"commonresources/config/level/1002", {{"1002.json", kNewMap}}},
-                                  {"uiresources/node/testnode", {{"testnode.xml", R"(<TestNode name="x"><Object name="new"/></TestNode>)"}}}});
+    OfferBundles(*this, "1.0.7",
+                 {{"commonresources/config/level/1002", {{"1002.json", kNewMap}}},
+                  {"uiresources/node/testnode",
+                   {{"testnode.xml", R"(<TestNode name="x"><Object name="new"/></TestNode>)"}}}});
   }
-  void OfferPackage(const std::string& version, bool forced, const std::string& file = "pelmora_desktop.apk") {
-    WriteFile(serverFolder() / "content/app.json", fmt::format(R"({{"version": "{}", "size": 1.5, "forceUpdate": {}}})", version, forced));
+  void OfferPackage(const std::string& version, bool forced,
+                    const std::string& file = "pelmora_desktop.apk") {
+    WriteFile(serverFolder() / "content/app.json",
+              fmt::format(R"({{"version": "{}", "size": 1.5, "forceUpdate": {}}})", version, forced));
     WriteFile(serverFolder() / "content/apk" / version / file, Package(version));
   }
   static std::string Package(const std::string& version) {
@@ -85,7 +90,8 @@ TEST_F(Update, AForcedPackageResumesAfterACutAndGoesToTheHost) {
   WaitForTip(Translate(text::kCannotInstall));
   screenshot("update-package");
   EXPECT_EQ(ReadFile(PackageFile()), Package("1.1.0"));
-  EXPECT_THAT(traffic().Received("/pelmora_own.apk").back().range, testing::MatchesRegex("bytes=[1-9][0-9]+-"));
+  EXPECT_THAT(traffic().Received("/pelmora_own.apk").back().range,
+              testing::MatchesRegex("bytes=[1-9][0-9]+-"));
   EXPECT_TRUE(engine::SettingsStore::HasKey("firstRunKey"));
 
   DesktopHost::Install().ServeValue(host_class::Tool(), "InstallApk");
@@ -134,7 +140,8 @@ TEST_F(Update, ABatchKeepsOnlyBytesThatBelongToItsFiles) {
     const std::string version = fmt::format("2.{}.0", i);
     OfferPackage(version, false);
     const std::string url = NetWorkConfigUtils::APKDownloadUrl() + version + "/pelmora_desktop.apk";
-    infos.push_back({url, dataFolder() / fmt::format("batch/{}.bin", i), 0, MiscUtils::GetMd5Hash(Package(version))});
+    infos.push_back(
+        {url, dataFolder() / fmt::format("batch/{}.bin", i), 0, MiscUtils::GetMd5Hash(Package(version))});
     const auto& [bytes, source] = leftovers[i % std::size(leftovers)];
     WriteFile(dataFolder() / fmt::format("batch/{}.temp", i), bytes);
     WriteFile(dataFolder() / fmt::format("batch/{}.temp.source", i), source == "same" ? url : source);
@@ -142,7 +149,8 @@ TEST_F(Update, ABatchKeepsOnlyBytesThatBelongToItsFiles) {
   bool done = false;
   DownloadManager::Instance().DownloadFilesUseThread(infos, nullptr, Bind(this, [&] { done = true; }));
   runUntil([&] { return done; });
-  for (const BundleInfo& info : infos) EXPECT_EQ(MiscUtils::GetMD5HashFromFile(info.Path), info.Md5) << info.Path;
+  for (const BundleInfo& info : infos)
+    EXPECT_EQ(MiscUtils::GetMD5HashFromFile(info.Path), info.Md5) << info.Path;
 }
 
 }  // namespace

@@ -16,9 +16,11 @@
 using BundleEntries = std::map<std::string, std::string>;
 
 /// Offers these bundles, by their lower-case paths, in place of or beside the packaged ones.
-inline void OfferBundles(Game& game, const std::string& version, const std::map<std::string, BundleEntries>& bundles) {
+inline void OfferBundles(Game& game, const std::string& version,
+                         const std::map<std::string, BundleEntries>& bundles) {
   const auto folder = game.serverFolder() / "content/bundles";
-  auto manifest = nlohmann::json::parse(*engine::ReadFile(GlobalVariableUtils::StreamingAssetBundleFolderPath() / "Bundle.txt"));
+  auto manifest = nlohmann::json::parse(
+      *engine::ReadFile(GlobalVariableUtils::StreamingAssetBundleFolderPath() / "Bundle.txt"));
   auto& files = manifest["files"].get_ref<nlohmann::json::array_t&>();
   manifest["version"] = version;
   for (const auto& [path, entries] : bundles) {

@@ -14,7 +14,9 @@ void ScriptBinding::Instantiate(const std::string& typeName, Component& self) {
 bool ScriptBinding::Forward(const std::string& methodName, const HotFixArguments& arguments) {
   if (!instance_) return false;
   const auto [entry, isNew] = available_.try_emplace(methodName);
-  if (isNew) entry->second = CallHotFix(instance_->domain(), "HasMethod", {instance_, methodName, arguments.size()}).isTrue();
+  if (isNew)
+    entry->second =
+        CallHotFix(instance_->domain(), "HasMethod", {instance_, methodName, arguments.size()}).isTrue();
   if (!std::exchange(entry->second, false)) return false;
   CallHotFix(instance_->domain(), "Invoke", {instance_, methodName, arguments});
   entry->second = true;

@@ -43,4 +43,6 @@ void HotFixRuntimeUtils::LoadHotFixWithInit() {
   engine::Guarded("loading the hot fix", [] { HotFixDomain() = Load(); });
 }
 
-void HotFixRuntimeUtils::ExpectDigest(const std::string& md5) { engine::SettingsStore::SetString(kDigestKey, md5); }
+void HotFixRuntimeUtils::ExpectDigest(const std::string& md5) {
+  engine::SettingsStore::SetString(kDigestKey, md5);
+}

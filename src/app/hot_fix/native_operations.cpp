@@ -82,7 +82,8 @@ Ref<Component> GetNative(const Call& call) {
   const auto base = kBases.find(call.Text(1));
   for (const auto& owned : call.Target<SceneObject>()->ownedComponents()) {
     Component& component = *owned;
-    if (base != kBases.end() ? base->second(component) : ClassName(typeid(component)) == call.Text(1)) return component;
+    if (base != kBases.end() ? base->second(component) : ClassName(typeid(component)) == call.Text(1))
+      return component;
   }
   return nullptr;
 }
@@ -90,7 +91,8 @@ Ref<Component> GetNative(const Call& call) {
 std::vector<ScriptObjectPtr> ManagedComponents(const Call& call) {
   std::vector<ScriptObjectPtr> instances;
   for (const auto& component : call.Target<SceneObject>()->ownedComponents()) {
-    if (const auto* binding = dynamic_cast<const ScriptBinding*>(component.get())) instances.push_back(binding->ILInstance());
+    if (const auto* binding = dynamic_cast<const ScriptBinding*>(component.get()))
+      instances.push_back(binding->ILInstance());
   }
   return instances;
 }
@@ -107,18 +109,21 @@ Routine RunEnumerator(ScriptObjectPtr steps) {
 void ListenForMessage(const Call& call) {
   const auto id = static_cast<int>(call.arguments.at(1).As<double>());
   if (!protocol::ProtoId_IsValid(id)) throw std::invalid_argument("there is no such message id");
-  MessageEventPoolManager::AddMessageListener(call.Target<Component>()->object(), static_cast<protocol::ProtoId>(id),
+  MessageEventPoolManager::AddMessageListener(call.Target<Component>()->object(),
+                                              static_cast<protocol::ProtoId>(id),
                                               call.Handler<const protocol::Msg_S2C&>(2));
 }
 
 void Fetch(const Call& call) {
-  engine::WebRequest::Get(call.Text(0)).Send(Unowned([done = call.Handler<ScriptValue>(1)](const engine::WebResponse& response) {
-    done(ScriptValue::List{response.error, engine::ScriptBytes{response.body}});
-  }));
+  engine::WebRequest::Get(call.Text(0))
+      .Send(Unowned([done = call.Handler<ScriptValue>(1)](const engine::WebResponse& response) {
+        done(ScriptValue::List{response.error, engine::ScriptBytes{response.body}});
+      }));
 }
 
 void ShowPicture(const Call& call) {
-  std::optional<engine::Picture> picture = engine::Picture::Decode(call.arguments.at(1).As<engine::ScriptBytes>().bytes);
+  std::optional<engine::Picture> picture =
+      engine::Picture::Decode(call.arguments.at(1).As<engine::ScriptBytes>().bytes);
   if (!picture) throw std::invalid_argument("the bytes are no picture");
   call.Target<Image>()->SetSprite(engine::Sprite::FromPicture(*std::move(picture)));
 }
@@ -142,7 +147,8 @@ const std::map<std::string, Operation>& Operations() {
       {"Object.ManagedComponents", &ManagedComponents},
 
       {"Component.Object", [](C c) { return Ref(&c.Target<Component>()->object()); }},
-      {"Component.StartRoutine", [](C c) { c.Target<Component>()->StartRoutine(RunEnumerator(c.Managed(1))); }},
+      {"Component.StartRoutine",
+       [](C c) { c.Target<Component>()->StartRoutine(RunEnumerator(c.Managed(1))); }},
       {"Component.Listen", &ListenForMessage},
 
       {"Text.Get", [](C c) { return c.Target<Text>()->text(); }},
@@ -150,26 +156,36 @@ const std::map<std::string, Operation>& Operations() {
       {"Image.Show", &ShowPicture},
       {"Button.OnClick", [](C c) { c.Target<Button>()->onClick += c.Handler<>(1); }},
       {"Toggle.OnChange", [](C c) { c.Target<Toggle>()->onValueChanged += c.Handler<bool>(1); }},
-      {"InputField.OnChange", [](C c) { c.Target<InputField>()->onValueChanged += c.Handler<std::string>(1); }},
+      {"InputField.OnChange",
+       [](C c) { c.Target<InputField>()->onValueChanged += c.Handler<std::string>(1); }},
       {"PointerListener.Get", [](C c) { return PointerListener::Get(c.Target<SceneObject>(), c.Text(1)); }},
-      {"PointerListener.OnClick", [](C c) { c.Target<PointerListener>()->onClick = c.Handler<Ref<SceneObject>>(1); }},
+      {"PointerListener.OnClick",
+       [](C c) { c.Target<PointerListener>()->onClick = c.Handler<Ref<SceneObject>>(1); }},
       {"ScrollRectChildCenter.OnItemChanged",
-       [](C c) { c.Target<ScrollRectChildCenter>()->onItemChanged += c.Handler<Ref<SceneObject>, float>(1); }},
+       [](C c) {
+         c.Target<ScrollRectChildCenter>()->onItemChanged += c.Handler<Ref<SceneObject>, float>(1);
+       }},
 
       {"Node.Init", [](C c) { c.IsManaged() ? c.Target<Node>()->Node::Init() : c.Target<Node>()->Init(); }},
       {"Node.Open", [](C c) { c.IsManaged() ? c.Target<Node>()->Node::Open() : c.Target<Node>()->Open(); }},
-      {"Node.Close", [](C c) { c.IsManaged() ? c.Target<Node>()->Node::Close(c.Flag(1)) : c.Target<Node>()->Close(c.Flag(1)); }},
-      {"NodeManager.Open", [](C c) { return NodeManager::OpenNode(c.Text(0), {.isAddToRecord = c.Flag(1)}); }},
+      {"Node.Close",
+       [](C c) {
+         c.IsManaged() ? c.Target<Node>()->Node::Close(c.Flag(1)) : c.Target<Node>()->Close(c.Flag(1));
+       }},
+      {"NodeManager.Open",
+       [](C c) { return NodeManager::OpenNode(c.Text(0), {.isAddToRecord = c.Flag(1)}); }},
       {"NodeManager.Get", [](C c) { return NodeManager::GetNode(c.Text(0)); }},
       {"Page.Init", [](C c) { c.IsManaged() ? c.Target<Page>()->Page::Init() : c.Target<Page>()->Init(); }},
       {"Page.Open", [](C c) { c.IsManaged() ? c.Target<Page>()->Page::Open() : c.Target<Page>()->Open(); }},
-      {"Page.Close", [](C c) { c.IsManaged() ? c.Target<Page>()->Page::Close() : c.Target<Page>()->Close(); }},
+      {"Page.Close",
+       [](C c) { c.IsManaged() ? c.Target<Page>()->Page::Close() : c.Target<Page>()->Close(); }},
       {"PageManager.Open", [](C c) { return PageManager::Instance()->OpenPage(c.Text(0)); }},
 
       {"App.Log", [](C c) { engine::LogInfo(c.Text(0)); }},
       {"App.Notice", [](C c) { tips::Notice(c.Text(0)); }},
       {"App.Fetch", &Fetch},
-      {"App.OnFocus", [](C c) { EternalGameObject::Instance()->onApplicationFocusListener = c.Handler<bool>(0); }},
+      {"App.OnFocus",
+       [](C c) { EternalGameObject::Instance()->onApplicationFocusListener = c.Handler<bool>(0); }},
   };
   return kOperations;
 }

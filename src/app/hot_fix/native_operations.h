@@ -3,5 +3,4 @@
 
 #include "engine/script/script_domain.h"
 
-engine::ScriptValue ServeHotFix(const std::string& operation,
-                                const engine::ScriptValue::List& arguments);
+engine::ScriptValue ServeHotFix(const std::string& operation, const engine::ScriptValue::List& arguments);

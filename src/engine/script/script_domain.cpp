@@ -19,7 +19,8 @@ bool runtimeStarted = false;
 void StartRuntime(const void* sendNative) {
   if (runtimeStarted) return;
   // Without its class library the runtime would end the process.
-  if (!std::filesystem::exists(MONO_LIBRARIES "/mono/4.5/mscorlib.dll")) throw ScriptError("Mono is not installed");
+  if (!std::filesystem::exists(MONO_LIBRARIES "/mono/4.5/mscorlib.dll"))
+    throw ScriptError("Mono is not installed");
   mono_set_dirs(MONO_LIBRARIES, "/etc");
   setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
   setenv("MONO_DEBUG", "explicit-null-checks", 1);
@@ -27,7 +28,8 @@ void StartRuntime(const void* sendNative) {
 
   // Its crash handlers would turn a crash on one of our threads into a clean exit.
   std::map<int, struct sigaction> handlers;
-  for (const int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGILL, SIGQUIT}) sigaction(signal, nullptr, &handlers[signal]);
+  for (const int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGILL, SIGQUIT})
+    sigaction(signal, nullptr, &handlers[signal]);
   mono_config_parse(nullptr);
   mono_debug_init(MONO_DEBUG_FORMAT_MONO);
   mono_jit_init_version("pelmora", "v4.0.30319");
@@ -40,7 +42,8 @@ void StartRuntime(const void* sendNative) {
 /// Keeps a managed object where it is while only native memory points at it.
 class Pinned {
  public:
-  explicit Pinned(void* object) : handle_(mono_gchandle_new(static_cast<MonoObject*>(object), /*pinned=*/true)) {}
+  explicit Pinned(void* object)
+      : handle_(mono_gchandle_new(static_cast<MonoObject*>(object), /*pinned=*/true)) {}
   ~Pinned() { mono_gchandle_free(handle_); }
   Pinned(const Pinned&) = delete;
   Pinned& operator=(const Pinned&) = delete;
@@ -55,7 +58,8 @@ class Pinned {
 };
 
 std::string TextOf(MonoString* text) {
-  const std::unique_ptr<char, decltype(&mono_free)> utf8(text ? mono_string_to_utf8(text) : nullptr, mono_free);
+  const std::unique_ptr<char, decltype(&mono_free)> utf8(text ? mono_string_to_utf8(text) : nullptr,
+                                                         mono_free);
   return utf8 ? utf8.get() : "";
 }
 
@@ -88,7 +92,8 @@ struct ScriptDomain::Runtime {
 
   int64_t NumberOf(const Ref<Tracked>& object) {
     std::erase_if(natives, [](const auto& entry) { return !entry.second; });
-    const auto known = std::ranges::find_if(natives, [&](const auto& entry) { return entry.second == object; });
+    const auto known =
+        std::ranges::find_if(natives, [&](const auto& entry) { return entry.second == object; });
     return known != natives.end() ? known->first : natives.emplace(++lastNative, object).first->first;
   }
 
@@ -96,7 +101,9 @@ struct ScriptDomain::Runtime {
   MonoObject* Managed(std::monostate) const { return nullptr; }
   MonoObject* Managed(bool value) const { return Box(mono_get_boolean_class(), MonoBoolean{value}); }
   MonoObject* Managed(double value) const { return Box(mono_get_double_class(), value); }
-  MonoObject* Managed(const Ref<Tracked>& object) { return object ? Box(mono_get_int64_class(), NumberOf(object)) : nullptr; }
+  MonoObject* Managed(const Ref<Tracked>& object) {
+    return object ? Box(mono_get_int64_class(), NumberOf(object)) : nullptr;
+  }
   MonoObject* Managed(const ScriptObjectPtr& object) const {
     return object && &object->domain() == &owner ? Box(mono_get_int32_class(), object->id()) : nullptr;
   }
@@ -126,7 +133,8 @@ struct ScriptDomain::Runtime {
     if (type == mono_get_boolean_class()) return Unboxed<MonoBoolean>(object) != 0;
     if (type == mono_get_double_class()) return Unboxed<double>(object);
     if (type == mono_get_int64_class()) return natives[Unboxed<int64_t>(object)];
-    if (type == mono_get_int32_class()) return std::make_shared<ScriptObject>(owner.shared_from_this(), Unboxed<int>(object));
+    if (type == mono_get_int32_class())
+      return std::make_shared<ScriptObject>(owner.shared_from_this(), Unboxed<int>(object));
     if (type == mono_get_string_class()) return TextOf(reinterpret_cast<MonoString*>(object));
 
     const Pinned pinned(object);
@@ -136,7 +144,8 @@ struct ScriptDomain::Runtime {
     }
     if (type != mono_array_class_get(mono_get_object_class(), 1)) return {};
     ScriptValue::List list;
-    for (size_t i = 0; i < mono_array_length(array); ++i) list.push_back(FromManaged(mono_array_get(array, MonoObject*, i)));
+    for (size_t i = 0; i < mono_array_length(array); ++i)
+      list.push_back(FromManaged(mono_array_get(array, MonoObject*, i)));
     return list;
   }
 
@@ -173,7 +182,8 @@ ScriptDomain::ScriptDomain(const std::filesystem::path& proxyAssembly, Server se
   runtime_->domain = mono_domain_create_appdomain(name.data(), nullptr);
   const InDomain inside(runtime_->domain);
   MonoAssembly* proxy = mono_domain_assembly_open(runtime_->domain, proxyAssembly.c_str());
-  MonoClass* type = proxy ? mono_class_from_name(mono_assembly_get_image(proxy), "Pelmora", "Runtime") : nullptr;
+  MonoClass* type =
+      proxy ? mono_class_from_name(mono_assembly_get_image(proxy), "Pelmora", "Runtime") : nullptr;
   runtime_->receive = type ? mono_class_get_method_from_name(type, "Receive", 2) : nullptr;
   if (!runtime_->receive) throw ScriptError(proxyAssembly.string() + " is not the proxy assembly");
   Runtime::All()[runtime_->domain] = runtime_.get();

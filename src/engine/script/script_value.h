@@ -26,7 +26,8 @@ struct ScriptValue {
   /// Every number is a double, and a protocol message its bytes. What has no managed form arrives as null.
   template <class T>
   ScriptValue(const T& from) {
-    if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, ScriptBytes> || std::is_same_v<T, ScriptObjectPtr>) {
+    if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, ScriptBytes> ||
+                  std::is_same_v<T, ScriptObjectPtr>) {
       value = from;
     } else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
       value = static_cast<double>(from);
@@ -55,7 +56,8 @@ struct ScriptValue {
   }
   bool isTrue() const { return std::holds_alternative<bool>(value) && std::get<bool>(value); }
 
-  std::variant<std::monostate, bool, double, std::string, ScriptBytes, Ref<Tracked>, ScriptObjectPtr, List> value;
+  std::variant<std::monostate, bool, double, std::string, ScriptBytes, Ref<Tracked>, ScriptObjectPtr, List>
+      value;
 };
 
 }  // namespace engine

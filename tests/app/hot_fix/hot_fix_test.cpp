@@ -19,10 +19,13 @@ class HotFix : public GameTest {
     return *engine::ReadFile(engine().assetsFolder() / "../bin" / ("hot_fix_" + version + ".dll"));
   }
   void Offer(const std::string& assembly) {
-    OfferBundles(*this, "1.0.1", {{"commonresources/hotfix", {{"vurnhotfix.bytes", assembly}}},
-                                  {"uiresources/node/giftnode", {{"giftnode.xml", kGiftNode}}}});
+    OfferBundles(*this, "1.0.1",
+                 {{"commonresources/hotfix", {{"vurnhotfix.bytes", assembly}}},
+                  {"uiresources/node/giftnode", {{"giftnode.xml", kGiftNode}}}});
   }
-  std::filesystem::path Downloaded() const { return GlobalVariableUtils::AssetBundleFolderPath() / "commonresources/hotfix"; }
+  std::filesystem::path Downloaded() const {
+    return GlobalVariableUtils::AssetBundleFolderPath() / "commonresources/hotfix";
+  }
 };
 
 TEST_F(HotFix, WithoutOneTheRuntimeIsNotStarted) {
