@@ -1,0 +1,26 @@
+#include "puzzle/play/auto_tag.h"
+
+#include "ui/widgets/pointer_listener.h"
+
+REGISTER_COMPONENT(AutoTag);
+
+namespace {
+
+constexpr int kLargestCount = 99;
+
+}  // namespace
+
+void AutoTag::Init() {
+  SetCount(0);
+  OnClick(BtnAutoTag, Bind(this, [this] { onClick(); }));
+}
+
+void AutoTag::SetCount(int num) {
+  engine::LogInfo("刷新提示器-游戏页->" + std::to_string(num));
+  try {
+    countText->SetText(num > kLargestCount ? "99+" : std::to_string(num));
+  } catch (const engine::DeadReference& error) {
+    engine::LogInfo(std::string("class AutoTag报了个错=") + error.what());
+  }
+  engine::LogInfo("刷新提示器-游戏页->刷完啦啦啦啦啦啦");
+}

@@ -1,0 +1,51 @@
+// One cell of the board. It turns presses and drags into marks, and shows the mark that it has.
+#pragma once
+
+#include <memory>
+
+#include "puzzle/rules/grid_item_data.h"
+#include "ui/widgets/common_animation_new.h"
+
+class GameNode;
+
+enum class OptionType : uint8_t { FILL, CROSS };
+
+class GridItem : public Component {
+ public:
+  /// Needs `gameNode` and `data`.
+  void Init();
+
+  void OnDown();
+  /// The pressed cell's new state is the goal of the drag: a cell that differs from it gets a stroke too.
+  void OnEnter();
+  void OnUp();
+  /// One stroke of the pen that is selected.
+  void OnClick();
+  void SimulationClick(OptionType type);
+
+  /// After a rocket has set its marks.
+  void RefreshSetState();
+  /// After a reset has cleared them.
+  void ClearState();
+  void PlayUpAnim();
+
+  Ref<SceneObject> normalImg, selectImg, lockImg;
+  /// Scale track 0 presses the cell, and 1 releases it.
+  Ref<CommonAnimationNew> anim;
+  Ref<GameNode> gameNode;
+  std::shared_ptr<puzzle::GridItemData> data;
+  OptionType optionType = OptionType::FILL;
+
+ protected:
+  /// A pause may cut its animation short.
+  void OnDisable() override { anim->rect().SetLocalScale(Vec3(1)); }
+
+ private:
+  void TakePen();
+  void SetState();
+  void ShowMark();
+  void RefreshView();
+  Routine WaitUpAnim();
+
+  TEMPLATE_FIELDS(GridItem, Component, normalImg, selectImg, lockImg, anim)
+};

@@ -1,0 +1,81 @@
+#include "framework/node_manager.h"
+#include "puzzle/tutorial/game_teach.h"
+#include "support/player.h"
+
+namespace {
+
+using protocol::REPORT_GAME_SETTLE_C2S;
+
+Ref<GameTeach> Lesson() { return NodeManager::GetLastNode().As<GameTeach>(); }
+
+struct EveryTutorial : GameTest, testing::WithParamInterface<int> {};
+
+TEST_P(EveryTutorial, CanBeWalkedThroughAndLeadsToTheNextLevel) {
+  const int levelId = GetParam();
+  signIn();
+  JumpToLevel(*this, levelId);
+  const Ref<GameTeach> lesson = Lesson();
+  const size_t settledBefore = received(REPORT_GAME_SETTLE_C2S).size();
+  ASSERT_EQ(lesson->guideTexts.size(), lesson->tipItems.size());
+
+  WalkThroughTutorial(*this,
+                      [&](int step) { screenshot(fmt::format("teach_{}_{:02}", levelId, step), 0.3); });
+  screenshot(fmt::format("teach_{}_end", levelId), 0.3);
+  ASSERT_EQ(received(REPORT_GAME_SETTLE_C2S).size(), settledBefore + 1);
+  const protocol::ReportGameSettle_C2S settled = received(REPORT_GAME_SETTLE_C2S).back().reportgamesettle();
+  EXPECT_EQ(settled.playtime(), 1);
+  EXPECT_EQ(settled.star(), 3);
+
+  tap("teachComplete/btnNext");
+  runUntil([&] { return !lesson; });
+  EXPECT_EQ(WaitForBoard(*this)->levelId, levelId + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mexico, EveryTutorial, testing::Values(1001, 1004, 1007, 1010),
+                         testing::PrintToStringParamName());
+
+struct Tutorial : GameTest {
+  Ref<BaseTeachTip> skipTo(int levelId, std::string_view name) {
+    signIn();
+    JumpToLevel(*this, levelId);
+    const Ref<GameTeach> lesson = Lesson();
+    while (lesson->tipItems.at(lesson->index)->object().name() != name) lesson->NextTip();
+    step();
+    return lesson->tipItems[lesson->index];
+  }
+
+  static Vec2 pointOf(const Ref<TeachGrid>& cell) { return cell->rect().worldBounds().center(); }
+};
+
+TEST_F(Tutorial, AStepWaitsForThePenAndThenForTheRightMarks) {
+  const Ref<BaseTeachTip> task = skipTo(1004, "exactFit");
+  const auto dragAcross = [&] { dragBetween(pointOf(task->grids.front()), pointOf(task->grids.back())); };
+  dragAcross();
+  EXPECT_TRUE(task->selectItems.empty());
+  EXPECT_TRUE(isShown("penFinger"));
+  tap("btn_lock");
+  dragAcross();
+  EXPECT_FALSE(isShown("btnGoOn"));
+
+  tap("btn_select");
+  EXPECT_TRUE(isShown("cellFinger") && !isShown("penFinger"));
+  dragAcross();
+  EXPECT_TRUE(isShown("btnGoOn") && isShown("sheet/rightImg"));
+  tapAt(pointOf(task->grids.front()));
+  EXPECT_EQ(task->selectItems.size(), task->grids.size()) << "a step that has ended takes no marks";
+}
+
+TEST_F(Tutorial, AGuessDoesNotPassAndADoneStepAdvancesOnce) {
+  const Ref<BaseTeachTip> task = skipTo(1010, "longBlock");
+  const int index = Lesson()->index;
+  EXPECT_TRUE(isShown("hint"));
+  dragBetween(pointOf(task->grids[0]), pointOf(task->grids[5]));
+  EXPECT_FALSE(isShown("hint") || isShown("successAnim"));
+
+  for (int taps = 0; taps < 3; ++taps) tapAt(pointOf(task->grids[0]));
+  EXPECT_TRUE(isShown("successAnim"));
+  runFor(3);
+  EXPECT_EQ(Lesson()->index, index + 1);
+}
+
+}  // namespace
