@@ -1,0 +1,89 @@
+#include "framework/translate.h"
+#include "net/request.h"
+#include "platform/desktop/desktop_host.h"
+#include "platform/desktop/simulated_dialog.h"
+#include "platform/third_party_sdk_manager.h"
+#include "support/game.h"
+#include "text/platform.h"
+
+namespace {
+
+using enum SimulatedDialog::Outcome;
+using protocol::REQUEST_PAY_RESULT_C2S;
+
+constexpr protocol::Payment kWechat = protocol::PAY_1, kAlipay = protocol::PAY_2;
+constexpr int kVipSku = -1, kGoldSku = 6001;
+
+struct PaymentKits : GameTest {
+  PaymentKits() { signIn(); }
+
+  /// Places an order with the server, and hands it to its kit.
+  void buy(int sku, protocol::Payment payment, ThirdPartySdkManager::Goods goods) {
+    protocol::RequestBuySKU_C2S body;
+    body.set_skuid(sku);
+    body.set_payment(payment);
+    Request(body)
+        .OnReply(Unowned([=](const protocol::Msg_S2C& reply) {
+          const auto& order = reply.requestbuysku();
+          ThirdPartySdkManager& kits = ThirdPartySdkManager::Instance();
+          kits.ExpectPayment(order.orderid(), goods);
+          payment == kWechat ? kits.SendWechatPay(order.info(), order.orderid())
+                             : kits.SendAliPay(order.info(), order.orderid());
+        }))
+        .Send();
+    step(2);
+  }
+
+  void answer(const char* method, const char* text) {
+    engine::HostBridge::Answer(ThirdPartySdkManager::kName, method, text);
+    step(2);
+  }
+  void waitForTip(const char* id) {
+    runUntil([&] { return tipText() == Translate(id); });
+    closeTips();
+  }
+};
+
+TEST_F(PaymentKits, EachOrderGrantsItsOwnGoodsOnce) {
+  const int64_t before = clientHoldings().gold;
+  buy(kGoldSku, kWechat, {.gold = 7});
+  screenshot("pay_dialog");
+  SimulatedDialog::ScriptNext(Succeed);
+  traffic().RepeatNext(REQUEST_PAY_RESULT_C2S);
+  buy(kVipSku, kAlipay, {.gold = 1000, .isVip = true});
+  waitForTip(text::kPaySucceeded);
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+
+  tap("SimulatedDialog/btnSucceed");
+  waitForTip(text::kPaySucceeded);
+  answer("WechatPayCallback", "0");
+  runFor(3.5);
+  EXPECT_EQ(clientHoldings().gold, before + 1007);
+  EXPECT_EQ(received(REQUEST_PAY_RESULT_C2S).size(), 2u);
+  EXPECT_EQ(tipText(), "");
+}
+
+TEST_F(PaymentKits, NothingIsGrantedUnlessTheServerConfirms) {
+  const server::Holdings before = clientHoldings();
+  const std::tuple<protocol::Payment, SimulatedDialog::Outcome, const char*> cases[] = {
+      {kWechat, Cancel, text::kPayCancelled}, {kWechat, Fail, text::kPayFailed}, {kAlipay, Cancel, text::kPayFailed}};
+  for (const auto& [payment, outcome, tip] : cases) {
+    SimulatedDialog::ScriptNext(outcome);
+    buy(kGoldSku, payment, {.gold = 7});
+    waitForTip(tip);
+  }
+  EXPECT_THAT(received(REQUEST_PAY_RESULT_C2S), testing::IsEmpty());
+
+  // A kit that babbles, and then claims a payment that never happened.
+  DesktopHost::Install().ScriptNext(host_class::WechatPay(), "SendPay", [](auto&) { return engine::HostValue(); });
+  buy(kGoldSku, kWechat, {.gold = 7});
+  for (const char* text : {"", "paid", "0", "0"}) answer("WechatPayCallback", text);
+  runFor(11.5);
+  EXPECT_EQ(tipText(), "");
+  waitForTip(text::kPayFailed);
+  EXPECT_EQ(received(REQUEST_PAY_RESULT_C2S).size(), 4u);
+  EXPECT_EQ(clientHoldings(), before);
+  EXPECT_EQ(server().GetHoldings(), before);
+}
+
+}  // namespace
