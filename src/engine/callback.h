@@ -116,6 +116,15 @@ class Event {
     if (handler) handlers_.push_back(std::move(handler));
     return *this;
   }
+  /// Makes `method` the one handler of `owner`, for the next call only.
+  template <class Owner, class Method>
+  void AddOnce(Owner* owner, Method method) {
+    Remove(owner);
+    *this += Bind(owner, [this, owner, method](Args... args) {
+      Remove(owner);
+      (owner->*method)(args...);
+    });
+  }
   /// Removes every handler bound to `owner`.
   void Remove(const Tracked* owner) {
     std::erase_if(handlers_, [owner](const Handler& handler) { return handler.IsBoundTo(*owner); });

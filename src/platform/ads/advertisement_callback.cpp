@@ -101,7 +101,7 @@ void AdvertisementCallback::GetAdvertiser(AdType adType, Network network) {
 void AdvertisementCallback::Destroy(AdType adType, Action action) {
   actionCallBack() = std::move(action);
   if (mAdvertisement == CHUAN_SHAN_JIA && adType == AdType::Banner)
-    Attach(csj.bannerHideEvt, &AdvertisementCallback::DestroyHandler);
+    csj.bannerHideEvt.AddOnce(this, &AdvertisementCallback::DestroyHandler);
   RemoveBanner(adType);
   IsAplly() = false;
 }

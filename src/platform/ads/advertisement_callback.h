@@ -106,8 +106,7 @@ class AdvertisementCallback : public Bridge<AdvertisementCallback> {
   /// False, with a line in the log, for news of a video that nobody waits for.
   bool AwaitsVideo(Network network, const char* news) const;
 
-  // CHUAN_SHAN_JIA. Each handler detaches itself when it runs.
-  void Attach(Event<bool>& event, void (AdvertisementCallback::*handler)(bool));
+  // CHUAN_SHAN_JIA.
   void UseCsjNewUserSlots();
   void PlayCsjSplash();
   void PlayCsjBanner();

@@ -16,14 +16,6 @@ void TraceEvent(const char* what, bool argument) { ads::Trace("{}:{}", what, Boo
 
 }  // namespace
 
-void AdvertisementCallback::Attach(Event<bool>& event, void (AdvertisementCallback::*handler)(bool)) {
-  event.Remove(this);  // A request that failed has left its handler behind.
-  event += Bind(this, [this, &event, handler](bool argument) {
-    event.Remove(this);
-    (this->*handler)(argument);
-  });
-}
-
 void AdvertisementCallback::UseCsjNewUserSlots() {
   ads::Trace("新用户请求穿山甲广告Splash");
   csj.InitSplash(Ids().newUser.splash);
@@ -33,9 +25,9 @@ void AdvertisementCallback::UseCsjNewUserSlots() {
 
 void AdvertisementCallback::PlayCsjSplash() {
   WantsNewUserId(kSplashShown) ? UseNewUserId(Ids().newUser.splash) : csj.InitSplash(Ids().normal.splash);
-  Attach(csj.splashClosEvt, &AdvertisementCallback::SplashClosEvt);
-  Attach(csj.splashShowEvt, &AdvertisementCallback::SplashSkipShowHandle);
-  Attach(csj.splashOnClickEvt, &AdvertisementCallback::SplashSkipOnClickHandle);
+  csj.splashClosEvt.AddOnce(this, &AdvertisementCallback::SplashClosEvt);
+  csj.splashShowEvt.AddOnce(this, &AdvertisementCallback::SplashSkipShowHandle);
+  csj.splashOnClickEvt.AddOnce(this, &AdvertisementCallback::SplashSkipOnClickHandle);
   csj.LoadSplash();
 }
 
@@ -66,8 +58,8 @@ void AdvertisementCallback::PlayCsjBanner() {
 }
 
 void AdvertisementCallback::ShowCsjBanner() {
-  Attach(csj.bannerShowEvt, &AdvertisementCallback::PlayHandler);
-  Attach(csj.bannerClickEvt, &AdvertisementCallback::PlayBannerClickEvent);
+  csj.bannerShowEvt.AddOnce(this, &AdvertisementCallback::PlayHandler);
+  csj.bannerClickEvt.AddOnce(this, &AdvertisementCallback::PlayBannerClickEvent);
   csj.ShowBanner();
 }
 
@@ -101,9 +93,9 @@ void AdvertisementCallback::PlayCsjVideo() {
   videoNetwork_ = protocol::CHUAN_SHAN_JIA;
   WantsNewUserId(kVideoShown) ? UseNewUserId(Ids().newUser.rewarded)
                               : csj.InitRewarded(Ids().normal.rewarded);
-  Attach(csj.rewardedHideEvt, &AdvertisementCallback::RewardedHideHandler);
-  Attach(csj.rewardedOnClickEvt, &AdvertisementCallback::RewardedOnClickEvent);
-  Attach(csj.rewardedShowEvt, &AdvertisementCallback::RewardedShowHandler);
+  csj.rewardedHideEvt.AddOnce(this, &AdvertisementCallback::RewardedHideHandler);
+  csj.rewardedOnClickEvt.AddOnce(this, &AdvertisementCallback::RewardedOnClickEvent);
+  csj.rewardedShowEvt.AddOnce(this, &AdvertisementCallback::RewardedShowHandler);
   csj.ShowRewarded();
 }
 
