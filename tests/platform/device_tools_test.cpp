@@ -40,7 +40,8 @@ TEST_F(DeviceTools, EverySavedPictureIsAFileOfItsOwn) {
   runFor(0.3);
   EXPECT_EQ(tipText(), Translate(text::kPictureSaved));
   std::multiset<int> widths;
-  for (const auto& file : FilesIn(photos.PhotoFolder())) widths.insert(Picture::Decode(*engine::ReadFile(file))->width());
+  for (const auto& file : FilesIn(photos.PhotoFolder()))
+    widths.insert(Picture::Decode(*engine::ReadFile(file))->width());
   EXPECT_THAT(widths, ElementsAre(1, 2));
 
   std::filesystem::remove_all(photos.PhotoFolder());
@@ -67,8 +68,10 @@ TEST_F(DeviceTools, AnAppOrMarketThatIsMissingIsNotOpened) {
 TEST_F(DeviceTools, AnUploadedPictureIsAtItsAddressAndItsShareLandsAsAFile) {
   signIn();
   std::string url;
-  OSSUtils::UploadFileToOSS("picture", UploadFileType::Share_Pic, Unowned([&](const std::string& at) { url = at; }));
-  EXPECT_THAT(url, testing::MatchesRegex(".*/corvane/pelmora_ombrisel/upload_file/share_pic/[0-9a-f-]{36}\\.jpg"));
+  OSSUtils::UploadFileToOSS("picture", UploadFileType::Share_Pic,
+                            Unowned([&](const std::string& at) { url = at; }));
+  EXPECT_THAT(url,
+              testing::MatchesRegex(".*/corvane/pelmora_ombrisel/upload_file/share_pic/[0-9a-f-]{36}\\.jpg"));
   EXPECT_EQ(engine::WebRequest::Get(url).Perform().body, "picture");
 
   const engine::HostClass qq(host_class::QQShareUtil());
@@ -103,7 +106,8 @@ TEST_F(HostCalls, UploadsAreSignedAndOnlyThoseThatArriveAreReported) {
                              Unowned([&](const std::vector<std::string>& arrived) { urls = arrived; }));
   ASSERT_THAT(urls, SizeIs(2));
   EXPECT_NE(urls[0], urls[1]);
-  EXPECT_THAT(urls[0], testing::StartsWith("https://pictures.example.com/pelmora_ombrisel/upload_file/feedback/"));
+  EXPECT_THAT(urls[0],
+              testing::StartsWith("https://pictures.example.com/pelmora_ombrisel/upload_file/feedback/"));
   OSSUtils::UploadFilesToOSS({"refused"}, UploadFileType::Feedback, [] { ADD_FAILURE(); });
 }
 
@@ -117,7 +121,8 @@ TEST_F(HostCalls, TimesReachTheHostAsDelaysFromNow) {
   EXPECT_EQ(host.CallsTo("SendRepeating")[0].Arg<int64_t>(1), 91 * 86'400'000LL);
 
   NativeMusicTools::Instance().ReleaseMusicPlayer();
-  NativeMusicTools::Instance().SetStopTimer(MiscUtils::GetMillisecondsTimeStampByDateTime(LocalNow() - 2s), 0, "");
+  NativeMusicTools::Instance().SetStopTimer(MiscUtils::GetMillisecondsTimeStampByDateTime(LocalNow() - 2s), 0,
+                                            "");
   EXPECT_THAT(host.CallsTo("BindService"), SizeIs(2));
   EXPECT_EQ(host.CallsTo("SetTimer").at(0).Arg<int64_t>(0), -2000);
 }

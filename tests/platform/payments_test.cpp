@@ -66,7 +66,9 @@ TEST_F(PaymentKits, EachOrderGrantsItsOwnGoodsOnce) {
 TEST_F(PaymentKits, NothingIsGrantedUnlessTheServerConfirms) {
   const server::Holdings before = clientHoldings();
   const std::tuple<protocol::Payment, SimulatedDialog::Outcome, const char*> cases[] = {
-      {kWechat, Cancel, text::kPayCancelled}, {kWechat, Fail, text::kPayFailed}, {kAlipay, Cancel, text::kPayFailed}};
+      {kWechat, Cancel, text::kPayCancelled},
+      {kWechat, Fail, text::kPayFailed},
+      {kAlipay, Cancel, text::kPayFailed}};
   for (const auto& [payment, outcome, tip] : cases) {
     SimulatedDialog::ScriptNext(outcome);
     buy(kGoldSku, payment, {.gold = 7});
@@ -75,7 +77,8 @@ TEST_F(PaymentKits, NothingIsGrantedUnlessTheServerConfirms) {
   EXPECT_THAT(received(REQUEST_PAY_RESULT_C2S), testing::IsEmpty());
 
   // A kit that babbles, and then claims a payment that never happened.
-  DesktopHost::Install().ScriptNext(host_class::WechatPay(), "SendPay", [](auto&) { return engine::HostValue(); });
+  DesktopHost::Install().ScriptNext(host_class::WechatPay(), "SendPay",
+                                    [](auto&) { return engine::HostValue(); });
   buy(kGoldSku, kWechat, {.gold = 7});
   for (const char* text : {"", "paid", "0", "0"}) answer("WechatPayCallback", text);
   runFor(11.5);

@@ -1,0 +1,172 @@
+#include "account/login_node.h"
+
+#include "account/agreement_node.h"
+#include "account/global_data.h"
+#include "account/user_info_model.h"
+#include "engine/storage/settings_store.h"
+#include "framework/node_manager.h"
+#include "framework/tips.h"
+#include "text/agreement.h"
+#include "text/login.h"
+#include "util/constant_utils.h"
+#include "util/runtime_tool.h"
+
+REGISTER_COMPONENT(LoginNode);
+
+namespace {
+
+using engine::SettingsStore;
+using LoginOrBind = LoginManager::LoginOrBind;
+
+/// Null for an error that has no text.
+const char* AppleErrorText(int error) {
+  switch (error) {
+    case AppleSignInResult::kUnspecified:
+      return GlobalData::Instance().IsOffline() ? text::kAppleOffline : text::kAppleUnknownError;
+    case AppleSignInResult::kCancelled:
+      return text::kAppleCancelled;
+    case AppleSignInResult::kInvalidResponse:
+      return text::kAppleInvalidResponse;
+    case AppleSignInResult::kNotHandled:
+      return text::kAppleNotHandled;
+    case AppleSignInResult::kFailed:
+      return text::kAppleFailed;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void LoginNode::Init() {
+  Node::Init();
+  toggleAgree_->SetIsOn(SettingsStore::GetInt(ConstantUtils::IsAgreementLogin) == 1);
+  OnClick(btn_sendCode_->object(), Bind(this, &LoginNode::Btn_SendCode));
+  OnClick(btn_codeLogin_, Bind(this, &LoginNode::CodeLogin));
+  OnClick(btn_wechatLogin_, Bind(this, &LoginNode::WechatLogin));
+  OnClick(btn_QQLogin_, Bind(this, &LoginNode::QQLogin));
+  OnClick(btn_iOSLogin_, Bind(this, &LoginNode::AppleLogin));
+  OnClick(closeBtn_, Bind(this, &LoginNode::Close, true));
+  OnClick(btn_TOS_, [] { AgreementNode::ShowAgreement(text::kTermsTitle, text::kTermsContent); });
+  OnClick(btn_PRIVACYPOLICY_,
+          [] { AgreementNode::ShowAgreement(text::kPrivacyTitle, text::kPrivacyContent); });
+  btn_sendCode_->InitSendCode();
+}
+
+void LoginNode::Open() {
+  Node::Open();
+  thirdBtnContent_->SetActive(AccountBinder::IsAnyAvailable());
+  btn_wechatLogin_->SetActive(AccountBinder::IsAvailable(protocol::BIND_WECHAT));
+  btn_QQLogin_->SetActive(AccountBinder::IsAvailable(protocol::BIND_QQ));
+  btn_iOSLogin_->SetActive(AccountBinder::IsAvailable(protocol::BIND_APPLE_ID));
+  OpenTarget();
+  SetCloseBtnStatus();
+}
+
+void LoginNode::OpenTarget() {
+  const bool isLogin = LoginManager::Instance().loginOrBind == LoginOrBind::Login;
+  loginPanl_->SetActive(isLogin);
+  isLogin ? bindingThirdNode_->Close() : bindingThirdNode_->Open();
+  btnClose = isLogin ? loginCloseBtn_ : bindingThirdNode_->closeBtn;
+  animationMian = isLogin ? loginAnim_ : bindingThirdNode_->anim;
+}
+
+void LoginNode::SetCloseBtnStatus() {
+  const LoginManager& login = LoginManager::Instance();
+  closeBtn_->SetActive(login.GetCurLoginMode() != LoginManager::LoginMode::OFFLINE);
+  isRespondDeviceKeyboard = login.loginOrBind != LoginOrBind::Login;
+}
+
+void LoginNode::Close(bool isActiveClose) {
+  Node::Close(isActiveClose);
+  LoginManager::Instance().loginOrBind = LoginOrBind::BindThird;
+  if (const Ref<Node> menu = NodeManager::GetNode("MenuNode")) menu->isRespondDeviceKeyboard = true;
+  ReturnToAccount();
+}
+
+void LoginNode::SwitchToOldAccount() {
+  UserInfoModel& user = UserInfoModel::Instance();
+  formerToken_ = user.CurrentToken();
+  user.SetIsGuest(true);  // Nobody else may sign in.
+  GlobalData& data = GlobalData::Instance();
+  data.ClearLoginData();
+  data.ResetClockData();
+  data.ReInit();
+  LoginManager::Instance().loginOrBind = LoginOrBind::Login;
+  OpenTarget();
+}
+
+/// A player who leaves without signing in would otherwise find no progress, and no saved login at the next
+/// start.
+void LoginNode::ReturnToAccount() {
+  const std::string token = std::exchange(formerToken_, "");
+  if (token.empty() || token != UserInfoModel::Instance().CurrentToken()) return;
+  LoginManager& login = LoginManager::Instance();
+  login.loginType = protocol::LOGIN_BY_TOKEN;
+  login.token = token;
+  login.Login();
+}
+
+void LoginNode::CommonSuccessResult(const protocol::Msg_S2C& msg) {
+  Node::CommonSuccessResult(msg);
+  bindingThirdNode_->CommonSuccessResult(msg);
+}
+
+void LoginNode::CommonFailedResult(const protocol::CommonResult_S2C& msg) {
+  Node::CommonFailedResult(msg);
+  bindingThirdNode_->CommonFailedResult(msg);
+}
+
+bool LoginNode::CheckAgreementStatu() {
+  const bool agreed = toggleAgree_->isOn();
+  if (!agreed) {
+    tips::Notice(text::kLoginAgreeFirst);
+    agreementCa_->PlayAll();
+  }
+  SettingsStore::SetInt(ConstantUtils::IsAgreementLogin, agreed ? 1 : 0);
+  return agreed;
+}
+
+void LoginNode::Btn_SendCode() {
+  if (btn_sendCode_->isSendding()) return;
+  if (!CodeCountdown::CheckPhone(phoneNumberInput_->text())) return RuntimeTool::ShakeScreen();
+  btn_sendCode_->SendCode(phoneNumberInput_->text());
+  engine::LogInfo("发送验证码");
+}
+
+void LoginNode::CodeLogin() {
+  if (!CheckAgreementStatu()) return;
+  LoginManager::Instance().CodeLogin(phoneNumberInput_->text(), codeInput_->text(), btn_sendCode_->second());
+}
+
+void LoginNode::WechatLogin() {
+  if (!CheckAgreementStatu()) return;
+  LoginManager::Instance().wechatLoginEvt.AddOnce(this, &LoginNode::OnSignInResult);
+  LoginManager::Instance().WechatLogin();
+}
+
+void LoginNode::QQLogin() {
+  if (!CheckAgreementStatu()) return;
+  LoginManager::Instance().qqLoginEvt.AddOnce(this, &LoginNode::OnSignInResult);
+  LoginManager::Instance().QQLogin();
+}
+
+void LoginNode::AppleLogin() {
+  if (!CheckAgreementStatu()) return;
+  LoginManager::Instance().appleLoginEvt.AddOnce(this, &LoginNode::OnAppleResult);
+  LoginManager::Instance().AppleLogin();
+}
+
+void LoginNode::OnSignInResult(const std::string& result) {
+  result.empty() ? tips::Notice(text::kNotAuthorised) : Login();
+}
+
+void LoginNode::OnAppleResult(const AppleSignInResult& result) {
+  if (result.error == AppleSignInResult::kNone) return Login();
+  if (const char* problem = AppleErrorText(result.error)) tips::Alert({problem});
+}
+
+void LoginNode::Login() {
+  if (GlobalData::Instance().IsOffline()) return tips::Ask({text::kNoNetwork});
+  LoginManager::Instance().Login();
+}

@@ -1,0 +1,224 @@
+#include "account/global_data.h"
+#include "account/login_node.h"
+#include "account/user_info_model.h"
+#include "engine/device/device.h"
+#include "framework/node_manager.h"
+#include "framework/translate.h"
+#include "platform/desktop/desktop_host.h"
+#include "platform/third_party_sdk_manager.h"
+#include "support/game.h"
+#include "text/login.h"
+#include "util/log_utils.h"
+
+namespace {
+
+using protocol::REQUEST_BIND_THIRD_ACCOUNT_C2S, protocol::REQUEST_LOGIN_C2S, protocol::REQUEST_PHONE_CODE_C2S;
+using testing::HasSubstr, testing::Not, testing::SizeIs;
+
+constexpr const char* kPhone = "13800138000";
+
+struct LoginScreens : GameTest {
+  LoginScreens() { signIn(); }
+
+  static UserInfoModel& user() { return UserInfoModel::Instance(); }
+
+  void expectTip(const std::string& text) {
+    step(5);
+    EXPECT_EQ(tipText(), Translate(text));
+    closeTips();
+  }
+  void signOut() {
+    closeTips();
+    LoginManager::Instance().SignOut();
+    waitFor("LoginNode/loginPanl");
+  }
+  /// On a bind or check form, with a code that the server sends now.
+  void submitCode(const std::string& form, const std::string& button) {
+    type(form + "/inputPhoneNum", kPhone);
+    tap(form + "/btnSendCode");
+    expectTip(text::kCodeSentToPhone);
+    type(form + "/inputCode", server().LastPhoneCode());
+    tap(form + "/" + button);
+  }
+  void bindPhone() {
+    NodeManager::OpenNode<LoginNode>();
+    submitCode("LoginNode", "btnBinding");
+    waitUntilGone("LoginNode");
+  }
+  void signInWith(const std::string& button) {
+    if (!get<Toggle>("toggleAgree")->isOn()) tap("toggleAgree");
+    tap(button);
+    tap("SimulatedDialog/btnSucceed");
+    waitForHub();
+  }
+};
+
+TEST_F(LoginScreens, AGuestLinksAPhoneAndSignsInWithItLater) {
+  const std::string guest = user().UserId();
+  NodeManager::OpenNode<LoginNode>();
+  screenshot("bind_panel");
+  tap("btnSendCode");
+  expectTip(text::kEnterValidPhone);
+  type("inputPhoneNum", kPhone);
+  tap("btnBinding");
+  expectTip(text::kEnterPhoneCode);
+  submitCode("LoginNode", "btnBinding");
+  waitUntilGone("LoginNode");
+  expectTip(Translate(text::kBindReward, 100));
+  EXPECT_FALSE(user().IsGuest());
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+
+  signOut();
+  screenshot("login_panel");
+  back();
+  EXPECT_FALSE(isShown("LoginNode/btnClose"));
+  tap("btn_TOS");
+  tap("AgreementNode/btnSure");
+  type("phoneNumberInput", kPhone);
+  tap("btn_sendCode");
+  expectTip(text::kCodeSentToPhone);
+  type("codeInput", server().LastPhoneCode());
+  tap("btn_codeLogin");
+  expectTip(text::kLoginAgreeFirst);
+  tap("toggleAgree");
+  screenshot("login_filled");
+  tap("btn_codeLogin");
+  waitForHub();
+  EXPECT_EQ(user().UserId(), guest);
+
+  EXPECT_FALSE(isShown("LoginNode"));
+  signOut();
+  EXPECT_TRUE(get<Toggle>("toggleAgree")->isOn());
+}
+
+TEST_F(LoginScreens, TheCountdownRunsOnlyAfterACodeWasSent) {
+  signOut();
+  type("phoneNumberInput", kPhone);
+  traffic().FailNext(500, REQUEST_PHONE_CODE_C2S);
+  tap("btn_sendCode");
+  step(5);
+  closeTips();
+
+  stallNext(REQUEST_PHONE_CODE_C2S);
+  tap("btn_sendCode");
+  tap("btn_sendCode");
+  EXPECT_EQ(textOf("btn_sendCode"), Translate(text::kSendCode));
+  releaseStalled();
+  runFor(0.5);
+  EXPECT_THAT(received(REQUEST_PHONE_CODE_C2S), SizeIs(2));
+  EXPECT_EQ(textOf("btn_sendCode"), Translate(text::kCodeCountdown, 59));
+  runFor(57);
+  EXPECT_NE(textOf("btn_sendCode"), Translate(text::kSendCode));
+  runFor(3);
+  EXPECT_EQ(textOf("btn_sendCode"), Translate(text::kSendCode));
+}
+
+TEST_F(LoginScreens, EveryLinkedAccountSignsTheSamePlayerIn) {
+  engine::Device::SetPlatform(engine::Platform::IPhone);
+  const std::string player = user().UserId();
+  NodeManager::OpenNode<LoginNode>();
+  tap("btnBindingWechat");
+  screenshot("sign_in_dialog");
+  tap("SimulatedDialog/btnSucceed");
+  waitUntilGone("LoginNode");
+  closeTips();
+  bindPhone();
+  closeTips();
+
+  // From now on the phone must be proved first.
+  for (const auto& [button, tip] :
+       {std::pair{"btnBindingQQ", text::kQqBound}, {"btnBindiOS", text::kAppleBound}}) {
+    NodeManager::OpenNode<LoginNode>();
+    EXPECT_FALSE(isShown("btnBindingWechat"));
+    tap(button);
+    screenshot("check_phone");
+    submitCode("BindWQCheckNode", "btnCheck");
+    tap("SimulatedDialog/btnSucceed");
+    expectTip(tip);
+    waitUntilGone("LoginNode");
+  }
+
+  for (const char* button : {"btn_wechatLogin", "btn_QQLogin", "btn_iOSLogin"}) {
+    signOut();
+    signInWith(button);
+    EXPECT_EQ(user().UserId(), player) << button;
+  }
+}
+
+TEST_F(LoginScreens, ASignInThatComesToNothingLeavesTheScreenUsableAndItsIdsUnlogged) {
+  engine::Device::SetPlatform(engine::Platform::IPhone);
+  std::string log;
+  LogUtils::SetDebugLog(true);
+  signOut();
+  const engine::LogListener listener([&](const engine::LogEntry& entry) { log += entry.message; });
+  const auto answer = [](const char* text) {
+    engine::HostBridge::Answer(ThirdPartySdkManager::kName, "WechatLoginCallback", text);
+  };
+  tap("toggleAgree");
+  tap("btn_wechatLogin");
+  back();
+  expectTip(text::kNotAuthorised);
+  answer(R"({"openid":"too-late"})");
+  tap("btn_iOSLogin");
+  tap("SimulatedDialog/btnFail");
+  expectTip(text::kAppleFailed);
+  DesktopHost::Install().Withdraw(host_class::QQLogin());
+  tap("btn_QQLogin");
+  expectTip(text::kNotAuthorised);
+  DesktopHost::Install().ScriptNext(host_class::WechatLogin(), "LoginWeChat", [&](auto&) {
+    answer(R"({"openid":"cut-short)");
+    return engine::HostValue();
+  });
+  tap("btn_wechatLogin");
+  expectTip(text::kNotAuthorised);
+  EXPECT_THAT(received(REQUEST_LOGIN_C2S), SizeIs(1));
+
+  signInWith("btn_wechatLogin");
+  const protocol::RequestLogin_C2S login = received(REQUEST_LOGIN_C2S).at(1).requestlogin();
+  EXPECT_THAT(log, HasSubstr("微信登录回调入口"));
+  for (const std::string& id :
+       {login.openid(), login.unionid(), std::string("too-late"), std::string("cut-short")})
+    EXPECT_THAT(log, Not(HasSubstr(id)));
+}
+
+TEST_F(LoginScreens, APhoneThatIsTakenOffersItsAccountAndTheWayBack) {
+  const std::string owner = user().UserId();
+  bindPhone();
+  signOut();
+  signInWith("btn_QQLogin");
+  const std::string other = user().UserId();
+  const auto offer = [this] {
+    closeTips();
+    LoginManager::Instance().loginOrBind = LoginManager::LoginOrBind::BindThird;
+    NodeManager::OpenNode<LoginNode>();
+    type("inputPhoneNum", kPhone);
+    tap("btnSendCode");
+    waitFor("ChooseTip");
+  };
+
+  offer();
+  screenshot("use_old_account");
+  tap("ChooseTip/btnCancel");
+  EXPECT_EQ(get<InputField>("inputPhoneNum")->text(), "");
+
+  offer();
+  tap("ChooseTip/btnSure");
+  EXPECT_FALSE(GlobalData::Instance().GetLoginData());
+  tap("loginPanl/btnClose");
+  waitForHub();
+  EXPECT_EQ(user().UserId(), other);
+  EXPECT_FALSE(user().IsGuest());
+  EXPECT_TRUE(GlobalData::Instance().GetLoginData());
+
+  offer();
+  tap("ChooseTip/btnSure");
+  type("phoneNumberInput", kPhone);
+  tap("btn_sendCode");
+  expectTip(text::kCodeSentToPhone);
+  type("codeInput", server().LastPhoneCode());
+  tap("btn_codeLogin");
+  waitForHub();
+  EXPECT_EQ(user().UserId(), owner);
+}
+
+}  // namespace
