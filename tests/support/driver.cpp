@@ -67,6 +67,25 @@ void CheckTexts(const std::string& picture) {
   }
 }
 
+/// The desktop's banner may hang over any screen, and must cover no control there.
+void CheckRoomForBanner(const std::string& picture) {
+  constexpr Vec2 kBannerSize{640, 52};
+  constexpr int kProbes = 16;
+  const engine::HitTester tester;
+  for (int i = 0; i <= kProbes; ++i) {
+    const float x = (Screen::Width() - kBannerSize.x) / 2 + kBannerSize.x * static_cast<float>(i) / kProbes;
+    const Vec2 point{x, Screen::Height() - kBannerSize.y + 1};
+    const Ref<SceneObject> hit = tester.At(point);
+    const Ref<Selectable> control = hit ? hit->GetInParents<Selectable>() : nullptr;
+    if (!control || control->object().path().starts_with("SimulatedBanner")) continue;
+    // Neither the padding around a control counts, nor one that fills the screen.
+    const Rect bounds = control->rect().worldBounds();
+    if (!bounds.Contains(point) || bounds.size().y > Screen::Height() / 2) continue;
+    ADD_FAILURE() << picture << ": the banner would cover " << control->object().path();
+    return;
+  }
+}
+
 }  // namespace
 
 Ref<SceneObject> Driver::find(std::string_view path) const {
@@ -158,6 +177,7 @@ void Driver::screenshot(const std::string& name, double settleSeconds) {
   const char* folder = std::getenv("PELMORA_SHOTS");
   const auto look = [&](const std::string& picture) {
     CheckTexts(picture);
+    CheckRoomForBanner(picture);
     if (folder)
       engine::WriteFile(std::filesystem::path(folder) / (picture + ".png"), Screen::Capture().EncodePng());
   };
