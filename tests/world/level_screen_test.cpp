@@ -1,0 +1,213 @@
+#include "account/global_data.h"
+#include "account/user_info_model.h"
+#include "engine/scene/scene.h"
+#include "framework/translate.h"
+#include "platform/desktop/simulated_advert.h"
+#include "protocol/base64.h"
+#include "support/travel.h"
+#include "text/common.h"
+#include "text/world.h"
+#include "world/level_manager.h"
+
+namespace {
+
+using testing::SizeIs;
+
+struct LevelScreen : GameTest {
+  /// In Mexico, with the handbook's guide out of the way.
+  void arriveBefore(int levelId) {
+    signIn();
+    WinLevelsBefore(*this, levelId);
+    EnterCountry(*this);
+    tap("guideBtnTrans/btn_handbook");
+    tap("handbookTip/btnBack");
+    waitUntilGone("handbookTip");
+  }
+  void leave() {
+    tap("LevelNode/btnClose");
+    waitUntilGone("LevelNode");
+  }
+  bool isCentred(std::string_view path) {
+    return std::abs(waitFor(path)->rect().worldBounds().center().x - Screen::Width() / 2) < 1;
+  }
+  void setGold(int64_t gold) { setHoldings({.gold = gold, .bulbs = 3}); }
+};
+
+TEST_F(LevelScreen, ANewPlayerIsToldWhatIsLockedAndCanBuyTheNextLevel) {
+  signIn();
+  EnterCountry(*this, CountryEnum::AIJI);
+  screenshot("levels_new", 1);
+  engine::Scene::Current().TakeRedraw();
+  runFor(1);
+  EXPECT_FALSE(engine::Scene::Current().TakeRedraw());
+  EXPECT_TRUE(isShown("2001/border"));
+  EXPECT_EQ(textOf("LevelNode/gold"), "100");
+
+  tap("btn_handbook");
+  EXPECT_EQ(tipText(), Translate(text::kHandbookEmpty));
+  closeTips();
+  tap("pages/2003");
+  EXPECT_EQ(tipText(), Translate(text::kLevelLocked));
+  closeTips();
+  setGold(99);
+  tap("pages/2002");
+  EXPECT_EQ(tipText(), Translate(text::kNotEnoughGold));
+  closeTips();
+
+  setGold(100);
+  tap("pages/2002");
+  screenshot("levels_buy");
+  tap("ChooseTip/btnSure");
+  waitUntilGone("2002/locked");
+  EXPECT_EQ(textOf("LevelNode/gold"), "0");
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+  EXPECT_TRUE(isShown("2003/locked"));
+
+  leave();
+  EXPECT_FALSE(LevelManager::Instance().refreshLevel);
+}
+
+TEST_F(LevelScreen, AnAreaIsPaidForOnceWhateverHappensToItsRequest) {
+  signIn();
+  const int price = GlobalData::Instance().BlocksOf(CountryEnum::MOXIGE).at(2)->unlockBlockGold;
+  setGold(price - 1);
+  EnterCountry(*this);
+  EXPECT_FALSE(isShown("arrowLeft"));
+  drag("pager", {-300, 0});
+  screenshot("area_locked", 1);
+  EXPECT_TRUE(isCentred("pages/第2区"));
+  EXPECT_FALSE(isShown("arrowRight"));
+  tap("btnUnlock");
+  EXPECT_EQ(tipText(), Translate(text::kGoToGoldStore));
+  closeTips();
+
+  setGold(price);
+  traffic().FailNext(protocol::ERROR_GAME_ERROR, protocol::REQUEST_COUNTRY_PAGE_UNLOCK_C2S);
+  tap("btnUnlock");
+  step(2);
+  closeTips();
+  stallNext(protocol::REQUEST_COUNTRY_PAGE_UNLOCK_C2S);
+  tap("btnUnlock");
+  tap("btnUnlock");
+  releaseStalled();
+  waitUntilGone("blockLock");
+  EXPECT_EQ(tipText(), Translate(text::kAreaUnlocked));
+  EXPECT_FALSE(isShown("indexContent/lockObj"));
+  EXPECT_THAT(received(protocol::REQUEST_COUNTRY_PAGE_UNLOCK_C2S), SizeIs(2));
+  EXPECT_EQ(clientHoldings().gold, 0);
+  leave();
+
+  // The reply comes after the page has gone.
+  setGold(1000);
+  EnterCountry(*this, CountryEnum::XILA);
+  tap("arrowRight");
+  stallNext(protocol::REQUEST_COUNTRY_PAGE_UNLOCK_C2S);
+  tap("btnUnlock");
+  leave();
+  releaseStalled();
+  step(2);
+  EXPECT_FALSE(GlobalData::Instance().BlocksOf(CountryEnum::XILA).at(2)->isLockBlock);
+  EXPECT_LT(clientHoldings().gold, 1000);
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
+
+TEST_F(LevelScreen, TheHandbookIsPointedOutOnceAndOpensAtTheRightPicture) {
+  signIn();
+  WinLevelsBefore(*this, 1014);
+  EnterCountry(*this);
+  waitFor("handBookGuideObj");
+  screenshot("handbook_guide");
+  back();
+  EXPECT_EQ(textOf("handbookText"), "8/26");
+  tap("btn_handbook");
+  screenshot("handbook");
+  EXPECT_TRUE(isCentred("content1/1002"));
+  drag("handbookTip/carousel", {-300, 0}, 10);
+  runFor(1);
+  EXPECT_TRUE(isCentred("content1/1003"));
+  EXPECT_FLOAT_EQ(find("content1/1003")->rect().localScale().x, 1.5f);
+  EXPECT_FLOAT_EQ(get<CanvasGroup>("content1/1002")->alpha(), 0.3f);
+
+  tap("btnPanel1");
+  screenshot("handbook_grid");
+  tap("tiles/1011");
+  runFor(0.5);
+  EXPECT_TRUE(isCentred("content1/1011"));
+  EXPECT_TRUE(isShown("handbookTip/btn_share"));
+  back();
+  waitUntilGone("handbookTip");
+  screenshot("levels");
+
+  tap("pages/1008");
+  tap("btnHandbook");
+  runFor(0.5);
+  EXPECT_TRUE(isCentred("content1/1008"));
+  for (const char* topmost : {"handbookTip", "levelStartTip", "LevelNode"}) {
+    back();
+    waitUntilGone(topmost);
+  }
+  EnterCountry(*this);
+  runFor(0.5);
+  EXPECT_FALSE(isShown("handBookGuideObj"));
+}
+
+TEST_F(LevelScreen, TheStartPopupPaysForAVideoOnlyWhenTheServerDoes) {
+  arriveBefore(1004);
+  tap("pages/1002");
+  screenshot("start_normal");
+  tap("btnAd");
+  waitFor("SimulatedVideo");
+  runFor(1);
+  protocol::Msg_S2C refusal;
+  refusal.set_protoid(protocol::REPORT_ADVERT_RECORD_S2C);
+  refusal.mutable_reportadvertrecord()->set_success(false);
+  refusal.mutable_reportadvertrecord()->set_advert_operate_type(protocol::FINISH);
+  traffic().AnswerNext(protocol::EncodeBase64(refusal.SerializeAsString()),
+                       protocol::REPORT_ADVERT_RECORD_C2S);
+  waitUntilGone("SimulatedVideo");
+  runFor(0.5);
+  EXPECT_EQ(tipText(), "");
+  EXPECT_TRUE(isShown("btnAd"));
+  // Behind the made-up refusal the server did pay, so the real reward is another level's.
+  setHoldings(server().GetHoldings());
+  back();
+  tap("pages/1003");
+
+  SimulatedAdvert::Script(AdType::RewardedViewo, SimulatedAdvert::Outcome::CompleteAtOnce);
+  const int64_t before = clientHoldings().gold;
+  tap("btnAd");
+  waitUntilGone("btnAd");
+  EXPECT_EQ(tipText(), Translate(text::kVideoRewardCollected));
+  EXPECT_GT(clientHoldings().gold, before);
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+  closeTips();
+
+  tap("autoTagToogle");
+  EXPECT_TRUE(GlobalData::Instance().IsAutoTag());
+  UserInfoModel::Instance().RefreshAutoTagNum(0);
+  EXPECT_EQ(textOf("autoTagDesText"), Translate(text::kBulbsLeft, 0));
+  tap("autoTagToogle");
+  EXPECT_EQ(tipText(), Translate(text::kNoBulbsQuestion));
+  back();
+  tap("levelStartTip/btnClose");
+  waitUntilGone("levelStartTip");
+  EXPECT_FALSE(UserInfoModel::Instance().userAutoTagChange);
+}
+
+TEST_F(LevelScreen, ASpecialLevelThatWasTriedWaitsForMidnight) {
+  arriveBefore(1015);
+  leave();
+  LevelManager::SetPlayedToday(1013);
+  EnterCountry(*this);
+  EXPECT_THAT(textOf("1013/timerIcon"), testing::MatchesRegex("[0-9]{2}:[0-9]{2}:[0-9]{2}"));
+  tap("pages/1013");
+  screenshot("levels_special_tried");
+  EXPECT_FALSE(isShown("levelStartTip"));
+
+  leave();
+  Clock::SetNow(Clock::Now() + std::chrono::days(1));
+  TapLevel(*this, 1013);
+  waitFor("levelStartTip");
+}
+
+}  // namespace
