@@ -108,6 +108,7 @@ void Driver::waitUntilGone(std::string_view path, double seconds) {
 std::string Driver::textOf(std::string_view path) { return waitFor(path)->GetInChildren<Text>()->text(); }
 
 Vec2 Driver::reach(std::string_view path) {
+  waitFor(path);
   // Something that pulses for ever never rests, so after a second being uncovered is enough.
   const double start = Clock::RealTime();
   for (Rect before; true; step()) {
