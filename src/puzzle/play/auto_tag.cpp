@@ -1,6 +1,7 @@
 #include "puzzle/play/auto_tag.h"
 
 #include "ui/widgets/pointer_listener.h"
+#include "util/log_utils.h"
 
 REGISTER_COMPONENT(AutoTag);
 
@@ -16,11 +17,11 @@ void AutoTag::Init() {
 }
 
 void AutoTag::SetCount(int num) {
-  engine::LogInfo("刷新提示器-游戏页->" + std::to_string(num));
+  LogUtils::Log("刷新提示器-游戏页->" + std::to_string(num));
   try {
     countText->SetText(num > kLargestCount ? "99+" : std::to_string(num));
   } catch (const engine::DeadReference& error) {
-    engine::LogInfo(std::string("class AutoTag报了个错=") + error.what());
+    LogUtils::Log(std::string("class AutoTag报了个错=") + error.what());
   }
-  engine::LogInfo("刷新提示器-游戏页->刷完啦啦啦啦啦啦");
+  LogUtils::Log("刷新提示器-游戏页->刷完啦啦啦啦啦啦");
 }

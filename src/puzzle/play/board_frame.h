@@ -7,11 +7,13 @@ class BoardFrame : public Graphic {
  public:
   BoardFrame() { raycastTarget = false; }
 
-  /// `space` is the gap between two cells, which a line fills.
+  /// `space` is the gap between two cells, in which a line runs.
   void SetGrid(int columns, int rows, Vec2 space);
   void Paint(engine::Painter& painter) const override;
 
  private:
+  void PaintLines(engine::Painter& painter, bool isStrong) const;
+
   Color strongColor_;
   glm::ivec2 count_{1};
   Vec2 space_{0};

@@ -16,7 +16,7 @@ namespace {
 
 constexpr float kMusicVolume = 0.8f;
 /// A filled cell is the country's colour, this much darker.
-constexpr float kFillShade = 0.8f;
+constexpr float kFillShade = 0.85f;
 constexpr int kBoardIn = 0;
 constexpr int kBoardOut = 1;
 

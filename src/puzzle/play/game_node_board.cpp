@@ -98,7 +98,7 @@ void GameNode::CreateChecker() {
     cell->data = map.Share(record);
     cell->gameNode = this;
     cell->Init();
-    if (showsAnswer && record.isPrefab) cell->object().GetOrAdd<CanvasGroup>()->SetAlpha(kShownAnswerOpacity);
+    if (showsAnswer && record.isPrefab) cell->Get<Image>()->SetAlpha(kShownAnswerOpacity);
     gridItems.emplace(record.id, cell);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "framework/root_host.h"
 #include "util/log_utils.h"
+#include "util/parse.h"
 
 namespace Gameing {
 namespace {
@@ -30,7 +31,7 @@ float TipItem::DepthFor(const puzzle::CheckerTipData& clue) const {
   const bool isRow = clue.tipArrow == puzzle::CheckerTipArrow::LEFT;
   float depth = content->padding().total()[isRow ? 0 : 1] - content->spacing();
   for (const std::string& number : NumbersOf(clue)) {
-    depth += content->spacing() + (isRow ? answerInfo->AdvanceOf(number) : answerInfo->rect().height());
+    depth += content->spacing() + (isRow ? answerInfo->AdvanceOf(Trim(number)) : answerInfo->rect().height());
   }
   return depth;
 }
