@@ -1,0 +1,87 @@
+// The real play screen at 15 x 15. Budgets: 5 ms to build the board, 1 ms for a frame while dragging.
+
+#include <benchmark/benchmark.h>
+
+#include "account/global_data.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "framework/common_bundles.h"
+#include "framework/template_loader.h"
+#include "platform/desktop/desktop_host.h"
+#include "puzzle/play/checker_manager.h"
+#include "puzzle/play/game_node.h"
+#include "world/level_manager.h"
+
+namespace {
+
+using engine::Input;
+namespace input = engine::input;
+
+constexpr int kSide = 15;
+constexpr int kLargeLevel = 4032;
+constexpr int kSettlingFrames = 30;
+
+/// The screen of a large level by itself, with the light bulb on, and without the app or a server.
+struct Stage {
+  Stage() {
+    DesktopHost::Install();
+    CommonBundles::Current().LoadNecessaryBundle();
+    GlobalData::Instance().Init();
+    LevelManager& levels = LevelManager::Instance();
+    levels.curCountry = CountryEnum::XILA;
+    levels.curlevelData = levels.CurLevels().at(kLargeLevel);
+    CheckerManager& manager = CheckerManager::Instance();
+    if (!manager.Init() || manager.CurCheckerRow() != kSide) throw std::runtime_error("no 15 x 15 level");
+    manager.isUseAutoTag = true;
+
+    screen = engine::AddToScene(ScreenTemplate::Load("UIResources/Node/GameNormal").tree)->Get<GameNode>();
+    screen->Init();
+    screen->Open();
+    screen->GameInit();
+    Settle();
+  }
+
+  void Settle() {
+    for (int frame = 0; frame < kSettlingFrames; ++frame) running.Step();
+  }
+
+  /// Row by row, there and back.
+  Vec2 PointOf(int step) const {
+    const int row = step / kSide, column = row % 2 == 0 ? step % kSide : kSide - 1 - step % kSide;
+    return screen->gridItems.nth(row * kSide + column)->second->rect().worldBounds().center();
+  }
+
+  engine::Engine running{{.headless = true}};
+  Ref<GameNode> screen;
+};
+
+/// Takes the last board down, builds the next, and runs its first frame.
+void BuildBoard(benchmark::State& state) {
+  Stage stage;
+  for (auto _ : state) {
+    stage.screen->InitChecker();
+    stage.running.Step();
+    benchmark::DoNotOptimize(Screen::BuildMeshes().commands.size());
+  }
+}
+BENCHMARK(BuildBoard)->Unit(benchmark::kMillisecond);
+
+/// The pointer enters another cell in every frame. It fills the whole board, erases it, and so on.
+void FrameWhileDragging(benchmark::State& state) {
+  Stage stage;
+  int step = 0;
+  size_t mostFilled = 0;
+  for (auto _ : state) {
+    if (step == 0) Input::Post(input::Press{0, false});
+    Input::Post(input::Move{stage.PointOf(step)});
+    if (step == 0) Input::Post(input::Press{0, true});
+    stage.running.Step();
+    benchmark::DoNotOptimize(Screen::BuildMeshes().commands.size());
+    step = (step + 1) % (kSide * kSide);
+    mostFilled = std::max(mostFilled, stage.screen->selectItems.size());
+  }
+  if (mostFilled == 0) state.SkipWithError("the drag marked nothing");
+}
+BENCHMARK(FrameWhileDragging)->Unit(benchmark::kMillisecond);
+
+}  // namespace
