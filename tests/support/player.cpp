@@ -74,8 +74,8 @@ void Stroke(Driver& driver, const GameNode& screen, int row, Line cells) {
   }
 }
 
-void MarkCells(Driver& driver, const char* pen, std::span<const Ref<TeachGrid>> cells) {
-  driver.tap(pen);
+void MarkCells(Driver& driver, const std::string& pen, std::span<const Ref<TeachGrid>> cells) {
+  driver.tap("steps/" + pen);
   for (const Ref<TeachGrid>& cell : cells) driver.tapAt(CentreOf(cell->object()));
 }
 

@@ -1,3 +1,4 @@
+#include "engine/scene/scene.h"
 #include "puzzle/play/board_sizes.h"
 #include "puzzle/play/play_test.h"
 #include "world/level_manager.h"
@@ -60,6 +61,18 @@ TEST_F(Board, AResetClearsEveryMarkAndRightMark) {
   EXPECT_EQ(shown(0), ".....");
   EXPECT_TRUE(screen->selectItems.empty());
   EXPECT_FALSE(isShown("leftTipsSize/1_0/rightImg"));
+}
+
+TEST_F(Board, AStillBoardIsHardlyEverDrawn) {
+  play(1032);
+  runFor(1);
+  int draws = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    engine::Scene::Current().TakeRedraw();
+    step();
+    draws += engine::Scene::Current().TakeRedraw();
+  }
+  EXPECT_THAT(draws, testing::AllOf(testing::Ge(2), testing::Le(8))) << "only for the clock and the star bar";
 }
 
 TEST_F(Board, TheLargestBoardsFitInEveryCountry) {

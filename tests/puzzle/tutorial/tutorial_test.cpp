@@ -1,6 +1,7 @@
 #include "framework/node_manager.h"
 #include "puzzle/tutorial/game_teach.h"
 #include "support/player.h"
+#include "support/travel.h"
 
 namespace {
 
@@ -46,6 +47,21 @@ struct Tutorial : GameTest {
 
   static Vec2 pointOf(const Ref<TeachGrid>& cell) { return cell->rect().worldBounds().center(); }
 };
+
+TEST_F(Tutorial, LeadsANewPlayerFromTheHubToTheFirstPictureAndBack) {
+  signIn();
+  EnterLevel(*this, 1001);
+  back();
+  WalkThroughTutorial(*this);
+  tap("teachComplete/btnLeave");
+  waitUntilGone("Teach1");
+  EnterLevel(*this, 1002);
+  SolveBoard(*this);
+  tap("btn_collect");
+  waitUntilGone("GameNormal");
+  WaitForLevels(*this);
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
 
 TEST_F(Tutorial, AStepWaitsForThePenAndThenForTheRightMarks) {
   const Ref<BaseTeachTip> task = skipTo(1004, "exactFit");

@@ -1,0 +1,185 @@
+#include "puzzle/play/game_normal.h"
+
+#include "account/user_info_model.h"
+#include "framework/node_manager.h"
+#include "platform/desktop/simulated_advert.h"
+#include "puzzle/play/play_test.h"
+#include "support/travel.h"
+#include "world/level_manager.h"
+
+namespace {
+
+using protocol::REPORT_GAME_SETTLE_C2S;
+
+struct NormalLevel : PlayTest {
+  Ref<GameNormal> normal() const { return screen.As<GameNormal>(); }
+  protocol::ReportGameSettle_C2S lastSettlement() {
+    return received(REPORT_GAME_SETTLE_C2S).back().reportgamesettle();
+  }
+
+  /// Lets game time pass, a second a frame.
+  void wait(int seconds) {
+    Clock::SetTimeScale(60);
+    step(seconds);
+    Clock::SetTimeScale(1);
+  }
+};
+
+TEST_F(NormalLevel, IsSettledOnceAndRewardedAndLeadsToTheNext) {
+  play(kFirstPicture);
+  screenshot("play_first_picture");
+  screen->data->isNewUnlock = true;
+  const size_t settledBefore = received(REPORT_GAME_SETTLE_C2S).size();
+  const int64_t goldBefore = clientHoldings().gold;
+
+  SolveBoard(*this);
+  screen->CheckComplete();
+  for (const char* button : {"rocket", "autoTag", "btnReset", "btn_pause"}) tap(button);
+  EXPECT_EQ(tipText(), "") << "a solved board takes no tool";
+  screenshot("play_solved", 0);
+  waitFor("completeTip");
+  screenshot("play_reward_early", 1);
+  screenshot("play_reward", 3);
+  EXPECT_EQ(received(REPORT_GAME_SETTLE_C2S).size(), settledBefore + 1);
+  EXPECT_EQ(lastSettlement().star(), 3);
+  EXPECT_TRUE(isShown("animYinZhang") && isShown("animObj"));
+  const int gold = screen->data->threeStarGold;
+  EXPECT_EQ(textOf("rewardedGoldText"), std::to_string(gold));
+
+  SimulatedAdvert::Script(AdType::RewardedViewo, SimulatedAdvert::Outcome::CompleteAtOnce);
+  tap("btn_ad");
+  waitFor("lookAdResultTip");
+  screenshot("play_video_reward");
+  tap("lookAdResultTip/btnOk");
+  runFor(1.5);
+  EXPECT_FALSE(isShown("btn_ad"));
+  EXPECT_EQ(textOf("rewardedGoldText"), std::to_string(gold + screen->data->adRewarded));
+  EXPECT_EQ(clientHoldings().gold, goldBefore + gold + screen->data->adRewarded);
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+
+  tap("btnNextLevel");
+  EXPECT_EQ(WaitForBoard(*this), screen);
+  EXPECT_EQ(screen->levelId, kFirstPicture + 1);
+  EXPECT_FALSE(isShown("completeTip"));
+  EXPECT_LT(screen->timer->currentTime, 1);
+}
+
+TEST_F(NormalLevel, StarsGoWithPlayingTimeAndNotWithPauses) {
+  play(kFirstPicture);
+  const LevelData& level = *screen->data;
+  wait(level.threeStarTime - 2);
+  tap("btn_pause");
+  screenshot("play_pause");
+  EXPECT_FALSE(isBoardShown());
+  wait(level.oneStarTime);
+  tap("toogle_music");
+  tap("btn_countinue");
+  WaitForBoard(*this);
+  EXPECT_EQ(level.curStarCount, 3);
+  EXPECT_TRUE(GlobalData::Instance().IsBgm() && screen->bgmAudio->isPlaying());
+
+  wait(3);
+  EXPECT_EQ(level.curStarCount, 2);
+  wait(level.oneStarTime);
+  back();
+  SolveBoard(*this);
+  waitFor("completeTip");
+  screenshot("play_reward_one_star", 3);
+  EXPECT_EQ(lastSettlement().star(), 1);
+  EXPECT_NEAR(lastSettlement().playtime(), level.threeStarTime + level.oneStarTime + 2, 2);
+  EXPECT_FALSE(isShown("animYinZhang") || isShown("animObj"));
+}
+
+TEST_F(NormalLevel, NextLevelWaitsForTheSettlementAndLeavingKeepsItsGold) {
+  play(kFirstPicture);
+  stallNext(REPORT_GAME_SETTLE_C2S);
+  SolveBoard(*this);
+  tap("btnNextLevel");
+  runFor(1);
+  EXPECT_THAT(received(protocol::REQUEST_GAME_LEVEL_STATUS_C2S), testing::IsEmpty());
+  releaseStalled();
+  WaitForBoard(*this);
+  ASSERT_EQ(screen->levelId, kFirstPicture + 1);
+
+  const int64_t goldBefore = clientHoldings().gold;
+  stallNext(REPORT_GAME_SETTLE_C2S);
+  SolveBoard(*this);
+  tap("btn_collect");
+  runUntil([this] { return !screen; });
+  releaseStalled();
+  runUntil([&] { return clientHoldings().gold > goldBefore; });
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
+
+TEST_F(NormalLevel, FailedRequestsGrantNothingAndLeaveThePanelUsable) {
+  play(kFirstPicture);
+  const server::Holdings before = clientHoldings();
+  traffic().FailNext(500, REPORT_GAME_SETTLE_C2S);
+  SolveBoard(*this);
+  waitFor("completeTip");
+  runFor(1);
+  closeTips();
+  EXPECT_EQ(textOf("rewardedGoldText"), "0");
+  EXPECT_EQ(clientHoldings(), before);
+
+  const size_t starts = received(protocol::REQUEST_START_GAME_C2S).size();
+  tap("btnNextLevel");  // The server never heard of the win, so the next level is still locked.
+  runFor(1);
+  closeTips();
+  EXPECT_EQ(received(protocol::REQUEST_START_GAME_C2S).size(), starts);
+  tap("btn_collect");
+  WaitForLevels(*this);
+}
+
+TEST_F(NormalLevel, TheFirstLessonCanBeReviewedOverThePausedBoard) {
+  play(kFirstPicture);
+  const size_t settledBefore = received(REPORT_GAME_SETTLE_C2S).size();
+  dragBetween(cell(2, 0), cell(2, 2));
+  tap("btn_pause");
+  tap("btn_teach");
+  WalkThroughTutorial(*this);
+  EXPECT_FALSE(isShown("teachComplete/btnNext"));
+  tap("teachComplete/btnLeave");
+  tap("btn_teach");
+  tap("Teach1/btnBack");
+  tap("btn_countinue");
+  EXPECT_EQ(WaitForBoard(*this), screen);
+  EXPECT_EQ(shown(2), "###..");
+  EXPECT_EQ(received(REPORT_GAME_SETTLE_C2S).size(), settledBefore);
+  EXPECT_EQ(LevelManager::Instance().curlevelData, screen->data);
+
+  tap("btn_pause");
+  tap("btn_abandon");
+  runUntil([this] { return !screen; });
+  EXPECT_EQ(received(REPORT_GAME_SETTLE_C2S).size(), settledBefore);
+}
+
+TEST_F(NormalLevel, TheRestClockStopsOnlyMembersAndCarriesOver) {
+  play(kFirstPicture);
+  GlobalData& settings = GlobalData::Instance();
+  const int interval = settings.CurClockTime;
+  screen->clockTime->ResetTimer(true, 2);
+  wait(3);
+  EXPECT_TRUE(isBoardShown());
+
+  UserInfoModel::Instance().SetIsVip(true);
+  screen->clockTime->ResetTimer(true, 2);
+  press(cell(0, 0));
+  wait(3);
+  release();
+  EXPECT_EQ(tipText(), Translate(text::kRestReminder));
+  EXPECT_FALSE(isBoardShown());
+  screenshot("play_rest");
+  confirm();
+  wait(100);
+  SolveBoard(*this);
+  EXPECT_NEAR(settings.CurClockTime, interval - 100, 4);
+
+  constexpr int kOff = 2;
+  settings.SetCurClockType(kOff);
+  tap("btnNextLevel");
+  WaitForBoard(*this);
+  EXPECT_FALSE(screen->clockTime->isBegin);
+}
+
+}  // namespace

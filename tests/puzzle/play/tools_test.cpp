@@ -1,0 +1,114 @@
+#include "account/user_info_model.h"
+#include "framework/node_manager.h"
+#include "puzzle/play/play_test.h"
+
+namespace {
+
+using protocol::REQUEST_USE_AUTO_TAG_C2S;
+
+struct Tools : PlayTest {
+  bool isRowSolved(int row) const {
+    std::string expected;
+    for (int column = 0; column < 5; ++column) {
+      expected += DeducePicture(*screen)[row] & puzzle::CellAt(column) ? '#' : 'x';
+    }
+    return shown(row) == expected;
+  }
+};
+
+TEST_F(Tools, TheBulbLightsCluesOnceALevelAndOnlyWhenTheServerAgrees) {
+  play(kFirstPicture);
+  traffic().FailNext(500, REQUEST_USE_AUTO_TAG_C2S);
+  tap("autoTag");
+  EXPECT_FALSE(isBoardShown());
+  screenshot("play_bulb_question");
+  confirm();
+  step(2);
+  closeTips();
+  EXPECT_TRUE(isBoardShown());
+  EXPECT_FALSE(isShown("tipImg"));
+  EXPECT_EQ(textOf("autoTag"), "3");
+
+  stallNext(REQUEST_USE_AUTO_TAG_C2S);
+  tap("autoTag");
+  confirm();
+  tap("rocket");
+  EXPECT_EQ(tipText(), "") << "one use at a time";
+  releaseStalled();
+  waitFor("tipImg");
+  screenshot("play_bulb");
+  EXPECT_EQ(textOf("autoTag"), "2");
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+  tap("autoTag");
+  EXPECT_EQ(tipText(), Translate(text::kBulbAlreadyUsed));
+}
+
+TEST_F(Tools, ARocketSurvivesAPauseAndFillsItsLine) {
+  play(kFirstPicture);
+  tap("rocket");
+  confirm();
+  runUntil([this] { return screen->isPlayRocket; });
+  step(16);
+  screenshot("play_rocket", 0);
+  screen->ClickRocket();
+  EXPECT_EQ(tipText(), Translate(text::kRocketInFlight));
+  closeTips();
+  screen->Pause();
+  runFor(2);
+  EXPECT_EQ(shown(0), ".....");
+  screen->Continue();
+  runUntil([this] { return !screen->isPlayRocket; });
+  EXPECT_TRUE(isRowSolved(0)) << shown(0);
+  EXPECT_FALSE(screen->gridItems.at("0_0")->data->isClick);
+  EXPECT_EQ(textOf("rocket"), "2");
+}
+
+TEST_F(Tools, ARebuildEndsTheRocketAndTheReset) {
+  play(kFirstSpecial);
+  tap("rocket");
+  confirm();
+  runUntil([this] { return screen->isPlayRocket; });
+  CheckerManager::Instance().ResetChecker(screen->gridItems);
+  CheckerManager::Instance().GetNextMap(Bind(screen, &GameNode::InitChecker), nullptr);
+  step();
+  tapAt(cell(4, 4));
+  runFor(2);
+  EXPECT_FALSE(screen->isPlayRocket);
+  EXPECT_FALSE(isShown("rocket_L") || isShown("rocket_R"));
+  EXPECT_EQ(screen->selectItems.size(), 1u);
+}
+
+TEST_F(Tools, TheFirstRocketIsFree) {
+  signIn();
+  JumpToLevel(*this, kFirstPicture);
+  screen = WaitForBoard(*this);
+  screenshot("play_guide_rocket");
+  tap("guide_btn_rocket");
+  runUntil([this] { return isRowSolved(0); });
+  EXPECT_FALSE(isShown("rocketGuide"));
+  EXPECT_TRUE(GlobalData::Instance().GetGuideRocket());
+  EXPECT_THAT(received(REQUEST_USE_AUTO_TAG_C2S), testing::IsEmpty());
+}
+
+TEST_F(Tools, AreBoughtWithGold) {
+  play(kFirstPicture);
+  setHoldings({.gold = 119});
+  int64_t announced = -1;
+  UserInfoModel::Instance().usergoldChange += Bind(this, [&announced](int64_t gold) { announced = gold; });
+  tap("autoTag");
+  EXPECT_EQ(tipText(), Translate(text::kBulbOffer, 100));
+  EXPECT_TRUE(isBoardShown());
+  confirm();
+  runUntil([this] { return textOf("autoTag") == "1"; });
+  EXPECT_EQ(announced, 19);
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+  closeTips();
+
+  setHoldings({.gold = 20});
+  tap("rocket");
+  confirm();
+  runUntil([this] { return textOf("rocket") == "1"; });
+  EXPECT_EQ(announced, 0);
+}
+
+}  // namespace
