@@ -41,8 +41,9 @@ struct Hub : GameTest {
 
 TEST_F(Hub, TheCarouselBlendsSnapsAndKeepsItsCardThroughAResize) {
   signIn();
-  screenshot("hub", 1.5);
+  runFor(1.5);
   expectRestingOn("MOXIGE");
+  screenshot("hub");
   swipe(600);
   expectRestingOn("MOXIGE");
 
@@ -65,8 +66,9 @@ TEST_F(Hub, TheCarouselBlendsSnapsAndKeepsItsCardThroughAResize) {
   expectRestingOn("YINDU");
   Screen::Resize({540, 960});
   tap("indexContent/QAST");
-  screenshot("hub_sibling", 1.5);
+  runFor(1.5);
   expectRestingOn("QAST");
+  screenshot("hub_sibling");
   swipe(900);
   expectRestingOn("XILA");
 

@@ -1,6 +1,7 @@
 #include "account/global_data.h"
 #include "account/user_info_model.h"
 #include "engine/scene/scene.h"
+#include "framework/bundle_manager.h"
 #include "framework/translate.h"
 #include "platform/desktop/simulated_advert.h"
 #include "protocol/base64.h"
@@ -8,6 +9,7 @@
 #include "text/common.h"
 #include "text/world.h"
 #include "world/level_manager.h"
+#include "world/level_scroll.h"
 
 namespace {
 
@@ -36,10 +38,11 @@ struct LevelScreen : GameTest {
 TEST_F(LevelScreen, ANewPlayerIsToldWhatIsLockedAndCanBuyTheNextLevel) {
   signIn();
   EnterCountry(*this, CountryEnum::AIJI);
-  screenshot("levels_new", 1);
+  runFor(1);
   engine::Scene::Current().TakeRedraw();
   runFor(1);
   EXPECT_FALSE(engine::Scene::Current().TakeRedraw());
+  screenshot("levels_new");
   EXPECT_TRUE(isShown("2001/border"));
   EXPECT_EQ(textOf("LevelNode/gold"), "100");
 
@@ -208,6 +211,23 @@ TEST_F(LevelScreen, ASpecialLevelThatWasTriedWaitsForMidnight) {
   Clock::SetNow(Clock::Now() + std::chrono::days(1));
   TapLevel(*this, 1013);
   waitFor("levelStartTip");
+}
+
+TEST_F(LevelScreen, ThePagedListGivesEachAreaAPageAndAMarker) {
+  signIn();
+  BundleManager::Instance().GetGameObject("LevelScroll", "World", find("MainNode"));
+  get<LevelScroll>("LevelScroll")->Init();
+  runFor(0.5);
+  EXPECT_TRUE(isCentred("row/1"));
+  drag("LevelScroll", {-600, 0}, 30);
+  runFor(0.5);
+  EXPECT_TRUE(isCentred("row/2"));
+  EXPECT_TRUE(isShown("row/2/1017"));
+  EXPECT_FLOAT_EQ(get<CanvasGroup>("LevelScroll/indexContent/1")->alpha(), 0.3f);
+  tap("LevelScroll/indexContent/1");
+  runFor(0.5);
+  EXPECT_TRUE(isCentred("row/1"));
+  EXPECT_TRUE(isShown("row/1/1001"));
 }
 
 }  // namespace
