@@ -19,6 +19,7 @@ REGISTER_COMPONENT(AboutNode);
 
 void AboutNode::Init() {
   Node::Init();
+  StartPage::Instance()->appInfoForAbout += Bind(this, &AboutNode::CheckVersionResult);
   OnClick(btnCheckVersion_, Bind(this, &AboutNode::CheckVersion));
   OnClick(btnService_, &AboutNode::Service);
   OnClick(btnPrivacyPolicy_, &AboutNode::PrivacyPolicy);
@@ -33,12 +34,12 @@ void AboutNode::Service() { AgreementNode::ShowAgreement(text::kTermsTitle, text
 void AboutNode::PrivacyPolicy() { AgreementNode::ShowAgreement(text::kPrivacyTitle, text::kPrivacyContent); }
 
 void AboutNode::CheckVersion() {
-  if (const Ref<StartPage> page = StartPage::Instance()) page->isStartPage = false;
+  StartPage::Instance()->isStartPage = false;
   if (AppSettings::Current().isLocalVersion) return;
   protocol::RequestAppInfo_C2S body;
   body.set_channel(MiscUtils::GetChannel());
   body.set_platform(MiscUtils::GetPlatform());
-  Request(body).OnReply(Bind(this, &AboutNode::CheckVersionResult)).Send();
+  Request(body).Send();
 }
 
 void AboutNode::CheckVersionResult(const protocol::Msg_S2C& msg) {

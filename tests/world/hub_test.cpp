@@ -116,7 +116,7 @@ TEST_F(Hub, OnlyFullyEarnedPicturesCanBeChosenAndAChoiceIsReportedOnce) {
   EXPECT_EQ(tipText(), Translate(text::kPictureNotChanged));
 }
 
-TEST_F(Hub, SharingSurvivesAFailureAndPicturesTheRecordWithoutTheButtons) {
+TEST_F(Hub, SharingSurvivesAFailureAndPutsTheCardBackAsItWas) {
   signIn();
   WinLevelsBefore(*this, 1004);
   traffic().FailNext(protocol::ERROR_GAME_ERROR, protocol::REQUEST_COUNTRY_INFO_C2S);
