@@ -91,7 +91,7 @@ SpritePtr Bundle::LoadSprite(std::string_view name) {
 std::vector<SpritePtr> Bundle::LoadAllSprites() {
   std::vector<SpritePtr> all;
   for (const auto& [name, entry] : archive_->entries) {
-    if (entry.ends_with(kSpriteExtension)) all.push_back(LoadSprite(name));
+    if (SpritePtr sprite = LoadSprite(name)) all.push_back(std::move(sprite));
   }
   return all;
 }
