@@ -1,0 +1,65 @@
+#include "features/shop/transaction.h"
+
+#include "account/user_info_model.h"
+#include "framework/tips.h"
+#include "text/shop.h"
+
+namespace transaction {
+namespace {
+
+/// Until then a second tap is taken for a double tap, which needs no answer.
+constexpr double kQuietSeconds = 1;
+
+struct State {
+  InFlight inFlight;
+  double sentAt = 0;
+};
+
+bool SendAlone(Request& request) {
+  if (IsBusy()) return false;
+  Shared<State>().sentAt = Clock::RealTime();
+  return request.OneAtATime(Shared<State>().inFlight).Send();
+}
+
+/// The reply's standing handler puts gold, tools and membership into the user model.
+void ReadHoldingsBack() {
+  Request(protocol::REQUEST_USER_INFO_C2S).OneAtATime(Shared<State>().inFlight).Send();
+}
+
+void RecoverFromLostAnswer(Request& request, Action whenInDoubt) {
+  request.OnFailure(Unowned([whenInDoubt = std::move(whenInDoubt)](int code) {
+    const bool isLost = code == Request::kNoAnswer || code == protocol::kTransportFailure;
+    if (!isLost || UserInfoModel::Instance().CurrentToken().empty()) return;
+    ReadHoldingsBack();
+    whenInDoubt();
+  }));
+}
+
+}  // namespace
+
+bool IsBusy() {
+  const State& state = Shared<State>();
+  if (!state.inFlight) return false;
+  if (Clock::RealTime() - state.sentAt > kQuietSeconds) tips::Notice(text::kStillWaitingForServer);
+  return true;
+}
+
+bool Send(Request request, Action whenInDoubt) {
+  RecoverFromLostAnswer(request, std::move(whenInDoubt));
+  return SendAlone(request);
+}
+
+void SendEarned(Request request, Action whenInDoubt) {
+  RecoverFromLostAnswer(request, std::move(whenInDoubt));
+  Shared<State>().inFlight ? request.Send() : SendAlone(request);
+}
+
+bool SendOrder(Request request) { return SendAlone(request); }
+
+void RejectReply(std::string_view field, const std::string& value) {
+  engine::LogError(fmt::format("{} is \"{}\", which is not a number", field, value));
+  tips::Notice(text::kReplyUnreadable);
+  ReadHoldingsBack();
+}
+
+}  // namespace transaction
