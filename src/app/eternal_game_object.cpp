@@ -6,6 +6,7 @@
 #include "app/hot_fix/hot_fix_runtime_utils.h"
 #include "app/start_page.h"
 #include "engine/storage/settings_store.h"
+#include "features/vip/vip_buy_guide_tip_node.h"
 #include "framework/bundle_manager.h"
 #include "framework/common_bundles.h"
 #include "framework/page_manager.h"
@@ -37,6 +38,7 @@ constexpr float kLocationMetres = 10;
 void FitCanvas() { Screen::SetMatchHeight(EternalGameObject::CanvasMatchMethod() == 1); }
 
 void ConnectHooks() {
+  MessageProcessor::news().vipOnly = [] { VipBuyGuideTipNode::OpenNode(VipGuideType::LevelVipGuide); };
   AppHooks& hooks = AppHooks::Current();
   hooks.openSimpleTip = &tips::Notice;
   hooks.userId = [] { return UserInfoModel::Instance().UserId(); };
