@@ -11,6 +11,8 @@ BOOST_DESCRIBE_ENUM(AchievementType, Daily, MoXiGe, AiJi, YinDu, XiLa)
 enum class RewardedType { Souever, Gold };
 
 struct AchievementData {
+  bool IsClaimable() const { return isComplete && !isGetRewarded; }
+
   std::string id;
   AchievementType type = AchievementType::Daily;
   std::string titleId;  ///< The title itself, translated.
