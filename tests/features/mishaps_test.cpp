@@ -1,0 +1,178 @@
+// Every way to spend or gain something, with every way for its request to go wrong. Afterwards the client shows
+// what the server holds, and that has changed once or not at all.
+#include <boost/describe/enum_to_string.hpp>
+
+#include "engine/device/device.h"
+#include "features/shopper.h"
+#include "text/shop.h"
+#include "platform/desktop/simulated_advert.h"
+
+namespace {
+
+using server::Holdings;
+
+struct Flow {
+  const char* name;
+  protocol::ProtoId request;
+  const char* menuEntry;  ///< Null to start from the hub.
+  std::vector<const char*> taps;  ///< The last one sets off the request.
+  Holdings after;
+  const char* good = nullptr;
+  bool isOrder = false;  ///< Nothing changes unless the answer arrives, and the order is then paid.
+};
+
+// clang-format off
+const Flow kFlows[] = {
+    {"Bulbs", protocol::REQUEST_BUY_SKU_C2S, "btn_shop", {"5001", "ChooseTip/btnSure"}, {730, false, 6, 3}},
+    {"Avatar", protocol::REQUEST_BUY_SKU_C2S, "btn_shop", {"tabAvatars", "1101", "ChooseTip/btnSure"}, {900, false, 3, 3}, "1101"},
+    {"Video", protocol::REPORT_ADVERT_RECORD_C2S, "btn_shop", {"tabAvatars", "1103", "ChooseTip/btnSure"}, Shopper::kStart, "1103"},
+    {"Share", protocol::REQUEST_BUY_SKU_C2S, "btn_shop", {"tabAvatars", "1104", "ChooseTip/btnSure"}, Shopper::kStart, "1104"},
+    {"GoldPack", protocol::REQUEST_BUY_SKU_C2S, nullptr, {"MainNode/gold", "pack2/btnBuy", "btn_wechatPay"}, {1660, false, 3, 3}, nullptr, true},
+    {"Vip", protocol::REQUEST_BUY_SKU_C2S, "btn_knowVIP", {"toggleAgree", "btnBuy", "btn_aliPay"}, {2000, true, 3, 3}, nullptr, true},
+    {"Redeem", protocol::REQUEST_CDK_C2S, "btn_knowVIP", {"btnCDKY", "cdkInput", "btnExchange"}, {1500, false, 3, 3}},
+    {"SignIn", protocol::REQUEST_SIGN_C2S, "btn_sign", {"SignNode/btn_sign"}, {1050, false, 3, 3}},
+    {"Claim", protocol::REQUEST_GET_GIFT_C2S, "btn_achievement", {"9001/btn_getRewarded", "btnGetRewarded"}, {1060, false, 3, 3}},
+};
+// clang-format on
+
+BOOST_DEFINE_FIXED_ENUM_CLASS(Mishap, uint8_t, NeverServed, Cut, Garbled, Repeated, DoubleTapAndLate)
+
+class Mishaps : public Shopper, public testing::WithParamInterface<std::tuple<Flow, Mishap>> {
+ protected:
+  /// Up to the last tap, whose place it gives.
+  Vec2 approach() {
+    if (flow.menuEntry) open(flow.menuEntry);
+    for (const std::string_view path : std::span(flow.taps).first(flow.taps.size() - 1)) {
+      if (path == "toggleAgree" && get<Toggle>(path)->isOn()) continue;
+      path == "cdkInput" ? type(path, "WELCOME") : tap(path);
+    }
+    return reach(flow.taps.back());
+  }
+
+  /// Sees the share panel, the video or the payment through.
+  void finish() {
+    closeSharePanel();
+    if (isShown("SimulatedDialog")) tap("SimulatedDialog/btnSucceed");
+    settle();
+    closeTips();
+  }
+
+  void leave() {
+    closeTips();
+    for (const char* screen : {"ShopNode", "GoldStoreNode", "VipNode", "SignNode", "AchievementNode"}) {
+      NodeManager::CloseNode(screen);
+    }
+    settle();
+  }
+
+  /// The report of a video's view has the same id as its claim, and comes first.
+  void spoil(const std::function<void()>& order) {
+    if (flow.request == protocol::REPORT_ADVERT_RECORD_C2S) order();
+    order();
+  }
+
+  void expectSettled(bool isDone) {
+    EXPECT_EQ(server().GetHoldings(), isDone ? flow.after : kStart);
+    EXPECT_EQ(clientHoldings(), server().GetHoldings());
+    if (flow.good) EXPECT_EQ(good(flow.good).isSaled, isDone);
+  }
+
+  void failThriceAndThenSucceed() {
+    using engine::Device, engine::Reachability;
+    const std::function<void()> kFailures[] = {
+        [this] { spoil([this] { traffic().FailNext(protocol::ERROR_NORMAL, flow.request); }); },
+        [this] { spoil([this] { traffic().FailNext(503, flow.request); }); },
+        [] { Device::SetReachability(Reachability::None); },
+    };
+    for (const auto& fail : kFailures) {
+      const Vec2 button = approach();
+      fail();
+      tapAt(button);
+      finish();
+      Device::SetReachability(Reachability::LocalNetwork);
+      traffic().ClearFaults();
+      expectSettled(false);
+      leave();
+    }
+    tapAt(approach());
+  }
+
+  void tapTwiceAndLeave() {
+    const Vec2 button = approach();
+    spoil([this] { stallNext(flow.request); });
+    tapAt(button);
+    tapAt(button);
+    closeSharePanel();
+    leave();
+    releaseStalled();
+  }
+
+  const Flow& flow = std::get<Flow>(GetParam());
+};
+
+TEST_P(Mishaps, LeaveTheClientWithWhatTheServerHolds) {
+  if (flow.request == protocol::REQUEST_GET_GIFT_C2S) WinLevelsBefore(*this, 1011);
+  stopBeingAGuest();
+  SimulatedAdvert::Script(AdType::RewardedViewo, SimulatedAdvert::Outcome::CompleteAtOnce);
+
+  const Mishap mishap = std::get<Mishap>(GetParam());
+  if (mishap == Mishap::NeverServed) {
+    failThriceAndThenSucceed();
+  } else if (mishap == Mishap::DoubleTapAndLate) {
+    tapTwiceAndLeave();
+  } else {
+    const Vec2 button = approach();
+    spoil([&] {
+      if (mishap == Mishap::Cut) traffic().CutNext(flow.request);
+      if (mishap == Mishap::Garbled) traffic().GarbleNext(flow.request);
+      if (mishap == Mishap::Repeated) traffic().RepeatNext(flow.request);
+    });
+    tapAt(button);
+  }
+  finish();
+  if (mishap == Mishap::Garbled) EXPECT_THAT(takeErrors(), testing::Not(testing::IsEmpty()));
+
+  const bool isAnswerLost = mishap == Mishap::Cut || mishap == Mishap::Garbled;
+  expectSettled(!(isAnswerLost && flow.isOrder));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFlow, Mishaps,
+    testing::Combine(testing::ValuesIn(kFlows),
+                     testing::Values(Mishap::NeverServed, Mishap::Cut, Mishap::Garbled, Mishap::Repeated,
+                                     Mishap::DoubleTapAndLate)),
+    [](const auto& row) {
+      return fmt::format("{}_{}", std::get<Flow>(row.param).name,
+                         boost::describe::enum_to_string(std::get<Mishap>(row.param), ""));
+    });
+
+using Transactions = Shopper;
+
+TEST_F(Transactions, ASecondPurchaseWaitsForTheFirstEvenInAnotherShop) {
+  open("btn_shop");
+  tap("5001");
+  stallNext(protocol::REQUEST_BUY_SKU_C2S);
+  confirm();
+  tap("ShopNode/btnClose");
+  open("btn_shop");
+  tap("5001");
+  expectTip(text::kStillWaitingForServer);
+  releaseStalled();
+  settle();
+  EXPECT_EQ(textOf("ShopNode/goldNumText"), "730");
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
+
+TEST_F(Transactions, WhatCannotBeReadBackIsRightAfterTheNextLogin) {
+  open("btn_shop");
+  tap("5001");
+  traffic().CutNext(protocol::REQUEST_BUY_SKU_C2S);
+  traffic().FailNext(503, protocol::REQUEST_USER_INFO_C2S);
+  confirm();
+  settle();
+  EXPECT_EQ(clientHoldings(), kStart);
+  signIn();
+  EXPECT_EQ(clientHoldings(), (Holdings{730, false, 6, 3}));
+}
+
+}  // namespace
