@@ -18,8 +18,6 @@ REGISTER_COMPONENT(LevelNode);
 namespace {
 
 constexpr const char* kPageName = "ln";
-constexpr float kGoldBoxWidth = 180;
-constexpr float kGoldBoxWidthPerDigit = 12;
 /// Where the pages wait while they are being built.
 constexpr Vec2 kOutOfSight{5000, 5000};
 
@@ -90,12 +88,7 @@ void LevelNode::Clear() {
   handbookDatas_.clear();
 }
 
-void LevelNode::RefreshGold(int64_t num) {
-  const std::string label = GoldLabel(num);
-  goldText_->SetText(label);
-  LayoutRect& box = goldBgRect_->rect();
-  box.SetSize({kGoldBoxWidth + kGoldBoxWidthPerDigit * static_cast<float>(label.size()), box.height()});
-}
+void LevelNode::RefreshGold(int64_t num) { ShowGold(num, *goldText_, goldBgRect_->rect()); }
 
 void LevelNode::Refresh() {
   if (!creating_.running()) creating_ = StartRoutine(Create());

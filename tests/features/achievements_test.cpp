@@ -1,6 +1,7 @@
+#include "text/achievements.h"
+
 #include "features/shopper.h"
 #include "framework/red_manager.h"
-#include "text/achievements.h"
 
 namespace {
 

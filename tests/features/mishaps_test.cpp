@@ -1,11 +1,11 @@
-// Every way to spend or gain something, with every way for its request to go wrong. Afterwards the client shows
-// what the server holds, and that has changed once or not at all.
+// Every way to spend or gain something, with every way for its request to go wrong. Afterwards the client
+// shows what the server holds, and that has changed once or not at all.
 #include <boost/describe/enum_to_string.hpp>
 
 #include "engine/device/device.h"
 #include "features/shopper.h"
-#include "text/shop.h"
 #include "platform/desktop/simulated_advert.h"
+#include "text/shop.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ using server::Holdings;
 struct Flow {
   const char* name;
   protocol::ProtoId request;
-  const char* menuEntry;  ///< Null to start from the hub.
+  const char* menuEntry;          ///< Null to start from the hub.
   std::vector<const char*> taps;  ///< The last one sets off the request.
   Holdings after;
   const char* good = nullptr;
@@ -136,15 +136,15 @@ TEST_P(Mishaps, LeaveTheClientWithWhatTheServerHolds) {
   expectSettled(!(isAnswerLost && flow.isOrder));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryFlow, Mishaps,
-    testing::Combine(testing::ValuesIn(kFlows),
-                     testing::Values(Mishap::NeverServed, Mishap::Cut, Mishap::Garbled, Mishap::Repeated,
-                                     Mishap::DoubleTapAndLate)),
-    [](const auto& row) {
-      return fmt::format("{}_{}", std::get<Flow>(row.param).name,
-                         boost::describe::enum_to_string(std::get<Mishap>(row.param), ""));
-    });
+INSTANTIATE_TEST_SUITE_P(EveryFlow, Mishaps,
+                         testing::Combine(testing::ValuesIn(kFlows),
+                                          testing::Values(Mishap::NeverServed, Mishap::Cut, Mishap::Garbled,
+                                                          Mishap::Repeated, Mishap::DoubleTapAndLate)),
+                         [](const auto& row) {
+                           return fmt::format(
+                               "{}_{}", std::get<Flow>(row.param).name,
+                               boost::describe::enum_to_string(std::get<Mishap>(row.param), ""));
+                         });
 
 using Transactions = Shopper;
 

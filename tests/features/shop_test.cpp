@@ -1,8 +1,9 @@
+#include "text/shop.h"
+
 #include "features/shop/shop_node.h"
 #include "features/shopper.h"
 #include "text/common.h"
 #include "text/platform.h"
-#include "text/shop.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(Shop, CountsVideosAndSharesUntilTheyEarnTheGood) {
 
   // A count that is no number must not pass for 0, which would unlock.
   protocol::Msg_S2C noCount;
-  noCount.mutable_requestbuysku()->set_skuid(2003);
+  noCount.mutable_requestbuysku()->set_payment(protocol::PAY_5);
   answerNext(REQUEST_BUY_SKU_C2S, noCount);
   tap("2003");
   confirm();

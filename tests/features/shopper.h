@@ -43,11 +43,12 @@ struct Shopper : GameTest {
   /// Guests cannot buy a membership.
   static void stopBeingAGuest() { UserInfoModel::Instance().SetIsGuest(false); }
 
-  /// Takes its picture, and expects that nothing moves any more.
+  /// Expects that nothing moves any more, and takes its picture.
   void lookAt(const std::string& name) {
-    screenshot(name, 1.2);
+    runFor(1.2);
     engine::Scene::Current().TakeRedraw();
     step(20);
     EXPECT_FALSE(engine::Scene::Current().TakeRedraw()) << name << " never comes to rest";
+    screenshot(name, 0);
   }
 };

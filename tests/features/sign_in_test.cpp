@@ -1,8 +1,9 @@
+#include "text/sign_in.h"
+
 #include "features/shopper.h"
 #include "features/sign_in/sign_popups.h"
 #include "features/sign_in/sign_week.h"
 #include "framework/red_manager.h"
-#include "text/sign_in.h"
 #include "util/date_time.h"
 
 namespace {
@@ -14,10 +15,10 @@ TEST(SignWeek, EachDayTakesItsStateFromTheRecordAlone) {
     bool isVip;
     const char* states;
   } kCases[] = {
-      {"xxxxxxx", "6", false, "OOOOOOO"}, {".......", "0", true, "CNNNNNN"},
-      {"x......", "2", false, "OPCNNNN"}, {"x......", "2", true, "ORCNNNN"},
-      {"..x....", "2", true, "PRONNNN"},  {".x.....", "2", true, "POCNNNN"},
-      {"x.x....", "9", true, "OPOPPPP"},  {"x..", "1", false, "OCNNNNN"},
+      {"xxxxxxx", "6", false, "OOOOOOO"},  {".......", "0", true, "CNNNNNN"},
+      {"x......", "2", false, "OPCNNNN"},  {"x......", "2", true, "ORCNNNN"},
+      {"..x....", "2", true, "PRONNNN"},   {".x.....", "2", true, "POCNNNN"},
+      {"x.x....", "9", true, "OPOPPPP"},   {"x..", "1", false, "OCNNNNN"},
       {"........x", "8", true, "PPPPPPP"},
   };
   // The same records throughout, as from one week to the next.

@@ -1,9 +1,10 @@
+#include "text/vip.h"
+
 #include "features/shopper.h"
 #include "features/vip/vip_buy_guide_tip_node.h"
 #include "net/request.h"
 #include "text/account.h"
 #include "text/shop.h"
-#include "text/vip.h"
 
 namespace {
 

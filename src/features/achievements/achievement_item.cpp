@@ -27,7 +27,8 @@ void AchievementItem::RefreshView(bool isPlayAnim) {
   btnClick_->SetActive(!data->IsClaimable());
   btn_getRewarded_->SetActive(data->IsClaimable());
   desText_->SetText(fmt::format("{}   ({}/{})", data->desId, data->curPogress, data->pogressMax));
-  progress_->SetFillAmount(static_cast<float>(data->curPogress) / static_cast<float>(std::max(data->pogressMax, 1)));
+  progress_->SetFillAmount(static_cast<float>(data->curPogress) /
+                           static_cast<float>(std::max(data->pogressMax, 1)));
   icon_->SetColor(data->isComplete ? Color::White() : kSilhouette);
   completeIcon_->SetActive(data->isComplete && data->isGetRewarded);
   if (data->isComplete && isPlayAnim) PlayRewardedAnim();

@@ -50,8 +50,8 @@ void AchievementNode::RequestAchievementsListS2C(const protocol::Msg_S2C& msg) {
   const auto& entries = msg.requestachievementslist().achievementdata();
   LogUtils::Log(fmt::format("服务器返回成就列表：{}", entries.size()));
   for (const protocol::AchievementData& entry : entries) {
-    const AchievementDataPtr task =
-        GlobalData::Instance().achievementDatas.FindOrLog(std::to_string(entry.achievementids()), "achievement");
+    const AchievementDataPtr task = GlobalData::Instance().achievementDatas.FindOrLog(
+        std::to_string(entry.achievementids()), "achievement");
     if (!task) continue;
     task->curPogress = entry.currentwinnumber();
     task->isComplete = task->curPogress >= task->pogressMax;

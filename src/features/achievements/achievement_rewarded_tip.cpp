@@ -31,7 +31,8 @@ void ReceiveSouvenir(const AchievementData& task) {
   }
   RedManager& dots = RedManager::Instance();
   // The other types have their country's number.
-  if (task.type != AchievementType::Daily) dots.SetRed(RedManager::GetCountryRed(task.type).UnLockSouever, true);
+  if (task.type != AchievementType::Daily)
+    dots.SetRed(RedManager::GetCountryRed(task.type).UnLockSouever, true);
   dots.SetRed(RedType::Menu_Track, true);
   dots.SetRed(RedType::Track, true);
 }
@@ -58,7 +59,8 @@ void AchievementRewardedTip::RefreshView() {
   desText_->SetText(data->desId);
   rewardedNameText_->SetText(Translate(data->rewTitle));
 
-  for (const Ref<SceneObject>& offer : {bgAnim_, btnGetRewarded_, bar1_}) offer->SetActive(data->IsClaimable());
+  for (const Ref<SceneObject>& offer : {bgAnim_, btnGetRewarded_, bar1_})
+    offer->SetActive(data->IsClaimable());
   for (const Ref<SceneObject>& state : {noComplete_, bar2_}) state->SetActive(!data->IsClaimable());
   noComplete_->GetInChildren<Text>(/*includeInactive=*/true)
       ->SetText(Translate(data->isGetRewarded ? text::kAchievementClaimed : text::kAchievementUnfinished));
@@ -67,7 +69,8 @@ void AchievementRewardedTip::RefreshView() {
   goldIcon_->SetActive(isGold);
   gold_->SetActive(isGold);
   rewardedIcon_->object().SetActive(!isGold);
-  isGold ? goldText_->SetText(data->rewarded) : rewardedIcon_->SetSprite(CommonSprite("Souvenir", data->rewarded));
+  isGold ? goldText_->SetText(data->rewarded)
+         : rewardedIcon_->SetSprite(CommonSprite("Souvenir", data->rewarded));
 }
 
 void AchievementRewardedTip::GetRewarded() {

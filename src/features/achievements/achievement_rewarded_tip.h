@@ -27,6 +27,6 @@ class AchievementRewardedTip : public Component {
   Ref<Text> titleText_, desText_, rewardedNameText_, goldText_;
 
   TEMPLATE_FIELDS(AchievementRewardedTip, Component, btnGetRewarded_, noComplete_, bar1_, bar2_, gold_,
-                  goldIcon_, bgAnim_, achievementIcon_, rewardedIcon_, titleText_, desText_, rewardedNameText_,
-                  goldText_)
+                  goldIcon_, bgAnim_, achievementIcon_, rewardedIcon_, titleText_, desText_,
+                  rewardedNameText_, goldText_)
 };

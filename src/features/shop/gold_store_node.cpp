@@ -35,7 +35,8 @@ void GoldStoreNode::Open() {
   RefreshGold(UserInfoModel::Instance().GoldNum());
   const auto packs = GlobalData::Instance().goldStoreDatas.records();
   if (packs.size() > items_.size()) {
-    engine::LogWarning(fmt::format("The gold store has slots for {} of {} packs", items_.size(), packs.size()));
+    engine::LogWarning(
+        fmt::format("The gold store has slots for {} of {} packs", items_.size(), packs.size()));
   }
   for (size_t i = 0; i < items_.size(); ++i) {
     items_[i]->object().SetActive(i < packs.size());

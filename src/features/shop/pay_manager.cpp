@@ -28,12 +28,14 @@ void PayManager::RequestBuySkuResult(const Purchase& purchase, const protocol::M
 
   ThirdPartySdkManager& kits = ThirdPartySdkManager::Instance();
   const bool isVip = purchase.buyItemType == BuyItemType::VIP;
-  kits.ExpectPayment(order.orderid(),
-                     {.gold = isVip ? GlobalData::Instance().UnlockVIPRewGold : purchase.rewarded, .isVip = isVip});
+  kits.ExpectPayment(
+      order.orderid(),
+      {.gold = isVip ? GlobalData::Instance().UnlockVIPRewGold : purchase.rewarded, .isVip = isVip});
   switch (order.payment()) {
     case protocol::PAY_1:
     case protocol::PAY_7:
-      return kits.SendWechatPay(order.info(), order.orderid(), order.payment() == protocol::PAY_7, order.skuid());
+      return kits.SendWechatPay(order.info(), order.orderid(), order.payment() == protocol::PAY_7,
+                                order.skuid());
     case protocol::PAY_2:
     case protocol::PAY_6:
       return kits.SendAliPay(order.info(), order.orderid());

@@ -1,5 +1,5 @@
-// Purchases with real money. The server makes the order; the kit bridge has it paid, and grants its goods once
-// the server confirms that.
+// Purchases with real money. The server makes the order; the kit bridge has it paid, and grants its goods
+// once the server confirms that.
 #pragma once
 
 #include <string>

@@ -123,7 +123,8 @@ void ShopNode::RequestSkuListC2S() {
 
 void ShopNode::RequestSkuListS2C(const protocol::Msg_S2C& msg) {
   for (const protocol::ShopInfo& info : msg.requestskulist().shopinfo()) {
-    const ShopDataPtr good = GlobalData::Instance().shopDatas.FindOrLog(std::to_string(info.skuids()), "good");
+    const ShopDataPtr good =
+        GlobalData::Instance().shopDatas.FindOrLog(std::to_string(info.skuids()), "good");
     if (!good) continue;
     engine::LogInfo(fmt::format("商店页->服务器返回商品列表id={}拥有状态：{}  解锁进度={}/{}", good->id,
                                 BoolText(info.isfave()), info.surplusnum(), good->unlockNum));

@@ -21,7 +21,8 @@ class SignItem : public Component {
   /// For today and for a make-up day alike. `what` goes to the log.
   void Sign(const char* what);
   void RequestSign();
-  /// `signedDay` is the day as it was when it was signed: by the time of the reply its record may be next week's.
+  /// `signedDay` is the day as it was when it was signed: by the time of the reply its record may be next
+  /// week's.
   static void RequestSignS2C(SignData signedDay, const protocol::Msg_S2C& msg);
 
   Ref<SceneObject> overSign_, pastDue_, canSign_, retroactive_, notStartSign_;

@@ -55,5 +55,6 @@ class SignSevenRewarded : public Component {
   Ref<Text> goldText_;
   Ref<DailyKnowledge> dailyKnowledgeTip_;
 
-  TEMPLATE_FIELDS(SignSevenRewarded, Component, rewardedGold_, btn_getRewarded_, goldText_, dailyKnowledgeTip_)
+  TEMPLATE_FIELDS(SignSevenRewarded, Component, rewardedGold_, btn_getRewarded_, goldText_,
+                  dailyKnowledgeTip_)
 };

@@ -59,7 +59,8 @@ void Apply(const protocol::RequestSignRecord_S2C& record, const std::string& tod
     if (day.isToday) {
       isBeforeToday = false;
       day.state = date.finishsign() ? SignState::OVER : SignState::CAN;
-      if (isVip && i > 0 && days[i - 1]->state == SignState::PAST) days[i - 1]->state = SignState::RETROACTIVE;
+      if (isVip && i > 0 && days[i - 1]->state == SignState::PAST)
+        days[i - 1]->state = SignState::RETROACTIVE;
     } else if (isBeforeToday) {
       day.state = date.finishsign() ? SignState::OVER : SignState::PAST;
     }
@@ -86,7 +87,8 @@ void Receive(const SignData& day) {
     case ROCKET:
       return UserInfoModel::Instance().AddRocketNum(day.rewarded);
     case SOUVENIR:
-      if (const SouvenirDataPtr souvenir = data.souvenirDatas.FindOrLog(id, "souvenir")) souvenir->isOwn = true;
+      if (const SouvenirDataPtr souvenir = data.souvenirDatas.FindOrLog(id, "souvenir"))
+        souvenir->isOwn = true;
       return;
     case ICON:
     case BGM:
