@@ -78,7 +78,8 @@ void Timer::SetTimeTextColor(Color color) {
 }
 
 std::string Timer::GetTimerText(double time, TimeFormat format) {
-  const int whole = static_cast<int>(time);
+  // A countdown refreshes just after each whole second, and must read zero only once it has run out.
+  const int whole = static_cast<int>(countsUp() ? time : std::ceil(time));
   switch (format) {
     case TimeFormat::HHMMSS:
       hours = whole / kHour;

@@ -46,7 +46,20 @@ TEST_F(TimerTest, ADayLongCountdownKeepsTime) {
   EXPECT_NEAR(timer->currentTime, 86390, 0.02);
 }
 
+TEST_F(TimerTest, AClockCountsDownThroughEverySecondAndReadsZeroOnlyAtItsEnd) {
+  timer->timeFormat = TimeFormat::MMSS;
+  timer->isOnce = true;
+  timer->StartTime();
+  runFor(0.5);
+  for (const char* reading : {"00:03", "00:02", "00:01", "00:00"}) {
+    EXPECT_EQ(label->text(), reading);
+    EXPECT_EQ(ends == 1, label->text() == "00:00");
+    runFor(1);
+  }
+}
+
 TEST_F(TimerTest, Formats) {
+  timer->refreshSpace = 1;
   EXPECT_EQ(timer->GetTimerText(3725.4, TimeFormat::HHMMSS), "01:02:05");
   EXPECT_EQ(timer->GetTimerText(3725, TimeFormat::MMSS), "62:05");
   EXPECT_EQ(timer->GetTimerText(9.6, TimeFormat::SS), "10");
