@@ -63,7 +63,9 @@ std::string AsFileName(std::string text) {
 std::string UserId() { return AsFileName(AppHooks::Current().userId().substr(0, kMaxUserIdBytes)); }
 
 std::string NameAfterUserId() {
-  return AsFileName(fmt::format("_{}_{}_v-{}_{}.log", engine::Device::UniqueId(), MiscUtils::GetChannel(),
+  // The device id alone signs a guest in, and a log gets passed around. Its digest tells devices apart too.
+  const std::string device = MiscUtils::GetMd5Hash(engine::Device::UniqueId());
+  return AsFileName(fmt::format("_{}_{}_v-{}_{}.log", device, MiscUtils::GetChannel(),
                                 MiscUtils::GetVersionName(), MiscUtils::GetTimeStampByDateTime(LocalNow())));
 }
 
