@@ -31,6 +31,12 @@ std::optional<Msg_S2C> Decode(std::string body) {
   return bytes ? protocol::ProtobufSerilizer::DeSerialize<Msg_S2C>(*bytes) : std::nullopt;
 }
 
+/// A request that has no reply of its own is answered by the common result that names it.
+bool Answers(const Msg_S2C& reply, protocol::ProtoId request) {
+  if (const auto ownReply = protocol::ReplyIdOf(request)) return reply.protoid() == *ownReply;
+  return reply.protoid() == protocol::COMMON_RESULT_S2C && reply.commonresult().protoid() == request;
+}
+
 }  // namespace
 
 Request& Request::OnReply(Callback<const Msg_S2C&> handler) {
@@ -104,15 +110,14 @@ void Request::Complete(const engine::WebResponse& response) const {
 }
 
 void Request::Deliver(const Msg_S2C& reply) const {
-  const std::optional<protocol::ProtoId> ownReply = protocol::ReplyIdOf(envelope_.protoid());
-  const bool isClaimed = reply.protoid() == ownReply && !onReply_.empty();
+  const bool isClaimed = reply.protoid() == protocol::ReplyIdOf(envelope_.protoid()) && !onReply_.empty();
   if (!isClaimed || MessageProcessor::HasStandingHandler(reply.protoid())) {
     MessageProcessor::AnalysisMessage(reply);
   }
 
   if (reply.protoid() == protocol::COMMON_RESULT_S2C && !reply.commonresult().success()) {
     Fail(protocol::ErrorCodeOf(reply.commonresult()));
-  } else if (ownReply && reply.protoid() != ownReply) {
+  } else if (!Answers(reply, envelope_.protoid())) {
     Fail(kNoAnswer);
   } else {
     for (const auto& handler : onReply_) engine::Guarded("a reply's handler", [&] { handler(reply); });

@@ -80,6 +80,17 @@ TEST_F(Gate, ARequestEndsExactlyOnceAndFreesItsGuardWhateverHappens) {
   }
 }
 
+TEST_F(Gate, AnAnswerToSomethingElseIsNoSuccess) {
+  constexpr auto kReport = protocol::REPORT_CLICK_COUNT_C2S;
+  for (const auto& [answer, end] : {std::pair(Reply(1), Request::kNoAnswer),
+                                    {protocol::SuccessResult(kAsk), Request::kNoAnswer},
+                                    {protocol::SuccessResult(kReport), kReplied}}) {
+    traffic().AnswerNext(Encoded(answer), kReport);
+    Send(kReport);
+    EXPECT_THAT(Ends(), ElementsAre(end));
+  }
+}
+
 TEST_F(Gate, AClaimedReplyReachesNoListenerButTheStandingOnes) {
   int listened = 0;
   const auto count = Bind(this, [&listened] { ++listened; });
