@@ -113,6 +113,18 @@ TEST_F(FrameworkTest, OneBackPressClosesOneThing) {
   EXPECT_FALSE(node);
 }
 
+TEST_F(FrameworkTest, PopupsThatOverlapGiveTheBackKeyBack) {
+  const Ref<Node> node = Open();
+  const Ref<SceneObject> first = node->object().Find("popup");
+  const Ref<SceneObject> second = Instantiate(*first, node->object());
+  for (const auto& popup : {first, second}) popup->SetActive(true);
+  for (const auto& popup : {first, second}) {
+    EXPECT_FALSE(node->isRespondDeviceKeyboard);
+    popup->SetActive(false);
+  }
+  EXPECT_TRUE(node->isRespondDeviceKeyboard);
+}
+
 TEST_F(FrameworkTest, OnlyThePlayerSetsOffAQuittingTip) {
   tips::AlertOffline();
   tips::Notice(text::kOk);

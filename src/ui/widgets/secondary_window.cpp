@@ -7,6 +7,16 @@
 
 REGISTER_COMPONENT(SecondaryWindow);
 
+namespace {
+
+/// Lies on a window that popups open over.
+struct Cover : Component {
+  int popups = 0;
+  bool answeredBack = false;  ///< Before the first of them opened.
+};
+
+}  // namespace
+
 void SecondaryWindow::OnEnable() {
   isClosing_ = false;
   PlayLastAnim(true);
@@ -34,22 +44,24 @@ void SecondaryWindow::GetTouchEscape() {
   if (!InputUtils::HoldsBack(*this) || !engine::Input::TakeBack()) return;
   // A screen that was opened over this popup's own is in front of it, and goes first.
   const Ref<Node> own = object().GetInParents<Node>();
-  own&& own != NodeManager::GetLastNode(/*includeInactive=*/false) ? InputUtils::GoBack() : Close();
+  if (own && own != NodeManager::GetLastNode(/*includeInactive=*/false)) return InputUtils::GoBack();
+  Close();
 }
 
 void SecondaryWindow::PlayLastAnim(bool isOpen) {
-  if (isOpen == coveredAnsweredBack_.has_value()) return;
   const Ref<UISwitchAnimation> lastAnim = lastWindow                    ? lastWindow->switchAnimation
                                           : baseNode && switchAnimation ? baseNode->animationMian
                                                                         : nullptr;
   if (!lastAnim) return;
 
+  if (isOpen == std::exchange(isCovering_, isOpen)) return;
+
+  // Several may cover one window, and close in any order: only the last gives it its place and its key back.
+  Cover& cover = *lastAnim->object().GetOrAdd<Cover>();
+  if (isOpen ? cover.popups++ > 0 : --cover.popups > 0) return;
   bool& answersBack = lastWindow ? lastWindow->isRespondDeviceKeyboard : baseNode->isRespondDeviceKeyboard;
-  if (isOpen) {
-    coveredAnsweredBack_ = std::exchange(answersBack, false);
-  } else {
-    answersBack = *std::exchange(coveredAnsweredBack_, std::nullopt);
-  }
+  if (isOpen) cover.answeredBack = answersBack;
+  answersBack = !isOpen && cover.answeredBack;
   const bool busy = lastWindow ? lastWindow->isClosing() : baseNode->isSwitching();
   if (!busy) lastAnim->PlayAnimMoveHalf(isOpen, switchAnimation, lastAnim);
 }

@@ -38,8 +38,7 @@ class SecondaryWindow : public Component {
   void Hide();
 
   bool isClosing_ = false;
-  /// While it covers another window: whether that one answered the back key before.
-  std::optional<bool> coveredAnsweredBack_;
+  bool isCovering_ = false;
 
   TEMPLATE_FIELDS(SecondaryWindow, Component, baseNode, btnClose, btnMaskClose, btnConfirmClose, lastWindow,
                   switchAnimation, isRespondDeviceKeyboard)
