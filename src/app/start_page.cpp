@@ -7,6 +7,7 @@
 #include "account/login_manager.h"
 #include "app/eternal_game_object.h"
 #include "app/hot_fix/hot_fix_runtime_utils.h"
+#include "app/unanswered_tip.h"
 #include "app/update_version_node.h"
 #include "app/update_version_tip_node.h"
 #include "engine/storage/settings_store.h"
@@ -41,6 +42,18 @@ Manifest PackagedManifest() {
   return Manifest::Parse(text.value_or("")).value_or(Manifest());
 }
 
+/// Topmost first, so that each lets the one that it pushed aside step back.
+void CloseNodesBelow(const Node& top) {
+  std::vector<Ref<Node>> below;
+  for (const Ref<SceneObject>& sibling : top.object().parent()->children()) {
+    if (sibling.get() == &top.object()) break;
+    below.insert(below.begin(), sibling->Get<Node>());
+  }
+  for (const Ref<Node>& node : below) {
+    if (node) node->Close(false);
+  }
+}
+
 }  // namespace
 
 void StartPage::OnCreate() {
@@ -53,15 +66,13 @@ void StartPage::OnCreate() {
 
 void StartPage::Open() {
   Page::Open();
-  wasOffline_ = !MiscUtils::IsNetworkConnecting();
-  if (!wasOffline_) return CheckServerStatus();
+  if (MiscUtils::IsNetworkConnecting()) return CheckServerStatus();
   Stall(Bind(this, &StartPage::CheckServerStatus));
   tips::AlertOffline();
 }
 
 void StartPage::Update() {
-  const bool isOffline = !MiscUtils::IsNetworkConnecting();
-  if (std::exchange(wasOffline_, isOffline) && !isOffline && pendingStep_) Resuming(pendingStep_)();
+  if (pendingStep_ && MiscUtils::IsNetworkConnecting() && IsNoTipWaiting()) Resuming(pendingStep_)();
 }
 
 void StartPage::Stall(Action step) {
@@ -209,7 +220,7 @@ void StartPage::SaveVersionInfo(const std::string& version) {
 void StartPage::InitApp() {
   HotFixRuntimeUtils::LoadHotFixWithInit();
   if (!NecessaryInit()) {
-    Stall(nullptr);
+    Stall(Bind(this, &StartPage::InitApp));
     return tips::AlertAndQuit({text::kResourcesDamaged, text::kUpdateTrouble});
   }
   RemoveAllApk();
@@ -254,8 +265,6 @@ Routine StartPage::ClearAway() {
   pendingStep_ = nullptr;
   const Ref<Node> hub = NodeManager::GetNode("MainNode");
   while (hub && hub->isSwitching()) co_yield Wait::NextFrame();
-  for (const char* node : {"GuideNode", "AgreementNode", "UpdateVersionNode", "UpdateVersionTipNode"}) {
-    NodeManager::CloseNode(node, false);
-  }
+  if (hub) CloseNodesBelow(*hub);
   splash_->SetActive(false);
 }

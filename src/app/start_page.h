@@ -55,9 +55,11 @@ class StartPage : public Page {
   void OfferPackage(const protocol::RequestAppInfo_S2C& info);
   void UpdateResources(const std::string& bundleUrl);
   void OfferToSignInAgain();
+  /// What lies under the hub after a login belongs to start-up, or to the login before.
   Routine ClearAway();
 
-  /// Start-up stands still until the player answers a tip, or until the network returns and `step` runs.
+  /// Start-up stands still until the player answers a tip. Should the tip go unanswered, as all do when the
+  /// network returns, `step` runs.
   void Stall(Action step);
   /// The action for such a tip's button.
   Action Resuming(Action step);
@@ -67,7 +69,6 @@ class StartPage : public Page {
   std::optional<Manifest> bundleFiles_;
   Action pendingStep_;
   bool awaitsAppInfo_ = false;
-  bool wasOffline_ = false;
 
   TEMPLATE_FIELDS(StartPage, Page, background, iosRunning, updatePnl_, splash_, busy_)
 };

@@ -3,10 +3,10 @@
 #include "account/global_data.h"
 #include "app/eternal_game_object.h"
 #include "app/start_page.h"
+#include "app/unanswered_tip.h"
 #include "engine/device/device.h"
 #include "engine/storage/settings_store.h"
 #include "framework/common_bundles.h"
-#include "framework/tips.h"
 #include "framework/translate.h"
 #include "net/net_work_config_utils.h"
 #include "platform/third_party_sdk_manager.h"
@@ -25,12 +25,6 @@ namespace {
 constexpr int64_t kMegabyte = 1 << 20;
 
 std::string Megabytes(int64_t bytes) { return fmt::format("{:.2f}", MiscUtils::GetMillionFromByte(bytes)); }
-
-/// On carrier data the player must agree first, or quit.
-void DownloadIfAllowed(const std::string& megabytes, const Action& download) {
-  if (engine::Device::reachability() != engine::Reachability::Carrier) return download();
-  tips::AskOrQuit({Translate(text::kCarrierDataQuestion, megabytes), text::kVersionUpdateTitle, download});
-}
 
 }  // namespace
 
@@ -74,14 +68,33 @@ void UpdateVersionNode::InstallAPP(const std::string& path) {
 
 void UpdateVersionNode::OnCannotInstall(const std::string& path) {
   if (offer_ == PackageOffer::Forced) {
-    return tips::AskOrQuit({text::kCannotInstall, text::kVersionUpdateTitle,
-                            Bind(this, &UpdateVersionNode::InstallAPP, path), nullptr, text::kTryAgain,
-                            text::kLeaveGame});
+    return Insist(tips::AskOrQuit, {text::kCannotInstall, text::kVersionUpdateTitle,
+                                    Bind(this, &UpdateVersionNode::InstallAPP, path), nullptr, text::kTryAgain,
+                                    text::kLeaveGame});
   }
-  tips::Alert({text::kCannotInstall, text::kVersionUpdateTitle, Bind(this, [this] {
-                 Close(false);
-                 if (offer_ == PackageOffer::AtStartUp) StartPage::Instance()->CheckResources("");
-               })});
+  const Action goOn = Bind(this, [this] {
+    Close(false);
+    if (offer_ == PackageOffer::AtStartUp) StartPage::Instance()->CheckResources("");
+  });
+  Insist(tips::Alert, {text::kCannotInstall, text::kVersionUpdateTitle, goOn});
+}
+
+void UpdateVersionNode::DownloadIfAllowed(const std::string& megabytes, const Action& download) {
+  if (engine::Device::reachability() != engine::Reachability::Carrier) return download();
+  Insist(tips::AskOrQuit, {Translate(text::kCarrierDataQuestion, megabytes), text::kVersionUpdateTitle, download});
+}
+
+void UpdateVersionNode::Insist(void (*show)(tips::Prompt), tips::Prompt prompt) {
+  prompt.onConfirm = Bind(this, [this, confirm = prompt.onConfirm] {
+    askAgain_ = nullptr;
+    confirm();
+  });
+  askAgain_ = Unowned([show, prompt] { show(prompt); });
+  askAgain_();
+}
+
+void UpdateVersionNode::Update() {
+  if (askAgain_ && IsNoTipWaiting()) askAgain_();
 }
 
 void UpdateVersionNode::UpdateVersion(std::vector<BundleInfo> bmbis, const std::string& version,

@@ -6,6 +6,7 @@
 
 #include "app/download_manager.h"
 #include "framework/node.h"
+#include "framework/tips.h"
 
 /// Decides what follows when the host cannot install the package.
 enum class PackageOffer : uint8_t { Forced, AtStartUp, OnRequest };
@@ -19,7 +20,15 @@ class UpdateVersionNode : public Node {
   static void UpdateVersion(std::vector<BundleInfo> bmbis, const std::string& version,
                             int64_t allFilesLength);
 
+ protected:
+  void Update() override;
+
  private:
+  /// On carrier data the player must agree first, or quit.
+  void DownloadIfAllowed(const std::string& megabytes, const Action& download);
+  /// Shows a tip, again and again until the player answers it: this screen has no other way out.
+  void Insist(void (*show)(tips::Prompt), tips::Prompt prompt);
+
   void BigVersionUpdate(const std::string& version, const std::string& size);
   void DownloadAPK(const std::string& version, const std::string& size);
   void InstallAPP(const std::string& path);
@@ -35,6 +44,7 @@ class UpdateVersionNode : public Node {
   Ref<Text> describeTxt_, progressTxt_, progressNumTxt_;
   Ref<Image> downLoadingProgress_;
   PackageOffer offer_ = PackageOffer::Forced;
+  Action askAgain_;
 
   TEMPLATE_FIELDS(UpdateVersionNode, Node, onLineIcon_, offLineIcon_, describeTxt_, progressTxt_,
                   progressNumTxt_, downLoadingProgress_)

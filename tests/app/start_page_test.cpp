@@ -6,6 +6,7 @@
 #include "engine/storage/files.h"
 #include "engine/storage/settings_store.h"
 #include "framework/bundle_manager.h"
+#include "framework/tips.h"
 #include "framework/translate.h"
 #include "support/game.h"
 #include "text/common.h"
@@ -132,6 +133,14 @@ TEST_F(StartUp, WhenTheNetworkReturnsThePendingStepRunsAgain) {
   Device::SetReachability(Reachability::Carrier);
   waitForHub();
   EXPECT_FALSE(engine().quitting());
+}
+
+TEST_F(StartUp, AQuestionThatAnotherTipPushedAsideIsNotWaitedForInVain) {
+  traffic().FailNext(503, "/status");
+  EXPECT_EQ(TipAfterRestart(), Translate(text::kCheckFailed));
+  tips::Alert({text::kNetworkTrouble});
+  tap("AlertTip/btnSure");
+  waitForHub();
 }
 
 TEST_F(StartUp, ALocalVersionChecksNeitherPackageNorResourcesAndKeepsOnlyPartialPackages) {

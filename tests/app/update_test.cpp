@@ -85,6 +85,11 @@ TEST_F(Update, AForcedPackageResumesAfterACutAndGoesToTheHost) {
   engine::Device::SetReachability(engine::Reachability::Carrier);
   launch();
   tap("AlertTip/btnSure");
+  // The question outlasts a gap in the network, whose alert takes its place.
+  for (const auto reachability : {engine::Reachability::None, engine::Reachability::Carrier}) {
+    engine::Device::SetReachability(reachability);
+    step(2);
+  }
   EXPECT_EQ(tipText(), Translate(text::kCarrierDataQuestion, "1.5"));
   tap("ChooseTip/btnSure");
   WaitForTip(Translate(text::kCannotInstall));
