@@ -11,6 +11,7 @@
 #include "framework/tips.h"
 #include "net/net_work_config_utils.h"
 #include "platform/ads/advertisement_callback.h"
+#include "platform/masked.h"
 #include "platform/third_party_sdk_manager.h"
 #include "text/account.h"
 #include "util/constants.h"
@@ -25,8 +26,6 @@ namespace {
 
 /// A token that expires this soon after the last one did is not replaced unasked: that could go on for ever.
 constexpr double kQuietSecondsAfterExpiry = 60;
-/// The device id alone signs a guest in, so the log gets only this much of it.
-constexpr size_t kLoggedIdLength = 4;
 
 constexpr std::array kModeNames{"NORMAL", "AUTO", "OFFLINE"};
 
@@ -72,7 +71,6 @@ void LoginManager::CodeLogin(const std::string& phone, const std::string& phoneC
 }
 
 void LoginManager::Login() {
-  GlobalData::Instance().ReInit();
   if (GlobalData::Instance().IsOffline()) {
     tips::Ask({text::kNoNetworkNow});
     return OnLoginFailed();
@@ -94,7 +92,7 @@ protocol::RequestLogin_C2S LoginManager::Credentials() const {
   switch (loginType) {
     case protocol::LOGIN_BY_GUEST:
       body.set_machinecode(engine::Device::UniqueId());
-      LogInfo("登录使用设备号：" + body.machinecode().substr(0, kLoggedIdLength) + "***");
+      LogInfo("登录使用设备号：" + Masked(body.machinecode()));
       break;
     case protocol::LOGIN_BY_TOKEN:
       body.set_token(token);
@@ -158,12 +156,14 @@ void LoginManager::RequestLoginS2C(const protocol::Msg_S2C& msg) {
   LogInfo("客户端处理登录回包信息========Start======");
 
   curLoginMode_ = LoginMode::NORMAL;
+  // Only now: had the login failed, the player would go on with the progress in the old records.
+  GlobalData& data = GlobalData::Instance();
+  data.ReInit();
   UserInfoModel& user = UserInfoModel::Instance();
   user.RefreshUserOtherInfoData(reply.otherinfo());
   user.RefreshUserSimpleData(reply.simpleinfo());
   user.SetCurrentToken(reply.token());
 
-  GlobalData& data = GlobalData::Instance();
   data.IsSignToday = reply.otherinfo().signstate();
   RedManager::Instance().SetRed(RedType::Menu_Sign, !data.IsSignToday);
   LogUtils::Note(fmt::format("签到状态获取：{}", BoolText(data.IsSignToday)));

@@ -33,7 +33,7 @@ class LoginManager final : public Singleton<LoginManager> {
   void CheckLastLoginHistory();
   void GuestLogin();
   void CodeLogin(const std::string& phone, const std::string& phoneCode, int countdown);
-  /// Reloads the tables and, unless a player other than a guest is signed in, signs in by `loginType`.
+  /// Signs in by `loginType`, unless a player other than a guest is signed in. Success reloads the tables.
   void Login();
   void SignOut();
   /// The server no longer knows the token: forgets it, and signs in as a guest.

@@ -81,30 +81,22 @@ void LoginNode::Close(bool isActiveClose) {
   Node::Close(isActiveClose);
   LoginManager::Instance().loginOrBind = LoginOrBind::BindThird;
   if (const Ref<Node> menu = NodeManager::GetNode("MenuNode")) menu->isRespondDeviceKeyboard = true;
-  ReturnToAccount();
+  std::exchange(returnToAccount_, nullptr)();
 }
 
 void LoginNode::SwitchToOldAccount() {
   UserInfoModel& user = UserInfoModel::Instance();
-  formerToken_ = user.CurrentToken();
-  user.SetIsGuest(true);  // Nobody else may sign in.
   GlobalData& data = GlobalData::Instance();
+  returnToAccount_ = Unowned([login = data.GetLoginData(), wasGuest = user.IsGuest()] {
+    if (!login || login->token != UserInfoModel::Instance().CurrentToken()) return;
+    GlobalData::Instance().SaveCurLoginData(*login);
+    UserInfoModel::Instance().SetIsGuest(wasGuest);
+  });
+  user.SetIsGuest(true);  // Nobody else may sign in.
   data.ClearLoginData();
   data.ResetClockData();
-  data.ReInit();
   LoginManager::Instance().loginOrBind = LoginOrBind::Login;
   OpenTarget();
-}
-
-/// A player who leaves without signing in would otherwise find no progress, and no saved login at the next
-/// start.
-void LoginNode::ReturnToAccount() {
-  const std::string token = std::exchange(formerToken_, "");
-  if (token.empty() || token != UserInfoModel::Instance().CurrentToken()) return;
-  LoginManager& login = LoginManager::Instance();
-  login.loginType = protocol::LOGIN_BY_TOKEN;
-  login.token = token;
-  login.Login();
 }
 
 void LoginNode::CommonSuccessResult(const protocol::Msg_S2C& msg) {

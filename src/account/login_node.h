@@ -22,7 +22,6 @@ class LoginNode : public Node {
 
  private:
   void SetCloseBtnStatus();
-  void ReturnToAccount();
   /// Remembers the checkbox, and points at it when it is off.
   bool CheckAgreementStatu();
 
@@ -48,8 +47,8 @@ class LoginNode : public Node {
   Ref<SceneObject> loginCloseBtn_;
   Ref<UISwitchAnimation> loginAnim_;
   Ref<SceneObject> thirdBtnContent_;
-  /// Of the account that was let go of, in case the player turns back.
-  std::string formerToken_;
+  /// Takes up the account that was let go of again, unless the player has signed in to another.
+  Action returnToAccount_;
 
   TEMPLATE_FIELDS(LoginNode, Node, btn_sendCode_, btn_codeLogin_, btn_wechatLogin_, btn_QQLogin_,
                   btn_iOSLogin_, btn_TOS_, btn_PRIVACYPOLICY_, phoneNumberInput_, codeInput_, agreementCa_,

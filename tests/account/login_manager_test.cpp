@@ -2,7 +2,9 @@
 
 #include "account/global_data.h"
 #include "account/user_info_model.h"
+#include "engine/device/device.h"
 #include "engine/storage/files.h"
+#include "framework/node_manager.h"
 #include "framework/translate.h"
 #include "support/game.h"
 #include "text/account.h"
@@ -18,7 +20,7 @@ struct Login : GameTest {
   protocol::RequestLogin_C2S LastLogin() { return received(kLogin).back().requestlogin(); }
 };
 
-TEST_F(Login, TheTokenIsInNoLogAndNoFile) {
+TEST_F(Login, NeitherTokenNorDeviceIdIsGivenAway) {
   std::mutex mutex;
   std::string log;
   const engine::LogListener listener([&](const engine::LogEntry& entry) {
@@ -31,9 +33,12 @@ TEST_F(Login, TheTokenIsInNoLogAndNoFile) {
   signIn();
   runFor(11);
   const std::string second = user().CurrentToken();
+  const std::string device = engine::Device::UniqueId();
   stopEngine();
+  EXPECT_EQ(log.find(device), std::string::npos);
 
   for (const auto& file : std::filesystem::recursive_directory_iterator(dataFolder())) {
+    EXPECT_EQ(file.path().string().find(device), std::string::npos);
     log += engine::ReadFile(file).value_or("");
   }
   ASSERT_NE(log.find("REQUEST_LOGIN_S2C"), std::string::npos);
@@ -66,6 +71,29 @@ TEST_F(Login, ManyRefusalsOfOneTokenMakeOneLoginAndASecondExpiryMakesNone) {
   runFor(1);
   EXPECT_EQ(received(kLogin).size(), 2u);
   EXPECT_EQ(manager().GetCurLoginMode(), LoginManager::LoginMode::OFFLINE);
+}
+
+TEST_F(Login, AFailedLoginKeepsTheProgressAndOneThatSucceedsLeavesOnlyTheHub) {
+  signIn();
+  const auto mexico = [] { return GlobalData::Instance().countryDatas.Find(CountryEnum::MOXIGE); };
+  const CountryDataPtr before = mexico();
+  const Ref<Node> hub = NodeManager::GetNode("MainNode");
+  for (const char* screen : {"TestNode", "AboutNode"}) {
+    NodeManager::OpenNode(screen);
+    runFor(1);
+  }
+
+  traffic().FailNext(500, kLogin);
+  manager().GuestLogin();
+  runFor(1);
+  EXPECT_EQ(mexico(), before);
+
+  manager().GuestLogin();
+  waitForHub();
+  runFor(1);
+  EXPECT_NE(mexico(), before);
+  EXPECT_FALSE(NodeManager::GetLastButOneNode());
+  EXPECT_EQ(hub->main->rect().localPosition(), Vec3(0));
 }
 
 TEST_F(Login, TheHubOpensEvenWithoutAPlayOrder) {

@@ -204,8 +204,9 @@ TEST_F(LoginScreens, APhoneThatIsTakenOffersItsAccountAndTheWayBack) {
   offer();
   tap("ChooseTip/btnSure");
   EXPECT_FALSE(GlobalData::Instance().GetLoginData());
+  traffic().FailNext(500, REQUEST_LOGIN_C2S);  // The way back must not depend on the server.
   tap("loginPanl/btnClose");
-  waitForHub();
+  waitUntilGone("LoginNode");
   EXPECT_EQ(user().UserId(), other);
   EXPECT_FALSE(user().IsGuest());
   EXPECT_TRUE(GlobalData::Instance().GetLoginData());
@@ -216,6 +217,9 @@ TEST_F(LoginScreens, APhoneThatIsTakenOffersItsAccountAndTheWayBack) {
   tap("btn_sendCode");
   expectTip(text::kCodeSentToPhone);
   type("codeInput", server().LastPhoneCode());
+  tap("btn_codeLogin");
+  step(5);
+  closeTips();
   tap("btn_codeLogin");
   waitForHub();
   EXPECT_EQ(user().UserId(), owner);
