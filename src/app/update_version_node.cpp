@@ -69,8 +69,8 @@ void UpdateVersionNode::InstallAPP(const std::string& path) {
 void UpdateVersionNode::OnCannotInstall(const std::string& path) {
   if (offer_ == PackageOffer::Forced) {
     return Insist(tips::AskOrQuit, {text::kCannotInstall, text::kVersionUpdateTitle,
-                                    Bind(this, &UpdateVersionNode::InstallAPP, path), nullptr, text::kTryAgain,
-                                    text::kLeaveGame});
+                                    Bind(this, &UpdateVersionNode::InstallAPP, path), nullptr,
+                                    text::kTryAgain, text::kLeaveGame});
   }
   const Action goOn = Bind(this, [this] {
     Close(false);
@@ -81,7 +81,8 @@ void UpdateVersionNode::OnCannotInstall(const std::string& path) {
 
 void UpdateVersionNode::DownloadIfAllowed(const std::string& megabytes, const Action& download) {
   if (engine::Device::reachability() != engine::Reachability::Carrier) return download();
-  Insist(tips::AskOrQuit, {Translate(text::kCarrierDataQuestion, megabytes), text::kVersionUpdateTitle, download});
+  Insist(tips::AskOrQuit,
+         {Translate(text::kCarrierDataQuestion, megabytes), text::kVersionUpdateTitle, download});
 }
 
 void UpdateVersionNode::Insist(void (*show)(tips::Prompt), tips::Prompt prompt) {

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "framework/root_host.h"
 #include "ui/widgets/pointer_listener.h"
+#include "util/global_variable_utils.h"
 #include "util/log_utils.h"
 
 namespace {
@@ -66,11 +67,7 @@ Ref<SceneObject> UIUtils::CreateGameObject(const Ref<SceneObject>& parent, const
 
 void UIUtils::AttachAndReset(const Ref<SceneObject>& go, const Ref<SceneObject>& parent,
                              const Ref<SceneObject>& model) {
-  go->SetParent(parent);
-  go->rect().SetLocalScale(Vec3(1));
-  go->rect().SetLocalPosition(model ? model->rect().localPosition() : Vec3(0));
-  go->rect().SetOffsets(model ? model->rect().offsetMin() : Vec2(0),
-                        model ? model->rect().offsetMax() : Vec2(0));
+  FrameworkNecessaryUtils::AttachAndReset(*go, parent, model);
 }
 
 void UIUtils::RegisterButton(std::string_view buttonPath, Action action, const Ref<SceneObject>& parent) {

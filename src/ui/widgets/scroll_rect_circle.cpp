@@ -21,7 +21,8 @@ void ScrollRectCircle::OnScrollValueChanged(Vec2 position) {
   if (!axis || isDraging || content.childCount() < kFewestItems) return;
   if (content.rect().size()[*axis] < 2 * scrollRect.view().rect().size()[*axis]) return;
 
-  const bool low = position[*axis]<limitPosition.x, high = position[*axis]> limitPosition.y;
+  const bool low = position[*axis] < limitPosition.x;
+  const bool high = position[*axis] > limitPosition.y;
   // The position grows as the content moves towards the negative on either axis.
   if (low || high) paging::Extend(content, *axis, paging::TravelOf(high ? -1 : 1, *axis));
 }
