@@ -32,6 +32,9 @@ void UpdateVersionNode::UpdateApk(const std::string& version, const std::string&
                                   PackageOffer offer) {
   if (const auto node = NodeManager::OpenFloatNode<UpdateVersionNode>()) {
     node->offer_ = offer;
+    // A download is retried for ever, so a player who came from the game must be able to go back to it.
+    node->isRespondDeviceKeyboard = offer == PackageOffer::OnRequest;
+    node->closeAction = [] { DownloadManager::Instance().CloseAllThread(); };
     node->BigVersionUpdate(version, apkSize);
   }
 }

@@ -15,6 +15,11 @@ namespace {
 
 constexpr const char* kLastOfferKey = "lastUpdateTipKey";
 
+/// After a resource update the installed version is above the newest package's.
+bool IsNewer(const std::string& version) {
+  return IsVersion(version) && MiscUtils::CheckVersion(version, MiscUtils::GetVersionName()) > 0;
+}
+
 void ResumeStartUp() {
   if (const Ref<StartPage> page = StartPage::Instance()) page->CheckResources("");
 }
@@ -23,7 +28,7 @@ void ResumeStartUp() {
 
 void UpdateVersionTipNode::OpenNode(const protocol::RequestAppInfo_S2C& requestAppInfo, bool isOpen) {
   const std::string& version = requestAppInfo.version();
-  if (isOpen && version == MiscUtils::GetVersionName()) {
+  if (isOpen && !IsNewer(version)) {
     if (NodeManager::GetNode("AboutNode")) tips::Notice(text::kUpToDate);
     return;
   }

@@ -133,6 +133,23 @@ TEST_F(Update, AnOptionalPackageIsOfferedOnceAndNeverHoldsThePlayerUp) {
   EXPECT_EQ(received(protocol::REQUEST_LOGIN_C2S).size(), logins);
 }
 
+TEST_F(Update, InMidGameOnlyANewerPackageIsOfferedAndItsDownloadCanBeLeft) {
+  signIn();
+  engine::SettingsStore::SetString("versionNo", "1.0.7");
+  protocol::RequestAppInfo_S2C info;
+  for (const std::string version : {"1.0.0", "1.0.7", "../1", "1.1.0"}) {
+    info.set_version(version);
+    UpdateVersionTipNode::OpenNode(info, true);
+    EXPECT_EQ(isShown("UpdateVersionTipNode"), version == "1.1.0") << version;
+  }
+
+  setWaitForWeb(false);  // The server has no such package.
+  tap("UpdateVersionTipNode/btnUpdate");
+  waitFor("UpdateVersionNode");
+  back();
+  waitUntilGone("UpdateVersionNode");
+}
+
 TEST_F(Update, ABatchKeepsOnlyBytesThatBelongToItsFiles) {
   signIn();
   struct Leftover {
