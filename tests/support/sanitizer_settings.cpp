@@ -1,7 +1,11 @@
-// What LeakSanitizer must overlook in a test program: memory that libraries keep for the life of the process.
+// How the sanitizers run in a test program.
 
 extern "C" {
 
+// The defaults suit a long-running program. In a test they mostly buy page faults.
+const char* __asan_default_options() { return "max_uar_stack_size_log=16:quarantine_size_mb=64"; }
+
+// What libraries keep for the life of the process.
 const char* __lsan_default_suppressions() {
   return "leak:libSDL2\nleak:libmonosgen-2.0\nleak:_dri.so\nleak:libEGL\nleak:libLLVM\n";
 }

@@ -1,0 +1,188 @@
+// The whole app against a local server: the slowest frame of opening a screen, a frame of scrolling it,
+// and how the heap grows over a long session. Frames count all work up to the finished meshes.
+
+#include <chrono>
+#include <numeric>
+#include <regex>
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include "account/global_data.h"
+#include "engine/main_thread.h"
+#include "framework/node_manager.h"
+#include "net/message_processor.h"
+#include "support/player.h"
+#include "support/travel.h"
+
+namespace {
+
+using Time = std::chrono::steady_clock;
+
+/// A member who has nearly finished Mexico, on the hub.
+class Session : public Game {
+ public:
+  Session() {
+    engine().frameEnds += Bind(this, &Session::EndFrame);
+    signIn();
+    setHoldings({.gold = 500, .vip = true});
+    WinLevelsBefore(*this, 1032);
+  }
+
+  void OpenLevels() {
+    EnterCountry(*this);
+    runFor(0.5);
+    if (!isShown("handBookGuideObj")) return;
+    tap("handBookGuideObj/btn_handbook");
+    tap("handbookTip/btnBack");
+    waitUntilGone("handbookTip");
+  }
+
+  /// The seconds that each frame took, from now until `act` is over and the screen has settled.
+  std::vector<double> FramesOf(const std::function<void(Session&)>& act) {
+    frames_.clear();
+    act(*this);
+    runFor(0.6);
+    return frames_;
+  }
+
+  bool buildsMeshes = true;
+
+ protected:
+  void beforeFrame() override {
+    Game::beforeFrame();
+    frameStart_ = Time::now();
+  }
+
+ private:
+  void EndFrame() {
+    if (buildsMeshes && engine::Scene::Current().TakeRedraw()) Screen::BuildMeshes();
+    frames_.push_back(std::chrono::duration<double>(Time::now() - frameStart_).count());
+  }
+
+  Time::time_point frameStart_;
+  std::vector<double> frames_;
+};
+
+using Step = std::function<void(Session&)>;
+
+Step Tap(std::string path) {
+  return [=](Session& session) { session.tap(path); };
+}
+
+Step Menu(std::string entry) {
+  return [=](Session& session) { OpenMenuEntry(session, entry); };
+}
+
+void Stay(Session&) {}
+
+void OpenLongRanking(Session& session) {
+  OpenMenuEntry(session, "btn_rank");
+  protocol::Msg_S2C reply;
+  reply.set_protoid(protocol::REQUEST_USER_RANKING_S2C);
+  for (int i = 0; i < 200; ++i) {
+    protocol::UserRanking& entry = *reply.mutable_requestuserranking()->add_rankinglist();
+    entry.set_index(i + 1);
+    entry.mutable_userinfo()->set_userid(std::to_string(i));
+    entry.mutable_userinfo()->set_nickname(fmt::format("Traveller {}", i));
+  }
+  // Within a frame, so that it is timed.
+  engine::MainThread::Post(Unowned([reply] { MessageProcessor::AnalysisMessage(reply); }));
+  session.step();
+}
+
+/// Each time in a new run of the app, so that no picture or glyph is ready yet.
+void SlowestFrame(benchmark::State& state, const Step& approach, const Step& open) {
+  for (auto _ : state) {
+    Session session;
+    approach(session);
+    state.SetIterationTime(std::ranges::max(session.FramesOf(open)));
+  }
+}
+
+void ScrollingFrame(benchmark::State& state, const Step& approach, Vec2 stroke) {
+  Session session;
+  approach(session);
+  for (auto _ : state) {
+    const std::vector<double> frames = session.FramesOf([&](Session& self) {
+      self.dragBetween(Screen::Size() / 2.0f - stroke, Screen::Size() / 2.0f + stroke, 30);
+    });
+    stroke = -stroke;
+    state.SetIterationTime(std::accumulate(frames.begin(), frames.begin() + 32, 0.0) / 32);
+  }
+}
+
+/// What the main thread's heap holds. The server runs on other threads, which have heaps of their own.
+double HeapMebibytes() {
+  char* text = nullptr;
+  size_t length = 0;
+  FILE* stream = open_memstream(&text, &length);
+  malloc_info(0, stream);
+  fclose(stream);
+  const std::string report(std::unique_ptr<char, decltype(&free)>(text, free).get(), length);
+  const auto bytes = [&](const std::string& kind) {
+    std::smatch match;
+    std::regex_search(report, match, std::regex("type=\"" + kind + "\"[^>]* size=\"(\\d+)\""));
+    return std::stod(match[1]);
+  };
+  return (bytes("current") - bytes("rest") - bytes("fast") + static_cast<double>(mallinfo2().hblkhd)) /
+         (1 << 20);
+}
+
+void PlayAndBrowse(Session& session, int rounds) {
+  constexpr const char* kScreens[] = {"ShopNode",      "SignNode",        "AchievementNode", "RankNode",
+                                      "TrackNode",     "VipNode",         "AboutNode",       "SettingNode",
+                                      "GoldStoreNode", "PersonalInfoNode"};
+  for (int round = 0; round < rounds; ++round) {
+    EnterLevel(session, 1029 + round % 3);
+    SolveBoard(session);
+    session.tap("completeTip/btn_collect");
+    WaitForLevels(session);
+    for (const char* screen : kScreens) {
+      NodeManager::OpenNode(screen);
+      session.runFor(0.3);
+      Screen::Capture();
+      NodeManager::CloseNode(screen);
+      session.waitUntilGone(screen);
+    }
+  }
+}
+
+/// Over 100 levels and 1,000 screen openings, once the caches are warm.
+void HeapGrowth(benchmark::State& state) {
+  Session session;
+  session.buildsMeshes = false;
+  session.OpenLevels();
+  PlayAndBrowse(session, 9);
+  const double before = HeapMebibytes();
+  for (auto _ : state) PlayAndBrowse(session, 100);
+  session.FramesOf(Stay);
+  state.counters["MiB"] = HeapMebibytes() - before;
+}
+
+const bool kRegistered = [] {
+  const auto add = [](const std::string& name, auto function, auto... arguments) {
+    benchmark::RegisterBenchmark(name.c_str(), function, arguments...)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+  };
+  const Step levels = &Session::OpenLevels;
+  add("Open/Hub", SlowestFrame, Stay, [](Session& session) {
+    NodeManager::CloseNode("MainNode", false);
+    engine::MainThread::Post([] { NodeManager::OpenNode("MainNode"); });
+  });
+  add("Open/Menu", SlowestFrame, Stay, Tap("btn_menu"));
+  add("Open/Profile", SlowestFrame, Stay, Menu("btn_persional"));
+  add("Open/Levels", SlowestFrame, Stay, [](Session& session) { EnterCountry(session); });
+  add("Open/StartPopup", SlowestFrame, levels, Tap("pages/1031"));
+  add("Open/Handbook", SlowestFrame, levels, Tap("orginBtnTrans/btn_handbook"));
+  add("Open/Ranking200", SlowestFrame, Stay, OpenLongRanking);
+  add("Scroll/Hub", ScrollingFrame, Stay, Vec2(-300, 0));
+  add("Scroll/Levels", ScrollingFrame, levels, Vec2(300, 0));
+  add("Scroll/Ranking200", ScrollingFrame, OpenLongRanking, Vec2(0, 400));
+  benchmark::RegisterBenchmark("HeapGrowth", HeapGrowth)->Iterations(1)->Unit(benchmark::kSecond);
+  return true;
+}();
+
+}  // namespace
