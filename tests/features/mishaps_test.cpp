@@ -105,6 +105,7 @@ class Mishaps : public Shopper, public testing::WithParamInterface<std::tuple<Fl
     closeSharePanel();
     leave();
     releaseStalled();
+    traffic().ClearFaults();  // A video's second report may still be on its way.
   }
 
   const Flow& flow = std::get<Flow>(GetParam());
