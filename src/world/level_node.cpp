@@ -31,6 +31,9 @@ void LevelNode::Init() {
   handbookRed_->RegistRedItem();
 
   UserInfoModel::Instance().usergoldChange += Bind(this, &LevelNode::RefreshGold);
+  if (UserInfoModel& user = UserInfoModel::Instance(); !user.IsVip()) {
+    user.userVipChange += Bind(this, &LevelNode::OpenVipLevels);
+  }
   LevelManager::Instance().pictureFound += Bind(this, &LevelNode::AddPicture);
   MessageProcessor::news().userAction += Bind(this, &LevelNode::RequestUserAction);
   MessageProcessor::news().userActionReported += Bind(this, &LevelNode::SetGuidInfo, false);
@@ -89,6 +92,12 @@ void LevelNode::Clear() {
 }
 
 void LevelNode::RefreshGold(int64_t num) { ShowGold(num, *goldText_, goldBgRect_->rect()); }
+
+void LevelNode::OpenVipLevels(bool isVip) {
+  if (!isVip) return;
+  UserInfoModel::Instance().userVipChange.Remove(this);
+  LevelManager::Instance().RequestGameLevelStatus();
+}
 
 void LevelNode::Refresh() {
   if (!creating_.running()) creating_ = StartRoutine(Create());

@@ -34,6 +34,8 @@ class LevelNode : public Node {
  private:
   void DressForCountry();
   void RefreshGold(int64_t num);
+  /// For a player who joins from a level's guide, and comes straight back to that level.
+  void OpenVipLevels(bool isVip);
   void Refresh();
   void Clear();
 

@@ -76,7 +76,8 @@ TEST_F(WaysToTheShop, AVipLevelOpensForWhoeverJoinsFromItsGuide) {
 }
 
 TEST_F(WaysToTheShop, APaymentThatIsNeverConfirmedArrivesWithTheNextLogin) {
-  for (int poll = 0; poll < 4; ++poll) traffic().FailNext(protocol::ERROR_NORMAL, protocol::REQUEST_PAY_RESULT_C2S);
+  for (int poll = 0; poll < 4; ++poll)
+    traffic().FailNext(protocol::ERROR_NORMAL, protocol::REQUEST_PAY_RESULT_C2S);
   tap("MainNode/gold");
   payFor("pack1");
   runUntil([this] { return tipText() == Translate(text::kPayFailed); });
