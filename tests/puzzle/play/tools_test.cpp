@@ -90,7 +90,7 @@ TEST_F(Tools, TheFirstRocketIsFree) {
   EXPECT_THAT(received(REQUEST_USE_AUTO_TAG_C2S), testing::IsEmpty());
 }
 
-TEST_F(Tools, AreBoughtWithGold) {
+TEST_F(Tools, AreBoughtWithExactlyEnoughGoldAndOtherwiseTheStoreOpens) {
   play(kFirstPicture);
   setHoldings({.gold = 119});
   int64_t announced = -1;
@@ -103,6 +103,14 @@ TEST_F(Tools, AreBoughtWithGold) {
   EXPECT_EQ(announced, 19);
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
   closeTips();
+
+  tap("rocket");
+  confirm();
+  waitFor("GoldStoreNode");
+  EXPECT_TRUE(screen->isPause);
+  runFor(0.5);
+  back();
+  WaitForBoard(*this);
 
   setHoldings({.gold = 20});
   tap("rocket");
