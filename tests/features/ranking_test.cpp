@@ -1,0 +1,183 @@
+#include "account/user_info_model.h"
+#include "features/ranking/rank_node.h"
+#include "framework/translate.h"
+#include "net/message_processor.h"
+#include "support/travel.h"
+#include "text/ranking.h"
+
+namespace {
+
+using protocol::REQUEST_ADD_FRIEND_C2S, protocol::REQUEST_DELETE_FRIEND_C2S, protocol::REQUEST_QUERY_FRIEND_C2S,
+    protocol::REQUEST_USER_RANKING_C2S;
+using testing::IsEmpty, testing::SizeIs;
+
+struct Ranking : GameTest {
+  /// The menu lets no guest in, so the player links WeChat first.
+  void open(bool vip = true) {
+    signIn();
+    OpenMenuEntry(*this, "btn_rank");
+    tap("LoginNode/btnBindingWechat");
+    tap("SimulatedDialog/btnSucceed");
+    waitUntilGone("LoginNode");
+    closeTips();
+    setHoldings({.vip = vip});
+    isShown("MenuNode") ? tap("MenuNode/btn_rank") : OpenMenuEntry(*this, "btn_rank");
+  }
+  static std::string Row(int index) { return "RankNode/scroll/" + std::to_string(index); }
+  void doubleTap(const std::string& path) {
+    const Vec2 point = reach(path);
+    tapAt(point);
+    tapAt(point);
+  }
+  void hold(const std::string& path) {
+    press(reach(path));
+    runFor(1);
+    release();
+  }
+};
+
+TEST_F(Ranking, IsOfferedToAPlayerWhoIsNoMember) {
+  open(/*vip=*/false);
+  tap("VipBuyGuideTipNode/btnClose");
+  waitUntilGone("RankNode");
+  EXPECT_THAT(received(REQUEST_USER_RANKING_C2S), IsEmpty());
+}
+
+TEST_F(Ranking, AFriendIsAddedFromTheirCardAndRemovedAgain) {
+  open();
+  waitFor("RankNode/noFriends");
+  screenshot("ranking_no_friends");
+  tap("RankNode/btnHelp");
+  screenshot("ranking_help");
+  back();
+  tap("worldToggle");
+  tap("worldToggle");
+  screenshot("ranking_world");
+  ASSERT_THAT(received(REQUEST_USER_RANKING_C2S), SizeIs(2));
+  EXPECT_EQ(received(REQUEST_USER_RANKING_C2S)[1].requestuserranking().pagenum(), 200);
+
+  doubleTap(Row(1));
+  screenshot("player_card");
+  EXPECT_EQ(textOf("resumeTip/nameText"), "Sample Omar");
+  traffic().FailNext(protocol::ERROR_USER_NULL, REQUEST_ADD_FRIEND_C2S);
+  tap("resumeTip/btnAdd");
+  step(5);
+  closeTips();
+  doubleTap("resumeTip/btnAdd");
+  waitUntilGone("resumeTip");
+  EXPECT_THAT(received(REQUEST_ADD_FRIEND_C2S), SizeIs(2));
+  closeTips();
+
+  tap(Row(1));
+  doubleTap("resumeTip/btnRemove");
+  waitUntilGone("resumeTip");
+  EXPECT_THAT(received(REQUEST_DELETE_FRIEND_C2S), SizeIs(1));
+  tap(Row(1));
+  EXPECT_EQ(textOf("resumeTip/nameText"), "Sample Omar");
+  tap("resumeTip/btnAdd");
+  waitUntilGone("resumeTip");
+  EXPECT_EQ(tipText(), Translate(text::kFriendAdded));
+  closeTips();
+
+  tap("selfItem");
+  screenshot("player_card_own");
+  EXPECT_FALSE(isShown("resumeTip/btnAdd") || isShown("resumeTip/btnRemove"));
+  tap("resumeTip/btnShare");
+  tap("ShareNode/btnClose");
+  EXPECT_FALSE(isShown("resumeTip"));
+}
+
+TEST_F(Ranking, FriendsAreFoundByNameAndRemovedByALongPress) {
+  open();
+  tap("btnAddFriend");
+  screenshot("find_friends");
+  type("serachInput", "nobody");
+  waitFor("serachNull");
+  EXPECT_EQ(tipText(), Translate(text::kNoSuchPlayer));
+  closeTips();
+
+  // A refused addition marks no row, not even when a later one succeeds.
+  tap("btnRefresh");
+  step(5);
+  const auto rows = waitFor("addFriendTip/list/content")->children();
+  const auto add = [&](int row) {
+    tapAt(rows.at(row)->Find("btnAdd")->rect().worldBounds().center());
+    runFor(0.2);
+    closeTips();
+  };
+  traffic().FailNext(protocol::ERROR_USER_NULL, REQUEST_ADD_FRIEND_C2S);
+  add(0);
+  add(1);
+  EXPECT_FALSE(rows[0]->Find("overAdd")->activeSelf());
+  EXPECT_TRUE(rows[1]->Find("overAdd")->activeSelf());
+
+  // The answer to an earlier search does not replace that to a later one.
+  stallNext(REQUEST_QUERY_FRIEND_C2S);
+  type("serachInput", "Ana");
+  runUntil([&] { return received(REQUEST_QUERY_FRIEND_C2S).back().requestqueryfriend().useridorname() != "nobody"; });
+  type("serachInput", "Priya");
+  waitUntilGone("addFriendTip/refreshMask");
+  releaseStalled();
+  runFor(0.2);
+  EXPECT_EQ(textOf("addFriendTip/list/nameText"), "Sample Priya");
+  tap("addFriendTip/list/btnAdd");
+  waitFor("addFriendTip/overAdd");
+  tap("addFriendTip/btnBack");
+  screenshot("ranking_friends");
+
+  hold(Row(0));
+  screenshot("remove_friend");
+  tap("removeFriendTip/btnCancel");
+  EXPECT_EQ(textOf(Row(0) + "/nameText"), "Sample Omar");
+  hold(Row(0));
+  doubleTap("removeFriendTip/btnRemove");
+  waitUntilGone("removeFriendTip");
+  EXPECT_THAT(received(REQUEST_DELETE_FRIEND_C2S), SizeIs(1));
+  EXPECT_EQ(textOf(Row(0) + "/nameText"), "Sample Priya");
+  tap(Row(0));
+  waitFor("resumeTip/btnRemove");
+}
+
+TEST_F(Ranking, ALateListIsDroppedAndALostOneCanBeAskedForAgain) {
+  open();
+  waitFor(Row(0));
+  stallNext(REQUEST_USER_RANKING_C2S);
+  tap("worldToggle");
+  runUntil([&] { return received(REQUEST_USER_RANKING_C2S).size() == 2; });
+  tap("friendToggle");
+  releaseStalled();
+  waitFor(Row(0));
+  runFor(0.2);
+  EXPECT_FALSE(isShown(Row(1)));
+
+  traffic().CutNext(REQUEST_USER_RANKING_C2S);
+  tap("worldToggle");
+  waitFor("notLoaded");
+  closeTips();
+  screenshot("ranking_failed");
+  tap("btnRetry");
+  waitFor(Row(1));
+}
+
+TEST_F(Ranking, ALongListOfOddEntriesIsShownToItsEnd) {
+  open();
+  waitFor(Row(0));
+  protocol::Msg_S2C reply;
+  reply.set_protoid(protocol::REQUEST_USER_RANKING_S2C);
+  for (int i = 0; i < 200; ++i) {
+    protocol::UserRanking& entry = *reply.mutable_requestuserranking()->add_rankinglist();
+    entry.set_index(i < 100 ? i + 1 : 0);
+    entry.mutable_userinfo()->set_userid(std::to_string(i));
+    entry.mutable_userinfo()->set_nickname("<color=#FF0000>" + std::to_string(i));
+    entry.mutable_userinfo()->set_avatar("unheard of");
+  }
+  MessageProcessor::AnalysisMessage(reply);
+  get<RecyclingList>("RankNode/scroll")->ScrollTo(199);
+  EXPECT_EQ(textOf(Row(199) + "/rankText"), "100+");
+  EXPECT_EQ(get<Image>(Row(199) + "/icon")->sprite()->name(), "icon_0");
+  EXPECT_LT(waitFor("RankNode/scroll/content")->childCount(), 20);
+  tap(Row(198));
+  EXPECT_EQ(textOf("resumeTip/nameText"), "<color=#FF0000>198");
+}
+
+}  // namespace
