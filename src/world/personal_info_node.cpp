@@ -30,7 +30,7 @@ void PersonalInfoNode::Init() {
 
 void PersonalInfoNode::Open() {
   Node::Open();
-  if (GlobalData::Instance().IsOffline()) tips::Notice(text::kProfileMayBeStale);
+  if (GlobalData::Instance().IsOffline()) tips::Notice(text::kCheckConnection);
   const UserInfoModel& user = UserInfoModel::Instance();
   RefreshIcon();
   nickNameInput_->SetText(user.NickName());

@@ -1,0 +1,3 @@
+#include "features/settings/help_tip.h"
+
+REGISTER_COMPONENT(HelpTip);
