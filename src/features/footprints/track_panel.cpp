@@ -7,6 +7,7 @@
 #include "text/common.h"
 #include "text/footprints.h"
 #include "util/ui_utils.h"
+#include "world/play_time_label.h"
 
 REGISTER_COMPONENT(TrackPanel);
 
@@ -38,7 +39,7 @@ void TrackPanel::OnTabChanged(bool isOn) {
 }
 
 void TrackPanel::RefreshView() {
-  playTimeText_->SetText(data->playTime);
+  playTimeText_->SetText(PlayTimeLabel(data->playTime));
   starNumText_->SetText(fmt::format("{}/{}", data->starCurNum, data->starNum));
   picNumText_->SetText(fmt::format("{}/{}", data->picCurNum, data->picNum));
   LightResult();
