@@ -4,7 +4,6 @@
 #include "framework/red_manager.h"
 #include "text/common.h"
 #include "ui/widgets/pointer_listener.h"
-#include "util/constant_utils.h"
 #include "util/log_utils.h"
 #include "util/runtime_tool.h"
 #include "world/level_manager.h"
@@ -77,7 +76,4 @@ void HandbookTip::OnPanel1ItemChagne(const Ref<SceneObject>& go, float scaleSpac
   go->Get<CanvasGroup>()->SetAlpha(std::max(kSideCardAlpha, 1 - scaleSpaceToCenter));
 }
 
-void HandbookTip::Share() {
-  ShareNode::OpenSharePanelForUrl(ConstantUtils::ShareSettingNode, text::kAppName, ConstantUtils::WebAddKid(),
-                                  text::kShareInvitation, nullptr, nullptr);
-}
+void HandbookTip::Share() { ShareNode::RecommendToFriend(); }

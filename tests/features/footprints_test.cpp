@@ -1,3 +1,5 @@
+#include "text/footprints.h"
+
 #include "account/global_data.h"
 #include "engine/web/web_request.h"
 #include "framework/red_manager.h"
@@ -5,7 +7,6 @@
 #include "platform/desktop/desktop_host.h"
 #include "protocol/base64.h"
 #include "support/travel.h"
-#include "text/footprints.h"
 
 namespace {
 
@@ -104,7 +105,8 @@ TEST_F(Footprints, APageIsSharedWholeAndThenStandsAsItDid) {
   const std::string link = DesktopHost::Install().CallsTo("ShareUrl").at(0).Arg<std::string>(1);
   std::optional<engine::Picture> shared;
   engine::WebRequest::Get(link.substr(settings.product.shareLandingPage.size()))
-      .Send(Bind(this, [&shared](const engine::WebResponse& file) { shared = engine::Picture::Decode(file.body); }));
+      .Send(Bind(
+          this, [&shared](const engine::WebResponse& file) { shared = engine::Picture::Decode(file.body); }));
   runUntil([&] { return shared.has_value(); });
   EXPECT_NEAR(shared->height(), page->rect().height() * Screen::PixelsPerUnit(), 3);
 }

@@ -1,14 +1,15 @@
+#include "text/ranking.h"
+
 #include "account/user_info_model.h"
 #include "features/ranking/rank_node.h"
 #include "framework/translate.h"
 #include "net/message_processor.h"
 #include "support/travel.h"
-#include "text/ranking.h"
 
 namespace {
 
-using protocol::REQUEST_ADD_FRIEND_C2S, protocol::REQUEST_DELETE_FRIEND_C2S, protocol::REQUEST_QUERY_FRIEND_C2S,
-    protocol::REQUEST_USER_RANKING_C2S;
+using protocol::REQUEST_ADD_FRIEND_C2S, protocol::REQUEST_DELETE_FRIEND_C2S,
+    protocol::REQUEST_QUERY_FRIEND_C2S, protocol::REQUEST_USER_RANKING_C2S;
 using testing::IsEmpty, testing::SizeIs;
 
 struct Ranking : GameTest {
@@ -114,7 +115,9 @@ TEST_F(Ranking, FriendsAreFoundByNameAndRemovedByALongPress) {
   // The answer to an earlier search does not replace that to a later one.
   stallNext(REQUEST_QUERY_FRIEND_C2S);
   type("serachInput", "Ana");
-  runUntil([&] { return received(REQUEST_QUERY_FRIEND_C2S).back().requestqueryfriend().useridorname() != "nobody"; });
+  runUntil([&] {
+    return received(REQUEST_QUERY_FRIEND_C2S).back().requestqueryfriend().useridorname() != "nobody";
+  });
   type("serachInput", "Priya");
   waitUntilGone("addFriendTip/refreshMask");
   releaseStalled();

@@ -1,3 +1,5 @@
+#include "text/settings.h"
+
 #include "account/global_data.h"
 #include "account/user_info_model.h"
 #include "engine/device/device.h"
@@ -9,7 +11,6 @@
 #include "support/travel.h"
 #include "text/login.h"
 #include "text/rest_reminder.h"
-#include "text/settings.h"
 
 namespace {
 
@@ -41,7 +42,10 @@ TEST_F(Settings, SwitchesAreKeptAndMembersFeaturesAreOfferedToOthers) {
 
   setHoldings({.vip = true});
   engine::Device::SetReachability(engine::Reachability::None);
+  waitFor("AlertTip");
+  closeTips();
   tap("SettingNode/autoTag");
+  waitFor("ChooseTip");
   closeTips();
   EXPECT_FALSE(data().IsAutoTag());
   engine::Device::SetReachability(engine::Reachability::LocalNetwork);
@@ -68,7 +72,8 @@ TEST_F(Settings, TheRestReminderTakesTheChoiceInTheMiddleOfItsWheel) {
   EXPECT_EQ(data().CurClockTime, 25 * 60);
 
   int resets = 0;
-  const Action showChoice = std::exchange(TimeClockTipNode::resetAction(), Bind(this, [&resets] { ++resets; }));
+  const Action showChoice =
+      std::exchange(TimeClockTipNode::resetAction(), Bind(this, [&resets] { ++resets; }));
   tap("btnTimeClock");
   tap("rectCenter/4");
   tap("btnCancle");
@@ -83,6 +88,20 @@ TEST_F(Settings, TheRestReminderTakesTheChoiceInTheMiddleOfItsWheel) {
   tap("btnSetting");
   EXPECT_EQ(textOf("timeClockText"), Translate(text::kRestReminderOff));
   EXPECT_FALSE(isShown("timeClockUnit"));
+}
+
+TEST_F(Settings, ALevelGoesOnAfterItsReminderWasChanged) {
+  signIn();
+  setHoldings({.vip = true});
+  data().CurClockTime = 2;
+  WinLevelsBefore(*this, 1002);
+  EnterLevel(*this, 1002);
+  tap("ChooseTip/btnCancel");
+  tap("rectCenter/4");
+  tap("btnSetting");
+  waitUntilGone("TimeClockTipNode");
+  EXPECT_EQ(data().CurClockTime, 20 * 60);
+  EXPECT_TRUE(isShown("GameNormal/checkerBoard"));
 }
 
 TEST_F(Settings, AGuestLinksAccountsAndMayThenSignOut) {

@@ -35,6 +35,7 @@ struct Sharing : GameTest {
 
 TEST_F(Sharing, ACountryCardIsSharedAsALinkToItsScreenshotOrSaved) {
   signIn();
+  runFor(1);  // The card is still fading in.
   tap("MainNode/MOXIGE/btn_share");
   reach("ShareNode/btnSave");
   screenshot("share_screenshot");

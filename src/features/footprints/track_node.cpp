@@ -22,8 +22,9 @@ void Record(CountryData& country, const protocol::RequestCountryInfo_S2C& info) 
   country.playTime = RuntimeTool::RevertToTime(info.record().playtime(), kDaysHoursMinutes);
   country.isLight = info.islight();
   country.isCanLight = info.iscanlight();
-  LogUtils::Log(fmt::format("{} 图鉴：{} 星星：{} 时长：{} 点亮：{} 可点亮：{}", country.name, country.picCurNum,
-                            country.starCurNum, country.playTime, country.isLight, country.isCanLight));
+  LogUtils::Log(fmt::format("{} 图鉴：{} 星星：{} 时长：{} 点亮：{} 可点亮：{}", country.name,
+                            country.picCurNum, country.starCurNum, country.playTime, country.isLight,
+                            country.isCanLight));
   for (const int id : info.souvenirids()) {
     if (const auto souvenir = GlobalData::Instance().souvenirDatas.FindOrLog(std::to_string(id), "souvenir"))
       souvenir->isOwn = true;
@@ -37,9 +38,9 @@ void TrackNode::Init() {
   panels_ = main->GetAllInChildren<TrackPanel>(/*includeInactive=*/true);
   items_ = main->GetAllInChildren<SouvenirItem>(/*includeInactive=*/true);
   OnClick(btn_switchCountry_, Bind(this, [this] {
-    RedManager::Instance().SetRed(RedType::Track, false);
-    tabsPanel_->SetActive(true);
-  }));
+            RedManager::Instance().SetRed(RedType::Track, false);
+            tabsPanel_->SetActive(true);
+          }));
   OnClick(switchPnlMask_, Bind(tabsPanel_, &SceneObject::SetActive, false));
   tabsPanel_->SetActive(false);
 }
@@ -71,7 +72,8 @@ void TrackNode::RequestTrack() {
   // The reply names no country, and the player may have turned to another by the time it comes.
   const CountryDataPtr country = GlobalData::Instance().countryDatas.at(curCountry);
   Request(body)
-      .OnReply(Unowned([country](const protocol::Msg_S2C& reply) { Record(*country, reply.requestcountryinfo()); }))
+      .OnReply(Unowned(
+          [country](const protocol::Msg_S2C& reply) { Record(*country, reply.requestcountryinfo()); }))
       .OnReply(Bind(this, &TrackNode::ShowCountry, curCountry))
       .OnFailure(Bind(this, &TrackNode::ReportFailure, "请求信息失败"))
       .Send();

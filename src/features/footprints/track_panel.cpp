@@ -77,7 +77,8 @@ void TrackPanel::Share() {
 
 void TrackPanel::SharePicture(Vec2 scrolledTo, const engine::Picture& page) {
   content_->rect().SetAnchoredPosition(scrolledTo);
-  ShareNode::OpenSharePanelForPrintScreen(std::string(ConstantUtils::ShareName) + "MainNode", page, text::kAppName,
-                                          text::kShareInvitation, nullptr, nullptr, /*isShowShareImg=*/false,
+  ShareNode::OpenSharePanelForPrintScreen(std::string(ConstantUtils::ShareName) + "MainNode", page,
+                                          text::kAppName, text::kShareInvitation, nullptr, nullptr,
+                                          /*isShowShareImg=*/false,
                                           /*isPlayBgAinm=*/false, /*isSave=*/false);
 }

@@ -30,7 +30,7 @@ class TrackPanel : public Component {
 
   InFlight lighting_;
 
-  TEMPLATE_FIELDS(TrackPanel, Component, tab_, content_, btnShare_, clickLock_, icon_, clickLigth_, lightSelect_,
-                  lightNormal_, mapDark_, mapLight_, playTimeText_, picNumText_, starNumText_, btnLightMapHelp_,
-                  btnSouvenirHelp_, trackNode_)
+  TEMPLATE_FIELDS(TrackPanel, Component, tab_, content_, btnShare_, clickLock_, icon_, clickLigth_,
+                  lightSelect_, lightNormal_, mapDark_, mapLight_, playTimeText_, picNumText_, starNumText_,
+                  btnLightMapHelp_, btnSouvenirHelp_, trackNode_)
 };

@@ -30,14 +30,16 @@ void RankAddFriendTip::Close() {
 }
 
 void RankAddFriendTip::RefreshFriend() {
-  Ask(Request(protocol::REQUEST_REFERRAL_FRIEND_LIST_C2S), Bind(this, &RankAddFriendTip::RefreshFriendSuccess),
+  Ask(Request(protocol::REQUEST_REFERRAL_FRIEND_LIST_C2S),
+      Bind(this, &RankAddFriendTip::RefreshFriendSuccess),
       Bind(this, &RankAddFriendTip::RefreshFriendFailed));
 }
 
 void RankAddFriendTip::Serach() {
   protocol::RequestQueryFriend_C2S body;
   body.set_useridorname(serachInput_->text());
-  Ask(Request(body), Bind(this, &RankAddFriendTip::SerachSuccess), Bind(this, &RankAddFriendTip::SerachFailed));
+  Ask(Request(body), Bind(this, &RankAddFriendTip::SerachSuccess),
+      Bind(this, &RankAddFriendTip::SerachFailed));
 }
 
 void RankAddFriendTip::Ask(Request request, Callback<const protocol::Msg_S2C&> onReply, Action onFailure) {

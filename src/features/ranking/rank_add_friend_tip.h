@@ -41,6 +41,6 @@ class RankAddFriendTip : public Component {
   /// Every key press asks anew, and answers may overtake each other: only the latest request's counts.
   int requestSerial_ = 0;
 
-  TEMPLATE_FIELDS(RankAddFriendTip, Component, anim_, btnRefresh_, btnSerach_, btnBack_, mask_, serachInput_, item_,
-                  list_, serachNull_, refreshMask_)
+  TEMPLATE_FIELDS(RankAddFriendTip, Component, anim_, btnRefresh_, btnSerach_, btnBack_, mask_, serachInput_,
+                  item_, list_, serachNull_, refreshMask_)
 };

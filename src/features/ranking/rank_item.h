@@ -27,6 +27,6 @@ class RankItem : public Component {
   Ref<RemoveFriendTip> removeFriendTip_;
   Ref<ResumeTip> resumeTip_;
 
-  TEMPLATE_FIELDS(RankItem, Component, iconBg_, click_, icon_, medal_, nameText_, rankText_, starText_, timeText_,
-                  handbookText_, medalColors_, removeFriendTip_, resumeTip_)
+  TEMPLATE_FIELDS(RankItem, Component, iconBg_, click_, icon_, medal_, nameText_, rankText_, starText_,
+                  timeText_, handbookText_, medalColors_, removeFriendTip_, resumeTip_)
 };

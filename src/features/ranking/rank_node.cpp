@@ -76,18 +76,21 @@ void RankNode::ChangeRank(RankType rankType, bool stroungRquest) {
   body.set_pagesize(kPageSize);
   const int serial = ++requestSerial_;
   Request(body)
-      .OnReply(Bind(this, [this, serial](const protocol::Msg_S2C& reply) {
-        if (serial == requestSerial_) CommonSuccessResult(reply);
-      }))
-      .OnFailure(Bind(this, [this, serial] {
-        if (serial == requestSerial_) ShowStatus(Status::Failed);
-      }))
+      .OnReply(Bind(this,
+                    [this, serial](const protocol::Msg_S2C& reply) {
+                      if (serial == requestSerial_) CommonSuccessResult(reply);
+                    }))
+      .OnFailure(Bind(this,
+                      [this, serial] {
+                        if (serial == requestSerial_) ShowStatus(Status::Failed);
+                      }))
       .Send();
 }
 
 void RankNode::CommonSuccessResult(const protocol::Msg_S2C& msg) {
   Node::CommonSuccessResult(msg);
   if (msg.protoid() != protocol::REQUEST_USER_RANKING_S2C) return;
+  ++requestSerial_;  // Whatever is still under way is older than this list.
   const protocol::RequestUserRanking_S2C& ranking = msg.requestuserranking();
   if (curRankType_ == RankType::World && ranking.has_currentuserranking()) {
     selfItem_->data = ranking.currentuserranking();
@@ -101,8 +104,8 @@ void RankNode::CommonSuccessResult(const protocol::Msg_S2C& msg) {
 void RankNode::CommonFailedResult(const protocol::CommonResult_S2C& msg) {
   Node::CommonFailedResult(msg);
   if (const char* failure = FailureOf(msg.protoid())) {
-    LogUtils::Log(fmt::format("{} protoId:{} success:{} errorCode:{}", failure, protocol::NameOf(msg.protoid()),
-                              msg.success(), protocol::ErrorCodeOf(msg)));
+    LogUtils::Log(fmt::format("{} protoId:{} success:{} errorCode:{}", failure,
+                              protocol::NameOf(msg.protoid()), msg.success(), protocol::ErrorCodeOf(msg)));
   }
 }
 
@@ -110,15 +113,17 @@ void RankNode::ShowStatus(Status status) {
   refreshMask_->SetActive(status == Status::Loading);
   notLoaded_->SetActive(status == Status::Failed);
   // A friend ranking holds the player too.
-  noFriends_->SetActive(status == Status::Loaded && curRankType_ == RankType::Friend && rankItems_.size() <= 1);
+  noFriends_->SetActive(status == Status::Loaded && curRankType_ == RankType::Friend &&
+                        rankItems_.size() <= 1);
 }
 
 void RankNode::ShowRows() {
-  scroll_->SetItems(static_cast<int>(rankItems_.size()), Bind(this, [this](const Ref<SceneObject>& row, int index) {
-    const Ref<RankItem> item = row->Get<RankItem>();
-    item->data = rankItems_[index];
-    item->Init();
-  }));
+  scroll_->SetItems(static_cast<int>(rankItems_.size()),
+                    Bind(this, [this](const Ref<SceneObject>& row, int index) {
+                      const Ref<RankItem> item = row->Get<RankItem>();
+                      item->data = rankItems_[index];
+                      item->Init();
+                    }));
 }
 
 std::vector<protocol::UserRanking>::iterator RankNode::EntryOf(const std::string& userId) {
@@ -137,7 +142,8 @@ void RankNode::OnFriendAdded(const std::string& userId) {
   resumeTip_->OnFriendshipChanged(userId, true);
   std::exchange(addFriendEvent_, {})(true);
   // A friend ranking that was asked for meanwhile may have overtaken the addition.
-  if (curRankType_ == RankType::Friend && EntryOf(userId) == rankItems_.end()) ChangeRank(RankType::Friend, true);
+  if (curRankType_ == RankType::Friend && EntryOf(userId) == rankItems_.end())
+    ChangeRank(RankType::Friend, true);
 }
 
 void RankNode::AddSingleFriend(const std::string& userId, bool isOverAdd) {

@@ -71,6 +71,6 @@ class RankNode : public Node {
   InFlight adding_, removing_;
 
   TEMPLATE_FIELDS(RankNode, Node, friendToggle_, worldToggle_, btnHelp_, helpTip_, btnShare_, btnAddFriend_,
-                  btnRetry_, addFriendTip_, removeFriendTip_, resumeTip_, refreshMask_, friendBottom_, noFriends_,
-                  notLoaded_, selfItem_, scroll_)
+                  btnRetry_, addFriendTip_, removeFriendTip_, resumeTip_, refreshMask_, friendBottom_,
+                  noFriends_, notLoaded_, selfItem_, scroll_)
 };

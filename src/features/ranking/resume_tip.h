@@ -29,6 +29,6 @@ class ResumeTip : public Component {
   protocol::UserRanking data_;
   bool isOpening_ = false;
 
-  TEMPLATE_FIELDS(ResumeTip, Component, anim_, btnAdd_, btnRemove_, btnShare_, btnBack_, mask_, icon_, nameText_,
-                  idText_, rankText_, starText_, timeText_, handbookText_, rankNode_)
+  TEMPLATE_FIELDS(ResumeTip, Component, anim_, btnAdd_, btnRemove_, btnShare_, btnBack_, mask_, icon_,
+                  nameText_, idText_, rankText_, starText_, timeText_, handbookText_, rankNode_)
 };

@@ -42,7 +42,8 @@ void TimeClockTipNode::SetTime() {
   const TimeClockItem& choice = *data.timeClocks.at(std::stoi(centred->name()) - 1);
   data.CurClockTime = choice.second;
   data.SetCurClockType(choice.id);
-  LogUtils::Log(fmt::format("<color=yellow>当前闹钟设置： id={} second={}</color>", choice.id, choice.second));
+  LogUtils::Log(
+      fmt::format("<color=yellow>当前闹钟设置： id={} second={}</color>", choice.id, choice.second));
   resetAction()();
   Close(true);
 }

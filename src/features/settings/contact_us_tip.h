@@ -25,5 +25,6 @@ class ContactUsTip : public Component {
   Ref<Text> wechatText_, qqText_, qqGroupText_;
   std::string copyStr_;
 
-  TEMPLATE_FIELDS(ContactUsTip, Component, copyWechat_, copyQQ_, copyQQGroup_, wechatText_, qqText_, qqGroupText_)
+  TEMPLATE_FIELDS(ContactUsTip, Component, copyWechat_, copyQQ_, copyQQGroup_, wechatText_, qqText_,
+                  qqGroupText_)
 };

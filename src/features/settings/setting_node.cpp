@@ -69,14 +69,16 @@ void SettingNode::WireSwitches() {
 void SettingNode::WireAccount() {
   OnClick(btnNickName_, &SettingNode::ClickNickName);
   OnClick(btnBindingPhone_, Bind(this, &SettingNode::ClickBindingPhone));
-  OnClick(btnBindingWechatOrQQ_, Bind(bindingThirdTip_, &BindingThirdTip::Open, BindingThirdTip::kWechatAndQq));
+  OnClick(btnBindingWechatOrQQ_,
+          Bind(bindingThirdTip_, &BindingThirdTip::Open, BindingThirdTip::kWechatAndQq));
   OnClick(btnBindiOS_, Bind(bindingThirdTip_, &BindingThirdTip::Open, BindingThirdTip::kApple));
   OnClick(btnSignOut_, &SettingNode::ClickSignOut);
   bindingThirdTip_->checkSuccess = Bind(this, &SettingNode::CheckSuccess);
 
   ServerNews& news = MessageProcessor::news();
   news.bindResult += Bind(this, &SettingNode::BindThirdResult);
-  news.bindingsChanged += Bind(this, [this] { UpdateOtherInfo(UserInfoModel::Instance().UserOtherInfoModel()); });
+  news.bindingsChanged +=
+      Bind(this, [this] { UpdateOtherInfo(UserInfoModel::Instance().UserOtherInfoModel()); });
 }
 
 void SettingNode::Open() {
@@ -114,7 +116,8 @@ void SettingNode::Close(bool isActiveClose) {
 
 void SettingNode::CommonFailedResult(const protocol::CommonResult_S2C& msg) {
   Node::CommonFailedResult(msg);
-  if (msg.protoid() == protocol::REQUEST_PHONE_CODE_C2S) RuntimeTool::AnalyisErrorCode(protocol::ErrorCodeOf(msg));
+  if (msg.protoid() == protocol::REQUEST_PHONE_CODE_C2S)
+    RuntimeTool::AnalyisErrorCode(protocol::ErrorCodeOf(msg));
 }
 
 void SettingNode::UpdateOtherInfo(const UserOtherInfoModel& model) {
@@ -167,7 +170,8 @@ void SettingNode::ClickNickName() {
 
 void SettingNode::ClickTimeClock() {
   if (RefusesOffline()) return;
-  if (!UserInfoModel::Instance().IsVip()) return VipBuyGuideTipNode::OpenNode(VipGuideType::TimeClockVipGuide);
+  if (!UserInfoModel::Instance().IsVip())
+    return VipBuyGuideTipNode::OpenNode(VipGuideType::TimeClockVipGuide);
   NodeManager::OpenNode<TimeClockTipNode>();
 }
 

@@ -61,9 +61,9 @@ class SettingNode : public Node {
 
   AccountBinder binder_;
 
-  TEMPLATE_FIELDS(SettingNode, Node, btnNickName_, btnTimeClock_, timeClockUnit_, nickNameText_, timeClockText_,
-                  toogleBgm_, toogleAudio_, toogleAutoTag_, btnBindingPhone_, bindWechatOrQQ_, btnBindingWechatOrQQ_,
-                  btnBindiOS_, bindingPhoneText_, bindingWeachtOrQQText_, bindiOSText_, cdk_, btnCDKEY_, btnEstimate_,
-                  btnContactUs_, btnAbout_, btnSignOut_, inputCDKEYTip_, estimateTip_, contactUsTip_, bindingPhoneTip_,
-                  overBindingTip_, bindingThirdTip_)
+  TEMPLATE_FIELDS(SettingNode, Node, btnNickName_, btnTimeClock_, timeClockUnit_, nickNameText_,
+                  timeClockText_, toogleBgm_, toogleAudio_, toogleAutoTag_, btnBindingPhone_, bindWechatOrQQ_,
+                  btnBindingWechatOrQQ_, btnBindiOS_, bindingPhoneText_, bindingWeachtOrQQText_, bindiOSText_,
+                  cdk_, btnCDKEY_, btnEstimate_, btnContactUs_, btnAbout_, btnSignOut_, inputCDKEYTip_,
+                  estimateTip_, contactUsTip_, bindingPhoneTip_, overBindingTip_, bindingThirdTip_)
 };
