@@ -52,6 +52,7 @@ class WebClient : public Tracked {
   }
 
   void Doze() { set_->Doze(); }
+  int count() const { return static_cast<int>(started_.size()); }
 
  private:
   struct Awaited {
@@ -179,6 +180,10 @@ bool WebWork::WaitForAll(std::chrono::milliseconds patience) {
     client.Doze();
   }
   return true;
+}
+
+int WebWork::Count() {
+  return Shared<WebClient>().count() + static_cast<int>(Shared<WorkCounter>().token.use_count()) - 1;
 }
 
 }  // namespace engine

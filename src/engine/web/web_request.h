@@ -101,6 +101,8 @@ class WebWork {
   /// Blocks until no request is in flight, which keeps a manual clock from outrunning a server. False when
   /// `patience` ran out first.
   static bool WaitForAll(std::chrono::milliseconds patience);
+  /// How many requests and workers are still under way.
+  static int Count();
 
  private:
   std::shared_ptr<void> token_;
