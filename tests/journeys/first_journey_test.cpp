@@ -9,7 +9,6 @@ struct Journey : GameTest {
   void solveAndAdmire() {
     SolveBoard(*this);
     waitFor("completeTip");
-    runFor(1);
   }
   int litStarsOf(int levelId) {
     const auto stars = waitFor(fmt::format("pages/{}/star", levelId))->GetAllInChildren<Image>();

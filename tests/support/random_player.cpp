@@ -153,14 +153,13 @@ void RandomPlayer::SetOut() {
   static const char* kEntries[] = {"btn_persional", "btn_knowVIP", "btn_sign", "btn_track", "btn_achievement", "btn_shop", "btn_rank", "btn_setting", "btn_setting"};
   Attempt("(sets out)", [this] {
     if (dice_.OneIn(3)) return OpenMenuEntry(game_, dice_.Pick(kEntries));
-    EnterCountry(game_, dice_.OneIn(2) ? home : CountryEnum{1 + dice_.Below(4)});
-    std::vector<LevelDataPtr> open;
+    EnterCountry(game_, !dice_.OneIn(4) ? home : CountryEnum{1 + dice_.Below(4)});
+    std::map<LevelType, std::vector<int>> open;
     for (const LevelDataPtr& level : LevelManager::Instance().CurLevels().records()) {
-      if (!level->isLock && !LevelManager::IsAreaLocked(*level)) open.push_back(level);
+      if (!level->isLock && !LevelManager::IsAreaLocked(*level)) open[level->levelType].push_back(level->levelId);
     }
-    if (open.empty() || dice_.OneIn(5)) return;
-    if (game_.isShown("handBookGuideObj")) return;
-    TapLevel(game_, (dice_.OneIn(3) ? open.back() : dice_.Pick(open))->levelId);
+    if (open.empty() || game_.isShown("handBookGuideObj")) return;
+    TapLevel(game_, dice_.Pick(std::next(open.begin(), dice_.Below(open.size()))->second));
     if (game_.isShown("levelStartTip")) game_.tap("levelStartTip/btnEnter");
   });
 }
