@@ -16,11 +16,7 @@ struct Ranking : GameTest {
   /// The menu lets no guest in, so the player links WeChat first.
   void open(bool vip = true) {
     signIn();
-    OpenMenuEntry(*this, "btn_rank");
-    tap("LoginNode/btnBindingWechat");
-    tap("SimulatedDialog/btnSucceed");
-    waitUntilGone("LoginNode");
-    closeTips();
+    LinkWechat(*this);
     setHoldings({.vip = vip});
     isShown("MenuNode") ? tap("MenuNode/btn_rank") : OpenMenuEntry(*this, "btn_rank");
   }

@@ -31,7 +31,8 @@ class Process {
  public:
   Process(std::vector<std::string> environment, const std::vector<std::string>& command) {
     // No window, no sound, and nothing in the keyring of whoever runs the tests.
-    std::vector<std::string> words{"env", "SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null", "DBUS_SESSION_BUS_ADDRESS=disabled:"};
+    std::vector<std::string> words{"env", "SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null",
+                                   "DBUS_SESSION_BUS_ADDRESS=disabled:"};
     words.insert(words.end(), environment.begin(), environment.end());
     words.insert(words.end(), command.begin(), command.end());
     std::vector<char*> arguments;
@@ -95,13 +96,17 @@ class Killed : public testing::TestWithParam<int>, public Game {
  protected:
   /// Both end their victim soon after one of these requests.
   void KillTheProgram(const std::vector<server::Target>& moments) {
-    Kill(moments, {}, {Self().parent_path() / "pelmora", "--data-dir", dataFolder(), "--server", server().Url()});
+    Kill(moments, {},
+         {Self().parent_path() / "pelmora", "--data-dir", dataFolder(), "--server", server().Url()});
   }
   void KillAPlayer(const std::vector<server::Target>& moments, bool solves) {
     const TemporaryFolder litter;
-    std::vector<std::string> environment{"TMPDIR=" + litter.path().string(), "PELMORA_VICTIM_DATA=" + dataFolder().string(), "PELMORA_VICTIM_SERVER=" + server().Url()};
+    std::vector<std::string> environment{"TMPDIR=" + litter.path().string(),
+                                         "PELMORA_VICTIM_DATA=" + dataFolder().string(),
+                                         "PELMORA_VICTIM_SERVER=" + server().Url()};
     if (solves) environment.push_back("PELMORA_VICTIM_SOLVES=1");
-    Kill(moments, environment, {Self(), "--gtest_filter=Victim.*", "--gtest_also_run_disabled_tests", "--gtest_brief"});
+    Kill(moments, environment,
+         {Self(), "--gtest_filter=Victim.*", "--gtest_also_run_disabled_tests", "--gtest_brief"});
   }
 
   void Uninstall() {
@@ -114,7 +119,8 @@ class Killed : public testing::TestWithParam<int>, public Game {
   void ExpectOneAccount() {
     std::set<std::string> devices;
     for (const Msg_C2S& login : received(REQUEST_LOGIN_C2S)) {
-      if (login.requestlogin().logintype() == LOGIN_BY_GUEST) devices.insert(login.requestlogin().machinecode());
+      if (login.requestlogin().logintype() == LOGIN_BY_GUEST)
+        devices.insert(login.requestlogin().machinecode());
     }
     EXPECT_EQ(devices.size(), 1u);
     EXPECT_EQ(clientHoldings(), server().GetHoldings());
@@ -126,15 +132,20 @@ class Killed : public testing::TestWithParam<int>, public Game {
   static fs::path Self() { return fs::read_symlink("/proc/self/exe"); }
 
   /// With no moments, it is the victim's first file that starts the fuse.
-  void Kill(const std::vector<server::Target>& moments, const std::vector<std::string>& environment, const std::vector<std::string>& command) {
+  void Kill(const std::vector<server::Target>& moments, const std::vector<std::string>& environment,
+            const std::vector<std::string>& command) {
     stopEngine();
     const std::optional moment = moments.empty() ? std::nullopt : std::optional(dice.Pick(moments));
-    const auto progress = [&] { return moment ? traffic().Received(*moment).size() : !fs::is_empty(dataFolder()); };
+    const auto progress = [&] {
+      return moment ? traffic().Received(*moment).size() : !fs::is_empty(dataFolder());
+    };
     {
       const size_t before = progress();
       const Process victim(environment, command);
-      for (const auto deadline = std::chrono::steady_clock::now() + 120s; progress() == before; std::this_thread::sleep_for(200us)) {
-        if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the victim never got that far");
+      for (const auto deadline = std::chrono::steady_clock::now() + 120s; progress() == before;
+           std::this_thread::sleep_for(200us)) {
+        if (std::chrono::steady_clock::now() > deadline)
+          throw std::runtime_error("the victim never got that far");
       }
       // Anything up to a quarter of a second, and as often below a millisecond as above thirty.
       const int longest = 500 << dice.Below(10);
@@ -147,7 +158,8 @@ class Killed : public testing::TestWithParam<int>, public Game {
 
 TEST_P(Killed, AtItsVeryFirstStart) {
   Uninstall();
-  KillTheProgram(dice.OneIn(2) ? std::vector<server::Target>() : std::vector<server::Target>{"/status", "Bundle.txt"});
+  KillTheProgram(dice.OneIn(2) ? std::vector<server::Target>()
+                               : std::vector<server::Target>{"/status", "Bundle.txt"});
   GoToTheHub(*this);
   ExpectOneAccount();
 }

@@ -40,27 +40,41 @@ class Shaken : public testing::TestWithParam<int>, public Game {
     server().SetDate(kToday);
   }
 
-  /// Players of all kinds: new and far along, poor and rich, members and not.
+  /// Players of all kinds: new and far along, poor and rich, guests and members.
   void Begin() {
     if (dice.OneIn(5)) return launch();
     signIn();
+    if (dice.OneIn(2)) LinkWechat(*this);
     const int country = dice.OneIn(2) ? 1 : 1 + dice.Below(4);
     player.home = CountryEnum{country};
     if (!dice.OneIn(4)) WinLevelsBefore(*this, country * 1000 + 2 + dice.Below(30));
-    setHoldings({.gold = dice.OneIn(3) ? 150 : 20000, .vip = dice.OneIn(2), .bulbs = dice.Below(4), .rockets = dice.Below(4)});
+    setHoldings({.gold = dice.OneIn(3) ? 150 : 20000,
+                 .vip = dice.OneIn(2),
+                 .bulbs = dice.Below(4),
+                 .rockets = dice.Below(4)});
+    if (isShown("MenuNode")) back();
   }
 
   void Act() {
     const int roll = dice.Below(100);
-    if (roll < 68) player.Tap();
-    else if (roll < 74) player.Drag();
-    else if (roll < 76) player.Wheel();
-    else if (roll < 79) back();
-    else if (roll < 84) player.SolveIfPlaying();
-    else if (roll < 85) player.DawdleIfPlaying();
-    else if (roll < 88) SpoilRequests();
-    else if (roll < 97) Calm();
-    else Disturb();
+    if (roll < 68)
+      player.Tap();
+    else if (roll < 74)
+      player.Drag();
+    else if (roll < 76)
+      player.Wheel();
+    else if (roll < 79)
+      back();
+    else if (roll < 84)
+      player.SolveIfPlaying();
+    else if (roll < 85)
+      player.DawdleIfPlaying();
+    else if (roll < 88)
+      SpoilRequests();
+    else if (roll < 97)
+      Calm();
+    else
+      Disturb();
     step(dice.OneIn(5) ? 20 : dice.Below(3));
     if (engine().quitting()) StartAgain();
   }
@@ -79,7 +93,9 @@ class Shaken : public testing::TestWithParam<int>, public Game {
   /// A payment is heard of by asking, and so only after a while.
   void ExpectTheServersHoldings() {
     for (int seconds = 0; seconds < 20 && clientHoldings() != server().GetHoldings(); ++seconds) runFor(1);
-    const auto fields = [](const server::Holdings& has) { return std::tuple(has.gold, has.vip, has.bulbs, has.rockets); };
+    const auto fields = [](const server::Holdings& has) {
+      return std::tuple(has.gold, has.vip, has.bulbs, has.rockets);
+    };
     EXPECT_EQ(fields(clientHoldings()), fields(server().GetHoldings())) << player.Whereabouts();
   }
 
@@ -111,7 +127,8 @@ class Shaken : public testing::TestWithParam<int>, public Game {
     traffic().ClearFaults();
     for (int id = protocol::ProtoId_MIN; id <= protocol::ProtoId_MAX; ++id) {
       const auto request = static_cast<protocol::ProtoId>(id);
-      if (protocol::ProtoId_IsValid(id) && protocol::NameOf(request).ends_with("_C2S") && dice.OneIn(2)) Spoil(request);
+      if (protocol::ProtoId_IsValid(id) && protocol::NameOf(request).ends_with("_C2S") && dice.OneIn(2))
+        Spoil(request);
     }
   }
 
@@ -119,7 +136,8 @@ class Shaken : public testing::TestWithParam<int>, public Game {
     using namespace protocol;
     constexpr int kBadGateway = 502;
     // A stalled frame would hold up all that follow it.
-    const bool isFrame = request == SYSTEM_HEART_C2S || request == REQUEST_PAY_RESULT_C2S || request == REPORT_SHARE_C2S;
+    const bool isFrame =
+        request == SYSTEM_HEART_C2S || request == REQUEST_PAY_RESULT_C2S || request == REPORT_SHARE_C2S;
     switch (dice.Below(losesAnswers ? 8 : 5)) {
       case 0:
         return traffic().FailNext(dice.OneIn(8) ? ERROR_LOGIN_TOKEN_EXPIRED : ERROR_GAME_ERROR, request);
@@ -162,13 +180,18 @@ class Shaken : public testing::TestWithParam<int>, public Game {
       case 10:
         return SimulatedAdvert::Script(AdType::Banner, dice.OneIn(2) ? Show : NoFill);
       default:
-        return SimulatedAdvert::Script(AdType::RewardedViewo, dice.Pick(std::array{Show, NoFill, CompleteAtOnce, CompleteAtOnce}));
+        return SimulatedAdvert::Script(AdType::RewardedViewo,
+                                       dice.Pick(std::array{Show, NoFill, CompleteAtOnce, CompleteAtOnce}));
     }
   }
 
   void OfferAnUpdate() {
     const std::string version = fmt::format("1.0.{}", ++updates_);
-    OfferBundles(*this, version, {{"news", {{"news.json", version}}}});
+    if (dice.OneIn(2)) return OfferBundles(*this, version, {{"news", {{"news.json", version}}}});
+    const std::string package = fmt::format("1.{}.0", updates_);
+    engine::WriteFile(serverFolder() / "content/app.json",
+                      fmt::format(R"({{"version": "{}", "size": 0.1}})", package));
+    engine::WriteFile(serverFolder() / "content/apk" / package / "pelmora_desktop.apk", package);
   }
 
   int updates_ = 0;
@@ -189,16 +212,19 @@ TEST_P(Shaken, NothingThrowsNoWayIsBarredAndNoGoldIsLost) {
     // What a lost answer would have told, the next login does. Otherwise the two must agree all along.
     if (losesAnswers) {
       StartAgain();
-      ASSERT_TRUE(player.FindTheHub()) << "on starting again after action " << actions << player.Whereabouts();
+      ASSERT_TRUE(player.FindTheHub())
+          << "on starting again after action " << actions << player.Whereabouts();
     }
     ExpectTheServersHoldings();
     ASSERT_FALSE(HasFailure()) << "after action " << actions;
   }
   EXPECT_THAT(Surprises(), testing::IsEmpty());
-  fmt::print("Seed {}: {} actions, {} requests, in {}\n", GetParam(), actions, traffic().Received().size(), fmt::join(player.places(), " "));
+  fmt::print("Seed {}: {} actions, {} requests, in {}\n", GetParam(), actions, traffic().Received().size(),
+             fmt::join(player.places(), " "));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Shaken, testing::Range(ThePlan().firstSeed, ThePlan().firstSeed + ThePlan().seeds),
+INSTANTIATE_TEST_SUITE_P(Seeds, Shaken,
+                         testing::Range(ThePlan().firstSeed, ThePlan().firstSeed + ThePlan().seeds),
                          testing::PrintToStringParamName());
 
 }  // namespace

@@ -24,11 +24,13 @@ Ref<GameNode> BoardInPlay() {
 
 bool Mentions(const std::string& name, std::initializer_list<const char*> words) {
   const std::string lowered = utf8::ToLower(name);
-  return std::ranges::any_of(words, [&](const char* word) { return lowered.find(word) != std::string::npos; });
+  return std::ranges::any_of(words,
+                             [&](const char* word) { return lowered.find(word) != std::string::npos; });
 }
 
 bool IsWayOut(const std::string& name) {
-  return Mentions(name, {"close", "back", "leave", "exit", "quit", "sure", "collect", "pause", "home", "guest"});
+  return Mentions(name,
+                  {"close", "back", "leave", "exit", "quit", "sure", "collect", "pause", "home", "guest"});
 }
 
 /// It lingers on a screen before it leaves, and seldom shares: a screenshot costs as much as a hundred taps.
@@ -48,7 +50,8 @@ std::string PlaceOf(Ref<SceneObject> object) {
   for (; object; object = object->parent()) {
     const std::string& name = object->name();
     if (object->Peek<Node>()) return name + popup;
-    if (popup.empty() && (object->Peek<SecondaryWindow>() || name.ends_with("Tip") || name.ends_with("Complete")))
+    if (popup.empty() &&
+        (object->Peek<SecondaryWindow>() || name.ends_with("Tip") || name.ends_with("Complete")))
       popup = "/" + name;
   }
   return "";
@@ -102,7 +105,8 @@ void RandomPlayer::Tap() {
 }
 
 void RandomPlayer::FillIn() {
-  static const char* kTexts[] = {"WELCOME", "PELMORAVIP", "LASTYEAR", "<color=#FF0000>云帆", " ", "😀\xFF%s{0}"};
+  static const char* kTexts[] = {"WELCOME", "PELMORAVIP", "LASTYEAR", "<color=#FF0000>云帆",
+                                 " ",       "😀\xFF%s{0}"};
   const Ref<InputField> field = Input::FocusedField();
   const std::string& name = field->object().name();
   std::string text = dice_.Pick(kTexts);
@@ -150,13 +154,16 @@ void RandomPlayer::DawdleIfPlaying() {
 }
 
 void RandomPlayer::SetOut() {
-  static const char* kEntries[] = {"btn_persional", "btn_knowVIP", "btn_sign", "btn_track", "btn_achievement", "btn_shop", "btn_rank", "btn_setting", "btn_setting"};
+  static const char* kEntries[] = {"btn_persional",   "btn_knowVIP", "btn_sign", "btn_track",
+                                   "btn_achievement", "btn_shop",    "btn_rank", "btn_rank",
+                                   "btn_setting",     "btn_setting"};
   Attempt("(sets out)", [this] {
-    if (dice_.OneIn(3)) return OpenMenuEntry(game_, dice_.Pick(kEntries));
+    if (dice_.OneIn(2)) return OpenMenuEntry(game_, dice_.Pick(kEntries));
     EnterCountry(game_, !dice_.OneIn(4) ? home : CountryEnum{1 + dice_.Below(4)});
     std::map<LevelType, std::vector<int>> open;
     for (const LevelDataPtr& level : LevelManager::Instance().CurLevels().records()) {
-      if (!level->isLock && !LevelManager::IsAreaLocked(*level)) open[level->levelType].push_back(level->levelId);
+      if (!level->isLock && !LevelManager::IsAreaLocked(*level))
+        open[level->levelType].push_back(level->levelId);
     }
     if (open.empty() || game_.isShown("handBookGuideObj")) return;
     TapLevel(game_, dice_.Pick(std::next(open.begin(), dice_.Below(open.size()))->second));
@@ -185,16 +192,20 @@ bool RandomPlayer::FindTheHub() {
       if (name == "btn_menu" && !UserInfoModel::Instance().CurrentToken().empty()) return true;
       if (IsWayOut(name)) waysOut.push_back(control);
     }
-    if (dice_.OneIn(8)) SolveIfPlaying();
-    else if (controls.empty() || dice_.OneIn(4)) game_.back();
-    else Touch(LeastTouched(waysOut.empty() || dice_.OneIn(4) ? controls : waysOut));
+    if (dice_.OneIn(8))
+      SolveIfPlaying();
+    else if (controls.empty() || dice_.OneIn(4))
+      game_.back();
+    else
+      Touch(LeastTouched(waysOut.empty() || dice_.OneIn(4) ? controls : waysOut));
   }
   return false;
 }
 
 std::string RandomPlayer::Whereabouts() const {
   std::string report = "\nIt touched:";
-  for (const std::string& path : std::span(trail_).last(std::min(trail_.size(), kTrailShown))) report += "\n  " + path;
+  for (const std::string& path : std::span(trail_).last(std::min(trail_.size(), kTrailShown)))
+    report += "\n  " + path;
   report += "\nIt could touch:";
   std::set<std::string> kinds;
   for (const Control& control : Controls()) kinds.insert(control.kind);

@@ -59,6 +59,14 @@ void OpenMenuEntry(Game& game, const std::string& entry) {
   game.runUntil([] { return !IsSettledOn("MenuNode") && IsSettledOn(""); });
 }
 
+void LinkWechat(Game& game) {
+  OpenMenuEntry(game, "btn_rank");
+  game.tap("LoginNode/btnBindingWechat");
+  game.tap("SimulatedDialog/btnSucceed");
+  game.waitUntilGone("LoginNode");
+  game.closeTips();
+}
+
 void EnterCountry(Game& game, CountryEnum country) {
   const std::string name = boost::describe::enum_to_string(country, "");
   game.tap("MainNode/indexContent/" + name);
