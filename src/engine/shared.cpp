@@ -34,15 +34,21 @@ size_t SharedStorage::NewKey() {
 void* SharedStorage::Get(size_t key, Factory create) {
   SharedStorage* self = current;
   if (!self) throw std::logic_error("no engine is running");
+  if (void* value = self->Find(key)) return value;
 
+  const std::scoped_lock creating(self->creationMutex_);
+  if (void* value = self->Find(key)) return value;
+  const std::shared_ptr<void> value = create();
   const std::scoped_lock lock(self->mutex_);
-  if (key >= self->values_.size()) self->values_.resize(key + 1);
-  if (!self->values_[key]) {
-    std::shared_ptr<void> value = create();  // May ask for other values and so move the table.
-    self->values_[key] = std::move(value);
-    self->creationOrder_.push_back(key);
-  }
-  return self->values_[key].get();
+  self->values_[key] = value;
+  self->creationOrder_.push_back(key);
+  return value.get();
+}
+
+void* SharedStorage::Find(size_t key) {
+  const std::scoped_lock lock(mutex_);
+  if (key >= values_.size()) values_.resize(key + 1);
+  return values_[key].get();
 }
 
 }  // namespace engine

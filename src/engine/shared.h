@@ -22,7 +22,12 @@ class SharedStorage {
   static void* Get(size_t key, Factory create);
 
  private:
-  std::recursive_mutex mutex_;
+  void* Find(size_t key);
+
+  /// Held while a constructor runs, which may log. A log listener that asks for an existing value must not
+  /// wait for it, so the table has a lock of its own.
+  std::recursive_mutex creationMutex_;
+  std::mutex mutex_;
   std::vector<std::shared_ptr<void>> values_;
   std::vector<size_t> creationOrder_;
 };
