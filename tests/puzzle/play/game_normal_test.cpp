@@ -1,3 +1,4 @@
+#include "framework/node_manager.h"
 #include "puzzle/play/game_normal.h"
 
 #include "account/user_info_model.h"
@@ -152,6 +153,17 @@ TEST_F(NormalLevel, TheFirstLessonCanBeReviewedOverThePausedBoard) {
   tap("btn_abandon");
   runUntil([this] { return !screen; });
   EXPECT_EQ(received(REPORT_GAME_SETTLE_C2S).size(), settledBefore);
+}
+
+TEST_F(NormalLevel, BackWhileTheLevelScreenEntersDoesNotReturnToTheAbandonedLevel) {
+  play(kFirstPicture);
+  tap("btn_pause");
+  runFor(1);
+  tap("btn_abandon");
+  runUntil([] { return NodeManager::GetLastNode()->object().name() == "LevelNode"; });
+  back();
+  runUntil([this] { return !screen; });
+  reach("MainNode/btn_menu");
 }
 
 TEST_F(NormalLevel, TheRestClockStopsOnlyMembersAndCarriesOver) {
