@@ -63,6 +63,15 @@ TEST_F(PaymentKits, EachOrderGrantsItsOwnGoodsOnce) {
   EXPECT_EQ(tipText(), "");
 }
 
+TEST_F(PaymentKits, APaymentIsHeardOfThoughTheLoginGotNoSocket) {
+  traffic().CutNext(protocol::REQUEST_SOCKET_HOST_C2S);
+  signIn();
+  SimulatedDialog::ScriptNext(Succeed);
+  buy(kVipSku, kAlipay, {.gold = 1000, .isVip = true});
+  waitForTip(text::kPaySucceeded);
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
+
 TEST_F(PaymentKits, NothingIsGrantedUnlessTheServerConfirms) {
   const server::Holdings before = clientHoldings();
   const std::tuple<protocol::Payment, SimulatedDialog::Outcome, const char*> cases[] = {
