@@ -108,8 +108,9 @@ class Shaken : public testing::TestWithParam<int>, public Game {
 
   /// Every answer but the stalled ones is here before the next frame, so that a seed always plays alike.
   void beforeFrame() override {
+    if (Clock::Frame() == 0) Clock::SetNow(std::chrono::sys_days(kToday) + 12h);
     const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (!WebWork::WaitForAll(0ms) && WebWork::Count() > traffic().StalledCount()) {
+    while ((!WebWork::WaitForAll(0ms) && WebWork::Count() > traffic().StalledCount()) || !traffic().IsIdle()) {
       if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("a web request hangs");
       std::this_thread::sleep_for(100us);
     }
