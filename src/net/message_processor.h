@@ -26,7 +26,7 @@ class MessageProcessor {
                               float delayLoadingTime = Request::kSpinnerDelay);
   static void SendHttpMessage(protocol::ProtoId id, bool isPrevent = false,
                               float delayLoadingTime = Request::kSpinnerDelay);
-  /// Over the socket. Before the first login there is none, and the request is dropped.
+  /// Over the socket. While there is none the request is dropped; after a login, one is then asked for.
   static void SendMessage(protocol::Msg_C2S msg, bool isPrevent = false,
                           float delayLoadingTime = Request::kSpinnerDelay);
   static void SendMessage(protocol::ProtoId id, bool isPrevent = false,

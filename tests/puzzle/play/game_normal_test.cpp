@@ -1,4 +1,3 @@
-#include "framework/node_manager.h"
 #include "puzzle/play/game_normal.h"
 
 #include "account/user_info_model.h"
