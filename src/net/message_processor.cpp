@@ -1,7 +1,7 @@
 #include "net/message_processor.h"
 
-#include "net/message_event_pool_manager.h"
 #include "account/user_info_model.h"
+#include "net/message_event_pool_manager.h"
 #include "net/net_work_config_utils.h"
 #include "net/socket_client.h"
 

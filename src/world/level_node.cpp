@@ -79,7 +79,8 @@ void LevelNode::EnterAnimationEndAction() {
 
 void LevelNode::Close(bool isActiveClose) {
   if (!alive() || isClosing()) return;
-  // The level that the player has just left must not come back from under a screen that never finished entering.
+  // The level that the player has just left must not come back from under a screen that never finished
+  // entering.
   if (isSwitching()) ClosePlayScreens();
   content_->SetActive(false);
   UserInfoModel::Instance().usergoldChange.Remove(this);

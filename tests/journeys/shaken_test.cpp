@@ -44,7 +44,7 @@ class Shaken : public testing::TestWithParam<int>, public Game {
   void Begin() {
     if (dice.OneIn(5)) return launch();
     signIn();
-    if (dice.OneIn(2)) LinkWechat(*this);
+    if (!dice.OneIn(3)) dice.OneIn(2) ? LinkWechat(*this) : LinkPhone();
     const int country = dice.OneIn(2) ? 1 : 1 + dice.Below(4);
     player.home = CountryEnum{country};
     if (!dice.OneIn(4)) WinLevelsBefore(*this, country * 1000 + 2 + dice.Below(30));
@@ -110,7 +110,8 @@ class Shaken : public testing::TestWithParam<int>, public Game {
   void beforeFrame() override {
     if (Clock::Frame() == 0) Clock::SetNow(std::chrono::sys_days(kToday) + 12h);
     const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while ((!WebWork::WaitForAll(0ms) && WebWork::Count() > traffic().StalledCount()) || !traffic().IsIdle()) {
+    while ((!WebWork::WaitForAll(0ms) && WebWork::Count() > traffic().StalledCount()) ||
+           !traffic().IsIdle()) {
       if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("a web request hangs");
       std::this_thread::sleep_for(100us);
     }
@@ -123,6 +124,17 @@ class Shaken : public testing::TestWithParam<int>, public Game {
   bool losesAnswers = false;
 
  private:
+  void LinkPhone() {
+    OpenMenuEntry(*this, "btn_rank");
+    type("LoginNode/inputPhoneNum", RandomPlayer::kPhone);
+    tap("LoginNode/btnSendCode");
+    runFor(2);
+    type("LoginNode/inputCode", server().LastPhoneCode());
+    tap("LoginNode/btnBinding");
+    waitUntilGone("LoginNode");
+    closeTips();
+  }
+
   /// Each fault names its request: of two that are sent together, either may arrive first.
   void SpoilRequests() {
     traffic().ClearFaults();

@@ -92,7 +92,10 @@ void RandomPlayer::Touch(const Control& control) {
   touches_[control.kind] += Weariness(control.object->name());
   trail_.push_back(control.object->path());
   if (std::string place = PlaceOf(control.object); !place.empty()) places_.insert(std::move(place));
-  game_.tapAt(control.point);
+  game_.press(control.point);
+  const Ref<PointerListener> listener = control.object ? control.object->Get<PointerListener>() : nullptr;
+  if (listener && listener->onLongPress && dice_.OneIn(2)) game_.runFor(1);
+  game_.release();
   if (Input::FocusedField()) FillIn();
 }
 
@@ -111,7 +114,7 @@ void RandomPlayer::FillIn() {
   const std::string& name = field->object().name();
   std::string text = dice_.Pick(kTexts);
   if (!dice_.OneIn(6)) {
-    if (Mentions(name, {"phone"})) text = "13800138000";
+    if (Mentions(name, {"phone"})) text = kPhone;
     if (Mentions(name, {"code"})) text = game_.server().LastPhoneCode();
     Input::Post(input::KeyPress{engine::Key::End});
     for (size_t i = 0; i < field->text().size(); ++i) Input::Post(input::KeyPress{engine::Key::Backspace});
@@ -141,7 +144,12 @@ void RandomPlayer::SolveIfPlaying() {
   const auto screen = NodeManager::GetLastNode(/*includeInactive=*/false);
   const bool isLesson = static_cast<bool>(screen.As<GameTeach>());
   if ((!isLesson && !BoardInPlay()) || !game_.tipText().empty()) return;
-  Attempt("(solves)", [&] { isLesson ? WalkThroughTutorial(game_) : SolveBoard(game_); });
+  Attempt("(solves)", [&] {
+    if (isLesson) return WalkThroughTutorial(game_);
+    // A special level has several maps. It waits in vain for the one after the last.
+    do SolveBoard(game_);
+    while (screen && screen->object().name() == "GameSpecial" && !dice_.OneIn(4));
+  });
 }
 
 void RandomPlayer::DawdleIfPlaying() {

@@ -26,6 +26,8 @@ class Dice {
 
 class RandomPlayer {
  public:
+  static constexpr const char* kPhone = "13800138000";
+
   RandomPlayer(Game& game, Dice& dice) : game_(game), dice_(dice) {}
 
   /// Now and then twice in a row, or before the screen has come to rest.
