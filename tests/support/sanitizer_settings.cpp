@@ -1,4 +1,4 @@
-// How the sanitizers run in a test program.
+// What the sanitizers must overlook in a test program.
 
 extern "C" {
 
@@ -6,11 +6,18 @@ extern "C" {
 const char* __asan_default_options() { return "max_uar_stack_size_log=16:quarantine_size_mb=64"; }
 
 // What libraries keep for the life of the process.
+// Memory that libraries keep for the life of the process.
 const char* __lsan_default_suppressions() {
   return "leak:libSDL2\nleak:libmonosgen-2.0\nleak:_dri.so\nleak:libEGL\nleak:libLLVM\n";
 }
 
 const char* __lsan_default_options() { return "print_suppressions=0"; }
+
+// httplib is not instrumented, so the guards of its static method names and patterns cannot be seen. A plain
+// "race:" on the library would also hide every race in the handlers that it calls.
+const char* __tsan_default_suppressions() {
+  return "called_from_lib:libcpp-httplib.so\nrace:std::__detail::_*Matcher\n";
+}
 
 // An unloaded driver's allocations could no longer be told from ours.
 int dlclose(void*) { return 0; }
