@@ -23,7 +23,7 @@ constexpr int kActionsInARound = 200;
 constexpr std::chrono::year_month_day kToday = 2030y / 5 / 15;
 
 struct Plan {
-  int firstSeed = 1, seeds = 4, actions = 2 * kActionsInARound;
+  int firstSeed = 1, seeds = 6, actions = 2 * kActionsInARound;
 };
 
 Plan ThePlan() {
