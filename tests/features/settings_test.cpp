@@ -138,6 +138,15 @@ TEST_F(Settings, AGuestLinksAccountsAndMayThenSignOut) {
   waitFor("LoginNode/loginPanl");
 }
 
+TEST_F(Settings, TheGiftForALinkIsCreditedOnceThoughTheProfileIsRefused) {
+  signIn();
+  traffic().RepeatNext(protocol::REQUEST_BIND_THIRD_ACCOUNT_C2S);
+  for (int i = 0; i < 2; ++i) traffic().FailNext(protocol::ERROR_GAME_ERROR, protocol::REQUEST_USER_INFO_C2S);
+  LinkWechat(*this);
+  runFor(1);
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
+
 TEST_F(Settings, ALinkMadeOnTheLoginScreenIsAnnouncedOnce) {
   open();
   tap("btnNickName");

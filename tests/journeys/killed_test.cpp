@@ -101,9 +101,9 @@ class Killed : public testing::TestWithParam<int>, public Game {
   }
   void KillAPlayer(const std::vector<server::Target>& moments, bool solves) {
     const TemporaryFolder litter;
-    std::vector<std::string> environment{"TMPDIR=" + litter.path().string(),
-                                         "PELMORA_VICTIM_DATA=" + dataFolder().string(),
-                                         "PELMORA_VICTIM_SERVER=" + server().Url(), "GTEST_TOTAL_SHARDS=1", "GTEST_SHARD_INDEX=0"};
+    std::vector<std::string> environment{
+        "TMPDIR=" + litter.path().string(), "PELMORA_VICTIM_DATA=" + dataFolder().string(),
+        "PELMORA_VICTIM_SERVER=" + server().Url(), "GTEST_TOTAL_SHARDS=1", "GTEST_SHARD_INDEX=0"};
     if (solves) environment.push_back("PELMORA_VICTIM_SOLVES=1");
     Kill(moments, environment,
          {Self(), "--gtest_filter=Victim.*", "--gtest_also_run_disabled_tests", "--gtest_brief"});
