@@ -69,6 +69,7 @@ class ThirdPartySdkManager : public Bridge<ThirdPartySdkManager> {
   struct Order {
     Goods goods;
     std::string buyer;
+    std::string login;  ///< The token with which it was placed.
     bool paid = false;
   };
   /// The orders for which a kit has yet to answer. An answer names none; it is for the one on top.

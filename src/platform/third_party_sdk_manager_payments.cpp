@@ -39,7 +39,8 @@ void ThirdPartySdkManager::ListenToPaymentKits() {
 }
 
 void ThirdPartySdkManager::ExpectPayment(const std::string& orderNum, Goods goods) {
-  orders_.try_emplace(orderNum, Order{goods, UserInfoModel::Instance().UserId()});
+  const UserInfoModel& user = UserInfoModel::Instance();
+  orders_.try_emplace(orderNum, Order{goods, user.UserId(), user.CurrentToken()});
 }
 
 void ThirdPartySdkManager::SendWechatPay(const std::string& payCode, const std::string& orderNum, bool qrCode,
@@ -104,7 +105,12 @@ void ThirdPartySdkManager::GetPayResult(const protocol::Msg_S2C& msg) {
   // A buyer who has signed out since finds the goods at the next login.
   if (std::exchange(order.paid, true) || order.buyer != user.UserId()) return;
 
-  user.AddGoldNum(order.goods.gold, true);
+  if (order.login == user.CurrentToken()) {
+    user.AddGoldNum(order.goods.gold, true);
+  } else {
+    // A login since the order may have brought the gold already.
+    MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
+  }
   if (order.goods.isVip) user.RefreshVIP(true);
   tips::Notice(text::kPaySucceeded);
 }

@@ -72,6 +72,15 @@ TEST_F(PaymentKits, APaymentIsHeardOfThoughTheLoginGotNoSocket) {
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
 }
 
+TEST_F(PaymentKits, GoldThatALoginBroughtIsNotAddedAgain) {
+  traffic().FailNext(protocol::ERROR_LOGIN_TOKEN_EXPIRED, REQUEST_PAY_RESULT_C2S);
+  SimulatedDialog::ScriptNext(Succeed);
+  buy(kVipSku, kAlipay, {.gold = 1000, .isVip = true});
+  waitForTip(text::kPaySucceeded);
+  step(2);
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
+
 TEST_F(PaymentKits, NothingIsGrantedUnlessTheServerConfirms) {
   const server::Holdings before = clientHoldings();
   const std::tuple<protocol::Payment, SimulatedDialog::Outcome, const char*> cases[] = {
