@@ -76,6 +76,11 @@ Step Menu(std::string entry) {
 
 void Stay(Session&) {}
 
+void EnterMexico(Session& session) {
+  EnterCountry(session);
+  session.runFor(0.5);
+}
+
 void OpenLongRanking(Session& session) {
   OpenMenuEntry(session, "btn_rank");
   protocol::Msg_S2C reply;
@@ -89,6 +94,7 @@ void OpenLongRanking(Session& session) {
   // Within a frame, so that it is timed.
   engine::MainThread::Post(Unowned([reply] { MessageProcessor::AnalysisMessage(reply); }));
   session.step();
+  session.waitFor("RankNode/scroll/content/7");
 }
 
 /// Each time in a new run of the app, so that no picture or glyph is ready yet.
@@ -174,13 +180,13 @@ const bool kRegistered = [] {
   });
   add("Open/Menu", SlowestFrame, Stay, Tap("btn_menu"));
   add("Open/Profile", SlowestFrame, Stay, Menu("btn_persional"));
-  add("Open/Levels", SlowestFrame, Stay, [](Session& session) { EnterCountry(session); });
+  add("Open/Levels", SlowestFrame, Stay, EnterMexico);
   add("Open/StartPopup", SlowestFrame, levels, Tap("pages/1031"));
-  add("Open/Handbook", SlowestFrame, levels, Tap("orginBtnTrans/btn_handbook"));
+  add("Open/Handbook", SlowestFrame, EnterMexico, Tap("handBookGuideObj/btn_handbook"));
   add("Open/Ranking200", SlowestFrame, Stay, OpenLongRanking);
   add("Scroll/Hub", ScrollingFrame, Stay, Vec2(-300, 0));
   add("Scroll/Levels", ScrollingFrame, levels, Vec2(300, 0));
-  add("Scroll/Ranking200", ScrollingFrame, OpenLongRanking, Vec2(0, 400));
+  add("Scroll/Ranking200", ScrollingFrame, OpenLongRanking, Vec2(0, 200));
   benchmark::RegisterBenchmark("HeapGrowth", HeapGrowth)->Iterations(1)->Unit(benchmark::kSecond);
   return true;
 }();

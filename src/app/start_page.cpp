@@ -11,6 +11,7 @@
 #include "app/update_version_node.h"
 #include "app/update_version_tip_node.h"
 #include "engine/storage/settings_store.h"
+#include "framework/common_bundles.h"
 #include "framework/red_manager.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
@@ -247,6 +248,10 @@ void StartPage::RemoveAllApk() {
 }
 
 Routine StartPage::DelayStartPage() {
+  // The Chinese fonts take a frame or two to read. Here nobody notices.
+  for (const char* name : {"SourceHanSansCN_Regular", "SourceHanSansCN_Bold"}) {
+    if (const engine::FontPtr font = CommonBundles::Current().FontNamed(name)) font->Has(U' ');
+  }
   co_yield Wait::Seconds(kLoginDelaySeconds);
   LoginManager::Instance().SetLoginMode(LoginManager::LoginMode::AUTO);
   LoginManager::Instance().AutoLogin();

@@ -2,6 +2,8 @@
 
 #include <glm/common.hpp>
 
+#include "engine/render/decode_budget.h"
+#include "engine/shared.h"
 #include "engine/text/font.h"
 
 namespace engine {
@@ -170,8 +172,12 @@ const TextureRegion& Painter::RegionOf(const Sprite& sprite, Vec2 span) {
   const int level = std::min(
       4, static_cast<int>(std::log2(std::max(1.0f, std::min(texelsPerPixel.x, texelsPerPixel.y) * 1.05f))));
   const TextureCache::Key key{Source::Sprite, sprite.id(), static_cast<uint64_t>(level)};
-  const TextureRegion* known = textures_.Find(key);
-  return known ? *known : textures_.Insert(key, Reduced(sprite.Pixels(), level));
+  if (const TextureRegion* known = textures_.Find(key)) return *known;
+  if (Shared<DecodeBudget>().Take(sprite.size())) return textures_.Insert(key, Reduced(sprite.Pixels(), level));
+
+  const TextureCache::Key nothingYet{Source::Sprite, 0, 0};
+  const TextureRegion* clear = textures_.Find(nothingYet);
+  return clear ? *clear : textures_.Insert(nothingYet, Picture({2, 2}));
 }
 
 const TextureRegion& Painter::RegionOfShape(int radius, int ringQuarters, int blur) {

@@ -5,6 +5,7 @@
 
 #include "engine/input/input.h"
 #include "engine/log.h"
+#include "engine/render/decode_budget.h"
 #include "engine/render/frame_builder.h"
 #include "engine/render/window.h"
 #include "engine/scene/scene.h"
@@ -35,6 +36,14 @@ void FitCanvas() {
   const Vec2 size = TheDisplay().matchHeight ? Vec2(aspect, 1) * Screen::kReferenceHeight
                                              : Vec2(1, 1 / aspect) * Screen::kReferenceWidth;
   Scene::Current().root().rect().SetSizeDelta(glm::round(size));
+}
+
+const DrawList& BuildWithin(float texelsToDecode) {
+  Display& display = TheDisplay();
+  const DecodeBudget& budget = Shared<DecodeBudget>() = {texelsToDecode};
+  BuildFrame(Scene::Current().root(), display.pixels, display.textures, display.list);
+  if (budget.anyRefused) Scene::Current().RequestRedraw();
+  return display.list;
 }
 
 }  // namespace
@@ -71,16 +80,14 @@ void Screen::SetFullScreen(bool fullScreen) {
 }
 
 const DrawList& Screen::BuildMeshes() {
-  Display& display = TheDisplay();
-  BuildFrame(Scene::Current().root(), display.pixels, display.textures, display.list);
-  return display.list;
+  return BuildWithin(DecodeBudget::kTexelsInAFrame);
 }
 
 Picture Screen::Capture() {
   Display& display = TheDisplay();
   if (!display.window) display.window.emplace(/*offscreen=*/true);
   UpdateLayout();
-  BuildMeshes();
+  BuildWithin(DecodeBudget::kUnlimited);
   display.window->Apply(display.textures.TakeChanges());
   return display.window->Capture(display.list, display.pixels);
 }
