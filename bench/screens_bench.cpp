@@ -11,7 +11,6 @@
 #include "account/global_data.h"
 #include "engine/main_thread.h"
 #include "framework/node_manager.h"
-#include "net/message_processor.h"
 #include "support/player.h"
 #include "support/travel.h"
 
@@ -23,10 +22,12 @@ using Time = std::chrono::steady_clock;
 class Session : public Game {
  public:
   Session() {
-    engine().frameEnds += Bind(this, &Session::EndFrame);
+    signIn();
+    LinkWechat(*this);
     signIn();
     setHoldings({.gold = 500, .vip = true});
     WinLevelsBefore(*this, 1032);
+    engine().frameEnds += Bind(this, &Session::EndFrame);
   }
 
   void OpenLevels() {
@@ -40,6 +41,7 @@ class Session : public Game {
 
   /// The seconds that each frame took, from now until `act` is over and the screen has settled.
   std::vector<double> FramesOf(const std::function<void(Session&)>& act) {
+    Screen::Capture();  // Uploads the textures that have piled up, as drawing would have.
     frames_.clear();
     act(*this);
     runFor(0.6);
@@ -92,9 +94,11 @@ void OpenLongRanking(Session& session) {
     entry.mutable_userinfo()->set_nickname(fmt::format("Traveller {}", i));
   }
   // Within a frame, so that it is timed.
-  engine::MainThread::Post(Unowned([reply] { MessageProcessor::AnalysisMessage(reply); }));
+  engine::MainThread::Post(
+      Unowned([reply] { NodeManager::GetNode("RankNode")->CommonSuccessResult(reply); }));
   session.step();
-  session.waitFor("RankNode/scroll/content/7");
+  if (session.get<RecyclingList>("RankNode/scroll")->count() != 200)
+    throw std::runtime_error("no long ranking");
 }
 
 /// Each time in a new run of the app, so that no picture or glyph is ready yet.
@@ -180,6 +184,8 @@ const bool kRegistered = [] {
   });
   add("Open/Menu", SlowestFrame, Stay, Tap("btn_menu"));
   add("Open/Profile", SlowestFrame, Stay, Menu("btn_persional"));
+  add("Open/About", SlowestFrame, Stay,
+      [](Session&) { engine::MainThread::Post([] { NodeManager::OpenNode("AboutNode"); }); });
   add("Open/Levels", SlowestFrame, Stay, EnterMexico);
   add("Open/StartPopup", SlowestFrame, levels, Tap("pages/1031"));
   add("Open/Handbook", SlowestFrame, EnterMexico, Tap("handBookGuideObj/btn_handbook"));

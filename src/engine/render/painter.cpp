@@ -173,7 +173,8 @@ const TextureRegion& Painter::RegionOf(const Sprite& sprite, Vec2 span) {
       4, static_cast<int>(std::log2(std::max(1.0f, std::min(texelsPerPixel.x, texelsPerPixel.y) * 1.05f))));
   const TextureCache::Key key{Source::Sprite, sprite.id(), static_cast<uint64_t>(level)};
   if (const TextureRegion* known = textures_.Find(key)) return *known;
-  if (Shared<DecodeBudget>().Take(sprite.size())) return textures_.Insert(key, Reduced(sprite.Pixels(), level));
+  if (Shared<DecodeBudget>().Take(sprite.size()))
+    return textures_.Insert(key, Reduced(sprite.Pixels(), level));
 
   const TextureCache::Key nothingYet{Source::Sprite, 0, 0};
   const TextureRegion* clear = textures_.Find(nothingYet);

@@ -79,9 +79,7 @@ void Screen::SetFullScreen(bool fullScreen) {
   if (display.window) display.window->SetFullScreen(fullScreen);
 }
 
-const DrawList& Screen::BuildMeshes() {
-  return BuildWithin(DecodeBudget::kTexelsInAFrame);
-}
+const DrawList& Screen::BuildMeshes() { return BuildWithin(DecodeBudget::kTexelsInAFrame); }
 
 Picture Screen::Capture() {
   Display& display = TheDisplay();
