@@ -10,6 +10,7 @@
 
 #include "account/global_data.h"
 #include "engine/main_thread.h"
+#include "framework/common_bundles.h"
 #include "framework/node_manager.h"
 #include "support/player.h"
 #include "support/travel.h"
@@ -180,6 +181,9 @@ const bool kRegistered = [] {
   const Step levels = &Session::OpenLevels;
   add("Open/Hub", SlowestFrame, Stay, [](Session& session) {
     NodeManager::CloseNode("MainNode", false);
+    CommonBundles::Current().LoadNecessaryBundle();  // Its sprites and fonts are new again.
+    for (const char* font : {"SourceHanSansCN_Regular", "SourceHanSansCN_Bold"})
+      CommonBundles::Current().FontNamed(font)->Has(U' ');
     engine::MainThread::Post([] { NodeManager::OpenNode("MainNode"); });
   });
   add("Open/Menu", SlowestFrame, Stay, Tap("btn_menu"));

@@ -1,3 +1,5 @@
+#include <future>
+
 #include <gmock/gmock.h>
 
 #include "engine/input/input.h"
@@ -206,6 +208,23 @@ TEST_F(ToolkitTest, AMistakeInATemplateNamesItsLine) {
         ThrowsMessage<engine::TemplateError>(testing::AllOf(HasSubstr("test.xml:2:"), HasSubstr(reason))));
   }
   EXPECT_THAT(engine::Scene::Current().root().children(), IsEmpty());
+}
+
+TEST_F(ToolkitTest, AFrameNeverWaitsForALargePictureAndAsksToBeDrawnAgain) {
+  std::promise<void> go;
+  const engine::PixelSize size(1000);
+  const auto decode = [size, wait = go.get_future().share()] {
+    wait.get();
+    return engine::Picture(size, {255, 0, 0, 255});
+  };
+  Build(R"(<Image name="a" at="fill"/>)")
+      ->Get<Image>()
+      ->SetSprite(std::make_shared<engine::Sprite>("", size, engine::Insets(), decode));
+  engine::Scene::Current().TakeRedraw();
+  const int whileWaiting = Screen::BuildMeshes().commands.at(0).texture;
+  go.set_value();
+  while (engine::Scene::Current().TakeRedraw()) Screen::BuildMeshes();
+  EXPECT_NE(Screen::BuildMeshes().commands.at(0).texture, whileWaiting);
 }
 
 TEST_F(ToolkitTest, ACaptureShowsMasksAndAlphaAndSurvivesEncoding) {

@@ -1,5 +1,6 @@
 #include "engine/assets/bundle.h"
 
+#include <mutex>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -33,6 +34,7 @@ class Bundle::Archive {
   }
 
   std::optional<std::string> Read(const std::string& entry, zip_uint64_t atMost = kMaxAssetBytes) const {
+    const std::scoped_lock lock(reading_);  // Large sprites are decoded on other threads.
     zip_stat_t status;
     if (zip_stat(zip_.get(), entry.c_str(), ZIP_FL_ENC_RAW, &status) != 0) return std::nullopt;
     if (status.size > kMaxAssetBytes) Fail(entry + " is too large");
@@ -54,6 +56,7 @@ class Bundle::Archive {
   std::map<std::string, std::string> entries;  ///< By asset name.
 
  private:
+  mutable std::mutex reading_;
   std::unique_ptr<zip_t, decltype(&zip_discard)> zip_{nullptr, zip_discard};
 };
 

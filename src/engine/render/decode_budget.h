@@ -12,9 +12,9 @@ struct DecodeBudget {
   static constexpr float kTexelsInAFrame = 500'000;
   static constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 
-  /// Whether a picture of that size may be decoded now. The frame's first always may.
+  /// Whether a picture of that size may be decoded now.
   bool Take(Vec2 size) {
-    const bool granted = spent == 0 || spent + size.x * size.y <= limit;
+    const bool granted = spent + size.x * size.y <= limit;
     if (granted) spent += size.x * size.y;
     anyRefused |= !granted;
     return granted;

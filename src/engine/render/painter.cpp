@@ -1,7 +1,11 @@
 #include "engine/render/painter.h"
 
+#include <future>
+#include <map>
+
 #include <glm/common.hpp>
 
+#include "engine/clock.h"
 #include "engine/render/decode_budget.h"
 #include "engine/shared.h"
 #include "engine/text/font.h"
@@ -38,6 +42,36 @@ Picture Reduced(const Picture& full, int level) {
     }
   }
   return small;
+}
+
+/// Pictures too large for any frame's budget, on their way from another thread.
+struct BackgroundDecodes {
+  struct Job {
+    std::future<Picture> picture;
+    uint64_t lastWanted = 0;
+
+    bool ready() const { return picture.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+  };
+  std::map<std::pair<uint64_t, int>, Job> jobs;
+};
+
+/// Nothing while the picture has to wait for a later frame.
+std::optional<Picture> Decoded(const Sprite& sprite, int level) {
+  DecodeBudget& budget = Shared<DecodeBudget>();
+  if (budget.Take(sprite.size())) return Reduced(sprite.Pixels(), level);
+  if (sprite.size().x * sprite.size().y <= budget.limit) return std::nullopt;
+
+  constexpr uint64_t kFramesKept = 120;
+  auto& jobs = Shared<BackgroundDecodes>().jobs;
+  std::erase_if(jobs, [](const auto& job) {
+    return job.second.lastWanted + kFramesKept < Clock::Frame() && job.second.ready();
+  });
+  const auto [job, isNew] = jobs.try_emplace({sprite.id(), level});
+  if (isNew)
+    job->second.picture = std::async(std::launch::async, [=] { return Reduced(sprite.Pixels(), level); });
+  job->second.lastWanted = Clock::Frame();
+  if (!job->second.ready()) return std::nullopt;
+  return jobs.extract(job).mapped().picture.get();
 }
 
 /// The four corners of a box around two middle rows and columns, with `blur` + 1 pixels of room outside.
@@ -173,8 +207,8 @@ const TextureRegion& Painter::RegionOf(const Sprite& sprite, Vec2 span) {
       4, static_cast<int>(std::log2(std::max(1.0f, std::min(texelsPerPixel.x, texelsPerPixel.y) * 1.05f))));
   const TextureCache::Key key{Source::Sprite, sprite.id(), static_cast<uint64_t>(level)};
   if (const TextureRegion* known = textures_.Find(key)) return *known;
-  if (Shared<DecodeBudget>().Take(sprite.size()))
-    return textures_.Insert(key, Reduced(sprite.Pixels(), level));
+  if (std::optional<Picture> picture = Decoded(sprite, level))
+    return textures_.Insert(key, *std::move(picture));
 
   const TextureCache::Key nothingYet{Source::Sprite, 0, 0};
   const TextureRegion* clear = textures_.Find(nothingYet);
