@@ -10,6 +10,7 @@
 #include "platform/desktop/desktop_host.h"
 #include "puzzle/play/checker_manager.h"
 #include "puzzle/play/game_node.h"
+#include "support/temporary_folder.h"
 #include "world/level_manager.h"
 
 namespace {
@@ -51,7 +52,8 @@ struct Stage {
     return screen->gridItems.nth(row * kSide + column)->second->rect().worldBounds().center();
   }
 
-  engine::Engine running{{.headless = true}};
+  TemporaryFolder folder;
+  engine::Engine running{{.dataFolder = folder.path(), .headless = true}};
   Ref<GameNode> screen;
 };
 

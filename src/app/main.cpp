@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include "app/eternal_game_object.h"
 #include "engine/engine.h"
@@ -37,6 +38,10 @@ int main(int argc, char** argv) try {
   AppSettings settings = settingsFile.empty() ? AppSettings() : AppSettings::Load(settingsFile);
   if (!server.empty()) settings.SetServer(server);
   engine::SetConsoleVerbose(settings.isDebugLog);
+
+  // A decoded picture is large and short-lived. Mapped by itself, its memory goes back to the system.
+  constexpr int kOwnMappingFrom = 256 << 10;
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
 
   engine::Engine running({.dataFolder = std::filesystem::absolute(dataFolder)});
   AppSettings::Use(std::move(settings));
