@@ -13,7 +13,7 @@ using enum AdType;
 using enum SimulatedAdvert::Outcome;
 using protocol::BAIDU, protocol::CHUAN_SHAN_JIA, protocol::TENG_XUN;
 using protocol::PlatformType;
-using testing::ElementsAre;
+using testing::ElementsAre, testing::IsEmpty;
 
 struct Adverts : GameTest {
   Adverts() { signIn(); }
@@ -113,6 +113,41 @@ TEST_F(Adverts, AFailedTencentVideoIsServedByTheFallback) {
   EXPECT_THAT(takeReports(), ElementsAre("TENG_XUN FINISH SHOW_TYPE RC_900000003"));
 }
 
+/// Passes everything on to the desktop's kit, and keeps hold of the last video it made.
+class TencentKitWatch final : public tencent_kit::Kit {
+ public:
+  static TencentKitWatch& Install() {
+    auto watch = std::make_unique<TencentKitWatch>(std::move(Installed()));
+    TencentKitWatch& installed = *watch;
+    Installed() = std::move(watch);
+    return installed;
+  }
+
+  explicit TencentKitWatch(std::unique_ptr<Kit> inner) : inner_(std::move(inner)) {}
+
+  void Init(const std::string& appId) override { inner_->Init(appId); }
+  std::unique_ptr<tencent_kit::BannerAd> CreateBanner(const std::string& placement,
+                                                      engine::Vec2 size) override {
+    return inner_->CreateBanner(placement, size);
+  }
+  std::unique_ptr<tencent_kit::RewardedAd> CreateRewarded(const std::string& placement) override {
+    auto video = inner_->CreateRewarded(placement);
+    lastVideo = video.get();
+    return video;
+  }
+  void AddView(const engine::HostObject& activity, const tencent_kit::BannerAd& banner) override {
+    inner_->AddView(activity, banner);
+  }
+  void RemoveView(const engine::HostObject& activity, const tencent_kit::BannerAd& banner) override {
+    inner_->RemoveView(activity, banner);
+  }
+
+  tencent_kit::RewardedAd* lastVideo = nullptr;
+
+ private:
+  std::unique_ptr<Kit> inner_;
+};
+
 TEST_F(Adverts, LateOrRepeatedNewsNeitherPaysNorLosesAReward) {
   const auto answer = [this](const char* method) {
     engine::HostBridge::Answer(AdvertisementCallback::kName, method, "true");
@@ -136,6 +171,21 @@ TEST_F(Adverts, LateOrRepeatedNewsNeitherPaysNorLosesAReward) {
   answer("OnActionVideoEnd");
   answer("OnActionVideoEnd");
   EXPECT_EQ(rewards, 2);
+
+  // This network pays as its video begins; an error after that must not start another video.
+  const TencentKitWatch& tencent = TencentKitWatch::Install();
+  usePlayOrder({TENG_XUN});
+  takeReports();
+  askForVideo();
+  EXPECT_EQ(rewards, 3);
+  tencent.lastVideo->listener->OnError({.code = 5, .message = "the video broke off"});
+  step(5);
+  EXPECT_FALSE(AdvertisementCallback::IsAplly());
+  EXPECT_THAT(takeReports(), ElementsAre(testing::StartsWith("TENG_XUN STORE SHOW_TYPE")));
+  tap("SimulatedVideo/btnClose");
+  step(3);
+  EXPECT_EQ(rewards, 3);
+  EXPECT_THAT(takeReports(), IsEmpty());
 }
 
 TEST_F(Adverts, TheReplyToAViewReportIsNeverTakenForAReward) {

@@ -101,8 +101,14 @@ class AdvertisementCallback::ExampleRewardVideoADListener final : public tencent
   void OnError(const tencent_kit::Error& error) override {
     ads::Trace("OnError{}", error.message);
     ads::Trace("腾讯广告错误广告页面成功");
-    if (Instance().AwaitsVideo(TENG_XUN, "an error"))
-      Instance().GetAdvertiser(AdType::RewardedViewo, protocol::CHUAN_SHAN_JIA);
+    AdvertisementCallback& controller = Instance();
+    if (!controller.AwaitsVideo(TENG_XUN, "an error")) return;
+    if (controller.isCached_) {
+      // This video has paid its reward already, and another would be watched for nothing.
+      controller.EndVideo(TENG_XUN);
+    } else {
+      controller.GetAdvertiser(AdType::RewardedViewo, protocol::CHUAN_SHAN_JIA);
+    }
   }
 };
 
