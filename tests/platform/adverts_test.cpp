@@ -1,3 +1,4 @@
+#include "account/user_info_model.h"
 #include "engine/storage/settings_store.h"
 #include "net/message_event_pool_manager.h"
 #include "platform/ads/ad_manager.h"
@@ -246,6 +247,13 @@ TEST_F(Adverts, TheSplashLeadsToABannerThatMembersDoNotSee) {
   waitUntilGone("SimulatedSplash", 2.5);
   step(3);
   EXPECT_FALSE(isShown("SimulatedBanner"));
+
+  // A member's record, read again while a video plays, leaves the video its reward.
+  askForVideo();
+  UserInfoModel::Instance().RefreshVIP(true);
+  tap("SimulatedVideo/btnClose");
+  step(3);
+  EXPECT_EQ(rewards, 1);
 }
 
 TEST_F(Adverts, EachNetworkReloadsItsBannerOnceFromTheNormalId) {

@@ -51,8 +51,9 @@ void AdManager::Destroy(AdType adType, Action action) {
 }
 
 void AdManager::SetIsEnable(bool isEnable) {
-  isEnable_ = isEnable;
-  if (!isEnable) Destroy(AdType::Banner);
+  // The player's record is read again now and then, and a member may be watching a video meanwhile: only
+  // the switch itself ends what is in flight.
+  if (std::exchange(isEnable_, isEnable) && !isEnable) Destroy(AdType::Banner);
 }
 
 void AdManager::SendLookAdRecode(protocol::AdvertOperateType op, protocol::PlayType playType,

@@ -27,7 +27,7 @@ class AdManager {
   void Destroy(AdType adType, Action action = {});
 
   bool IsEnable() const { return isEnable_; }
-  /// Switching off removes the banner. `Play` does not ask.
+  /// Switching off removes the banner, and ends any request in flight. `Play` does not ask.
   void SetIsEnable(bool isEnable);
 
   /// Reports a view or a click.
