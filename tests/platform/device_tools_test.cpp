@@ -1,11 +1,16 @@
+#include <future>
+
 #include "engine/storage/files.h"
 #include "engine/web/web_request.h"
 #include "framework/translate.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/simulated_dialog.h"
+#include "platform/native_contact_tools.h"
 #include "platform/native_market_tools.h"
 #include "platform/native_music_tools.h"
+#include "platform/native_new_bar_tools.h"
 #include "platform/native_photos_tool.h"
+#include "platform/native_shock_tools.h"
 #include "platform/notification_manager.h"
 #include "platform/oss_utils.h"
 #include "support/game.h"
@@ -65,6 +70,30 @@ TEST_F(DeviceTools, AnAppOrMarketThatIsMissingIsNotOpened) {
   EXPECT_THAT(DesktopHost::Install().CallsTo("OpenWeChat"), IsEmpty());
 }
 
+TEST_F(DeviceTools, APickNeedsItsPermissionAndHearsOnlyARealPicture) {
+  signIn();
+  const DesktopHost& host = DesktopHost::Install();
+  NativePhotosTool& photos = NativePhotosTool::Instance();
+  std::vector<std::string> picked;
+  const auto keep = Unowned([&](const std::string& path) { picked.push_back(path); });
+  AnswerNext(host_class::Permissions(), "SetRequestPermission", false);
+  photos.PickSystemPhoto(keep);
+  EXPECT_THAT(host.CallsTo("OpenPhoto"), IsEmpty());
+  EXPECT_THAT(host.CallsTo("SetRequestPermission").back().Arg<std::vector<int32_t>>(0), ElementsAre(1, 0));
+
+  photos.PickSystemPhoto(keep);
+  EXPECT_THAT(host.CallsTo("OpenPhoto"), SizeIs(1));
+  for (const char* path : {"", "Fail: cancelled", "/photos/a.jpg"})
+    engine::HostBridge::Answer(photos.kName, "GetTakeImagePath", path);
+  step(3);
+  EXPECT_THAT(picked, ElementsAre("/photos/a.jpg"));
+
+  AnswerNext(host_class::Photos(), "HaveCameras", 0);
+  photos.OpenSystemCamera(keep);
+  EXPECT_EQ(tipText(), Translate(text::kNoCamera));
+  EXPECT_THAT(host.CallsTo("OpenCamera"), IsEmpty());
+}
+
 TEST_F(DeviceTools, AnUploadedPictureIsAtItsAddressAndItsShareLandsAsAFile) {
   signIn();
   std::string url;
@@ -86,9 +115,15 @@ TEST_F(DeviceTools, AnUploadedPictureIsAtItsAddressAndItsShareLandsAsAFile) {
 }
 
 TEST_F(HostCalls, UploadsAreSignedAndOnlyThoseThatArriveAreReported) {
+  std::promise<void> release;
   WebStub storage;
   std::string authorization;
-  storage.Put("/corvane/.*", [&](const httplib::Request& request, httplib::Response& response) {
+  storage.Put("/corvane/.*", [&, released = release.get_future().share()](const httplib::Request& request,
+                                                                          httplib::Response& response) {
+    if (request.body == "stalled") {
+      released.wait();
+      return;
+    }
     authorization = request.get_header_value("Authorization");
     response.status = request.body == "refused" ? 403 : 200;
   });
@@ -109,6 +144,52 @@ TEST_F(HostCalls, UploadsAreSignedAndOnlyThoseThatArriveAreReported) {
   EXPECT_THAT(urls[0],
               testing::StartsWith("https://pictures.example.com/pelmora_ombrisel/upload_file/feedback/"));
   OSSUtils::UploadFilesToOSS({"refused"}, UploadFileType::Feedback, [] { ADD_FAILURE(); });
+
+  // A storage that never answers holds the game up for a few seconds, not for good.
+  OSSUtils::UploadFileToOSS("stalled", UploadFileType::Share_Pic, [] { ADD_FAILURE(); });
+  release.set_value();
+}
+
+TEST_F(HostCalls, ContactsVibrationAndBarsReachTheHostInItsOwnTerms) {
+  const DesktopHost& host = DesktopHost::Install();
+  NativeContactTools& contacts = NativeContactTools::Instance();
+  contacts.Init();
+  const auto listAt = [&](const std::filesystem::path& file) {
+    AnswerNext(host_class::Contacts(), "GetPhoneContacts", file.string());
+    std::vector<std::string> texts;
+    for (const Contact& contact : contacts.GetContactInfo()) texts.push_back(contact.ToString());
+    return texts;
+  };
+  const std::filesystem::path file = dataFolder() / "contacts.json";
+  EXPECT_THAT(listAt(file), IsEmpty());
+  engine::WriteFile(file, R"({"name": "Ann", "phone": "0101"})");
+  EXPECT_THAT(listAt(file), IsEmpty());
+  engine::WriteFile(file, R"([{"name": "Ann", "phone": "0101"}, {"phone": "0102"}])");
+  EXPECT_THAT(listAt(file), ElementsAre("Name:Ann,Phone:0101", "Name:,Phone:0102"));
+
+  NativeShockTools& shock = NativeShockTools::Instance();
+  shock.CallShockBothPlat(500, 2);  // Not bound yet.
+  shock.Init();
+  shock.CallShockBothPlat(500, 2);
+  shock.CallShock({100, 200, 300}, 1);
+  const auto shocks = host.CallsTo("StartShock");
+  ASSERT_THAT(shocks, SizeIs(2));
+  EXPECT_THAT(shocks[0].Arg<std::vector<int64_t>>(0), ElementsAre(0, 500));
+  EXPECT_EQ(shocks[0].Arg<int32_t>(1), -1);
+  EXPECT_THAT(shocks[1].Arg<std::vector<int64_t>>(0), ElementsAre(100, 200, 300));
+  EXPECT_EQ(shocks[1].Arg<int32_t>(1), 1);
+
+  const NativeNewBarTools& bars = NativeNewBarTools::Instance();
+  bars.SetStatusBar(false, true);
+  EXPECT_TRUE(Screen::IsFullScreen());
+  bars.SetStatusBarShow();
+  EXPECT_FALSE(Screen::IsFullScreen());
+  bars.SetStatusBar(true, true);
+  bars.SetStatusBar(true, false);
+  bars.SetStatusHideShowNav();
+  for (const char* method :
+       {"SetHiddenBar", "SetVisibleBar", "SetLightBar", "SetDarkBar", "StatuBarHideNavBarShow"})
+    EXPECT_THAT(host.CallsTo(method), SizeIs(1)) << method;
 }
 
 TEST_F(HostCalls, TimesReachTheHostAsDelaysFromNow) {
