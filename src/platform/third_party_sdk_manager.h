@@ -69,7 +69,8 @@ class ThirdPartySdkManager : public Bridge<ThirdPartySdkManager> {
   struct Order {
     Goods goods;
     std::string buyer;
-    std::string login;  ///< The token with which it was placed.
+    std::string login;      ///< The token with which it was placed.
+    int profilesHeard = 0;  ///< The profiles heard of before it was placed; each carries the gold.
     bool paid = false;
   };
   /// The orders for which a kit has yet to answer. An answer names none; it is for the one on top.
@@ -86,6 +87,7 @@ class ThirdPartySdkManager : public Bridge<ThirdPartySdkManager> {
   void ApplePayCallBack(const std::string& result) {}
   void GetPayResult(const protocol::Msg_S2C& msg);
 
+  int profilesHeard_ = 0;
   bool isRegisterToWechat_ = false, isRegisterToQQ_ = false;
   bool awaitsWechat_ = false, awaitsQQ_ = false;
   std::map<std::string, Order> orders_;

@@ -36,11 +36,12 @@ void ThirdPartySdkManager::ListenToPaymentKits() {
   Listen("WechatPayCallback", Bind(this, &ThirdPartySdkManager::WechatPayCallback));
   Listen("AliPayCallback", Bind(this, &ThirdPartySdkManager::AliPayCallback));
   Listen("ApplePayCallBack", Bind(this, &ThirdPartySdkManager::ApplePayCallBack));
+  MessageProcessor::news().userInfo += Bind(this, [this](const protocol::Msg_S2C&) { ++profilesHeard_; });
 }
 
 void ThirdPartySdkManager::ExpectPayment(const std::string& orderNum, Goods goods) {
   const UserInfoModel& user = UserInfoModel::Instance();
-  orders_.try_emplace(orderNum, Order{goods, user.UserId(), user.CurrentToken()});
+  orders_.try_emplace(orderNum, Order{goods, user.UserId(), user.CurrentToken(), profilesHeard_});
 }
 
 void ThirdPartySdkManager::SendWechatPay(const std::string& payCode, const std::string& orderNum, bool qrCode,
@@ -105,10 +106,10 @@ void ThirdPartySdkManager::GetPayResult(const protocol::Msg_S2C& msg) {
   // A buyer who has signed out since finds the goods at the next login.
   if (std::exchange(order.paid, true) || order.buyer != user.UserId()) return;
 
-  if (order.login == user.CurrentToken()) {
+  if (order.login == user.CurrentToken() && order.profilesHeard == profilesHeard_) {
     user.AddGoldNum(order.goods.gold, true);
   } else {
-    // A login since the order may have brought the gold already.
+    // A login or a profile since the order may have brought the gold already.
     MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
   }
   if (order.goods.isVip) user.RefreshVIP(true);

@@ -1,4 +1,5 @@
 #include "framework/translate.h"
+#include "net/message_processor.h"
 #include "net/request.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/simulated_dialog.h"
@@ -78,6 +79,19 @@ TEST_F(PaymentKits, GoldThatALoginBroughtIsNotAddedAgain) {
   buy(kVipSku, kAlipay, {.gold = 1000, .isVip = true});
   waitForTip(text::kPaySucceeded);
   step(2);
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
+
+TEST_F(PaymentKits, GoldThatAProfileBroughtIsNotAddedAgain) {
+  const int64_t before = server().GetHoldings().gold;
+  stallNext(REQUEST_PAY_RESULT_C2S);
+  SimulatedDialog::ScriptNext(Succeed);
+  buy(kGoldSku, kAlipay, {.gold = 7});
+  runUntil([&] { return server().GetHoldings().gold != before; });
+  MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
+  runUntil([&] { return clientHoldings() == server().GetHoldings(); });
+  releaseStalled();
+  waitForTip(text::kPaySucceeded);
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
 }
 

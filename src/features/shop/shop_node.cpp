@@ -17,8 +17,8 @@ REGISTER_COMPONENT(ShopNode);
 namespace {
 
 constexpr size_t kMusicTab = 2;
-/// The single bulb and the single rocket.
-constexpr std::array<std::string_view, 2> kSoldDuringPlay{"8001", "8002"};
+/// The default avatar and music, which everyone has, and the single bulb and rocket of the play screen.
+constexpr std::array<std::string_view, 4> kNotOnShelves{"-1", "-2", "8001", "8002"};
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void ShopNode::Init() {
 void ShopNode::Create() {
   for (const auto& [id, good] : GlobalData::Instance().shopDatas) {
     const auto [model, content] = ShelfOf(*good);
-    if (!content || std::ranges::count(kSoldDuringPlay, id)) continue;
+    if (!content || std::ranges::count(kNotOnShelves, id)) continue;
     const Ref<SaleItem> item = Spawn(model, content);
     item->shopNode = this;
     item->data = good;

@@ -3,6 +3,7 @@
 #include "framework/node_manager.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
+#include "net/message_processor.h"
 #include "puzzle/play/checker_manager.h"
 #include "puzzle/play/game_node.h"
 #include "text/play.h"
@@ -15,6 +16,15 @@ constexpr const char* kRocketGood = "8002";
 constexpr int kBulbOfferPrice = 100;
 constexpr int kRocketOfferPrice = 20;
 
+/// When the answer to a purchase or a use is lost, the server may have acted all the same: its word on gold
+/// and tools is asked for, so that the counts come right before the next login.
+void ReadHoldingsBackIfLost(int code) {
+  const bool isLost = code == Request::kNoAnswer || code == protocol::kTransportFailure;
+  if (isLost && !UserInfoModel::Instance().CurrentToken().empty()) {
+    MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
+  }
+}
+
 /// The player's count follows the server's, whatever has become of the screen.
 Request UseRequest(protocol::GoodType tool, void (UserInfoModel::*refreshCount)(int)) {
   protocol::RequestUseAutoTag_C2S body;
@@ -23,6 +33,7 @@ Request UseRequest(protocol::GoodType tool, void (UserInfoModel::*refreshCount)(
   request.OnReply(Unowned([refreshCount](const protocol::Msg_S2C& reply) {
     (UserInfoModel::Instance().*refreshCount)(reply.requestuseautotag().number());
   }));
+  request.OnFailure(Unowned(&ReadHoldingsBackIfLost));
   return request;
 }
 
@@ -140,5 +151,6 @@ void GameNode::Buy(int skuId) {
   Request(body)
       .OneAtATime(buyingTool_)
       .OnReply(Unowned([good = curBuyData] { RequestBuySkuS2C(*good); }))
+      .OnFailure(Unowned(&ReadHoldingsBackIfLost))
       .Send();
 }

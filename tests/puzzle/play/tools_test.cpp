@@ -119,4 +119,21 @@ TEST_F(Tools, AreBoughtWithExactlyEnoughGoldAndOtherwiseTheStoreOpens) {
   EXPECT_EQ(announced, 0);
 }
 
+TEST_F(Tools, CountsComeRightWhenAnAnswerIsLost) {
+  play(kFirstPicture);
+  setHoldings({.gold = 200});
+  const protocol::ProtoId lost[] = {protocol::REQUEST_BUY_SKU_C2S, REQUEST_USE_AUTO_TAG_C2S};
+  for (const protocol::ProtoId id : lost) {
+    SCOPED_TRACE(protocol::NameOf(id));
+    const server::Holdings before = server().GetHoldings();
+    traffic().CutNext(id);
+    tap("autoTag");
+    confirm();
+    runUntil([&] { return server().GetHoldings() != before && clientHoldings() == server().GetHoldings(); });
+    closeTips();
+    WaitForBoard(*this);
+  }
+  EXPECT_EQ(clientHoldings(), (server::Holdings{.gold = 100}));
+}
+
 }  // namespace
