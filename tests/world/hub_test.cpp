@@ -132,6 +132,45 @@ TEST_F(Hub, SharingSurvivesAFailureAndPutsTheCardBackAsItWas) {
   for (const char* hidden : {"shareInfoTip", "MOXIGE/btn_buy"}) EXPECT_FALSE(isShown(hidden)) << hidden;
 }
 
+// Nothing locks a country yet. A card that is locked must still sell it for the gold that both sides charge.
+TEST_F(Hub, ALockedCountryIsSoldForMoreThanItsPriceAndOpensAtOnce) {
+  signIn();
+  const Ref<CountryItem> egypt = card("AIJI");
+  const int64_t price = egypt->data->needGold;
+  egypt->data->isLock = true;
+  egypt->RefreshView();
+  tap("indexContent/AIJI");
+  runFor(1.5);
+  EXPECT_FALSE(isShown("AIJI/btn_enter"));
+
+  setHoldings({.gold = price});
+  tap("AIJI/btn_buy");
+  EXPECT_EQ(tipText(), Translate(text::kTooPoorForCountry, egypt->data->name));
+  closeTips();
+
+  setHoldings({.gold = price + 1});
+  tap("AIJI/btn_buy");
+  screenshot("hub_locked");
+  tap("ChooseTip/btnSure");
+  waitFor("AIJI/btn_enter");
+  EXPECT_EQ(tipText(), Translate(text::kCountryUnlocked));
+  EXPECT_FALSE(isShown("AIJI/btn_buy"));
+  EXPECT_TRUE(RedManager::Instance().Check(RedManager::GetCountryRed(CountryEnum::AIJI).UnLockCountry));
+  EXPECT_EQ(clientHoldings().gold, 1);
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+  closeTips();
+
+  // The server sells a country once.
+  egypt->data->isLock = true;
+  egypt->RefreshView();
+  setHoldings({.gold = price + 1});
+  tap("AIJI/btn_buy");
+  tap("ChooseTip/btnSure");
+  step(2);
+  EXPECT_EQ(tipText(), Translate(text::kCountryNotUnlocked));
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
+
 TEST_F(Hub, TheMenuLeavesTheCarouselInPlaceAndGuardsItsEntries) {
   signIn();
   tap("btn_menu");

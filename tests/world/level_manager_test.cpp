@@ -6,6 +6,7 @@
 #include "framework/translate.h"
 #include "net/message_processor.h"
 #include "platform/desktop/simulated_advert.h"
+#include "protocol/base64.h"
 #include "support/travel.h"
 #include "text/world.h"
 #include "world/level_progress.h"
@@ -71,6 +72,72 @@ TEST_F(Levels, StatusesOpenTheLevelsThatTheFurthestOneHasEarned) {
   }
   EXPECT_EQ(manager().GetNextLevel(level(2001)), nullptr);
   EXPECT_TRUE(manager().CheckFinalLevel(level(1032)));
+}
+
+TEST_F(Levels, AreasOpenInOneRunFromTheFirst) {
+  signIn();
+  int refreshes = 0;
+  manager().refreshLevel = Bind(this, [&refreshes] { ++refreshes; });
+  const auto answerAreas = [this](std::vector<std::pair<int, bool>> areas) {
+    protocol::Msg_S2C reply;
+    reply.set_protoid(protocol::REQUEST_COUNTRY_PAGE_DATA_S2C);
+    reply.mutable_requestcountrypagedata()->set_countryid(fmt::underlying(CountryEnum::MOXIGE));
+    for (const auto& [id, isOpen] : areas) {
+      protocol::CountryPageData& area = *reply.mutable_requestcountrypagedata()->add_countrypagedata();
+      area.set_blockid(id);
+      area.set_isunlock(isOpen);
+    }
+    traffic().AnswerNext(protocol::EncodeBase64(reply.SerializeAsString()),
+                         protocol::REQUEST_COUNTRY_PAGE_DATA_C2S);
+    manager().RequestBlockStatusC2S();
+    step(4);
+  };
+  const auto& areas = GlobalData::Instance().BlocksOf(CountryEnum::MOXIGE);
+
+  answerAreas({{1, true}, {2, false}, {3, true}});
+  EXPECT_EQ(manager().curUnlockBlockProgress, 1);
+  EXPECT_TRUE(areas.at(2)->isLockBlock);
+  answerAreas({});
+  EXPECT_EQ(manager().curUnlockBlockProgress, 0);
+  EXPECT_EQ(refreshes, 2);
+  answerAreas({{1, true}, {2, true}});
+  EXPECT_EQ(manager().curUnlockBlockProgress, 2);
+  EXPECT_FALSE(areas.at(2)->isLockBlock);
+}
+
+TEST_F(Levels, EachRefusalOfALevelSaysWhy) {
+  signIn();
+  struct Case {
+    const char* name;
+    LevelData level;
+    std::string tip;
+    bool offersMembership = false;
+  };
+  const Case cases[] = {
+      {"locked", {.isLock = true}, Translate(text::kLevelLocked)},
+      {"locked, for members", {.isVip = true, .isLock = true}, "", true},
+      {"for members", {.isVip = true}, "", true},
+      {"a special level won",
+       {.levelType = LevelType::SPECIAL, .isPass = true, .isRepeatComplete = true},
+       Translate(text::kSpecialLevelAlreadyWon)},
+      {"a special level tried today", {.levelType = LevelType::SPECIAL, .isRepeatComplete = true}, ""},
+  };
+  signIn();
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const auto refused = std::make_shared<LevelData>(test.level);
+    EXPECT_FALSE(manager().CheckEnter(refused));
+    step(2);
+    EXPECT_EQ(tipText(), test.tip);
+    EXPECT_EQ(static_cast<bool>(NodeManager::GetNode("VipBuyGuideTipNode")), test.offersMembership);
+    closeTips();
+    NodeManager::CloseNode("VipBuyGuideTipNode", false);
+    step(2);
+    EXPECT_NE(manager().curClickData, refused);
+  }
+  const auto allowed = std::make_shared<LevelData>(LevelData{.levelType = LevelType::SPECIAL});
+  EXPECT_TRUE(manager().CheckEnter(allowed));
+  EXPECT_EQ(manager().curClickData, allowed);
 }
 
 TEST_F(Levels, ALateStatusBelongsToTheCountryThatWasAskedAbout) {
