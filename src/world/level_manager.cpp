@@ -148,19 +148,19 @@ void LevelManager::CheckPlayAd(Action action) {
   LogUtils::Log(fmt::format("检测看广告类型：{}", NameOf(curClickData->lookAdType)));
   if (!curClickData->isLookAdUnlock) return action();
   // The video pays for this level, not for one that the player chooses while its record is on the way.
-  adAction = Bind(this, [this, level = curClickData, action = std::move(action)] {
-    if (curClickData == level) action();
-  });
-  PlayAd(/*force=*/true, protocol::UNLOCK);
+  PlayAd(/*force=*/true, protocol::UNLOCK,
+         Bind(this, [this, level = curClickData, action = std::move(action)] {
+           if (curClickData == level) action();
+         }));
 }
 
-void LevelManager::PlayAd(bool force, protocol::AdvertOperateType operateType) {
+void LevelManager::PlayAd(bool force, protocol::AdvertOperateType operateType, Callback<bool> then) {
   const Action report = Bind(this, [this, operateType] {
     SendLookAdRecode(operateType, AdvertisementCallback::mPlayType(),
                      AdvertisementCallback::Instance().mPlatformType);
   });
-  AdManager::Instance().Play(AdType::RewardedViewo, report, force);
-  AdvertisementCallback::mAdvertOperateType() = operateType;
+  Callback<bool> playing = std::exchange(adAction, std::move(then));
+  if (!AdManager::Instance().PlayRewarded(operateType, report)) adAction = std::move(playing);
 }
 
 void LevelManager::SendLookAdRecode(protocol::AdvertOperateType operateType, protocol::PlayType playType,

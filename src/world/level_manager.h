@@ -32,7 +32,9 @@ class LevelManager final : public Singleton<LevelManager> {
   bool CheckEnter(const LevelDataPtr& data);
   /// Runs `action` now, or after the video that `curClickData` asks for.
   void CheckPlayAd(Action action);
-  void PlayAd(bool force, protocol::AdvertOperateType operateType);
+  /// A video whose reward report tells `then` whether the server paid. While another video is on its way,
+  /// nothing happens: `adAction` stays that video's.
+  void PlayAd(bool force, protocol::AdvertOperateType operateType, Callback<bool> then);
   void SendLookAdRecode(protocol::AdvertOperateType operateType, protocol::PlayType playType,
                         protocol::PlatformType platformType);
   /// Starts `curClickData`, unless a start is already on its way.

@@ -106,13 +106,13 @@ void LevelStartTip::OnAutoTagToogleChange(bool on) { GlobalData::Instance().SetI
 void LevelStartTip::JumpShop() { OpenShopAt(ShopTab::Bulbs); }
 
 void LevelStartTip::GetAdRewarded() {
-  LevelManager::Instance().adAction = Unowned([popup = Ref(this), level = data](bool isGranted) {
-    level->isLookedAd = isGranted;
-    if (!isGranted) return;
-    if (popup && popup->data == level) popup->btnAd_->SetActive(false);
-    tips::Alert({.text = text::kVideoRewardCollected});
-  });
-  LevelManager::Instance().PlayAd(/*force=*/true, protocol::FINISH);
+  LevelManager::Instance().PlayAd(/*force=*/true, protocol::FINISH,
+                                  Unowned([popup = Ref(this), level = data](bool isGranted) {
+                                    level->isLookedAd = isGranted;
+                                    if (!isGranted) return;
+                                    if (popup && popup->data == level) popup->btnAd_->SetActive(false);
+                                    tips::Alert({.text = text::kVideoRewardCollected});
+                                  }));
 }
 
 void LevelStartTip::JumpHandbook() {

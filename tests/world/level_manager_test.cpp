@@ -2,9 +2,11 @@
 
 #include "account/global_data.h"
 #include "account/user_info_model.h"
+#include "engine/input/input.h"
 #include "framework/node_manager.h"
 #include "framework/translate.h"
 #include "net/message_processor.h"
+#include "platform/ads/advertisement_callback.h"
 #include "platform/desktop/simulated_advert.h"
 #include "protocol/base64.h"
 #include "support/travel.h"
@@ -214,6 +216,28 @@ TEST_F(Levels, AVideoGateOpensOnlyOnItsOwnRecord) {
   SimulatedAdvert::Script(AdType::RewardedViewo, SimulatedAdvert::Outcome::CompleteAtOnce);
   tap("btnEnter");
   waitFor("GameSpecial");
+}
+
+TEST_F(Levels, AVideoThatAGateAskedForStartsItsLevelWhateverElseIsTappedMeanwhile) {
+  signIn();
+  WinLevelsBefore(*this, 1003);
+  EnterCountry(*this);
+  tap("btn_handbook");
+  tap("handbookTip/btnBack");
+  level(1002)->isLookAdUnlock = true;
+  SimulatedAdvert::Script(AdType::RewardedViewo, SimulatedAdvert::Outcome::CompleteAtOnce);
+  TapLevel(*this, 1002);
+  const Vec2 enter = reach("btnEnter"), popupVideo = reach("btnAd");
+  // Before the gate's video appears, the popup's own video is asked for: that request is dropped, and takes
+  // neither the gate's reward nor its report.
+  for (const Vec2& point : {enter, popupVideo}) {
+    engine::Input::Post(engine::input::Move{point});
+    engine::Input::Post(engine::input::Press{0, true});
+    engine::Input::Post(engine::input::Press{0, false});
+  }
+  step();
+  EXPECT_EQ(AdvertisementCallback::mAdvertOperateType(), protocol::UNLOCK);
+  waitFor("GameNormal");
 }
 
 }  // namespace

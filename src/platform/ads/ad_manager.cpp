@@ -40,10 +40,12 @@ void AdManager::Play(AdType adType, Action continuation, bool force) {
   Controller::Instance().PlayADS(adType, std::move(continuation), force);
 }
 
-void AdManager::PlayRewarded(protocol::AdvertOperateType operateType, Action continuation) {
+bool AdManager::PlayRewarded(protocol::AdvertOperateType operateType, Action continuation) {
   // A request that is dropped must not relabel the video that is playing.
-  if (!Controller::IsAplly()) Controller::mAdvertOperateType() = operateType;
+  if (Controller::IsAplly()) return false;
+  Controller::mAdvertOperateType() = operateType;
   Play(AdType::RewardedViewo, std::move(continuation), true);
+  return true;
 }
 
 void AdManager::Destroy(AdType adType, Action action) {

@@ -21,8 +21,9 @@ class AdManager {
   /// `continuation` runs at most once, when a rewarded video has earned its reward. Nobody is told when
   /// there is no advert, or when another request is in flight, so never wait for it. `force` has no effect.
   void Play(AdType adType, Action continuation = {}, bool force = false);
-  /// A rewarded video whose reports carry `operateType`.
-  void PlayRewarded(protocol::AdvertOperateType operateType, Action continuation);
+  /// A rewarded video whose reports carry `operateType`. False when another request is in flight: this one is
+  /// then dropped, and `continuation` never runs.
+  bool PlayRewarded(protocol::AdvertOperateType operateType, Action continuation);
   /// Removes the banner, and ends any request in flight without its reward.
   void Destroy(AdType adType, Action action = {});
 
