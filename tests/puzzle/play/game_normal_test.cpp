@@ -111,6 +111,34 @@ TEST_F(NormalLevel, NextLevelWaitsForTheSettlementAndLeavingKeepsItsGold) {
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
 }
 
+TEST_F(NormalLevel, AVideoRewardThatComesAfterThePlayerWentOnIsStillCredited) {
+  play(kFirstPicture);
+  SimulatedAdvert::Script(AdType::RewardedViewo, SimulatedAdvert::Outcome::CompleteAtOnce);
+  for (const std::string exit : {"btnNextLevel", "btn_collect"}) {
+    const LevelDataPtr watched = screen->data;
+    watched->isNewUnlock = true;
+    SolveBoard(*this);
+    waitFor("completeTip");
+    runFor(1);
+    const int64_t goldBefore = clientHoldings().gold;
+    // The reports that the network makes of the video share the id, and may come first.
+    for (int held = 0; held < 4; ++held) stallNext(protocol::REPORT_ADVERT_RECORD_C2S);
+    tap("btn_ad");
+    runFor(0.5);
+    ASSERT_FALSE(watched->isLookedAd);
+    tap(exit);
+    exit == "btn_collect" ? runUntil([this] { return !screen; }) : void(WaitForBoard(*this));
+
+    traffic().ClearFaults();
+    setWaitForWeb(true);
+    runFor(1);
+    EXPECT_FALSE(isShown("lookAdResultTip")) << exit;
+    EXPECT_EQ(clientHoldings().gold, goldBefore + watched->adRewarded) << exit;
+    EXPECT_EQ(clientHoldings(), server().GetHoldings()) << exit;
+  }
+  EXPECT_FALSE(screen);
+}
+
 TEST_F(NormalLevel, FailedRequestsGrantNothingAndLeaveThePanelUsable) {
   play(kFirstPicture);
   const server::Holdings before = clientHoldings();
