@@ -209,6 +209,17 @@ TEST_F(NormalLevel, TheRestClockStopsOnlyMembersAndCarriesOver) {
   EXPECT_EQ(tipText(), Translate(text::kRestReminder));
   EXPECT_FALSE(isBoardShown());
   screenshot("play_rest");
+  cancel();  // To change the time. A picker closed without a choice goes on as before.
+  waitFor("TimeClockTipNode");
+  EXPECT_FALSE(isBoardShown());
+  tap("btnCancle");
+  waitUntilGone("TimeClockTipNode");
+  EXPECT_TRUE(isBoardShown());
+  EXPECT_NEAR(screen->clockTime->currentTime, interval, 1);
+
+  screen->clockTime->ResetTimer(true, 2);
+  wait(3);
+  EXPECT_EQ(tipText(), Translate(text::kRestReminder));
   confirm();
   wait(100);
   SolveBoard(*this);
