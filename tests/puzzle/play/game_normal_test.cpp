@@ -193,6 +193,26 @@ TEST_F(NormalLevel, BackWhileTheLevelScreenEntersDoesNotReturnToTheAbandonedLeve
   reach("MainNode/btn_menu");
 }
 
+TEST_F(NormalLevel, APressThatSolvesTheBoardCountsAlsoWhenAPauseCutsItShort) {
+  play(kFirstPicture);
+  const std::vector<puzzle::Line> picture = DeducePicture(*screen);
+  ASSERT_EQ(picture[0], puzzle::CellAt(2));
+  for (int row = 0; row < std::ssize(picture); ++row) {
+    for (int column = 0; column < 5; ++column) {
+      if (picture[row] & puzzle::CellAt(column) && row > 0) tapAt(cell(row, column));
+    }
+  }
+  UserInfoModel::Instance().SetIsVip(true);
+  screen->clockTime->ResetTimer(true, 2);
+  press(cell(0, 2));
+  wait(3);
+  release();
+  EXPECT_EQ(tipText(), Translate(text::kRestReminder));
+  EXPECT_FALSE(isShown("completeTip"));
+  confirm();
+  waitFor("completeTip");
+}
+
 TEST_F(NormalLevel, TheRestClockStopsOnlyMembersAndCarriesOver) {
   play(kFirstPicture);
   GlobalData& settings = GlobalData::Instance();
