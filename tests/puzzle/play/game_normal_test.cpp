@@ -57,11 +57,17 @@ TEST_F(NormalLevel, IsSettledOnceAndRewardedAndLeadsToTheNext) {
   EXPECT_EQ(clientHoldings().gold, goldBefore + gold + screen->data->adRewarded);
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
 
+  stallNext(protocol::REQUEST_GAME_LEVEL_STATUS_C2S);
+  const size_t starts = received(protocol::REQUEST_START_GAME_C2S).size();
   tap("btnNextLevel");
+  tap("btnNextLevel");
+  releaseStalled();
   EXPECT_EQ(WaitForBoard(*this), screen);
+  EXPECT_LT(screen->timer->currentTime, 1);
+  runFor(1);
+  EXPECT_EQ(received(protocol::REQUEST_START_GAME_C2S).size(), starts + 1) << "a double tap starts one level";
   EXPECT_EQ(screen->levelId, kFirstPicture + 1);
   EXPECT_FALSE(isShown("completeTip"));
-  EXPECT_LT(screen->timer->currentTime, 1);
 }
 
 TEST_F(NormalLevel, StarsGoWithPlayingTimeAndNotWithPauses) {
@@ -97,9 +103,14 @@ TEST_F(NormalLevel, NextLevelWaitsForTheSettlementAndLeavingKeepsItsGold) {
   tap("btnNextLevel");
   runFor(1);
   EXPECT_THAT(received(protocol::REQUEST_GAME_LEVEL_STATUS_C2S), testing::IsEmpty());
+  const size_t starts = received(protocol::REQUEST_START_GAME_C2S).size();
+  tap("btnNextLevel");  // Once more, and impatiently.
   releaseStalled();
   WaitForBoard(*this);
   ASSERT_EQ(screen->levelId, kFirstPicture + 1);
+  runFor(1);
+  EXPECT_EQ(received(protocol::REQUEST_START_GAME_C2S).size(), starts + 1);
+  EXPECT_EQ(screen->levelId, kFirstPicture + 1);
 
   const int64_t goldBefore = clientHoldings().gold;
   stallNext(REPORT_GAME_SETTLE_C2S);
