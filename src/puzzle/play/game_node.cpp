@@ -183,6 +183,25 @@ void GameNode::UnsubscribeFromTools() {
 
 void GameNode::OnDragUp() { StartRoutine(ReleaseInTurn(std::exchange(curDragItems, {}))); }
 
+void GameNode::AutoCross(const GridItemList& cells) {
+  if (!IsBoardInPlay() || !GlobalData::Instance().IsAutoTag()) return;
+  std::vector<const puzzle::CheckerTipData*> finished;
+  for (const Ref<GridItem>& cell : cells) {
+    if (!cell) continue;
+    for (const puzzle::CheckerTipData* tip : cell->data->tips) {
+      if (tip->isRight && std::ranges::find(finished, tip) == finished.end()) finished.push_back(tip);
+    }
+  }
+  // A cross changes no line's runs, so crossing one line never finishes another.
+  for (const puzzle::CheckerTipData* tip : finished) {
+    for (puzzle::GridItemData* grid : tip->grids) {
+      if (!grid->IsUnmarked()) continue;
+      grid->ToggleCross();
+      gridItems.at(grid->id)->RefreshSetState();
+    }
+  }
+}
+
 void GameNode::ResetTimer() {
   if (levelType == LevelType::SPECIAL) timer->ResetTimer(true, data->specialLevelTime);
 }

@@ -47,6 +47,9 @@ class GameNode : public Node {
   /// Does nothing once the level is over.
   void Continue();
   void OnDragUp();
+  /// With the player's setting on, crosses out the empty cells of each line through `cells` whose runs are
+  /// all there.
+  void AutoCross(const GridItemList& cells);
   /// Gives a special level's next map its full time.
   void ResetTimer();
 
@@ -120,6 +123,8 @@ class GameNode : public Node {
   void StartRestClock();
   /// Flies a rocket along the line of `target`, fills that line, and checks the board.
   void LaunchRocket(const Ref<Gameing::TipItem>& target, Action landed);
+  /// The cells of one of this board's lines, in line order.
+  GridItemList CellsOf(const puzzle::CheckerTipData& line) const;
 
  private:
   /// `Over` also before the first board.

@@ -36,6 +36,8 @@ void GameNode::InitChecker() {
   Draw();
   CreateChecker();
   CreateTips();
+  // A bulb stays on for the rest of its level, so it lights the clues of each later map from the start.
+  if (CheckerManager::Instance().isUseAutoTag) CheckerManager::Instance().RefreshAutoTag(tipItems);
   stage_ = Stage::Playing;
   RefreshView();
   checkerBoard->SetActive(!isPause);

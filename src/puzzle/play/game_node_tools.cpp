@@ -120,15 +120,24 @@ void GameNode::RequestUseRocketS2C() {
 }
 
 void GameNode::LaunchRocket(const Ref<Gameing::TipItem>& target, Action landed) {
-  const Action filled = Bind(this, [this, landed = std::move(landed)] {
+  const Action filled = Bind(this, [this, target, landed = std::move(landed)] {
     // If play was paused in this very frame, continuing checks the board.
-    if (!isPause) CheckComplete();
+    if (!isPause) {
+      AutoCross(CellsOf(*target->data));
+      CheckComplete();
+    }
     landed();
   });
   target->PlayRocketAnim(Bind(this, [this, target, filled] {
     LogUtils::Log("小火箭飞完回调");
     CheckerManager::Instance().RocketFill(target, gridItems, filled);
   }));
+}
+
+GridItemList GameNode::CellsOf(const puzzle::CheckerTipData& line) const {
+  GridItemList cells;
+  for (const puzzle::GridItemData* grid : line.grids) cells.push_back(gridItems.at(grid->id));
+  return cells;
 }
 
 void GameNode::OnBuyProp(SaleType saleType) {

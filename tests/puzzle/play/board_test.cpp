@@ -63,6 +63,25 @@ TEST_F(Board, AResetClearsEveryMarkAndRightMark) {
   EXPECT_FALSE(isShown("leftTipsSize/1_0/rightImg"));
 }
 
+TEST_F(Board, WithTheSettingOnAFinishedLineIsCrossedOutAtRelease) {
+  play(kFirstPicture);
+  ASSERT_EQ(DeducePicture(*screen)[0], puzzle::CellAt(2)) << "rows 0 and 3 of the cactus are ..#..";
+  tapAt(cell(0, 2));
+  EXPECT_EQ(shown(0), "..#..");
+
+  GlobalData::Instance().SetIsAutoTag(true);
+  tapAt(cell(0, 2));
+  tapAt(cell(0, 2));
+  EXPECT_EQ(shown(0), "xx#xx");
+  EXPECT_FALSE(screen->gridItems.at("0_0")->data->isClick) << "the crosses are not the player's";
+
+  press(cell(3, 2));
+  EXPECT_EQ(shown(3), "..#..") << "not while the press goes on";
+  moveTo(cell(3, 3));
+  release();
+  EXPECT_EQ(shown(3), "..##.");
+}
+
 TEST_F(Board, AStillBoardIsHardlyEverDrawn) {
   play(1032);
   runFor(1);

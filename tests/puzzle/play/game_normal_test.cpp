@@ -57,11 +57,17 @@ TEST_F(NormalLevel, IsSettledOnceAndRewardedAndLeadsToTheNext) {
   EXPECT_EQ(clientHoldings().gold, goldBefore + gold + screen->data->adRewarded);
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
 
+  stallNext(protocol::REQUEST_GAME_LEVEL_STATUS_C2S);
+  const size_t starts = received(protocol::REQUEST_START_GAME_C2S).size();
   tap("btnNextLevel");
+  tap("btnNextLevel");
+  releaseStalled();
   EXPECT_EQ(WaitForBoard(*this), screen);
+  EXPECT_LT(screen->timer->currentTime, 1);
+  runFor(1);
+  EXPECT_EQ(received(protocol::REQUEST_START_GAME_C2S).size(), starts + 1) << "a double tap starts one level";
   EXPECT_EQ(screen->levelId, kFirstPicture + 1);
   EXPECT_FALSE(isShown("completeTip"));
-  EXPECT_LT(screen->timer->currentTime, 1);
 }
 
 TEST_F(NormalLevel, StarsGoWithPlayingTimeAndNotWithPauses) {
@@ -97,9 +103,14 @@ TEST_F(NormalLevel, NextLevelWaitsForTheSettlementAndLeavingKeepsItsGold) {
   tap("btnNextLevel");
   runFor(1);
   EXPECT_THAT(received(protocol::REQUEST_GAME_LEVEL_STATUS_C2S), testing::IsEmpty());
+  const size_t starts = received(protocol::REQUEST_START_GAME_C2S).size();
+  tap("btnNextLevel");  // Once more, and impatiently.
   releaseStalled();
   WaitForBoard(*this);
   ASSERT_EQ(screen->levelId, kFirstPicture + 1);
+  runFor(1);
+  EXPECT_EQ(received(protocol::REQUEST_START_GAME_C2S).size(), starts + 1);
+  EXPECT_EQ(screen->levelId, kFirstPicture + 1);
 
   const int64_t goldBefore = clientHoldings().gold;
   stallNext(REPORT_GAME_SETTLE_C2S);
@@ -109,6 +120,34 @@ TEST_F(NormalLevel, NextLevelWaitsForTheSettlementAndLeavingKeepsItsGold) {
   releaseStalled();
   runUntil([&] { return clientHoldings().gold > goldBefore; });
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
+
+TEST_F(NormalLevel, AVideoRewardThatComesAfterThePlayerWentOnIsStillCredited) {
+  play(kFirstPicture);
+  SimulatedAdvert::Script(AdType::RewardedViewo, SimulatedAdvert::Outcome::CompleteAtOnce);
+  for (const std::string exit : {"btnNextLevel", "btn_collect"}) {
+    const LevelDataPtr watched = screen->data;
+    watched->isNewUnlock = true;
+    SolveBoard(*this);
+    waitFor("completeTip");
+    runFor(1);
+    const int64_t goldBefore = clientHoldings().gold;
+    // The reports that the network makes of the video share the id, and may come first.
+    for (int held = 0; held < 4; ++held) stallNext(protocol::REPORT_ADVERT_RECORD_C2S);
+    tap("btn_ad");
+    runFor(0.5);
+    ASSERT_FALSE(watched->isLookedAd);
+    tap(exit);
+    exit == "btn_collect" ? runUntil([this] { return !screen; }) : void(WaitForBoard(*this));
+
+    traffic().ClearFaults();
+    setWaitForWeb(true);
+    runFor(1);
+    EXPECT_FALSE(isShown("lookAdResultTip")) << exit;
+    EXPECT_EQ(clientHoldings().gold, goldBefore + watched->adRewarded) << exit;
+    EXPECT_EQ(clientHoldings(), server().GetHoldings()) << exit;
+  }
+  EXPECT_FALSE(screen);
 }
 
 TEST_F(NormalLevel, FailedRequestsGrantNothingAndLeaveThePanelUsable) {
@@ -165,6 +204,26 @@ TEST_F(NormalLevel, BackWhileTheLevelScreenEntersDoesNotReturnToTheAbandonedLeve
   reach("MainNode/btn_menu");
 }
 
+TEST_F(NormalLevel, APressThatSolvesTheBoardCountsAlsoWhenAPauseCutsItShort) {
+  play(kFirstPicture);
+  const std::vector<puzzle::Line> picture = DeducePicture(*screen);
+  ASSERT_EQ(picture[0], puzzle::CellAt(2));
+  for (int row = 0; row < std::ssize(picture); ++row) {
+    for (int column = 0; column < 5; ++column) {
+      if (picture[row] & puzzle::CellAt(column) && row > 0) tapAt(cell(row, column));
+    }
+  }
+  UserInfoModel::Instance().SetIsVip(true);
+  screen->clockTime->ResetTimer(true, 2);
+  press(cell(0, 2));
+  wait(3);
+  release();
+  EXPECT_EQ(tipText(), Translate(text::kRestReminder));
+  EXPECT_FALSE(isShown("completeTip"));
+  confirm();
+  waitFor("completeTip");
+}
+
 TEST_F(NormalLevel, TheRestClockStopsOnlyMembersAndCarriesOver) {
   play(kFirstPicture);
   GlobalData& settings = GlobalData::Instance();
@@ -181,6 +240,17 @@ TEST_F(NormalLevel, TheRestClockStopsOnlyMembersAndCarriesOver) {
   EXPECT_EQ(tipText(), Translate(text::kRestReminder));
   EXPECT_FALSE(isBoardShown());
   screenshot("play_rest");
+  cancel();  // To change the time. A picker closed without a choice goes on as before.
+  waitFor("TimeClockTipNode");
+  EXPECT_FALSE(isBoardShown());
+  tap("btnCancle");
+  waitUntilGone("TimeClockTipNode");
+  EXPECT_TRUE(isBoardShown());
+  EXPECT_NEAR(screen->clockTime->currentTime, interval, 1);
+
+  screen->clockTime->ResetTimer(true, 2);
+  wait(3);
+  EXPECT_EQ(tipText(), Translate(text::kRestReminder));
   confirm();
   wait(100);
   SolveBoard(*this);

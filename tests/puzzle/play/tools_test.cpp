@@ -43,6 +43,16 @@ TEST_F(Tools, TheBulbLightsCluesOnceALevelAndOnlyWhenTheServerAgrees) {
   EXPECT_EQ(tipText(), Translate(text::kBulbAlreadyUsed));
 }
 
+TEST_F(Tools, TheBulbStaysOnForTheLaterMapsOfALevel) {
+  play(kFirstSpecial);
+  tap("autoTag");
+  confirm();
+  waitFor("tipImg");
+  SolveBoard(*this);
+  runUntil([this] { return CheckerManager::Instance().curCheckerIndex == 1 && screen->IsBoardInPlay(); });
+  EXPECT_TRUE(isShown("tipImg"));
+}
+
 TEST_F(Tools, ARocketSurvivesAPauseAndFillsItsLine) {
   play(kFirstPicture);
   tap("rocket");
