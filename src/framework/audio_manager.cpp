@@ -72,6 +72,10 @@ Ref<AudioSource> AudioManager::PlayTempSound(const std::string& soundName, const
   return nullptr;
 }
 
+Ref<AudioSource> AudioManager::PlayEffect(const std::string& soundName) {
+  return AppHooks::Current().isAudioOn() ? PlayTempSound(soundName) : nullptr;
+}
+
 Ref<AudioSource> AudioManager::FindTempSource(const std::string& name) const {
   const Ref<SceneObject> child = tempAudioParent_->Find(name);
   return child ? child->Get<AudioSource>() : nullptr;

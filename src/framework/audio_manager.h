@@ -41,6 +41,9 @@ class AudioManager : public Component {
   /// stops after that many seconds.
   Ref<AudioSource> PlayTempSound(const std::string& soundName, const std::string& directoryPath = "",
                                  bool isLoop = false, float pitch = 1, float playTime = 0);
+  /// A sound of the game's own, on a source of its own, heard only while the player's sound switch is on:
+  /// null when it is off.
+  Ref<AudioSource> PlayEffect(const std::string& soundName);
   void StopTargetTempSound(const std::string& name);
   /// Drops the temporary sources and their clips.
   void ClearAllTempAudio();

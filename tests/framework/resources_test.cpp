@@ -36,11 +36,12 @@ TEST_F(ResourcesTest, AnimationFramesAreSortedByNumber) {
   EXPECT_THAT(BundleManager::Instance().GetAnimationSprites("Run", all), ElementsAre(all[4], all[1], all[0]));
 }
 
-TEST_F(ResourcesTest, OnlySharedSoundsHeedThePlayersSwitch) {
+TEST_F(ResourcesTest, ClicksAndEffectsHeedThePlayersSwitchAndTemporarySoundsDoNot) {
   AudioManager& audio = AudioManager::Instance();
   AppHooks::Current().isAudioOn = [] { return false; };
   audio.PlaySound("BtnClick");
   EXPECT_FALSE(audio.IsPlayingSound());
+  EXPECT_FALSE(audio.PlayEffect("GoldClick"));
   EXPECT_TRUE(audio.PlayTempSound("BtnClick", "SomePage")->isPlaying());
 
   AppHooks::Current().isAudioOn = [] { return true; };
@@ -48,6 +49,7 @@ TEST_F(ResourcesTest, OnlySharedSoundsHeedThePlayersSwitch) {
   EXPECT_FALSE(audio.IsPlayingSound());
   audio.PlaySound("BtnClick");
   EXPECT_TRUE(audio.IsPlayingSound());
+  EXPECT_TRUE(audio.PlayEffect("GoldClick")->isPlaying());
 }
 
 TEST_F(ResourcesTest, ATemporarySoundHasOneSourceAndItsOwnTimeLimit) {

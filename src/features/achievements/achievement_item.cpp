@@ -41,7 +41,7 @@ void AchievementItem::OpenRewardedTip() {
 }
 
 void AchievementItem::PlayRewardedAnim() {
-  AudioManager::Instance().PlayTempSound(AudioSoundConstantUtils::Stamp);
+  AudioManager::Instance().PlayEffect(AudioSoundConstantUtils::Stamp);
   completeIcon_->SetActive(false);
   StartRoutine(Stamp());
 }

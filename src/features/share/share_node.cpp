@@ -82,7 +82,7 @@ void ShareNode::OpenSharePanelForPrintScreen(const std::string& component, const
     return;
   const Ref<ShareNode> panel = OpenPanel(component, ShareType::Url, std::move(action));
   if (!panel) return;
-  AudioManager::Instance().PlayTempSound(AudioSoundConstantUtils::takePhotoClick);
+  AudioManager::Instance().PlayEffect(AudioSoundConstantUtils::takePhotoClick);
   if (panel->CommonAnimation_) panel->CommonAnimation_->pointDelayTime = kScreenshotPause;
   panel->SetPicture(t2d, isShowShareImg);
   if (isShowShareImg) {

@@ -26,7 +26,7 @@ constexpr int kAllStars = 3;
 constexpr int kDescriptionWidth = 80;
 constexpr double kStampSeconds = 3.3;
 
-void PlaySound(const char* name) { AudioManager::Instance().PlayTempSound(name); }
+void PlaySound(const char* name) { AudioManager::Instance().PlayEffect(name); }
 
 void CreditVideo(LevelData& level, const protocol::ReportAdvertRecord_S2C& reward) {
   level.isLookedAd = reward.success();

@@ -103,8 +103,8 @@ void GridItem::RefreshView() {
     std::erase(gameNode->selectItems, Ref(this));
   }
   ShowMark();
-  if (data->isFill) AudioManager::Instance().PlayTempSound(AudioSoundConstantUtils::gameClick);
-  if (data->isCross) AudioManager::Instance().PlayTempSound(AudioSoundConstantUtils::redErrorClick);
+  if (data->isFill) AudioManager::Instance().PlayEffect(AudioSoundConstantUtils::gameClick);
+  if (data->isCross) AudioManager::Instance().PlayEffect(AudioSoundConstantUtils::redErrorClick);
   CheckerManager::Instance().CheckAnswer(*data);
 }
 

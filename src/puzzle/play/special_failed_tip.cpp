@@ -20,7 +20,7 @@ void SpecialFailedTip::Init() { OnClick(btnClose, Bind(this, &SpecialFailedTip::
 void SpecialFailedTip::Open() {
   object().SetActive(true);
   RuntimeTool::ReportSettleGame("sft", *data);
-  AudioManager::Instance().PlayTempSound(AudioSoundConstantUtils::defeatedClick);
+  AudioManager::Instance().PlayEffect(AudioSoundConstantUtils::defeatedClick);
   LevelManager::SetPlayedToday(data->levelId);
   timer->ResetTimer(true, RuntimeTool::GetTotalSeconds());
   gameNode->KeepRestClock();
