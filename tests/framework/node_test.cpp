@@ -10,6 +10,7 @@
 #include "framework/tips.h"
 #include "platform/desktop/desktop_host.h"
 #include "support/driver.h"
+#include "support/game.h"
 #include "text/agreement.h"
 #include "ui/widgets/secondary_window.h"
 #include "util/input_utils.h"
@@ -28,6 +29,7 @@ class FrameworkTest : public testing::Test, public Driver {
   FrameworkTest() {
     DesktopHost::Install();
     CommonBundles::Current().LoadNecessaryBundle();
+    UseLanguageOfTheRun();
     const Ref<SceneObject> canvas = SceneObject::Create("canvas");
     canvas->rect().Fill();
     canvas->Add<Image>()->SetColor(Color::Rgb(0x3D9BE9));

@@ -31,6 +31,13 @@ bool Await(const std::function<bool()>& done, std::chrono::milliseconds patience
 
 }  // namespace
 
+void UseLanguageOfTheRun() {
+  const char* language = std::getenv("PELMORA_LANGUAGE");
+  if (language && language == std::string_view("English")) {
+    MultilingualManager::SetLanguageType(LanguageType::English);
+  }
+}
+
 Game::Game() {
   server_.emplace(server::Options{.dataDir = serverFolder_.path()});
   settings.SetServer(server_->Url());
@@ -44,10 +51,7 @@ Game::~Game() {
 
 void Game::launch() {
   AppSettings::Use(settings);
-  const char* language = std::getenv("PELMORA_LANGUAGE");
-  if (language && language == std::string_view("English")) {
-    MultilingualManager::SetLanguageType(LanguageType::English);
-  }
+  UseLanguageOfTheRun();
   isHubOpen_ = false;
   framesSent_ = 0;
   // A test that wants these asks for them in the same way.

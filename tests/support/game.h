@@ -68,3 +68,6 @@ class Game : public Driver {
 };
 
 struct GameTest : testing::Test, Game {};
+
+/// English if PELMORA_LANGUAGE says so; otherwise the language stays as it is.
+void UseLanguageOfTheRun();
