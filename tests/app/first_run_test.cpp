@@ -12,6 +12,8 @@ TEST_F(FirstRun, LeadsThroughAgreementAndGuideToAGuestWhoReturnsByToken) {
   launch();
   screenshot("start", 1);
   releaseStalled();
+  waitFor("AgreementNode/btnAngree");
+  screenshot("agreement_choice");
   tap("AgreementNode/btnAngree");
   screenshot("guide_1");
   back();
@@ -49,6 +51,7 @@ TEST_F(FirstRun, LeadsThroughAgreementAndGuideToAGuestWhoReturnsByToken) {
 TEST_F(FirstRun, APlayerWhoDeclinedIsAskedAgain) {
   launch();
   tap("AgreementNode/btnCacle");
+  screenshot("agreement_refused");
   tap("ChooseTip/btnSure");
   EXPECT_TRUE(engine().quitting());
   restart();

@@ -108,6 +108,7 @@ TEST_F(Settings, AGuestLinksAccountsAndMayThenSignOut) {
   open();
   EXPECT_FALSE(isShown("btnSignOut"));
   tap("btnBindingWechatOrQQ");
+  screenshot("settings_link_accounts");
   tap("bindingThirdTip/btnBindingWechat");
   tap("SimulatedDialog/btnSucceed");
   waitUntilGone("bindingThirdTip");
@@ -116,6 +117,7 @@ TEST_F(Settings, AGuestLinksAccountsAndMayThenSignOut) {
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
 
   tap("btnBindingPhone");
+  screenshot("settings_link_phone");
   type("bindingPhoneTip/inputPhoneNum", "13800138000");
   tap("bindingPhoneTip/btnSendCode");
   step(5);
@@ -126,6 +128,7 @@ TEST_F(Settings, AGuestLinksAccountsAndMayThenSignOut) {
   closeTips();
   EXPECT_EQ(textOf("bindingPhoneText"), Translate(text::kBound));
   tap("btnBindingPhone");
+  screenshot("settings_linked_phone");
   tap("overBindingTip/btnClose");
   tap("btnNickName");
   tap("PersonalInfoNode/btnClose");

@@ -10,6 +10,7 @@
 #include "text/world.h"
 #include "world/level_manager.h"
 #include "world/level_scroll.h"
+#include "world/unlock_block_tip.h"
 
 namespace {
 
@@ -112,6 +113,19 @@ TEST_F(LevelScreen, AnAreaIsPaidForOnceWhateverHappensToItsRequest) {
   EXPECT_FALSE(GlobalData::Instance().BlocksOf(CountryEnum::XILA).at(2)->isLockBlock);
   EXPECT_LT(clientHoldings().gold, 1000);
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
+
+TEST_F(LevelScreen, TheAreaPricePopupNamesThePriceOfItsArea) {
+  signIn();
+  EnterCountry(*this);
+  const Ref<UnlockBlockTip> tip = BundleManager::Instance()
+                                      .GetGameObject("UnlockBlockTip", "World", find("LevelNode"))
+                                      ->Get<UnlockBlockTip>();
+  tip->items = get<LevelItems>("pages/第2区");
+  tip->Open();
+  screenshot("area_price");
+  const int price = GlobalData::Instance().BlocksOf(CountryEnum::MOXIGE).at(2)->unlockBlockGold;
+  EXPECT_EQ(textOf("UnlockBlockTip/desText"), Translate(text::kAreaPrice, price));
 }
 
 TEST_F(LevelScreen, TheHandbookIsPointedOutOnceAndOpensAtTheRightPicture) {
