@@ -6,6 +6,8 @@ namespace tips {
 namespace {
 
 void Open(TipType type, Prompt prompt, bool quitsByDefault) {
+  if (prompt.confirmCaption.empty())
+    prompt.confirmCaption = type == TipType::AlertTip ? text::kGotIt : text::kConfirm;
   if (quitsByDefault) {
     (type == TipType::ChooseTip ? prompt.onCancel : prompt.onConfirm) = [] {
       engine::Engine::Current().Quit();

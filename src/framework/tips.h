@@ -13,7 +13,8 @@ struct Prompt {
   std::string title;
   Action onConfirm;
   Action onCancel;
-  std::string confirmCaption = text::kConfirm;
+  /// Empty: "OK" on an alert, "Confirm" on a choice.
+  std::string confirmCaption;
   std::string cancelCaption = text::kCancel;
 };
 
