@@ -144,6 +144,16 @@ Routine UIUtils::MoveAnim(Ref<SceneObject> content, float endPos) {
   }
 }
 
+Routine UIUtils::ScaleAnim(Ref<SceneObject> target, Vec3 to, float speed) {
+  const Vec3 from = target->rect().localScale();
+  for (float time = 0; speed > 0 && time < 1;) {
+    time += Clock::DeltaTime() * speed;
+    target->rect().SetLocalScale(Lerp(from, to, time));
+    co_yield Wait::EndOfFrame();
+  }
+  target->rect().SetLocalScale(to);
+}
+
 std::string UIUtils::GetTimeStrToMS(int time) { return fmt::format("{:02}:{:02}", time / 60, time % 60); }
 
 std::string UIUtils::GetTimeStrToHMS(int time) {

@@ -60,6 +60,9 @@ class UIUtils {
                                   bool isFadeOut, Action ua = nullptr);
   /// Creeps upwards until it is `endPos` from its anchor.
   static Routine MoveAnim(Ref<SceneObject> content, float endPos);
+  /// Grows or shrinks `target` from its present scale to `to`, at `speed` whole changes a second; at once
+  /// without a speed.
+  static Routine ScaleAnim(Ref<SceneObject> target, Vec3 to, float speed);
   static std::string GetTimeStrToMS(int time);
   static std::string GetTimeStrToHMS(int time);
 

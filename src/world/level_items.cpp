@@ -6,6 +6,7 @@
 #include "framework/translate.h"
 #include "text/world.h"
 #include "util/log_utils.h"
+#include "util/ui_utils.h"
 #include "world/level_manager.h"
 
 REGISTER_COMPONENT(LevelItems);
@@ -56,17 +57,9 @@ void LevelItems::SetLocalScale(Vec3 scale, bool isPlayAnim, float animSpeed) {
   if (!object().activeSelf()) return;
   scaling_.Stop();
   if (isPlayAnim && object().activeInScene()) {
-    scaling_ = StartRoutine(AnimScale(rect().localScale(), scale, animSpeed));
+    scaling_ = StartRoutine(UIUtils::ScaleAnim(object(), scale, animSpeed));
   } else {
     rect().SetLocalScale(scale);
-  }
-}
-
-Routine LevelItems::AnimScale(Vec3 start, Vec3 end, float speed) {
-  for (float t = 0; t <= 1;) {
-    t += Clock::DeltaTime() * speed;
-    rect().SetLocalScale(Lerp(start, end, t));
-    co_yield Wait::EndOfFrame();
   }
 }
 

@@ -35,7 +35,6 @@ class LevelItems : public Component {
 
  private:
   void FillSlots();
-  Routine AnimScale(Vec3 start, Vec3 end, float speed);
 
   void OnUnLockBlock();
   void RequestUnlockBlockC2S();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "account/records/level_data.h"
+#include "util/ui_utils.h"
 
 REGISTER_COMPONENT(BlockIndex);
 
@@ -19,17 +20,9 @@ void BlockIndex::RefreshView(const LevelBlockData& data) {
 void BlockIndex::SetLocalScale(Vec3 scale, bool isPlayAnim, float animSpeed) {
   // Or an older animation could end last, and leave the marker at a scale that nobody wants any more.
   scaling_.Stop();
-  if (isPlayAnim && animSpeed > 0 && object().activeInScene()) {
-    scaling_ = StartRoutine(Scale(rect().localScale(), scale, animSpeed));
+  if (isPlayAnim && object().activeInScene()) {
+    scaling_ = StartRoutine(UIUtils::ScaleAnim(object(), scale, animSpeed));
   } else {
     rect().SetLocalScale(scale);
-  }
-}
-
-Routine BlockIndex::Scale(Vec3 from, Vec3 to, float speed) {
-  for (float time = 0; time <= 1;) {
-    time += Clock::DeltaTime() * speed;
-    rect().SetLocalScale(Lerp(from, to, time));
-    co_yield Wait::EndOfFrame();
   }
 }

@@ -17,8 +17,6 @@ class BlockIndex : public Component {
   Ref<SceneObject> lockObj, unlock;
 
  private:
-  Routine Scale(Vec3 from, Vec3 to, float speed);
-
   RoutineHandle scaling_;
 
   TEMPLATE_FIELDS(BlockIndex, Component, lockObj, unlock)
