@@ -27,6 +27,9 @@ engine::ScriptValue CallHotFix(engine::ScriptDomain& domain, const std::string& 
 /// The base of a plain class with divertible operations.
 class HotFixBase {
  public:
+  /// Virtual, so that the hot fix is found for the whole object's class.
+  virtual ~HotFixBase() = default;
+
   /// False within the replacement itself, which can so fall back on the native operation.
   bool CheckHotFixMethod(const std::string& methodName, size_t parameterCount);
   /// Runs only a method that `CheckHotFixMethod` has found.
@@ -37,8 +40,6 @@ class HotFixBase {
                                                 const HotFixArguments& arguments);
 
  protected:
-  virtual ~HotFixBase() = default;
-
   /// Runs the replacement, if there is one, and says whether there was.
   template <class... Args>
   bool Divert(const std::string& methodName, const Args&... args) {
