@@ -97,7 +97,7 @@ void AudioManager::ClearAllTempAudio() {
 
 AudioClipPtr AudioManager::PlayMusic(const std::string& musicName, const std::string& directoryPath) try {
   engine::LogInfo("尝试播放");
-  const AudioClipPtr clip = GetAudioByType(musicName, directoryPath, SoundType::Music);
+  AudioClipPtr clip = GetAudioByType(musicName, directoryPath, SoundType::Music);
   if (!clip) {
     engine::LogInfo("要播放的音乐文件不存在：" + musicName);
     return nullptr;

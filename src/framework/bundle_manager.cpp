@@ -25,9 +25,9 @@ bool StaysInside(const std::string& relativePath) {
 std::optional<fs::path> FindBundle(const std::string& relativePath) {
   if (!StaysInside(relativePath)) return std::nullopt;
   const std::string lower = utf8::ToLower(relativePath);
-  const fs::path downloaded = GlobalVariableUtils::AssetBundleFolderPath().concat(lower);
+  fs::path downloaded = GlobalVariableUtils::AssetBundleFolderPath().concat(lower);
   if (!AppSettings::Current().isLocalVersion && IsFile(downloaded)) return downloaded;
-  const fs::path packaged = GlobalVariableUtils::StreamingAssetBundleFolderPath().concat(lower);
+  fs::path packaged = GlobalVariableUtils::StreamingAssetBundleFolderPath().concat(lower);
   if (ThirdPartySdkManager::Instance().FileExistByStreaming(packaged)) return packaged;
   return std::nullopt;
 }

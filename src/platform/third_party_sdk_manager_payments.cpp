@@ -25,7 +25,7 @@ std::optional<std::string> TakeAnswered(std::vector<std::string>& orders, bool i
                                   : "a payment kit's answer is unreadable");
     return std::nullopt;
   }
-  const std::string order = orders.back();
+  std::string order = orders.back();
   orders.pop_back();
   return order;
 }

@@ -116,7 +116,7 @@ float RuntimeTool::ConvertPointNum(float num, int count) {
 std::string RuntimeTool::NumberToChinese(int number) {
   static constexpr const char* kUnitByLength[] = {"", "", "十", "百", "千", "万", "十", "百"};
   const std::string digits = std::to_string(number);
-  const std::string word = MiscUtils::NumToString(number < 0 ? 0 : digits[0] - '0');
+  std::string word = MiscUtils::NumToString(number < 0 ? 0 : digits[0] - '0');
   if (digits.size() == 1) return word;
   const char* unit = digits.size() < std::size(kUnitByLength) ? kUnitByLength[digits.size()] : "";
   return word + unit + NumberToChinese(ParseNumber<int>(digits.substr(1)).value_or(0));

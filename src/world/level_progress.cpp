@@ -26,7 +26,7 @@ LevelDataPtr LevelProgress::RefreshData(const protocol::RequestGameLevelStatus_S
 }
 
 LevelDataPtr LevelProgress::RefreshLevelData(const protocol::LevelStatus& status) const {
-  const LevelDataPtr level = levels_.FindOrLog(status.gamelevel(), "level");
+  LevelDataPtr level = levels_.FindOrLog(status.gamelevel(), "level");
   if (!level) return nullptr;
   const bool isSpecial = level->levelType == LevelType::SPECIAL;
   level->isPass = status.hassuccessplay();

@@ -40,7 +40,7 @@ std::optional<Vec2> UncoveredPoint(const SceneObject& object) {
   const engine::HitTester tester;
   const Rect area = object.rect().worldBounds();
   for (const Vec2& share : {Vec2(0.5f), Vec2(0.5f, 0.9f), Vec2(0.5f, 0.1f), Vec2(0.97f), Vec2(0.03f)}) {
-    const Vec2 point = area.min + area.size() * share;
+    Vec2 point = area.min + area.size() * share;
     const Ref<SceneObject> hit = tester.At(point);
     if (hit && hit->IsWithin(object)) return point;
   }

@@ -47,7 +47,7 @@ std::string PasswordHashOf(Call& call, int64_t player) {
 
 /// Checks what the login offers as proof, and says whom it proves.
 Identity Prove(Call& call, const pb::RequestLogin_C2S& login) {
-  const Identity phone = Identity::Phone(login.phonenum());
+  Identity phone = Identity::Phone(login.phonenum());
   switch (login.logintype()) {
     case pb::LOGIN_BY_PHONE_CODE:
       call.world.phoneCodes.Use(login.phonenum(), login.code());
@@ -115,7 +115,7 @@ void CheckPhoneCode(Call& call) {
 }
 
 void PhoneStatus(Call& call) {
-  const Identity phone = Identity::Phone(call.request.requestphoneregisteredstatus().phone());
+  Identity phone = Identity::Phone(call.request.requestphoneregisteredstatus().phone());
   call.reply.mutable_requestphoneregisteredstatus()->set_finishregistered(HolderOf(call, phone) != 0);
 }
 

@@ -22,7 +22,7 @@ class RecordMap : public tsl::ordered_map<Key, std::shared_ptr<Record>> {
 
   /// For an id that came from the server: one that the table lacks is logged, and the caller skips it.
   std::shared_ptr<Record> FindOrLog(const Key& id, std::string_view what) const {
-    const auto record = Find(id);
+    auto record = Find(id);
     if (record) return record;
     if constexpr (std::is_enum_v<Key>) {
       engine::LogWarning(fmt::format("No table has the {} {}", what, fmt::underlying(id)));

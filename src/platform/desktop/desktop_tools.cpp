@@ -14,7 +14,7 @@ using engine::Device, engine::HostCall, engine::HostObject, engine::HostValue;
 /// The file that the first argument names, if it is one of the app's assets.
 std::optional<fs::path> PackagedFile(const HostCall& call) {
   const fs::path& assets = engine::Engine::Current().assetsFolder();
-  const fs::path file = assets / call.Arg<std::string>(0);
+  fs::path file = assets / call.Arg<std::string>(0);
   std::error_code ignored;
   if (!fs::is_regular_file(file, ignored) || !engine::IsInsideFolder(file, assets)) return std::nullopt;
   return file;
