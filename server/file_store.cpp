@@ -18,7 +18,7 @@ constexpr std::string_view kBucketRoot = "/corvane/";
 
 /// What follows `root` and then `skipped` more folders, provided that it only leads downwards.
 std::optional<fs::path> Below(std::string_view root, std::string_view address, int skipped = 0) {
-  if (!address.starts_with(root) || address.find('\0') != address.npos) return std::nullopt;
+  if (!address.starts_with(root) || address.find('\0') != std::string_view::npos) return std::nullopt;
   fs::path rest;
   for (const fs::path& segment : fs::path(address.substr(root.size()))) {
     if (segment.empty() || segment.is_absolute() || segment == "." || segment == "..") return std::nullopt;
@@ -55,7 +55,7 @@ struct Span {
 std::optional<Span> ParseRange(std::string_view header, uintmax_t size) {
   constexpr std::string_view kUnit = "bytes=";
   const size_t dash = header.find('-');
-  if (!header.starts_with(kUnit) || dash == header.npos) return std::nullopt;
+  if (!header.starts_with(kUnit) || dash == std::string_view::npos) return std::nullopt;
   const auto first = Number(header.substr(kUnit.size(), dash - kUnit.size()));
   const auto last = Number(header.substr(dash + 1));
   if (first && last) return Span{*first, *last < size ? *last + 1 : size};

@@ -16,7 +16,7 @@ constexpr std::chrono::minutes kLifetime(5);
 }  // namespace
 
 std::string PhoneCodes::Issue(const std::string& phone) {
-  Require(phone.size() == kPhoneLength && phone.find_first_not_of("0123456789") == phone.npos,
+  Require(phone.size() == kPhoneLength && phone.find_first_not_of("0123456789") == std::string::npos,
           pb::ERROR_PHONE_SEND);
   last_ = RandomDigits(kCodeLength);
   entries_[phone] = {last_, Clock::now() + kLifetime, kGuesses};

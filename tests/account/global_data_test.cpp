@@ -74,7 +74,7 @@ TEST_F(GameData, ALevelCountsAsPlayedOnlyUntilTheDayIsOver) {
     data().ReInit();
     return data().LevelsOf(CountryEnum::MOXIGE).at(1002)->isRepeatComplete;
   };
-  LevelManager::Instance().SetPlayedToday(1002);
+  LevelManager::SetPlayedToday(1002);
   EXPECT_TRUE(isRepeat());
   Clock::SetNow(Clock::Now() + std::chrono::hours(25));
   EXPECT_FALSE(isRepeat());

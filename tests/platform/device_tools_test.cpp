@@ -41,7 +41,8 @@ TEST_F(DeviceTools, EverySavedPictureIsAFileOfItsOwn) {
   AnswerNext(host_class::Permissions(), "SetRequestPermission", false);
   photos.SavePicture(Picture({2, 2}));
   EXPECT_THAT(FilesIn(photos.PhotoFolder()), SizeIs(1));
-  for (int grants = 0; grants < 2; ++grants) engine::HostBridge::Answer(photos.kName, "SaveSharePicture");
+  for (int grants = 0; grants < 2; ++grants)
+    engine::HostBridge::Answer(NativePhotosTool::kName, "SaveSharePicture");
   runFor(0.3);
   EXPECT_EQ(tipText(), Translate(text::kPictureSaved));
   std::multiset<int> widths;

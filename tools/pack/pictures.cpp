@@ -61,7 +61,7 @@ std::string Pictures::InputsOf(std::string_view svg, int depth) const {
   std::string inputs(svg);
   if (depth > kDeepestNesting) return inputs;
   std::set<std::string_view> names;
-  for (size_t at = svg.find(kMark); at != svg.npos; at = svg.find(kMark, at)) {
+  for (size_t at = svg.find(kMark); at != std::string_view::npos; at = svg.find(kMark, at)) {
     at += kMark.size();
     names.insert(svg.substr(at, svg.find_first_of("\"'", at) - at));
   }

@@ -20,8 +20,9 @@ int Number(std::string_view word, int least, int most) {
 
 int KeyOf(std::string_view name) {
   constexpr std::string_view kOctave = "C D EF G A B";
-  const size_t semitone = name.size() < 2 ? name.npos : kOctave.find(name[0]);
-  if (semitone == name.npos) throw std::invalid_argument(fmt::format("\"{}\" is not a note", name));
+  const size_t semitone = name.size() < 2 ? std::string_view::npos : kOctave.find(name[0]);
+  if (semitone == std::string_view::npos)
+    throw std::invalid_argument(fmt::format("\"{}\" is not a note", name));
   const int shift = name[1] == '#' ? 1 : name[1] == 'b' ? -1 : 0;
   return 12 * (Number(name.substr(shift == 0 ? 1 : 2), 0, 8) + 1) + static_cast<int>(semitone) + shift;
 }
@@ -108,7 +109,8 @@ class Parser {
     int step = 0;
     for (const std::string& word : Words(text)) {
       const size_t colon = word.find(':');
-      const int length = colon == word.npos ? 1 : Number(word.substr(colon + 1), 1, score_.stepsPerBar);
+      const int length =
+          colon == std::string::npos ? 1 : Number(word.substr(colon + 1), 1, score_.stepsPerBar);
       for (const std::string& name : Split(word.substr(0, colon), '+')) {
         if (name != "-") voice.notes.push_back({bar * score_.stepsPerBar + step, length, KeyIn(bar, name)});
       }

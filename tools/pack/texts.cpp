@@ -11,7 +11,7 @@ namespace {
 /// The numbers of a text's "{0}" placeholders.
 std::set<int> Placeholders(std::string_view text) {
   std::set<int> numbers;
-  for (size_t open = text.find('{'); open != text.npos; open = text.find('{', open + 1)) {
+  for (size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
     const size_t end = text.find_first_of(":,}", open);
     if (const auto number = ParseInt(text.substr(open + 1, end - open - 1))) numbers.insert(*number);
   }

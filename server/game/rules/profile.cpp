@@ -87,7 +87,7 @@ bool IsFitNickName(const std::string& name) {
   const auto startsCharacter = [](unsigned char byte) { return (byte & 0xC0) != 0x80; };
   const auto isControl = [](unsigned char byte) { return byte < ' '; };
   return google::protobuf::internal::IsStructurallyValidUTF8(name) &&
-         name.find_first_not_of(' ') != name.npos && std::ranges::none_of(name, isControl) &&
+         name.find_first_not_of(' ') != std::string::npos && std::ranges::none_of(name, isControl) &&
          std::ranges::count_if(name, startsCharacter) <= kLongestNickName;
 }
 

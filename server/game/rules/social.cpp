@@ -62,8 +62,8 @@ std::string Folded(std::string text) {
 void FindPlayers(Call& call, const std::string& text, Entries& found) {
   for (const Standing& standing : Standings(call)) {
     if (standing.player == call.player().Id() || found.size() == kMostSuggestions) continue;
-    const bool named =
-        std::to_string(standing.player) == text || Folded(standing.nick).find(Folded(text)) != text.npos;
+    const bool named = std::to_string(standing.player) == text ||
+                       Folded(standing.nick).find(Folded(text)) != std::string::npos;
     if (text.empty() ? !standing.isFriend : named) Describe(call, standing, *found.Add());
   }
 }

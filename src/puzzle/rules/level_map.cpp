@@ -41,7 +41,7 @@ int ReadSide(const Json& root, const char* key) {
 void AddCell(std::string_view entry, LevelMap& map) {
   const size_t comma = entry.find(',');
   const auto row = ParseInt(entry.substr(0, comma));
-  const auto col = comma == entry.npos ? std::nullopt : ParseInt(entry.substr(comma + 1));
+  const auto col = comma == std::string_view::npos ? std::nullopt : ParseInt(entry.substr(comma + 1));
   if (!row || !col) throw MapError(fmt::format("\"{:.20}\" is not a cell such as \"0,2\"", entry));
   if (*row < 0 || *row >= std::ssize(map.rows) || *col < 0 || *col >= map.col) {
     throw MapError(fmt::format("cell {},{} is outside the board", *row, *col));

@@ -27,7 +27,7 @@ Asset Render(Job& job, int pixels, int units, std::string_view body) {
 std::string ReadColour(Job& job, const SourceLine& value) {
   const std::string& text = value.text;
   if (text.size() != 7 || text[0] != '#' ||
-      text.find_first_not_of("0123456789ABCDEFabcdef", 1) != text.npos) {
+      text.find_first_not_of("0123456789ABCDEFabcdef", 1) != std::string::npos) {
     job.mistakes.Add(value.where, "expected a colour such as #FFF1D6");
   }
   return text;

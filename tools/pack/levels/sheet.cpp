@@ -55,7 +55,7 @@ void Sheet::AllowOnly(std::initializer_list<std::string_view> keys, Mistakes& mi
 }
 
 Sheet ReadSheet(const fs::path& file, Mistakes& mistakes) {
-  const auto hasKey = [](const SourceLine& line) { return line.text.find(':') != line.text.npos; };
+  const auto hasKey = [](const SourceLine& line) { return line.text.find(':') != std::string::npos; };
   const std::vector<SourceLine> lines = ReadSourceLines(file);
   Sheet sheet{{file}};
   for (auto next = lines.begin(); next != lines.end();) {

@@ -57,7 +57,7 @@ void AddSvg(Job& job, const std::string& bundle, const fs::path& file) {
 
 bool IsColour(std::string_view word) {
   return word.size() == 7 && word[0] == '#' &&
-         Lower(word).find_first_not_of("0123456789abcdef", 1) == word.npos;
+         Lower(word).find_first_not_of("0123456789abcdef", 1) == std::string_view::npos;
 }
 
 void AddIcon(Job& job, const std::string& bundle, const SourceLine& line) {

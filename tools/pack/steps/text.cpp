@@ -36,7 +36,7 @@ std::string Unescape(std::string_view field, const Where& where, Mistakes& mista
   for (size_t i = 0; i < field.size(); ++i) {
     if (field[i] != '\\') {
       text += field[i];
-    } else if (++i < field.size() && kEscapes.find(field[i]) != kEscapes.npos) {
+    } else if (++i < field.size() && kEscapes.find(field[i]) != std::string_view::npos) {
       text += kMeanings[kEscapes.find(field[i])];
     } else {
       mistakes.Add(where, R"(the escapes are \n, \s (a space), \| and \\)");
@@ -60,7 +60,8 @@ void ReadRow(Job& job, const SourceLine& line) {
               .chinese = Unescape(fields[2], line.where, job.mistakes),
               .english = Unescape(fields[3], line.where, job.mistakes),
               .where = line.where};
-  const bool isNumber = row.id.size() == kIdLength && row.id.find_first_not_of("0123456789") == row.id.npos;
+  const bool isNumber =
+      row.id.size() == kIdLength && row.id.find_first_not_of("0123456789") == std::string::npos;
   if (row.id == "=") {
     row.id = row.chinese;
   } else if (!isNumber && !row.id.empty()) {
