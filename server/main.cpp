@@ -40,7 +40,7 @@ void Run(const server::Options& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   server::Options options{
       .dataDir = DefaultDataDir(), .port = kDefaultPort, .longLived = true, .console = Print};
   CLI::App app("The local game, status, content and storage server of Pelmora. It listens on loopback only.");
@@ -52,11 +52,9 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
-  try {
-    Run(options);
-    return EXIT_SUCCESS;
-  } catch (const std::exception& error) {
-    fmt::print(stderr, "pelmora-server: {}\n", error.what());
-    return EXIT_FAILURE;
-  }
+  Run(options);
+  return EXIT_SUCCESS;
+} catch (const std::exception& error) {
+  fmt::print(stderr, "pelmora-server: {}\n", error.what());
+  return EXIT_FAILURE;
 }

@@ -31,7 +31,7 @@ int CheckMaps(const std::vector<std::string>& files) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   pack::Options options{.content = "content",
                         .packages = "node_modules",
                         .output = "build/release/assets",
@@ -52,13 +52,11 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   if (checkMap->parsed()) return CheckMaps(mapFiles);
 
-  try {
-    if (!std::filesystem::is_directory(options.content)) {
-      throw std::runtime_error("there is no folder " + options.content.string());
-    }
-    return PackAndReport(options);
-  } catch (const std::exception& error) {
-    fmt::print(stderr, "pelmora-pack: {}\n", error.what());
-    return EXIT_FAILURE;
+  if (!std::filesystem::is_directory(options.content)) {
+    throw std::runtime_error("there is no folder " + options.content.string());
   }
+  return PackAndReport(options);
+} catch (const std::exception& error) {
+  fmt::print(stderr, "pelmora-pack: {}\n", error.what());
+  return EXIT_FAILURE;
 }
