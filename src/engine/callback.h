@@ -109,7 +109,8 @@ class Event {
   /// Replaces all handlers; null clears.
   Event& operator=(Handler handler) {
     handlers_.clear();
-    return *this += std::move(handler);
+    *this += std::move(handler);
+    return *this;
   }
   Event& operator+=(Handler handler) {
     std::erase_if(handlers_, [](const Handler& old) { return !old; });

@@ -20,7 +20,7 @@ class Singleton : public Tracked {
 
  private:
   struct Holder {
-    Holder() {}
+    Holder() = default;
     T instance;
   };
 };
