@@ -12,7 +12,7 @@
 
 namespace {
 
-using protocol::REQUEST_BIND_THIRD_ACCOUNT_C2S, protocol::REQUEST_LOGIN_C2S, protocol::REQUEST_PHONE_CODE_C2S;
+using protocol::REQUEST_LOGIN_C2S, protocol::REQUEST_PHONE_CODE_C2S;
 using testing::HasSubstr, testing::Not, testing::SizeIs;
 
 constexpr const char* kPhone = "13800138000";

@@ -80,8 +80,10 @@ TEST_F(WebTest, BlockingFormStreamsARangeAndCanBeCutShort) {
   EXPECT_EQ(WebRequest::Get(server.url("/stall")).SetIdleTimeout(0.05).Perform().result, Result::TimedOut);
 
   Result result = Result::Success;
-  std::jthread(
+  std::jthread worker(
       [&](std::stop_token stop) { result = WebRequest::Get(server.url("/stall")).Perform(stop).result; });
+  worker.request_stop();
+  worker.join();
   EXPECT_EQ(result, Result::Cancelled);
 }
 

@@ -49,7 +49,7 @@ void ReadManifest(const std::string& bytes) {
 
 void ReadMap(const std::string& bytes) try {
   puzzle::LoadMaps({{std::string("map")}}, [&](const std::string&) { return bytes; }, /*isUseAutoTag=*/true);
-} catch (const puzzle::MapError&) {
+} catch (const puzzle::MapError&) {  // NOLINT(bugprone-empty-catch): a refusal is a right answer
 }
 
 void ReadBundle(const std::string& bytes) try {
@@ -60,7 +60,7 @@ void ReadBundle(const std::string& bytes) try {
   for (const SpritePtr& sprite : bundle->LoadAllSprites()) {
     if (sprite->size().x * sprite->size().y < 1e6f) sprite->Pixels();
   }
-} catch (const engine::AssetError&) {
+} catch (const engine::AssetError&) {  // NOLINT(bugprone-empty-catch): a refusal is a right answer
 }
 
 /// It is also laid out and painted, for that is where odd numbers do their harm.
@@ -69,13 +69,13 @@ void ReadTemplate(const std::string& bytes) try {
   engine::Engine::Current().Step();
   Screen::BuildMeshes();
   if (root) root->DestroyNow();
-} catch (const engine::TemplateError&) {
+} catch (const engine::TemplateError&) {  // NOLINT(bugprone-empty-catch): a refusal is a right answer
 }
 
 void ReadWav(const std::string& bytes) try {
   if (const AudioClipPtr clip = engine::AudioClip::FromFileBytes("clip", bytes)) clip->Samples();
   AudioUtils::ToAudioClip(bytes, 0, "clip");
-} catch (const std::invalid_argument&) {
+} catch (const std::invalid_argument&) {  // NOLINT(bugprone-empty-catch): a refusal is a right answer
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ void GoToTheHub(Game& game) {
 
 struct Victim : GameTest {
   /// The frames go to another server than this fixture's.
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): Game's own waits for this fixture's socket
   void beforeFrame() override { Driver::beforeFrame(); }
 };
 
@@ -104,7 +105,7 @@ class Killed : public testing::TestWithParam<int>, public Game {
     std::vector<std::string> environment{
         "TMPDIR=" + litter.path().string(), "PELMORA_VICTIM_DATA=" + dataFolder().string(),
         "PELMORA_VICTIM_SERVER=" + server().Url(), "GTEST_TOTAL_SHARDS=1", "GTEST_SHARD_INDEX=0"};
-    if (solves) environment.push_back("PELMORA_VICTIM_SOLVES=1");
+    if (solves) environment.emplace_back("PELMORA_VICTIM_SOLVES=1");
     Kill(moments, environment,
          {Self(), "--gtest_filter=Victim.*", "--gtest_also_run_disabled_tests", "--gtest_brief"});
   }

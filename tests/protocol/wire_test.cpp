@@ -100,6 +100,7 @@ TEST(Wire, BadBytesFailAsAWholeAndAreLogged) {
 
 TEST(Envelopes, ATransportFailureCarriesZeroButNeverTravels) {
   const Msg_S2C failure = TransportFailureResult(Request(REQUEST_START_GAME_C2S));
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the code must outlive a copy
   const CommonResult_S2C copy = failure.commonresult();
   EXPECT_EQ(ErrorCodeOf(copy), kTransportFailure);
   EXPECT_EQ(copy.c2s().protoid(), REQUEST_START_GAME_C2S);

@@ -104,8 +104,11 @@ void SocketClient::Send(std::string_view bytes) {
 
 std::optional<pb::Msg_S2C> SocketClient::Receive() {
   while (true) {
-    if (const auto body = frames_.Next())
-      return pb::ProtobufSerilizer::DeSerialize<pb::Msg_S2C>(*body).value();
+    if (const auto body = frames_.Next()) {
+      auto message = pb::ProtobufSerilizer::DeSerialize<pb::Msg_S2C>(*body);
+      if (!message) throw std::runtime_error("the server sent a frame that does not decode");
+      return message;
+    }
     char chunk[256];
     const ssize_t count = ::recv(socket_, chunk, sizeof chunk, 0);
     if (count <= 0) return std::nullopt;

@@ -155,7 +155,7 @@ void RandomPlayer::SolveIfPlaying() {
 void RandomPlayer::DawdleIfPlaying() {
   constexpr float kMinuteAFrame = 3600;
   if (!BoardInPlay() || Clock::TimeScale() != 1) return;
-  trail_.push_back("(dawdles)");
+  trail_.emplace_back("(dawdles)");
   Clock::SetTimeScale(kMinuteAFrame);
   for (int minutes = dice_.Below(40); minutes > 0 && BoardInPlay(); --minutes) game_.step();
   Clock::SetTimeScale(1);
@@ -183,8 +183,8 @@ void RandomPlayer::Attempt(const std::string& what, const std::function<void()>&
   trail_.push_back(what);
   try {
     errand();
-  } catch (const std::exception&) {
-    // Something came in between. The app's own exceptions never get this far: the frame loop logs them.
+  } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): something came in between
+    // The app's own exceptions never get this far: the frame loop logs them.
   }
 }
 

@@ -64,9 +64,10 @@ TEST_F(Shapes, GradientsRunFromTheTopDown) {
       R"(<Image name="tinted" anchor="0 0 0.5 1"><GradientColor colorTop="#FF0000" colorBottom="#0000FF"/></Image>
            <IsometricGradient name="bands" anchor="0.5 0 1 1" colors="#FF0000; #0000FF"/>)");
   const engine::Picture picture = Screen::Capture();
+  const int y = picture.height() / 4;
   for (const int x : {picture.width() / 4, picture.width() * 3 / 4}) {
-    EXPECT_NEAR(picture.at(x, picture.height() / 4).r, 191, 3);
-    EXPECT_NEAR(picture.at(x, picture.height() / 4).b, 64, 3);
+    EXPECT_NEAR(picture.at(x, y).r, 191, 3);
+    EXPECT_NEAR(picture.at(x, y).b, 64, 3);
   }
 }
 

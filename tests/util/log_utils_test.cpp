@@ -17,7 +17,7 @@ TEST_F(LogUtilsTest, WritesErrorsFromAnyThreadButNoNoise) {
   EXPECT_THAT(errorLogFiles(), testing::IsEmpty());
 
   LogUtils::LogError("an ssl fault", false);
-  std::jthread([] { engine::Log(engine::LogType::Exception, "thrown", "a worker"); });
+  std::jthread([] { engine::Log(engine::LogType::Exception, "thrown", "a worker"); }).join();
   step();
   takeErrors();
   EXPECT_THAT(errorLog(), MatchesRegex("\xEF\xBB\xBF\n[-0-9]{10} [:0-9]{8}  ErrorType:Error\nan ssl fault\n"
