@@ -19,6 +19,7 @@ using Source = TextureCache::Source;
 constexpr float kLargestShapeReach = 120;
 constexpr float kLargestGlyph = 200;
 
+// NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative, and lround is slow for every pixel
 uint8_t Byte(float channel) { return static_cast<uint8_t>(Clamp01(channel) * 255 + 0.5f); }
 int Round(float value) { return static_cast<int>(std::lround(value)); }
 

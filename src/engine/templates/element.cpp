@@ -67,7 +67,7 @@ Element Element::Parse(std::string_view xml, const std::string& file) {
 
 std::string Element::ToXml() const {
   pugi::xml_document document;
-  Write(*this, document);
+  Write(*this, document);  // NOLINT(cppcoreguidelines-slicing): a node is a handle to the document
   std::ostringstream out;
   document.save(out, "", pugi::format_indent | pugi::format_no_declaration);
   return out.str();
