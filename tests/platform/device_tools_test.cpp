@@ -40,18 +40,18 @@ TEST_F(DeviceTools, EverySavedPictureIsAFileOfItsOwn) {
   photos.SavePicture(Picture({1, 1}));
   AnswerNext(host_class::Permissions(), "SetRequestPermission", false);
   photos.SavePicture(Picture({2, 2}));
-  EXPECT_THAT(FilesIn(photos.PhotoFolder()), SizeIs(1));
+  EXPECT_THAT(FilesIn(NativePhotosTool::PhotoFolder()), SizeIs(1));
   for (int grants = 0; grants < 2; ++grants)
     engine::HostBridge::Answer(NativePhotosTool::kName, "SaveSharePicture");
   runFor(0.3);
   EXPECT_EQ(tipText(), Translate(text::kPictureSaved));
   std::multiset<int> widths;
-  for (const auto& file : FilesIn(photos.PhotoFolder()))
+  for (const auto& file : FilesIn(NativePhotosTool::PhotoFolder()))
     widths.insert(Picture::Decode(*engine::ReadFile(file))->width());
   EXPECT_THAT(widths, ElementsAre(1, 2));
 
-  std::filesystem::remove_all(photos.PhotoFolder());
-  engine::WriteFile(photos.PhotoFolder(), "a file where the folder should be");
+  std::filesystem::remove_all(NativePhotosTool::PhotoFolder());
+  engine::WriteFile(NativePhotosTool::PhotoFolder(), "a file where the folder should be");
   photos.SavePicture(Picture({1, 1}));
   runFor(0.3);
   EXPECT_EQ(tipText(), Translate(text::kPictureNotSaved));
@@ -85,7 +85,7 @@ TEST_F(DeviceTools, APickNeedsItsPermissionAndHearsOnlyARealPicture) {
   photos.PickSystemPhoto(keep);
   EXPECT_THAT(host.CallsTo("OpenPhoto"), SizeIs(1));
   for (const char* path : {"", "Fail: cancelled", "/photos/a.jpg"})
-    engine::HostBridge::Answer(photos.kName, "GetTakeImagePath", path);
+    engine::HostBridge::Answer(NativePhotosTool::kName, "GetTakeImagePath", path);
   step(3);
   EXPECT_THAT(picked, ElementsAre("/photos/a.jpg"));
 
