@@ -3,15 +3,14 @@
 
 #include <chrono>
 #include <numeric>
-#include <regex>
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include "account/global_data.h"
 #include "engine/main_thread.h"
 #include "framework/common_bundles.h"
 #include "framework/node_manager.h"
+#include "live_bytes.h"
 #include "support/player.h"
 #include "support/travel.h"
 
@@ -123,23 +122,6 @@ void ScrollingFrame(benchmark::State& state, const Step& approach, Vec2 stroke) 
   }
 }
 
-/// What the main thread's heap holds. The server runs on other threads, which have heaps of their own.
-double HeapMebibytes() {
-  char* text = nullptr;
-  size_t length = 0;
-  FILE* stream = open_memstream(&text, &length);
-  malloc_info(0, stream);
-  fclose(stream);
-  const std::string report(std::unique_ptr<char, decltype(&free)>(text, free).get(), length);
-  const auto bytes = [&](const std::string& kind) {
-    std::smatch match;
-    std::regex_search(report, match, std::regex("type=\"" + kind + "\"[^>]* size=\"(\\d+)\""));
-    return std::stod(match[1]);
-  };
-  return (bytes("current") - bytes("rest") - bytes("fast") + static_cast<double>(mallinfo2().hblkhd)) /
-         (1 << 20);
-}
-
 void PlayAndBrowse(Session& session, int rounds) {
   constexpr const char* kScreens[] = {"ShopNode",      "SignNode",        "AchievementNode", "RankNode",
                                       "TrackNode",     "VipNode",         "AboutNode",       "SettingNode",
@@ -159,16 +141,35 @@ void PlayAndBrowse(Session& session, int rounds) {
   }
 }
 
-/// Over 100 levels and 1,000 screen openings, once the caches are warm.
+/// Over 100 levels and 1,000 screen openings, once the caches are warm. The bytes held from malloc are read
+/// at the same point of every round, and the growth is the slope of the line that best fits them, so that a
+/// cache letting go or filling up in one round moves it little, and a leak shows in full.
 void HeapGrowth(benchmark::State& state) {
+  constexpr int kRounds = 100;
   Session session;
   session.buildsMeshes = false;
   session.OpenLevels();
   PlayAndBrowse(session, 9);
-  const double before = HeapMebibytes();
-  for (auto _ : state) PlayAndBrowse(session, 100);
-  session.FramesOf(Stay);
-  state.counters["MiB"] = HeapMebibytes() - before;
+  session.forgetRecords();
+  std::vector<double> held;
+  for (auto _ : state) {
+    for (int round = 0; round < kRounds; ++round) {
+      PlayAndBrowse(session, 1);
+      session.FramesOf(Stay);
+      session.forgetRecords();
+      held.push_back(static_cast<double>(LiveBytes()) / (1 << 20));
+    }
+  }
+  const double middle = (kRounds - 1) / 2.0;
+  const double mean = std::accumulate(held.begin(), held.end(), 0.0) / kRounds;
+  double covariance = 0, variance = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    covariance += (round - middle) * (held[round] - mean);
+    variance += (round - middle) * (round - middle);
+  }
+  state.counters["MiB"] = covariance / variance * kRounds;
+  state.counters["lowestMiB"] = std::ranges::min(held);
+  state.counters["highestMiB"] = std::ranges::max(held);
 }
 
 const bool kRegistered = [] {

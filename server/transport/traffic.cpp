@@ -64,6 +64,11 @@ std::vector<ReceivedRequest> Traffic::Received(const Target& target) const {
   return found;
 }
 
+void Traffic::ForgetReceived() {
+  const std::scoped_lock lock(mutex_);
+  log_ = {};
+}
+
 Fault Traffic::Admit(const ReceivedRequest& request) {
   std::unique_lock lock(mutex_);
   if (keepLog_) log_.push_back(request);

@@ -77,6 +77,8 @@ class Traffic {
   /// In order of arrival.
   std::vector<ReceivedRequest> Received() const;
   std::vector<ReceivedRequest> Received(const Target& target) const;
+  /// Empties the log, so that a long run measures the server and not its record.
+  void ForgetReceived();
 
   /// Marks the server as busy for as long as it lives.
   class Work {

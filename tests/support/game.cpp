@@ -10,6 +10,7 @@
 #include "framework/node_manager.h"
 #include "framework/tip_manager.h"
 #include "net/socket_client.h"
+#include "platform/desktop/desktop_host.h"
 #include "platform/desktop/simulated_advert.h"
 #include "util/constant_utils.h"
 
@@ -132,6 +133,12 @@ void Game::releaseStalled() {
 void Game::beforeFrame() {
   Driver::beforeFrame();
   if (SocketClient::GetSocketClient()) waitForSocket();
+}
+
+void Game::forgetRecords() {
+  traffic().ForgetReceived();
+  DesktopHost::Install().ForgetCalls();
+  framesReceived_ = 0;
 }
 
 void Game::waitForSocket() {

@@ -50,6 +50,9 @@ class Game : public Driver {
   void stallNext(server::Target target);
   /// Waits for the request to be held, and lets it go on.
   void releaseStalled();
+  /// Empties the server's log of requests and the host's record of calls, so that a long run measures the
+  /// game and not what the rig keeps of it.
+  void forgetRecords();
 
   /// Change them before `launch`.
   AppSettings settings;

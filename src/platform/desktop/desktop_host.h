@@ -31,6 +31,8 @@ class DesktopHost : public engine::Host {
   void Withdraw(const std::string& className) { classes_.erase(className); }
   /// What was asked of `member`, oldest first. Only a headless run keeps the record: it would hold secrets.
   std::vector<engine::HostCall> CallsTo(const std::string& member) const;
+  /// Empties that record.
+  void ForgetCalls() { calls_ = {}; }
 
   bool HasClass(const std::string& className) const override { return classes_.contains(className); }
   engine::HostValue Invoke(const engine::HostCall& call) override;
