@@ -5,7 +5,15 @@
 
 namespace {
 
-using FirstRun = GameTest;
+struct FirstRun : GameTest {
+  /// As a window would, every frame, and so with large pictures decoded on another thread.
+  void beforeFrame() override {
+    GameTest::beforeFrame();
+    if (drawing) Screen::BuildMeshes();
+  }
+
+  bool drawing = false;
+};
 
 TEST_F(FirstRun, LeadsThroughAgreementAndGuideToAGuestWhoReturnsByToken) {
   stallNext("/status");
@@ -46,6 +54,19 @@ TEST_F(FirstRun, LeadsThroughAgreementAndGuideToAGuestWhoReturnsByToken) {
   EXPECT_EQ(logins[1].requestlogin().logintype(), protocol::LOGIN_BY_TOKEN);
   EXPECT_EQ(logins[1].requestlogin().token(), token);
   EXPECT_EQ(UserInfoModel::Instance().UserId(), userId);
+}
+
+TEST_F(FirstRun, TheGuideMayCloseAndTheAppStopWhileItsLargePicturesDecode) {
+  drawing = true;
+  launch();
+  tap("AgreementNode/btnAngree");
+  waitFor("GuideNode");
+  engine::Scene::Current().TakeRedraw();
+  Screen::BuildMeshes();
+  // Its pictures are too large for a frame, and are still on their way when the app stops.
+  EXPECT_TRUE(engine::Scene::Current().TakeRedraw());
+  restart();
+  waitForHub();
 }
 
 TEST_F(FirstRun, APlayerWhoDeclinedIsAskedAgain) {
