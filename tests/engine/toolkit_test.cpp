@@ -227,6 +227,30 @@ TEST_F(ToolkitTest, AFrameNeverWaitsForALargePictureAndAsksToBeDrawnAgain) {
   EXPECT_NE(Screen::BuildMeshes().commands.at(0).texture, whileWaiting);
 }
 
+TEST_F(ToolkitTest, ALargePictureThatNobodyWantsAnyMoreIsLetGoOnceDecoded) {
+  std::promise<void> go;
+  const engine::PixelSize size(1000);
+  // The decoding holds the token for as long as anything holds the picture's sprite.
+  auto token = std::make_shared<int>();
+  const std::weak_ptr<int> held = token;
+  auto decode = [size, token = std::move(token), wait = go.get_future().share()] {
+    wait.get();
+    return engine::Picture(size, {255, 0, 0, 255});
+  };
+  const Ref<Image> image = Build(R"(<Image name="a" at="fill"/>)")->Get<Image>();
+  image->SetSprite(std::make_shared<engine::Sprite>("", size, engine::Insets(), std::move(decode)));
+  Screen::BuildMeshes();
+  image->SetSprite(nullptr);  // Its screen closes while the picture is on its way.
+  go.set_value();
+  // The other thread needs real time to finish, and then the frames have to pass.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!held.expired() && std::chrono::steady_clock::now() < giveUp) {
+    step();
+    Screen::BuildMeshes();
+  }
+  EXPECT_TRUE(held.expired());
+}
+
 TEST_F(ToolkitTest, ACaptureShowsMasksAndAlphaAndSurvivesEncoding) {
   Build(R"(<Image name="floor" at="fill" color="#0000FF">
              <Image name="disc" at="bottom-left" size="400" radius="200"><SpriteMask showGraphic="false"/>

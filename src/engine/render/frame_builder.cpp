@@ -56,6 +56,7 @@ void PaintTree(Painter& painter, Lifted& lifted, const SceneObject& object,
 void BuildFrame(const SceneObject& root, PixelSize pixels, TextureCache& textures, DrawList& list) {
   list.Clear();
   textures.Trim();
+  Painter::ForgetUnwantedDecodes();
   const float scale = float(pixels.x) / root.rect().width();
   Painter painter(list, textures, {{0, 0}, pixels}, scale);
   Lifted lifted;

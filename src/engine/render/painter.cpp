@@ -62,11 +62,7 @@ std::optional<Picture> Decoded(const Sprite& sprite, int level) {
   if (budget.Take(sprite.size())) return Reduced(sprite.Pixels(), level);
   if (sprite.size().x * sprite.size().y <= budget.limit) return std::nullopt;
 
-  constexpr uint64_t kFramesKept = 120;
   auto& jobs = Shared<BackgroundDecodes>().jobs;
-  std::erase_if(jobs, [](const auto& job) {
-    return job.second.lastWanted + kFramesKept < Clock::Frame() && job.second.ready();
-  });
   const auto [job, isNew] = jobs.try_emplace({sprite.id(), level});
   if (isNew)
     job->second.picture = std::async(std::launch::async, [=] { return Reduced(sprite.Pixels(), level); });
@@ -74,6 +70,17 @@ std::optional<Picture> Decoded(const Sprite& sprite, int level) {
   if (!job->second.ready()) return std::nullopt;
   return jobs.extract(job).mapped().picture.get();
 }
+
+}  // namespace
+
+void Painter::ForgetUnwantedDecodes() {
+  constexpr uint64_t kFramesKept = 120;
+  std::erase_if(Shared<BackgroundDecodes>().jobs, [](const auto& job) {
+    return job.second.lastWanted + kFramesKept < Clock::Frame() && job.second.ready();
+  });
+}
+
+namespace {
 
 /// The four corners of a box around two middle rows and columns, with `blur` + 1 pixels of room outside.
 Picture ShapeTile(int radius, float ring, int blur) {
