@@ -5,8 +5,10 @@
 namespace engine {
 namespace {
 
-constexpr int kPageSide = 1024;
-constexpr size_t kMostPages = 3;
+// A page is held in full by the driver however little of it is used, so pages are kept small: four
+// times as many 512-texel pages hold what three large ones did, while a screen's glyphs still fit on one.
+constexpr int kPageSide = 512;
+constexpr size_t kMostPages = 12;
 constexpr double kUnsharedTexelBudget = 2 << 20;
 
 /// Repeats the outermost pixels once all round, so that filtering never reaches a neighbour on the page.
