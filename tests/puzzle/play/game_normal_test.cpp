@@ -23,6 +23,15 @@ struct NormalLevel : PlayTest {
     step(seconds);
     Clock::SetTimeScale(1);
   }
+  /// A member's rest reminder falls due while `point` is held down.
+  void holdUntilTheRestReminder(Vec2 point) {
+    UserInfoModel::Instance().SetIsVip(true);
+    screen->clockTime->ResetTimer(true, 2);
+    press(point);
+    wait(3);
+    release();
+    EXPECT_EQ(tipText(), Translate(text::kRestReminder));
+  }
 };
 
 TEST_F(NormalLevel, IsSettledOnceAndRewardedAndLeadsToTheNext) {
@@ -213,12 +222,7 @@ TEST_F(NormalLevel, APressThatSolvesTheBoardCountsAlsoWhenAPauseCutsItShort) {
       if (picture[row] & puzzle::CellAt(column) && row > 0) tapAt(cell(row, column));
     }
   }
-  UserInfoModel::Instance().SetIsVip(true);
-  screen->clockTime->ResetTimer(true, 2);
-  press(cell(0, 2));
-  wait(3);
-  release();
-  EXPECT_EQ(tipText(), Translate(text::kRestReminder));
+  holdUntilTheRestReminder(cell(0, 2));
   EXPECT_FALSE(isShown("completeTip"));
   confirm();
   waitFor("completeTip");
@@ -232,12 +236,7 @@ TEST_F(NormalLevel, TheRestClockStopsOnlyMembersAndCarriesOver) {
   wait(3);
   EXPECT_TRUE(isBoardShown());
 
-  UserInfoModel::Instance().SetIsVip(true);
-  screen->clockTime->ResetTimer(true, 2);
-  press(cell(0, 0));
-  wait(3);
-  release();
-  EXPECT_EQ(tipText(), Translate(text::kRestReminder));
+  holdUntilTheRestReminder(cell(0, 0));
   EXPECT_FALSE(isBoardShown());
   screenshot("play_rest");
   cancel();  // To change the time. A picker closed without a choice goes on as before.
