@@ -257,11 +257,24 @@ TEST_F(ToolkitTest, ACaptureShowsMasksAndAlphaAndSurvivesEncoding) {
                <Image name="paint" at="fill" color="#FF0000"/>
              </Image>
              <CanvasGroup name="faded" at="top-right" size="200" alpha="0.2"><Image sprite="sliced"/></CanvasGroup>
+             <Image name="later" at="top-left" size="200"/>
            </Image>)");
   const engine::Picture picture = Screen::Capture();
   EXPECT_EQ(picture.at(100, 860), (Pixel{255, 0, 0, 255}));
   EXPECT_EQ(picture.at(10, 950), (Pixel{0, 0, 255, 255}));
   EXPECT_EQ(picture.at(490, 50), (Pixel{51, 51, 255, 255}));
+
+  // A picture of its own makes a texture between frames; everything must still be drawn through its texture.
+  get<Image>("later")->SetSprite(
+      std::make_shared<engine::Sprite>("halves", engine::PixelSize(300), engine::Insets{}, [] {
+        engine::Picture halves(engine::PixelSize(300));
+        for (int y = 0; y < 300; ++y) std::fill_n(&halves.at(150, y), 150, Pixel{0, 255, 0, 255});
+        return halves;
+      }));
+  const engine::Picture later = Screen::Capture();
+  EXPECT_EQ(later.at(10, 950), (Pixel{0, 0, 255, 255}));
+  EXPECT_EQ(later.at(25, 50), (Pixel{0, 0, 255, 255}));
+  EXPECT_EQ(later.at(75, 50), (Pixel{0, 255, 0, 255}));
 
   const std::string png = picture.EncodePng();
   EXPECT_EQ(engine::Picture::Decode(png)->pixels(), picture.pixels());

@@ -1,6 +1,7 @@
 // One frame, ready for the renderer: triangles in window pixels (y down), with premultiplied colours.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -26,7 +27,13 @@ struct DrawList {
     int texture = 0;
     int firstIndex = 0;
     int indexCount = 0;
+    Rect bounds{Vec2(INFINITY), Vec2(-INFINITY)};  ///< Around its vertices; empty until it has one.
   };
+
+  /// Moves triangles forward to join earlier ones of the same texture and clip, past whatever they do not
+  /// overlap, and gives each command vertices of its own. The picture stays the same, and the renderer
+  /// switches textures less often: a software driver keeps a copy of its state for every switch.
+  void Batch();
 
   void Clear() {
     vertices.clear();
@@ -37,6 +44,12 @@ struct DrawList {
   std::vector<Vertex> vertices;
   std::vector<int> indices;
   std::vector<Command> commands;
+
+ private:
+  // What `Batch` builds the new order in, kept so that each frame reuses the memory of the last.
+  std::vector<Vertex> spareVertices_;
+  std::vector<int> spareIndices_;
+  std::vector<Command> spareCommands_;
 };
 
 }  // namespace engine

@@ -25,12 +25,17 @@ void PaintTree(Painter& painter, Lifted& lifted, const SceneObject& object,
   const Appearance look = Appearance::Of(object);
   if (lifted.PutOff(object, look, parent)) return;
   Painter::Placement own{parent.toPixels * object.rect().ToParent(parent.bounds),
-                         object.rect().BoundsWithin(parent.bounds), parent.clip, parent.tint * look.tint,
-                         look.vertexTint};
+                         object.rect().BoundsWithin(parent.bounds),
+                         parent.clip,
+                         parent.tint * look.tint,
+                         look.vertexTint,
+                         parent.effectScale};
   if (own.tint.a <= 0 || !own.toPixels.Inverse()) return;
   if (look.drawScale != 1) {
     const float s = look.drawScale;
+    if (s <= 0) return;
     own.toPixels = own.toPixels * Transform{{s, 0}, {0, s}, own.bounds.center() * (1 - s)};
+    own.effectScale *= s;
   }
   if (look.graphic && look.showGraphic) PaintGraphic(painter, *look.graphic, own);
 
@@ -46,7 +51,9 @@ void PaintTree(Painter& painter, Lifted& lifted, const SceneObject& object,
   }
   if (masked) {
     painter.PushLayer(own.clip);
-    PaintGraphic(painter, *look.graphic, {own.toPixels, own.bounds, own.clip});
+    PaintGraphic(
+        painter, *look.graphic,
+        {.toPixels = own.toPixels, .bounds = own.bounds, .clip = own.clip, .effectScale = own.effectScale});
     painter.PopMasked(own.clip);
   }
 }
@@ -64,6 +71,7 @@ void BuildFrame(const SceneObject& root, PixelSize pixels, TextureCache& texture
             {.toPixels = {{scale, 0}, {0, -scale}, {0, pixels.y}}, .clip = {{0, 0}, pixels}});
   lifted.WalkEach(
       [&](const SceneObject& canvas, const auto& parent) { PaintTree(painter, lifted, canvas, parent); });
+  list.Batch();
 }
 
 }  // namespace engine

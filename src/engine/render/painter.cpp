@@ -109,7 +109,7 @@ Picture ShapeTile(int radius, float ring, int blur) {
 
 void Painter::Place(const Placement& placement) {
   placement_ = placement;
-  scale_ = std::max(Length(placement.toPixels.x), Length(placement.toPixels.y));
+  scale_ = std::max(Length(placement.toPixels.x), Length(placement.toPixels.y)) / placement.effectScale;
 }
 
 void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
@@ -276,8 +276,13 @@ void Painter::AddTriangles(int texture, int firstVertex, std::span<const int> in
     list_.commands.push_back(
         {Command::Kind::Triangles, placement_.clip, texture, static_cast<int>(list_.indices.size())});
   }
-  list_.commands.back().indexCount += static_cast<int>(indices.size());
-  for (const int index : indices) list_.indices.push_back(firstVertex + index);
+  Command& command = list_.commands.back();
+  command.indexCount += static_cast<int>(indices.size());
+  for (const int index : indices) {
+    list_.indices.push_back(firstVertex + index);
+    const Vec2 position = list_.vertices[firstVertex + index].position;
+    command.bounds = {glm::min(command.bounds.min, position), glm::max(command.bounds.max, position)};
+  }
 }
 
 }  // namespace engine

@@ -61,6 +61,9 @@ class Painter {
     Rect clip;
     Color tint;
     const VertexTint* vertexTint = nullptr;
+    /// What an effect adds to the scale for a moment. Glyphs, corners and pictures are rasterized without
+    /// it and stretched, so that a popping popup does not leave a raster of every size it passed through.
+    float effectScale = 1;
   };
 
   Painter(DrawList& list, TextureCache& textures, Rect frame, float pixelsPerUnit)
@@ -68,7 +71,7 @@ class Painter {
 
   void Place(const Placement& placement);
   const Rect& bounds() const { return placement_.bounds; }
-  /// Window pixels to a local unit.
+  /// Window pixels to a local unit, without the scale that an effect adds.
   float scale() const { return scale_; }
 
   void Box(const Rect& rect, BoxShape shape, Color color);

@@ -1,5 +1,6 @@
 #include "engine/render/window.h"
 
+#include <array>
 #include <stdexcept>
 
 #include <SDL.h>
@@ -56,7 +57,10 @@ Window::Window(bool offscreen) {
   // Through GLX, SDL would first make a context of its own just to ask what the driver can do, which costs
   // a software driver a good part of the wait for the window and a few MiB for the rest of the run.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+  // The fixed pipeline of desktop GL does all that the game draws, and spares a software driver its
+  // shading-language compiler, whose library of built-in functions alone holds some 7 MiB for the whole run.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -64,9 +68,9 @@ Window::Window(bool offscreen) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(kNoDisplay);
 
   // Asking for the right kind of context now saves SDL from making the window twice.
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   const PixelSize size = offscreen ? PixelSize(16) : FirstSize();
   for (const Uint32 kind : {Uint32{SDL_WINDOW_OPENGL}, Uint32{0}}) {
@@ -156,6 +160,10 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, Pix
   enter(0);
   SDL_SetRenderDrawColor(renderer, kSurround.r, kSurround.g, kSurround.b, kSurround.a);
   SDL_RenderClear(renderer);
+  // Between frames, SDL's fixed-pipeline renderer may switch texturing off while it still believes it on,
+  // and every picture would then come out as a plain box. A draw without a texture sets its belief right.
+  const std::array<SDL_Vertex, 3> nothing{};
+  SDL_RenderGeometry(renderer, nullptr, nothing.data(), int(nothing.size()), nullptr, 0);
 
   for (const DrawList::Command& command : list.commands) {
     const SDL_Rect clip = ToSdl(command.clip);

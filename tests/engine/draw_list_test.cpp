@@ -1,0 +1,127 @@
+#include "engine/render/draw_list.h"
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <span>
+
+#include <glm/common.hpp>
+#include <gmock/gmock.h>
+
+namespace {
+
+using engine::DrawList;
+using engine::Rect;
+using engine::Vec2;
+using Kind = DrawList::Command::Kind;
+
+constexpr int kSide = 128;
+constexpr Rect kWhole{{0, 0}, {kSide, kSide}};
+
+/// Builds a list as the painter does: a quad of one texture and clip after another, its vertex colour
+/// naming it, and a command only where the texture or the clip changes.
+struct Quads {
+  void Add(int texture, Rect where, Rect clip = kWhole) {
+    const int first = static_cast<int>(list.vertices.size());
+    const auto id = static_cast<uint8_t>(count++);
+    for (const Vec2& corner :
+         {where.min, Vec2(where.max.x, where.min.y), where.max, Vec2(where.min.x, where.max.y)})
+      list.vertices.push_back({corner, {id, 0, 0, 255}, {0, 0}});
+    auto* last = list.commands.empty() ? nullptr : &list.commands.back();
+    if (!last || last->kind != Kind::Triangles || last->texture != texture || last->clip != clip)
+      last = &list.commands.emplace_back(
+          DrawList::Command{Kind::Triangles, clip, texture, int(list.indices.size())});
+    for (const int corner : {0, 1, 2, 0, 2, 3}) list.indices.push_back(first + corner);
+    last->indexCount += 6;
+    last->bounds = {glm::min(last->bounds.min, where.min), glm::max(last->bounds.max, where.max)};
+  }
+  void Layer(Kind kind) { list.commands.push_back({kind, kWhole}); }
+
+  /// For each pixel, the quads that paint it, in the order they are drawn.
+  std::vector<std::vector<int>> Painted() const {
+    std::vector<std::vector<int>> pixels(kSide * kSide);
+    for (const DrawList::Command& command : list.commands) {
+      for (int i = command.firstIndex; i < command.firstIndex + command.indexCount; i += 6) {
+        const int first = *std::min_element(&list.indices[i], &list.indices[i] + 6);
+        const Rect where{list.vertices[first].position, list.vertices[first + 2].position};
+        const Rect seen = where.Intersection(command.clip);
+        for (int y = 0; y < kSide; ++y) {
+          for (int x = 0; x < kSide; ++x) {
+            if (seen.Contains(Vec2(x, y) + 0.5f))
+              pixels[y * kSide + x].push_back(list.vertices[first].color.r);
+          }
+        }
+      }
+    }
+    return pixels;
+  }
+  std::vector<int> Textures() const {
+    std::vector<int> textures;
+    for (const auto& command : list.commands) textures.push_back(command.texture);
+    return textures;
+  }
+
+  DrawList list;
+  int count = 0;
+};
+
+TEST(DrawListTest, TrianglesJoinEarlierOnesOfTheirTextureOnlyPastWhatTheyDoNotOverlap) {
+  const Rect left{{0, 0}, {10, 10}}, right{{20, 0}, {30, 10}}, across{{5, 0}, {25, 10}};
+  const Rect top{{0, 0}, {64, 32}};
+  struct Case {
+    const char* what;
+    std::function<void(Quads&)> paint;
+    std::vector<int> textures;
+  } cases[] = {
+      {"a cell and its number, twice",
+       [&](Quads& q) { q.Add(1, left), q.Add(2, left), q.Add(1, right), q.Add(2, right); },
+       {1, 2}},
+      {"a picture over both cells",
+       [&](Quads& q) { q.Add(1, left), q.Add(2, across), q.Add(1, right); },
+       {1, 2, 1}},
+      {"another clip", [&](Quads& q) { q.Add(1, left), q.Add(2, right), q.Add(1, right, top); }, {1, 2, 1}},
+      {"a layer between",
+       [&](Quads& q) { q.Add(1, left), q.Add(2, right), q.Layer(Kind::PushLayer), q.Add(1, right); },
+       {1, 2, 0, 1}},
+      {"a gap of clipped triangles",
+       [&](Quads& q) { q.Add(1, left), q.Add(2, left, {{40, 40}, {50, 50}}), q.Add(1, right); },
+       {1, 2}},
+  };
+  for (const Case& c : cases) {
+    Quads quads;
+    c.paint(quads);
+    const auto before = quads.Painted();
+    quads.list.Batch();
+    EXPECT_EQ(quads.Textures(), c.textures) << c.what;
+    EXPECT_EQ(quads.Painted(), before) << c.what;
+  }
+}
+
+TEST(DrawListTest, ManyQuadsPaintEveryPixelInTheSameOrderWithFewerSwitches) {
+  std::mt19937 random(7);
+  const auto coordinate = [&] { return float(std::uniform_int_distribution(0, kSide - 12)(random)); };
+  Quads quads;
+  for (int i = 0; i < 250; ++i) {
+    const Vec2 corner(coordinate(), coordinate());
+    const Vec2 size(std::uniform_int_distribution(1, 12)(random),
+                    std::uniform_int_distribution(1, 12)(random));
+    const Rect clip = random() % 5 == 0 ? Rect{{0, 0}, {kSide / 2, kSide}} : kWhole;
+    quads.Add(static_cast<int>(random() % 4), {corner, corner + size}, clip);
+    if (i % 100 == 99) quads.Layer(i == 99 ? Kind::PushLayer : Kind::PopMasked);
+  }
+  const auto before = quads.Painted();
+  const size_t commands = quads.list.commands.size();
+  quads.list.Batch();
+
+  EXPECT_EQ(quads.Painted(), before);
+  EXPECT_LT(quads.list.commands.size(), commands / 2);
+  for (const DrawList::Command& command : quads.list.commands) {
+    if (command.kind != Kind::Triangles) continue;
+    // Each command's vertices are its own, so the renderer is handed only those.
+    const auto indices = std::span(quads.list.indices).subspan(command.firstIndex, command.indexCount);
+    const auto [low, high] = std::ranges::minmax(indices);
+    EXPECT_EQ(high - low + 1, command.indexCount / 6 * 4);
+  }
+}
+
+}  // namespace
