@@ -74,7 +74,7 @@ engine::FontPtr CommonBundles::FontNamed(const std::string& name) {
   engine::FontPtr& font = fonts_[name];
   if (!font && bundle) {
     font = std::make_shared<engine::Font>(bundle->file(),
-                                          [bundle, name] { return bundle->LoadBytes(name).value_or(""); });
+                                          [bundle, name] { return bundle->OpenBytes(name); });
   }
   return font;
 }

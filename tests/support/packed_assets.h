@@ -19,8 +19,8 @@ class PackedAssets final : public engine::AssetLibrary {
   engine::FontPtr FindFont(const std::string& name) override {
     const auto file =
         engine::Engine::Current().assetsFolder() / "AssetBundle/Android/font" / utf8::ToLower(name);
-    const auto load = [=] { return engine::Bundle::Load(file)->LoadBytes(name).value_or(""); };
-    return fonts_.try_emplace(name, std::make_shared<engine::Font>(name, load)).first->second;
+    const auto open = [=] { return engine::Bundle::Load(file)->OpenBytes(name); };
+    return fonts_.try_emplace(name, std::make_shared<engine::Font>(name, open)).first->second;
   }
 
  private:

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/byte_reader.h"
 #include "engine/assets/sprite.h"
 
 namespace engine {
@@ -33,6 +34,8 @@ class Bundle {
   const std::filesystem::path& file() const;
   /// The asset's bytes, whatever its kind.
   std::optional<std::string> LoadBytes(std::string_view name) const;
+  /// The asset's bytes to be read as they are needed, or nothing if there is no such asset.
+  std::unique_ptr<ByteReader> OpenBytes(std::string_view name) const;
   SpritePtr LoadSprite(std::string_view name);
   /// In the order of their names.
   std::vector<SpritePtr> LoadAllSprites();

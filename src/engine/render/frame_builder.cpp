@@ -2,6 +2,7 @@
 
 #include <glm/common.hpp>
 
+#include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/render/appearance.h"
 #include "engine/ui/graphic.h"
@@ -62,7 +63,7 @@ void PaintTree(Painter& painter, Lifted& lifted, const SceneObject& object,
 
 void BuildFrame(const SceneObject& root, PixelSize pixels, TextureCache& textures, DrawList& list) {
   list.Clear();
-  textures.Trim();
+  textures.Trim(Clock::RealTime());
   Painter::ForgetUnwantedDecodes();
   const float scale = float(pixels.x) / root.rect().width();
   Painter painter(list, textures, {{0, 0}, pixels}, scale);

@@ -217,6 +217,7 @@ const TextureRegion& Painter::RegionOf(const Sprite& sprite, Vec2 span) {
   if (const TextureRegion* known = textures_.Find(key)) return *known;
   if (std::optional<Picture> picture = Decoded(sprite, level))
     return textures_.Insert(key, *std::move(picture));
+  if (const TextureRegion* moving = textures_.FindStored(key)) return *moving;
 
   const TextureCache::Key nothingYet{Source::Sprite, 0, 0};
   const TextureRegion* clear = textures_.Find(nothingYet);

@@ -1,6 +1,7 @@
 #include "engine/render/texture_cache.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -10,6 +11,18 @@ namespace {
 constexpr int kPageSide = 512;
 constexpr size_t kMostPages = 12;
 constexpr double kUnsharedTexelBudget = 2 << 20;
+
+// Screen after screen leaves its glyphs and small pictures on the pages, in among those of the screen
+// shown. Once nothing new has come for a second, and what is drawn would fit on fewer pages, it moves to
+// fresh ones a quarter page each frame, and the old pages go when nothing drawn is left on them.
+constexpr double kSettledSeconds = 1;
+constexpr size_t kPagesWorthMoving = 1;
+constexpr int kMovedTexelsInAFrame = kPageSide * kPageSide / 4;
+constexpr uint64_t kMostFramesMoving = 120;
+// Pictures of all shapes leave gaps between them, so a page holds less than its area.
+constexpr double kPageFill = 0.8;
+
+int Area(const TextureRegion& region) { return int(region.size.x + 2) * int(region.size.y + 2); }
 
 /// Repeats the outermost pixels once all round, so that filtering never reaches a neighbour on the page.
 Picture Extruded(const Picture& picture) {
@@ -28,8 +41,19 @@ Picture Extruded(const Picture& picture) {
 const TextureRegion* TextureCache::Find(const Key& key) {
   const auto found = entries_.find(key);
   if (found == entries_.end()) return nullptr;
-  found->second.lastUse = frame_;
-  return &found->second.region;
+  Entry& entry = found->second;
+  const bool firstThisFrame = std::exchange(entry.lastUse, frame_) != frame_;
+  if (firstThisFrame && entry.shared && Retiring(entry.region.texture) &&
+      movedTexels_ + Area(entry.region) <= kMovedTexelsInAFrame) {
+    movedTexels_ += Area(entry.region);
+    return nullptr;
+  }
+  return &entry.region;
+}
+
+const TextureRegion* TextureCache::FindStored(const Key& key) const {
+  const auto found = entries_.find(key);
+  return found == entries_.end() ? nullptr : &found->second.region;
 }
 
 const TextureRegion& TextureCache::Insert(const Key& key, Picture picture, Vec2 offset) {
@@ -37,10 +61,23 @@ const TextureRegion& TextureCache::Insert(const Key& key, Picture picture, Vec2 
   TextureRegion region{.uvSize = {1, 1}, .size = picture.size(), .offset = offset};
   PixelSize corner(0);
   if (shared) {
+    lastSharedInsert_ = now_;
+    moved_ = false;
     picture = Extruded(picture);
-    Shelf& shelf = ShelfFor(picture.size());
-    corner = {std::exchange(shelf.used, shelf.used + picture.width()), shelf.top};
-    region.texture = shelf.texture;
+    Page* page = nullptr;
+    std::optional<PixelSize> place;
+    for (Page& candidate : pages_) {
+      if ((place = Place(candidate, picture.size()))) {
+        page = &candidate;
+        break;
+      }
+    }
+    if (!place) {
+      page = &pages_.emplace_back(Page{CreateTexture(PixelSize(kPageSide)), {{0, 0, kPageSide}}});
+      place = Place(*page, picture.size());
+    }
+    corner = *place;
+    region.texture = page->texture;
     region.uvTopLeft = Vec2(corner + 1) / float{kPageSide};
     region.uvSize = region.size / float{kPageSide};
   } else {
@@ -51,17 +88,37 @@ const TextureRegion& TextureCache::Insert(const Key& key, Picture picture, Vec2 
   return entries_.insert_or_assign(key, Entry{region, shared, frame_}).first->second.region;
 }
 
-TextureCache::Shelf& TextureCache::ShelfFor(PixelSize size) {
-  const int height = (size.y + 7) / 8 * 8;
-  for (Shelf& shelf : shelves_) {
-    if (shelf.height == height && shelf.used + size.x <= kPageSide) return shelf;
+std::optional<PixelSize> TextureCache::Place(Page& page, PixelSize size) {
+  std::vector<Span>& skyline = page.skyline;
+  size_t best = skyline.size();
+  int bestTop = kPageSide;
+  for (size_t first = 0; first < skyline.size() && skyline[first].x + size.x <= kPageSide; ++first) {
+    int top = 0;
+    for (size_t i = first; i < skyline.size() && skyline[i].x < skyline[first].x + size.x; ++i) {
+      top = std::max(top, skyline[i].bottom);
+    }
+    if (top + size.y <= kPageSide && top < bestTop) best = first, bestTop = top;
   }
-  int top = shelves_.empty() ? kPageSide : shelves_.back().top + shelves_.back().height;
-  if (top + height > kPageSide) {
-    pages_.push_back(CreateTexture(PixelSize(kPageSide)));
-    top = 0;
+  if (best == skyline.size()) return std::nullopt;
+
+  const Span placed{skyline[best].x, bestTop + size.y, size.x};
+  auto next = skyline.insert(skyline.begin() + static_cast<std::ptrdiff_t>(best), placed) + 1;
+  // The spans now under the picture shrink or go.
+  while (next != skyline.end() && next->x < placed.x + placed.width) {
+    const int covered = placed.x + placed.width - next->x;
+    if (covered < next->width) {
+      next->x += covered, next->width -= covered;
+      break;
+    }
+    next = skyline.erase(next);
   }
-  return shelves_.emplace_back(Shelf{pages_.back(), top, height, 0});
+  for (size_t i = 1; i < skyline.size(); ++i) {
+    if (skyline[i - 1].bottom == skyline[i].bottom) {
+      skyline[i - 1].width += skyline[i].width;
+      skyline.erase(skyline.begin() + static_cast<std::ptrdiff_t>(i--));
+    }
+  }
+  return PixelSize(placed.x, bestTop);
 }
 
 int TextureCache::CreateTexture(PixelSize size) {
@@ -70,14 +127,55 @@ int TextureCache::CreateTexture(PixelSize size) {
 }
 
 void TextureCache::ReleasePages() {
-  for (const int page : pages_) changes_.push_back({TextureChange::Kind::Release, page});
+  for (const Page& page : pages_) changes_.push_back({TextureChange::Kind::Release, page.texture});
+  for (const Page& page : retiring_) changes_.push_back({TextureChange::Kind::Release, page.texture});
   pages_.clear();
-  shelves_.clear();
+  retiring_.clear();
   std::erase_if(entries_, [](const auto& entry) { return entry.second.shared; });
 }
 
-void TextureCache::Trim() {
-  if (pages_.size() > kMostPages) ReleasePages();
+bool TextureCache::PagesWasted() const {
+  if (moved_ || pages_.size() < kPagesWorthMoving + 1 || now_ < lastSharedInsert_ + kSettledSeconds) {
+    return false;
+  }
+  double drawn = 0;
+  for (const auto& [key, entry] : entries_) {
+    if (entry.shared && entry.lastUse == frame_) drawn += Area(entry.region);
+  }
+  const auto needed = static_cast<size_t>(std::ceil(drawn / (kPageSide * kPageSide * kPageFill)));
+  return pages_.size() >= needed + kPagesWorthMoving;
+}
+
+void TextureCache::FinishMove() {
+  const bool stillDrawn = std::ranges::any_of(entries_, [&](const auto& entry) {
+    return entry.second.lastUse == frame_ && entry.second.shared && Retiring(entry.second.region.texture);
+  });
+  if (stillDrawn && frame_ < moveStart_ + kMostFramesMoving) return;
+  if (stillDrawn) {
+    // What will not move keeps its page, where nothing new goes.
+    for (Page& page : retiring_) page.skyline = {{0, kPageSide, kPageSide}};
+    pages_.insert(pages_.begin(), retiring_.begin(), retiring_.end());
+  } else {
+    for (const Page& page : retiring_) changes_.push_back({TextureChange::Kind::Release, page.texture});
+    std::erase_if(entries_, [&](const auto& entry) {
+      return entry.second.shared && Retiring(entry.second.region.texture);
+    });
+  }
+  retiring_.clear();
+  moved_ = true;
+}
+
+void TextureCache::Trim(double now) {
+  now_ = now;
+  movedTexels_ = 0;
+  if (pages_.size() + retiring_.size() > kMostPages) {
+    ReleasePages();
+  } else if (!retiring_.empty()) {
+    FinishMove();
+  } else if (PagesWasted()) {
+    retiring_ = std::exchange(pages_, {});
+    moveStart_ = frame_;
+  }
   while (unsharedTexels_ > kUnsharedTexelBudget) {
     const auto oldest = std::ranges::min_element(
         entries_, {}, [](const auto& entry) { return std::pair(entry.second.shared, entry.second.lastUse); });

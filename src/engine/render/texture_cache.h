@@ -2,7 +2,9 @@
 // together.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -40,11 +42,16 @@ class TextureCache {
   /// Pictures up to this size share a page.
   static constexpr int kLargestShared = 256;
 
+  /// Nothing for an unknown key, nor for one on a page being emptied when this frame has room to move it:
+  /// the caller then makes the pixels again and inserts them.
   const TextureRegion* Find(const Key& key);
+  /// The region wherever it is: for pixels that could not be made again in this frame.
+  const TextureRegion* FindStored(const Key& key) const;
   /// `picture` has premultiplied alpha. Regions stay valid until the next `Trim`.
   const TextureRegion& Insert(const Key& key, Picture picture, Vec2 offset = Vec2(0));
-  /// Between frames: lets go of what exceeds the memory budget.
-  void Trim();
+  /// Between frames: lets go of what exceeds the memory budget, and of pages mostly holding what is no
+  /// longer drawn, once what is drawn has moved off them. `now` is in seconds.
+  void Trim(double now);
   std::vector<TextureChange> TakeChanges() { return std::exchange(changes_, {}); }
 
  private:
@@ -58,21 +65,36 @@ class TextureCache {
     bool shared;
     uint64_t lastUse;
   };
-  struct Shelf {
-    int texture, top, height, used;
+  /// The lowest edge of what is placed on a page, from left to right: a picture goes where it sits highest.
+  struct Span {
+    int x, bottom, width;
+  };
+  struct Page {
+    int texture;
+    std::vector<Span> skyline;
   };
 
-  Shelf& ShelfFor(PixelSize size);
+  static std::optional<PixelSize> Place(Page& page, PixelSize size);
   int CreateTexture(PixelSize size);
   void ReleasePages();
+  bool Retiring(int texture) const {
+    return std::ranges::find(retiring_, texture, &Page::texture) != retiring_.end();
+  }
+  bool PagesWasted() const;
+  void FinishMove();
 
   std::unordered_map<Key, Entry, KeyHash> entries_;
-  std::vector<int> pages_;
-  std::vector<Shelf> shelves_;
+  std::vector<Page> pages_;
+  std::vector<Page> retiring_;  ///< Pages whose drawn pictures are moving to `pages_`.
   std::vector<TextureChange> changes_;
   int nextTexture_ = 1;
   uint64_t frame_ = 0;
   double unsharedTexels_ = 0;
+  double now_ = 0;
+  double lastSharedInsert_ = 0;
+  uint64_t moveStart_ = 0;
+  bool moved_ = false;   ///< Since anything new came.
+  int movedTexels_ = 0;  ///< In this frame.
 };
 
 }  // namespace engine

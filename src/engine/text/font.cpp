@@ -1,8 +1,11 @@
 #include "engine/text/font.h"
 
+#include <cstdlib>
+
 #include <freetype/freetype.h>
 #include <freetype/ftglyph.h>
 #include <freetype/ftstroke.h>
+#include <freetype/tttables.h>
 #include <hb.h>
 
 #include "engine/log.h"
@@ -24,6 +27,29 @@ void Fatten(FT_Library library, FT_Glyph& glyph, float pixels) {
   FT_Stroker_Done(stroker);
 }
 
+/// FreeType asks for the font's bytes as it needs them; a `count` of 0 only moves to `offset`.
+unsigned long ReadFont(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+  auto& file = *static_cast<ByteReader*>(stream->descriptor.pointer);
+  if (count == 0) return offset <= file.size() ? 0 : 1;
+  if (offset >= file.size()) return 0;
+  count = std::min<unsigned long>(count, file.size() - offset);
+  return file.Read(offset, {reinterpret_cast<std::byte*>(buffer), count}) ? count : 0;
+}
+
+/// HarfBuzz is given the tables it asks for, and never the whole font.
+hb_blob_t* FontTable(hb_face_t*, hb_tag_t tag, void* outlines) {
+  const auto face = static_cast<FT_Face>(outlines);
+  FT_ULong length = 0;
+  if (!face || tag == 0 || FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0) return nullptr;
+  auto* bytes = static_cast<FT_Byte*>(std::malloc(length));
+  if (!bytes || FT_Load_Sfnt_Table(face, tag, 0, bytes, &length) != 0) {
+    std::free(bytes);
+    return nullptr;
+  }
+  return hb_blob_create(reinterpret_cast<const char*>(bytes), length, HB_MEMORY_MODE_WRITABLE, bytes,
+                        [](void* owned) { std::free(owned); });
+}
+
 /// With a clear pixel all round, so that a glyph between two pixels fades out and is not cut off.
 Font::Raster ToRaster(const FT_BitmapGlyphRec& glyph) {
   const PixelSize size(glyph.bitmap.width, glyph.bitmap.rows);
@@ -41,33 +67,39 @@ Font::Raster ToRaster(const FT_BitmapGlyphRec& glyph) {
 }  // namespace
 
 struct Font::Face {
-  std::string bytes;
+  std::unique_ptr<ByteReader> file;
+  FT_StreamRec stream{};
   Handle<FT_LibraryRec_, FT_Done_FreeType> library;
   FT_Face outlines = nullptr;  ///< Freed with the library.
   Handle<hb_font_t, hb_font_destroy> shaper;
 };
 
-Font::Font(std::string name, std::function<std::string()> load)
-    : name_(std::move(name)), load_(std::move(load)), id_(nextId++) {}
+Font::Font(std::string name, std::function<std::unique_ptr<ByteReader>()> open)
+    : name_(std::move(name)), open_(std::move(open)), id_(nextId++) {}
 
 Font::~Font() = default;
 
 const Font::Face& Font::face() const {
   if (face_) return *face_;
   Face& face = *(face_ = std::make_unique<Face>());
-  Guarded(name_, [&] { face.bytes = load_(); });
+  if (open_) Guarded(name_, [&] { face.file = open_(); });
 
   FT_Library library = nullptr;
   FT_Init_FreeType(&library);
   face.library.reset(library);
-  const auto* data = reinterpret_cast<const FT_Byte*>(face.bytes.data());
-  if (FT_New_Memory_Face(library, data, std::ssize(face.bytes), 0, &face.outlines) != 0) {
+  // A font that covers a whole script is large, and a screen needs few of its glyphs: it stays on disk.
+  if (face.file) {
+    face.stream.size = face.file->size();
+    face.stream.descriptor.pointer = face.file.get();
+    face.stream.read = ReadFont;
+  }
+  FT_Open_Args from{.flags = FT_OPEN_STREAM, .stream = &face.stream};
+  if (!face.file || FT_Open_Face(library, &from, 0, &face.outlines) != 0) {
     LogError(name_ + " is not a font");
     face.outlines = nullptr;
   }
-  const Handle<hb_blob_t, hb_blob_destroy> blob(
-      hb_blob_create(face.bytes.data(), face.bytes.size(), HB_MEMORY_MODE_READONLY, nullptr, nullptr));
-  const Handle<hb_face_t, hb_face_destroy> tables(hb_face_create(blob.get(), 0));
+  const Handle<hb_face_t, hb_face_destroy> tables(
+      hb_face_create_for_tables(FontTable, face.outlines, nullptr));
   face.shaper.reset(hb_font_create(tables.get()));
   hb_font_set_scale(face.shaper.get(), kShapingScale, kShapingScale);
   return face;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/byte_reader.h"
 #include "engine/assets/picture.h"
 
 namespace engine {
@@ -24,8 +25,9 @@ class Font {
     Vec2 offset{0};   ///< From the pen to the upper left corner, y up.
   };
 
-  /// `load` gives the font file's bytes on first use. A damaged font is logged and has no glyphs.
-  Font(std::string name, std::function<std::string()> load);
+  /// `open` gives the font file on first use, which is then read as glyphs are needed. A missing or
+  /// damaged font is logged and has no glyphs.
+  Font(std::string name, std::function<std::unique_ptr<ByteReader>()> open);
   ~Font();
 
   uint64_t id() const { return id_; }
@@ -40,7 +42,7 @@ class Font {
   const Face& face() const;
 
   std::string name_;
-  std::function<std::string()> load_;
+  std::function<std::unique_ptr<ByteReader>()> open_;
   uint64_t id_;
   mutable std::unique_ptr<Face> face_;
 };

@@ -1,0 +1,137 @@
+#include "engine/render/texture_cache.h"
+
+#include <map>
+#include <random>
+#include <set>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using engine::Picture;
+using engine::PixelSize;
+using engine::TextureCache;
+using engine::TextureChange;
+using engine::TextureRegion;
+using Kind = TextureChange::Kind;
+
+constexpr int kPage = 512;
+
+TextureCache::Key Glyph(uint64_t id) { return {TextureCache::Source::Glyph, id, 0}; }
+
+/// What the renderer would hold: the live textures, and on each page the rectangles written to it.
+struct Renderer {
+  std::map<int, PixelSize> textures;
+  std::map<int, std::vector<engine::Rect>> written;
+  int released = 0;
+
+  void Apply(const std::vector<TextureChange>& changes) {
+    for (const TextureChange& change : changes) {
+      if (change.kind == Kind::Create) {
+        ASSERT_TRUE(textures.emplace(change.texture, change.place).second);
+      } else if (change.kind == Kind::Write) {
+        ASSERT_TRUE(textures.contains(change.texture)) << "a write to texture " << change.texture;
+        const engine::Rect area{engine::Vec2(change.place),
+                                engine::Vec2(change.place + change.pixels.size())};
+        ASSERT_LE(area.max.x, textures[change.texture].x);
+        ASSERT_LE(area.max.y, textures[change.texture].y);
+        written[change.texture].push_back(area);
+      } else {
+        ASSERT_EQ(textures.erase(change.texture), 1u);
+        written.erase(change.texture);
+        ++released;
+      }
+    }
+  }
+  size_t pages() const {
+    return std::ranges::count_if(textures,
+                                 [](const auto& texture) { return texture.second == PixelSize(kPage); });
+  }
+};
+
+TEST(TextureCache, PacksPicturesOfMixedSizesTightlyAndWithoutOverlap) {
+  std::mt19937 random(7);
+  TextureCache cache;
+  Renderer renderer;
+  double area = 0;
+  for (uint64_t id = 0; id < 600; ++id) {
+    // Glyphs of many sizes, with now and then a wide label or a tall bar.
+    const int side = std::uniform_int_distribution(6, 48)(random);
+    const PixelSize size = id % 37 == 0   ? PixelSize(200, 20)
+                           : id % 41 == 0 ? PixelSize(16, 180)
+                                          : PixelSize(side, side + side / 3);
+    cache.Insert(Glyph(id), Picture(size));
+    area += (size.x + 2) * (size.y + 2);
+  }
+  renderer.Apply(cache.TakeChanges());
+
+  for (const auto& [page, rectangles] : renderer.written) {
+    for (size_t i = 0; i < rectangles.size(); ++i) {
+      for (size_t j = i + 1; j < rectangles.size(); ++j) {
+        ASSERT_TRUE(rectangles[i].Intersection(rectangles[j]).empty()) << "on page " << page;
+      }
+    }
+  }
+  EXPECT_LE(renderer.pages(), size_t(area / (0.8 * kPage * kPage)) + 1) << area << " texels";
+}
+
+/// Screens come and go, each drawing its own glyphs for a while; a caller now and then cannot make a
+/// glyph again in the frame its page is emptied. No frame may draw from a page that is gone, and once the
+/// last screen has stood still, its glyphs are all that the pages hold.
+TEST(TextureCache, MovesWhatIsDrawnOffPagesOfEarlierScreensAndThenLetsThemGo) {
+  std::mt19937 random(11);
+  TextureCache cache;
+  Renderer renderer;
+  double now = 0;
+  std::set<int> drawnFrom;
+  const auto frame = [&](const std::vector<uint64_t>& glyphs) {
+    cache.Trim(now);
+    renderer.Apply(cache.TakeChanges());
+    for (const int texture : drawnFrom) ASSERT_TRUE(renderer.textures.contains(texture));
+    drawnFrom.clear();
+    for (const uint64_t id : glyphs) {
+      const TextureRegion* region = cache.Find(Glyph(id));
+      if (!region && std::bernoulli_distribution(0.3)(random)) region = cache.FindStored(Glyph(id));
+      if (!region) region = &cache.Insert(Glyph(id), Picture(PixelSize(20 + id % 30)));
+      drawnFrom.insert(region->texture);
+    }
+    renderer.Apply(cache.TakeChanges());
+    for (const int texture : drawnFrom) ASSERT_TRUE(renderer.textures.contains(texture));
+    now += 1.0 / 60;
+  };
+
+  std::vector<uint64_t> screen;
+  for (int shown = 0; shown < 12; ++shown) {
+    screen.clear();
+    for (int i = 0; i < 100; ++i) screen.push_back(shown * 1000 + i);
+    for (int i = 0; i < 200; ++i) frame(screen);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  EXPECT_GT(renderer.released, 0);
+  EXPECT_LE(renderer.pages(), 2u);
+  for (const uint64_t id : screen) ASSERT_NE(cache.FindStored(Glyph(id)), nullptr);
+  EXPECT_EQ(cache.FindStored(Glyph(0)), nullptr);
+}
+
+TEST(TextureCache, KeepsAPageWhileSomethingDrawnOnItCannotBeMadeAgain) {
+  TextureCache cache;
+  Renderer renderer;
+  for (uint64_t id = 0; id < 600; ++id) cache.Insert(Glyph(id), Picture(PixelSize(40)));
+  renderer.Apply(cache.TakeChanges());
+  const size_t pages = renderer.pages();
+  ASSERT_GE(pages, 4u);
+
+  // One glyph stays on screen, and its caller never makes it again.
+  double now = 0;
+  for (int frame = 0; frame < 400; ++frame, now += 1.0 / 60) {
+    cache.Trim(now);
+    renderer.Apply(cache.TakeChanges());
+    const TextureRegion* region = cache.Find(Glyph(0));
+    if (!region) region = cache.FindStored(Glyph(0));
+    ASSERT_NE(region, nullptr);
+    ASSERT_TRUE(renderer.textures.contains(region->texture));
+  }
+  EXPECT_EQ(renderer.pages(), pages);
+}
+
+}  // namespace
