@@ -1,0 +1,56 @@
+#include "engine/assets/bundle.h"
+
+#include <filesystem>
+#include <random>
+
+#include <gmock/gmock.h>
+#include <zip.h>
+
+namespace {
+
+/// Writes a bundle of two entries with the same bytes: one stored as it is, one compressed.
+std::filesystem::path WriteBundle(const std::string& bytes) {
+  const auto path = std::filesystem::path(::testing::TempDir()) / "reader_test_bundle";
+  zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+  for (const auto& [name, method] :
+       {std::pair("stored.ttf", ZIP_CM_STORE), std::pair("packed.ttf", ZIP_CM_DEFLATE)}) {
+    zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
+    const zip_int64_t index = zip_file_add(zip, name, source, ZIP_FL_OVERWRITE);
+    zip_set_file_compression(zip, zip_uint64_t(index), method, 0);
+  }
+  EXPECT_EQ(zip_close(zip), 0);
+  return path;
+}
+
+TEST(Bundle, ReadsAnEntryPieceByPieceWhereverThePiecesLie) {
+  std::mt19937 random(3);
+  std::string bytes(200'000, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random());
+  const engine::BundlePtr bundle = engine::Bundle::Load(WriteBundle(bytes));
+
+  for (const char* name : {"stored", "packed"}) {
+    SCOPED_TRACE(name);
+    const std::unique_ptr<engine::ByteReader> reader = bundle->OpenBytes(name);
+    ASSERT_NE(reader, nullptr);
+    ASSERT_EQ(reader->size(), bytes.size());
+    // Within a block, across blocks, back and forth, the whole entry, and up to its last byte.
+    const std::vector<std::pair<size_t, size_t>> reads{{0, 16},     {16380, 10},       {100'000, 50'000},
+                                                       {5, 3},      {0, bytes.size()}, {bytes.size() - 7, 7},
+                                                       {123'456, 0}};
+    for (int again = 0; again < 200; ++again) {
+      const size_t offset = random() % bytes.size();
+      const std::pair read{offset, random() % std::min<size_t>(40'000, bytes.size() - offset)};
+      for (const auto& [at, count] : again == 0 ? reads : std::vector{read}) {
+        std::string got(count, '\0');
+        ASSERT_TRUE(reader->Read(at, std::as_writable_bytes(std::span(got)))) << at << " + " << count;
+        ASSERT_EQ(got, bytes.substr(at, count)) << at << " + " << count;
+      }
+    }
+    std::string beyond(8, '\0');
+    EXPECT_FALSE(reader->Read(bytes.size() - 4, std::as_writable_bytes(std::span(beyond))));
+    EXPECT_FALSE(reader->Read(bytes.size() + 1, {}));
+  }
+  EXPECT_EQ(bundle->OpenBytes("missing"), nullptr);
+}
+
+}  // namespace
