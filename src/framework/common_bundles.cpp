@@ -73,8 +73,7 @@ engine::FontPtr CommonBundles::FontNamed(const std::string& name) {
   const BundlePtr bundle = Named(name, Font);
   engine::FontPtr& font = fonts_[name];
   if (!font && bundle) {
-    font = std::make_shared<engine::Font>(bundle->file(),
-                                          [bundle, name] { return bundle->OpenBytes(name); });
+    font = std::make_shared<engine::Font>(bundle->file(), [bundle, name] { return bundle->OpenBytes(name); });
   }
   return font;
 }
