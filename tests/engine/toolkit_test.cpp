@@ -165,6 +165,15 @@ TEST_F(ToolkitTest, LinesBreakWhereReadersExpect) {
   EXPECT_THAT(lines("<color=#FF0000>a", 99, false), ElementsAre("<color=#FF0000>a"));
 }
 
+TEST_F(ToolkitTest, ALetterThatTheLatinFontDrawsUnclearlyComesFromTheChineseOne) {
+  const std::vector<engine::FontPtr> fonts{assets.FindFont("NumFont"),
+                                           assets.FindFont("SourceHanSansCN_Regular")};
+  const engine::ShapedText shaped("QQ 10q", fonts, false);
+  std::string sources;
+  for (const auto& character : shaped.characters()) sources += std::to_string(character.font);
+  EXPECT_EQ(sources, "110000") << "Q alone is left to the second font";
+}
+
 TEST_F(ToolkitTest, TheOldToggleGoesOffBeforeTheNewOneComesOn) {
   Build(R"(<ToggleGroup name="tabs">
              <Toggle name="a" group="tabs" size="100" isOn="true"><Image/></Toggle>
