@@ -225,8 +225,13 @@ TEST_F(Board, TheMarksOfTheLongestCluesLeaveTheirNumbersClear) {
           const std::string name = fmt::format("clues_{}_{}_{}", mapId, isBulb ? "bulb" : "right",
                                                language == LanguageType::English ? "en" : "zh");
           screenshot(name, 0);
-          for (const auto& [suffix, pixels] :
-               {std::pair("", engine::PixelSize(540, 960)), {"-tall", {450, 1050}}, {"-wide", {720, 960}}}) {
+          // The three shapes of the screenshots, and windows that players open on a desktop.
+          for (const auto& [suffix, pixels] : {std::pair("", engine::PixelSize(540, 960)),
+                                               {"-tall", {450, 1050}},
+                                               {"-wide", {720, 960}},
+                                               {"-800x1000", {800, 1000}},
+                                               {"-600x1300", {600, 1300}},
+                                               {"-1200x700", {1200, 700}}}) {
             Screen::Resize(pixels);
             step(3);
             ExpectMarksClearOfTheNumbers(*screen, name + suffix);
