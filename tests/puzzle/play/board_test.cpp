@@ -7,7 +7,6 @@
 #include "puzzle/play/board_sizes.h"
 #include "puzzle/play/play_test.h"
 #include "puzzle/rules/level_map.h"
-#include "util/parse.h"
 #include "world/level_manager.h"
 
 namespace {
@@ -57,43 +56,6 @@ std::map<int, std::map<std::string, LevelDataPtr>> MapsWithTheLongestClues(const
     maps[key.first].emplace(record.mapId, alone);
   }
   return maps;
-}
-
-/// Where the digits of a clue are inked, in world space: as wide as their advances, and as tall as a digit.
-std::vector<Rect> DigitsOf(const Gameing::TipItem& item) {
-  constexpr float kDigitHeight = 0.72f;
-  std::vector<Rect> digits;
-  for (const Ref<Text>& number : item.content->object().GetAllInChildren<Text>()) {
-    const Rect before = number->CaretBefore(0), after = number->CaretBefore(Trim(number->text()).size());
-    const float middle = before.center().y, half = kDigitHeight * number->fontSize() / 2;
-    const Rect local{{before.min.x, middle - half}, {after.min.x, middle + half}};
-    digits.push_back(number->rect().toWorld().Bounds(local));
-  }
-  return digits;
-}
-
-/// Closer than a quarter of a digit's height, a mark reads as part of the number.
-bool Touch(const Rect& mark, const Rect& digit) {
-  return !mark.Intersection(digit.Grown(digit.height() / 4)).empty();
-}
-
-/// Every mark that shows lies apart from the digits of its clue, and within its clue and the screen.
-void ExpectMarksClearOfTheNumbers(const GameNode& screen, const std::string& where) {
-  const Rect shown{{0, 0}, {Screen::Width(), Screen::Height()}};
-  for (const auto& [id, item] : screen.tipItems) {
-    const Rect strip = item->rect().worldBounds();
-    std::vector<Ref<SceneObject>> marks{item->rightImg->child(0)};
-    if (item->tipImg) marks.push_back(item->tipImg->child(0));
-    for (const Ref<SceneObject>& mark : marks) {
-      if (!mark->activeInScene()) continue;
-      const Rect bounds = mark->rect().worldBounds();
-      const std::string what = fmt::format("{}: {} of clue {}", where, mark->path(), id);
-      EXPECT_EQ(bounds.Intersection(strip), bounds) << what << " reaches out of its clue";
-      EXPECT_EQ(bounds.Intersection(shown), bounds) << what << " is cut off by the screen";
-      for (const Rect& digit : DigitsOf(*item))
-        EXPECT_FALSE(Touch(bounds, digit)) << what << " touches a digit";
-    }
-  }
 }
 
 TEST(BoardSizes, LeaveASpaceRoundEveryCell) {
@@ -234,7 +196,7 @@ TEST_F(Board, TheMarksOfTheLongestCluesLeaveTheirNumbersClear) {
                                                {"-1200x700", {1200, 700}}}) {
             Screen::Resize(pixels);
             step(3);
-            ExpectMarksClearOfTheNumbers(*screen, name + suffix);
+            ExpectMarksClearOfTheNumbers(name + suffix);
           }
           Screen::Resize({540, 960});
           step(3);
