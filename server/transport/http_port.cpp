@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 #include <system_error>
+#include <tuple>
 
 #include <arpa/inet.h>
 #include <boost/asio.hpp>
@@ -96,8 +97,8 @@ struct HttpPort::Peer {
   void Close() {
     if (std::exchange(closed, true)) return;
     error_code ignored;
-    socket.shutdown(tcp::socket::shutdown_both, ignored);
-    socket.close(ignored);
+    std::ignore = socket.shutdown(tcp::socket::shutdown_both, ignored);
+    std::ignore = socket.close(ignored);
     deadline.cancel();
     work.reset();
   }
@@ -165,12 +166,13 @@ void HttpPort::Accept() {
     }
     error_code ignored;
     ::fcntl(socket.native_handle(), F_SETFD, FD_CLOEXEC);
-    socket.non_blocking(true, ignored);
+    std::ignore = socket.non_blocking(true, ignored);
     if (open_ >= limits_.connections) {
-      socket.write_some(asio::buffer(http::Refusal(http::kUnavailable, "too many connections")), ignored);
-      socket.close(ignored);
+      std::ignore =
+          socket.write_some(asio::buffer(http::Refusal(http::kUnavailable, "too many connections")), ignored);
+      std::ignore = socket.close(ignored);
     } else {
-      socket.set_option(tcp::no_delay(true), ignored);
+      std::ignore = socket.set_option(tcp::no_delay(true), ignored);
       const auto peer = std::make_shared<Peer>(*this, std::move(socket));
       peer->deadline.expires_after(limits_.arrival);
       peer->deadline.async_wait([this, peer](error_code error) {
@@ -226,7 +228,7 @@ void HttpPort::ReadHead(const std::shared_ptr<Peer>& peer) {
   peer->received.reserve(whole);
   if (head.expectsContinue) {
     error_code ignored;  // A few bytes, and nothing was sent before: they fit.
-    peer->socket.write_some(asio::buffer(kContinue), ignored);
+    std::ignore = peer->socket.write_some(asio::buffer(kContinue), ignored);
   }
   Read(peer);
 }
@@ -240,7 +242,7 @@ void HttpPort::Arrived(const std::shared_ptr<Peer>& peer) {
     try {
       reply = serve_(peer->received);
     } catch (const std::exception& error) {
-      reply = {http::Refusal(http::kInternalError, error.what())};
+      reply = {http::Refusal(http::kInternalError, "the server could not do that")};
     }
     asio::post(loop_->io, [this, peer, reply = std::move(reply)]() mutable {
       peer->received = {};
@@ -257,7 +259,7 @@ void HttpPort::Refuse(const std::shared_ptr<Peer>& peer, int status, std::string
   peer->reading = false;
   peer->received = {};
   error_code ignored;
-  peer->socket.cancel(ignored);
+  std::ignore = peer->socket.cancel(ignored);
   Write(peer, http::Refusal(status, reason), std::string::npos);
 }
 
@@ -271,7 +273,7 @@ void HttpPort::Write(const std::shared_ptr<Peer>& peer, std::string bytes, size_
     Release(std::exchange(peer->held, 0));
     if (error) return peer->Close();
     error_code ignored;
-    peer->socket.shutdown(tcp::socket::shutdown_send, ignored);
+    std::ignore = peer->socket.shutdown(tcp::socket::shutdown_send, ignored);
     Drain(peer);
   });
 }

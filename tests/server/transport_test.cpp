@@ -215,6 +215,7 @@ TEST_F(Transport, APeerThatStopsReadingIsDroppedAndHoldsUpNoOther) {
     for (int i = 0; i < kPushes && WaitUntil([&] { return heard >= i - 2; }); ++i) server->Push(news);
   });
   for (; heard < kPushes; ++heard) ASSERT_TRUE(reader.Receive()) << "push " << heard;
+  pushes.wait();
   EXPECT_TRUE(WaitUntil([&] { return server->SocketCount() == 1; }));
   reader.Send(kShare);
   EXPECT_EQ(reader.Receive()->commonresult().protoid(), REPORT_SHARE_C2S);
