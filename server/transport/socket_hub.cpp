@@ -2,23 +2,30 @@
 
 namespace server {
 
-bool SocketHub::Outbox::Queue(std::string_view bytes, bool thenClose) {
+std::optional<uint64_t> SocketHub::Outbox::Queue(std::string_view bytes, bool thenClose) {
+  uint64_t mark = 0;
   {
     const std::scoped_lock lock(mutex);
-    if (closing || finished) return false;
+    if (closing || finished || over) return std::nullopt;
     // One frame always fits, however large, so that only a peer that has stopped reading is dropped.
     if (!queued.empty() && queued.size() + bytes.size() > kQueueLimit) {
       closing = true;
       queued.clear();
       connection.Close();
       ready.notify_one();
-      return false;
+      return std::nullopt;
     }
     queued.append(bytes);
+    mark = queuedTotal += bytes.size();
     closing = thenClose;
   }
   ready.notify_one();
-  return true;
+  return mark;
+}
+
+void SocketHub::Outbox::Await(uint64_t mark) {
+  std::unique_lock lock(mutex);
+  progressed.wait_for(lock, kPatience, [&] { return sentTotal >= mark || over; });
 }
 
 void SocketHub::Outbox::Deliver() {
@@ -31,8 +38,12 @@ void SocketHub::Outbox::Deliver() {
     const bool sent = connection.Send(bytes);
     lock.lock();
     if (!sent) break;
+    sentTotal += bytes.size();
+    progressed.notify_all();
   }
   if (closing) connection.Close();
+  over = true;
+  progressed.notify_all();
 }
 
 void SocketHub::Outbox::Finish() {
@@ -42,6 +53,10 @@ void SocketHub::Outbox::Finish() {
   }
   ready.notify_one();
   writer = {};
+}
+
+void SocketHub::Await(const Marks& marks) {
+  for (const auto& [outbox, mark] : marks) outbox->Await(mark);
 }
 
 std::shared_ptr<SocketHub::Outbox> SocketHub::Find(Connection& connection) const {
@@ -67,20 +82,30 @@ void SocketHub::Remove(Connection& connection) {
 }
 
 void SocketHub::Identify(Connection& connection, int64_t player) {
-  const std::scoped_lock lock(mutex_);
-  const auto found = outboxes_.find(&connection);
-  if (found == outboxes_.end()) return;
-  found->second->owner = player;
-  if (const auto frames = waiting_.extract(player)) found->second->Queue(frames.mapped());
+  Marks marks;
+  {
+    const std::scoped_lock lock(mutex_);
+    const auto found = outboxes_.find(&connection);
+    if (found == outboxes_.end()) return;
+    found->second->owner = player;
+    const auto frames = waiting_.extract(player);
+    if (const auto mark = frames ? found->second->Queue(frames.mapped()) : std::nullopt)
+      marks.emplace_back(found->second, *mark);
+  }
+  Await(marks);
 }
 
 void SocketHub::Push(int64_t player, const std::string& frame) {
-  const std::scoped_lock lock(mutex_);
-  bool sent = false;
-  for (const auto& [connection, outbox] : outboxes_) {
-    if (outbox->owner == player) sent |= outbox->Queue(frame);
+  Marks marks;
+  {
+    const std::scoped_lock lock(mutex_);
+    for (const auto& [connection, outbox] : outboxes_) {
+      if (outbox->owner != player) continue;
+      if (const auto mark = outbox->Queue(frame)) marks.emplace_back(outbox, *mark);
+    }
+    if (marks.empty()) waiting_[player] += frame;
   }
-  if (!sent) waiting_[player] += frame;
+  Await(marks);
 }
 
 void SocketHub::ForgetPushes(int64_t player) {
@@ -89,16 +114,24 @@ void SocketHub::ForgetPushes(int64_t player) {
 }
 
 void SocketHub::Send(Connection& connection, std::string_view bytes) {
-  if (const auto outbox = Find(connection)) outbox->Queue(bytes);
+  const auto outbox = Find(connection);
+  if (const auto mark = outbox ? outbox->Queue(bytes) : std::nullopt) outbox->Await(*mark);
 }
 
 void SocketHub::SendAndClose(Connection& connection, std::string_view bytes) {
-  if (const auto outbox = Find(connection)) outbox->Queue(bytes, true);
+  const auto outbox = Find(connection);
+  if (const auto mark = outbox ? outbox->Queue(bytes, true) : std::nullopt) outbox->Await(*mark);
 }
 
 void SocketHub::SendToAll(std::string_view frame) {
-  const std::scoped_lock lock(mutex_);
-  for (const auto& [connection, outbox] : outboxes_) outbox->Queue(frame);
+  Marks marks;
+  {
+    const std::scoped_lock lock(mutex_);
+    for (const auto& [connection, outbox] : outboxes_) {
+      if (const auto mark = outbox->Queue(frame)) marks.emplace_back(outbox, *mark);
+    }
+  }
+  Await(marks);
 }
 
 void SocketHub::CloseAll() {

@@ -206,10 +206,10 @@ TEST_F(Transport, APeerThatStopsReadingIsDroppedAndHoldsUpNoOther) {
   Msg_S2C news;
   news.set_protoid(COMMON_RESULT_S2C);
   news.mutable_commonresult()->set_success(true);
-  news.mutable_commonresult()->set_params(std::string(1 << 20, 'n'));
+  news.mutable_commonresult()->set_params(std::string(3 << 20, 'n'));
 
   // Far more than the silent peer's queue and socket hold. The reader keeps up, two pushes behind at most.
-  constexpr int kPushes = 48;
+  constexpr int kPushes = 16;
   std::atomic<int> heard = 0;
   const auto pushes = std::async(std::launch::async, [&] {
     for (int i = 0; i < kPushes && WaitUntil([&] { return heard >= i - 2; }); ++i) server->Push(news);
