@@ -44,7 +44,7 @@ bool CheckerManager::Init() {
   } catch (const puzzle::MapError& error) {
     Record(level->mapIds.empty() ? "这关没有地图"
                                  : fmt::format("Level {}: {}", level->levelId, error.what()));
-    tips::Notice(text::kLevelDataMissing);
+    tips::Notice(error.isMissing() ? text::kLevelDataMissing : text::kLevelDataRefused);
     return false;
   }
   levelData = level;

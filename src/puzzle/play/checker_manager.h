@@ -53,6 +53,9 @@ class CheckerManager final : public Singleton<CheckerManager> {
   int curCheckerIndex = 0;
   /// The light bulb is on for the rest of the level.
   bool isUseAutoTag = false;
+  /// Rockets that the server has counted, but that found no board to fly over. Each flies over the next board
+  /// that is in play, whichever level that belongs to.
+  int owedRockets = 0;
 
  private:
   friend Singleton;
