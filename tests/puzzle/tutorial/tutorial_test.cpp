@@ -82,6 +82,16 @@ TEST_F(Tutorial, TheNextButtonLeavesAtOnceAndTheNextLevelFollowsTheSettlement) {
   EXPECT_EQ(received(REPORT_GAME_SETTLE_C2S).size(), settledBefore + 1);
 }
 
+TEST_F(Tutorial, ADoubleTapOnTheNextButtonLeavesThePensOfTheNextStepAlone) {
+  skipTo(1001, "twoNumbers");
+  const Vec2 button = reach("btnGoOn");
+  tapAt(button);
+  tapAt(button);
+  const Ref<BaseTeachTip> next = Lesson()->tipItems.at(Lesson()->index);
+  ASSERT_EQ(next->object().name(), "fullRows");
+  EXPECT_FALSE(next->option->isOptionSelect || next->option->isOptionLock);
+}
+
 TEST_F(Tutorial, AStepWaitsForThePenAndThenForTheRightMarks) {
   const Ref<BaseTeachTip> task = skipTo(1004, "exactFit");
   const auto dragAcross = [&] { dragBetween(pointOf(task->grids.front()), pointOf(task->grids.back())); };
