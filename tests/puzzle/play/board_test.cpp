@@ -54,6 +54,7 @@ TEST_F(Board, AResetClearsEveryMarkAndRightMark) {
     if (firstRow & puzzle::CellAt(column)) tapAt(cell(0, column));
   }
   EXPECT_TRUE(isShown("leftTipsSize/1_0/rightImg"));
+  const double played = screen->timer->currentTime;
   tap("btnReset");
   EXPECT_EQ(tipText(), Translate(text::kResetBoardQuestion));
   confirm();
@@ -61,6 +62,9 @@ TEST_F(Board, AResetClearsEveryMarkAndRightMark) {
   EXPECT_EQ(shown(0), ".....");
   EXPECT_TRUE(screen->selectItems.empty());
   EXPECT_FALSE(isShown("leftTipsSize/1_0/rightImg"));
+  // Of the marks only: the play clock, and with it the stars, run on from where they were.
+  EXPECT_GT(screen->timer->currentTime, played);
+  EXPECT_TRUE(screen->timer->isBegin);
 }
 
 TEST_F(Board, AStillBoardIsHardlyEverDrawn) {
