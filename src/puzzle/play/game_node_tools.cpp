@@ -112,7 +112,9 @@ void GameNode::ClickRocket() {
 void GameNode::RequestUseRocket() {
   UseRequest(protocol::AUTO_ROCKET, &UserInfoModel::RefreshRocketNum)
       .OneAtATime(usingTool_)
-      .OnReply(Unowned([] { ++CheckerManager::Instance().owedRockets; }))
+      .OnReply(Unowned([player = UserInfoModel::Instance().UserId()] {
+        ++CheckerManager::Instance().owedRockets[player];
+      }))
       .OnReply(Bind(this, &GameNode::RequestUseRocketS2C))
       .Send();
 }
@@ -120,7 +122,7 @@ void GameNode::RequestUseRocket() {
 void GameNode::RequestUseRocketS2C() { FlyOwedRocket(); }
 
 void GameNode::FlyOwedRocket() {
-  int& owed = CheckerManager::Instance().owedRockets;
+  int& owed = CheckerManager::Instance().OwedRockets();
   if (owed <= 0 || !IsBoardInPlay() || isPlayRocket || levelType == LevelType::TEACH) return;
   // The line chosen when it was asked for may be on a board that has gone since.
   if (!emitterRocket) emitterRocket = CheckerManager::Instance().GetRocket(tipItems);

@@ -95,7 +95,7 @@ TEST_F(Tools, APaidRocketFliesOverTheNextMapWhenItsAnswerComesBetweenMaps) {
   runUntil([this] { return CheckerManager::Instance().curCheckerIndex == 1 && screen->isPlayRocket; });
   runUntil([this] { return !screen->isPlayRocket; });
   EXPECT_FALSE(screen->selectItems.empty()) << "the rocket has filled a line of the second map";
-  EXPECT_EQ(CheckerManager::Instance().owedRockets, 0);
+  EXPECT_EQ(CheckerManager::Instance().OwedRockets(), 0);
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
 }
 
@@ -108,12 +108,12 @@ TEST_F(Tools, APaidRocketWhoseLevelHasEndedFliesOverTheNextBoard) {
   waitFor("completeTip");
   releaseStalled();
   runFor(1);
-  EXPECT_EQ(CheckerManager::Instance().owedRockets, 1);
+  EXPECT_EQ(CheckerManager::Instance().OwedRockets(), 1);
   tap("btnNextLevel");
   runUntil([this] { return screen->levelId == kFirstPicture + 1 && screen->isPlayRocket; });
   runUntil([this] { return !screen->isPlayRocket; });
   EXPECT_FALSE(screen->selectItems.empty());
-  EXPECT_EQ(CheckerManager::Instance().owedRockets, 0);
+  EXPECT_EQ(CheckerManager::Instance().OwedRockets(), 0);
   EXPECT_EQ(textOf("rocket"), "2");
 }
 
