@@ -101,8 +101,9 @@ void Request::Complete(const engine::WebResponse& response) const {
     return;
   }
   const std::optional<Msg_S2C> reply = Decode(response.body);
-  if (!reply || !protocol::HasBody(*reply)) {
-    engine::LogError(fmt::format("The reply to {} {}", name, reply ? "has no body" : "cannot be decoded"));
+  if (!reply || !protocol::IsComplete(*reply)) {
+    engine::LogError(fmt::format("The reply to {} {}", name,
+                                 reply ? "lacks what its body requires" : "cannot be decoded"));
     return Fail(kNoAnswer);
   }
   LogUtils::Log("收到HTTP返回：" + NameOf(reply->protoid()));
