@@ -44,6 +44,11 @@ Request& Request::OnReply(Callback<const Msg_S2C&> handler) {
   return *this;
 }
 
+Request& Request::BeforeReply(Callback<const Msg_S2C&> handler) {
+  onReply_.insert(onReply_.begin(), std::move(handler));
+  return *this;
+}
+
 Request& Request::OnFailure(Callback<int> handler) {
   onFailure_.push_back(std::move(handler));
   return *this;
