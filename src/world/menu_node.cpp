@@ -4,6 +4,7 @@
 #include "engine/device/device.h"
 #include "framework/node_manager.h"
 #include "framework/red_manager.h"
+#include "framework/tips.h"
 #include "framework/translate.h"
 #include "platform/ads/ad_manager.h"
 #include "text/hub.h"
@@ -63,7 +64,11 @@ void MenuNode::BindEntries() {
   leadsTo(btn_rank_, {.screen = "RankNode", .needsNetwork = true, .needsLogin = IsGuest});
   leadsTo(btn_setting_, {.screen = "SettingNode", .needsLogin = IsSignedOut});
   OnClick(btn_persional_, Bind(this, &MenuNode::OpenProfile));
-  OnClick(btn_QAST_, [] { engine::Device::OpenAddress(ConstantUtils::WebAddVURN()); });
+  OnClick(btn_QAST_, [] {
+    // A desktop without a browser opens nothing, and would say nothing.
+    const std::string& address = ConstantUtils::WebAddVURN();
+    if (!engine::Device::OpenAddress(address)) tips::Notice(Translate(text::kCannotOpenAddress, address));
+  });
 }
 
 void MenuNode::OpenProfile() {

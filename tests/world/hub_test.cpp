@@ -171,6 +171,16 @@ TEST_F(Hub, ALockedCountryIsSoldForMoreThanItsPriceAndOpensAtOnce) {
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
 }
 
+TEST_F(Hub, AnAddressThatCannotBeOpenedIsShownToThePlayer) {
+  settings.product.siblingWebSite = "file:///more-games";
+  signIn();
+  tap("btn_menu");
+  tap("btn_QAST");
+  EXPECT_EQ(tipText(), Translate(text::kCannotOpenAddress, settings.product.siblingWebSite));
+  screenshot("menu_address_not_opened");
+  EXPECT_THAT(engine::Device::openedAddresses(), testing::IsEmpty());
+}
+
 TEST_F(Hub, TheMenuLeavesTheCarouselInPlaceAndGuardsItsEntries) {
   signIn();
   tap("btn_menu");
