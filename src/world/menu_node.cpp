@@ -22,6 +22,15 @@ bool IsSignedOut() { return LoginManager::Instance().GetCurLoginMode() == LoginM
 bool IsGuest() { return UserInfoModel::Instance().IsGuest(); }
 bool IsSignedOutOrGuest() { return IsSignedOut() || IsGuest(); }
 
+/// The addresses that a deployment leaves at their defaults lie in a domain kept for examples, where no
+/// sibling's site will ever be.
+bool IsPlaceholder(std::string_view address) {
+  const size_t scheme = address.find("://");
+  std::string_view host = scheme == std::string_view::npos ? address : address.substr(scheme + 3);
+  host = host.substr(0, host.find_first_of("/:?#"));
+  return host == "example.com" || host.ends_with(".example.com");
+}
+
 /// Where an entry leads, and what stands in the way.
 struct Entry {
   const char* screen;
@@ -65,8 +74,8 @@ void MenuNode::BindEntries() {
   leadsTo(btn_setting_, {.screen = "SettingNode", .needsLogin = IsSignedOut});
   OnClick(btn_persional_, Bind(this, &MenuNode::OpenProfile));
   OnClick(btn_QAST_, [] {
-    // A desktop without a browser opens nothing, and would say nothing.
     const std::string& address = ConstantUtils::WebAddVURN();
+    if (IsPlaceholder(address)) return tips::Notice(text::kSimulatedMoreGames);
     if (!engine::Device::OpenAddress(address)) tips::Notice(Translate(text::kCannotOpenAddress, address));
   });
 }
