@@ -74,7 +74,7 @@ TEST_F(Login, ASecondExpirySoonAfterTheFirstWaitsOutTheMinuteAndThenSignsInAGues
   EXPECT_EQ(manager().GetCurLoginMode(), LoginManager::LoginMode::OFFLINE);
   NodeManager::OpenNode("LoginNode");
   runFor(1);
-  EXPECT_EQ(tipText(), Translate(text::kSignInOrWait));
+  EXPECT_EQ(tipText(), Translate(text::kSignInHereOrWait));
   screenshot("login_after_second_expiry");
   closeTips();
 
