@@ -111,11 +111,7 @@ void CommonAnimationNew::StartSequence(AnimationType channel, Sequence sequence)
   playBaseMb = isPlayOnDisable ? Ref<Component>(RootHost()) : Ref<Component>(this);
   std::erase_if(playing_, [](const Playing& playing) { return !playing.routine.running(); });
   const int id = ++lastId_;
-  playing_.push_back({.id = id});
-  // The routine may end at once, before its handle is here.
-  const RoutineHandle routine = playBaseMb->StartRoutine(PlaySequence(channel, std::move(sequence), id));
-  if (const auto own = std::ranges::find(playing_, id, &Playing::id); own != playing_.end())
-    own->routine = routine;
+  playing_.push_back({id, playBaseMb->StartRoutine(PlaySequence(channel, std::move(sequence), id))});
 }
 
 Routine CommonAnimationNew::PlaySequence(AnimationType channel, Sequence sequence, int id) {
