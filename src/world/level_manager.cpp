@@ -66,13 +66,16 @@ bool LevelManager::IsAreaLocked(const LevelData& level) {
   return !area || area->isLockBlock;
 }
 
-void LevelManager::RequestGameLevelStatus() {
+void LevelManager::RequestGameLevelStatus(Callback<int> onFailure) {
   protocol::RequestGameLevelStatus_C2S body;
   body.set_countryid(fmt::underlying(curCountry));
-  Request(body).OnReply(Bind(this, &LevelManager::OnLevelStatus, curCountry)).Send();
+  Request(body)
+      .OnReply(Bind(this, &LevelManager::OnLevelStatus, curCountry, onFailure))
+      .OnFailure(onFailure)
+      .Send();
 }
 
-void LevelManager::OnLevelStatus(CountryEnum country, const Msg_S2C& reply) {
+void LevelManager::OnLevelStatus(CountryEnum country, const Callback<int>& onFailure, const Msg_S2C& reply) {
   const LevelProgress progress(country);
   const LevelDataPtr next = progress.RefreshData(reply.requestgamelevelstatus());
   progress.RefreshGoldLock(reply.requestgamelevelstatus());
@@ -82,15 +85,18 @@ void LevelManager::OnLevelStatus(CountryEnum country, const Msg_S2C& reply) {
       if (level->isPass && level->handbookData) pictureFound(level->handbookData);
     }
   }
-  RequestAreas(country);
+  RequestAreas(country, onFailure);
 }
 
-void LevelManager::RequestAreas(CountryEnum country) {
+void LevelManager::RequestAreas(CountryEnum country, Callback<int> onFailure) {
   LogUtils::Log(fmt::format("============关卡刷新完毕请求刷新区域数据  客户端当前国家：countryId={}",
                             boost::describe::enum_to_string(country, "")));
   protocol::RequestCountryPageData_C2S body;
   body.set_countryid(fmt::underlying(country));
-  Request(body).OnReply(Bind(this, &LevelManager::ReqestBlockStatusS2C, country)).Send();
+  Request(body)
+      .OnReply(Bind(this, &LevelManager::ReqestBlockStatusS2C, country))
+      .OnFailure(std::move(onFailure))
+      .Send();
 }
 
 void LevelManager::ReqestBlockStatusS2C(CountryEnum country, const Msg_S2C& reply) {

@@ -20,9 +20,10 @@ class LevelManager final : public Singleton<LevelManager> {
 
   // Progress. A reply is applied to the country that was asked about, wherever the player is by then.
 
-  /// The levels, then the areas, then `refreshLevel`.
-  void RequestGameLevelStatus();
-  void RequestBlockStatusC2S() { RequestAreas(curCountry); }
+  /// The levels, then the areas, then `refreshLevel`. `onFailure` hears if either never comes; the player
+  /// has been told already if it was refused.
+  void RequestGameLevelStatus(Callback<int> onFailure = nullptr);
+  void RequestBlockStatusC2S() { RequestAreas(curCountry, nullptr); }
   /// One purchase at a time.
   void RequestGoldUnlockLevel(int levelId);
 
@@ -93,8 +94,8 @@ class LevelManager final : public Singleton<LevelManager> {
   friend Singleton;
   LevelManager() = default;
 
-  void OnLevelStatus(CountryEnum country, const protocol::Msg_S2C& reply);
-  void RequestAreas(CountryEnum country);
+  void OnLevelStatus(CountryEnum country, const Callback<int>& onFailure, const protocol::Msg_S2C& reply);
+  void RequestAreas(CountryEnum country, Callback<int> onFailure);
   void ReqestBlockStatusS2C(CountryEnum country, const protocol::Msg_S2C& reply);
   void RequestGoldUnlockLevelS2C(const LevelDataPtr& level);
   void RequestStartGame_S2C(const LevelDataPtr& level, const protocol::Msg_S2C& reply);

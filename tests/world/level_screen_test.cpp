@@ -71,6 +71,34 @@ TEST_F(LevelScreen, ANewPlayerIsToldWhatIsLockedAndCanBuyTheNextLevel) {
   EXPECT_FALSE(LevelManager::Instance().refreshLevel);
 }
 
+TEST_F(LevelScreen, AStatusThatDoesNotComeIsToldAndAskedForAgain) {
+  signIn();
+  const struct {
+    const char* name;
+    std::function<void()> spoil;
+  } cases[] = {
+      {"levels refused",
+       [&] { traffic().FailNext(protocol::ERROR_GAME_ERROR, protocol::REQUEST_GAME_LEVEL_STATUS_C2S); }},
+      {"areas cut off", [&] { traffic().CutNext(protocol::REQUEST_COUNTRY_PAGE_DATA_C2S); }},
+      {"levels garbled", [&] { traffic().GarbleNext(protocol::REQUEST_GAME_LEVEL_STATUS_C2S); }},
+  };
+  for (const auto& [name, spoil] : cases) {
+    SCOPED_TRACE(name);
+    spoil();
+    tap("MainNode/indexContent/MOXIGE");
+    tap("MainNode/cards/MOXIGE/btn_enter");
+    waitFor("LevelNode/notLoaded");
+    closeTips();
+    screenshot("levels_not_loaded");
+    EXPECT_FALSE(isShown("LevelNode/top"));
+    tap("notLoaded/btnRetry");
+    WaitForLevels(*this);
+    EXPECT_FALSE(isShown("LevelNode/notLoaded"));
+    leave();
+  }
+  EXPECT_THAT(takeErrors(), SizeIs(1)) << "the garbled reply";
+}
+
 TEST_F(LevelScreen, AnAreaIsPaidForOnceWhateverHappensToItsRequest) {
   signIn();
   const int price = GlobalData::Instance().BlocksOf(CountryEnum::MOXIGE).at(2)->unlockBlockGold;
