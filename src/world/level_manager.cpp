@@ -70,14 +70,19 @@ void LevelManager::RequestGameLevelStatus(Callback<int> onFailure) {
   protocol::RequestGameLevelStatus_C2S body;
   body.set_countryid(fmt::underlying(curCountry));
   Request(body)
-      .OnReply(Bind(this, &LevelManager::OnLevelStatus, curCountry, onFailure))
+      .OnReply(Bind(this, &LevelManager::OnLevelStatus, curCountry, ++statusSerial_, onFailure))
       .OnFailure(onFailure)
       .Send();
 }
 
-void LevelManager::OnLevelStatus(CountryEnum country, const Callback<int>& onFailure, const Msg_S2C& reply) {
+void LevelManager::OnLevelStatus(CountryEnum country, int serial, const Callback<int>& onFailure,
+                                 const Msg_S2C& reply) {
+  std::set<int> newerVideos;
+  for (const auto& [level, recordedAt] : videoRecords_) {
+    if (level.first == country && recordedAt >= serial) newerVideos.insert(level.second);
+  }
   const LevelProgress progress(country);
-  const LevelDataPtr next = progress.RefreshData(reply.requestgamelevelstatus());
+  const LevelDataPtr next = progress.RefreshData(reply.requestgamelevelstatus(), newerVideos);
   progress.RefreshGoldLock(reply.requestgamelevelstatus());
   if (country == curCountry) {
     curPlayProgress = next;
@@ -181,10 +186,15 @@ void LevelManager::SendLookAdRecode(protocol::AdvertOperateType operateType, pro
         LogUtils::Log("收到广告记录返回");
         const protocol::ReportAdvertRecord_S2C& record = reply.reportadvertrecord();
         UserInfoModel::Instance().AddGoldNum(record.gold(), true);
+        LevelManager::Instance().NoteVideoRecord(*level);
         level->isLookedAd = !record.success();
         then(record.success());
       }))
       .Send();
+}
+
+void LevelManager::NoteVideoRecord(const LevelData& level) {
+  videoRecords_[{level.countryId, level.levelId}] = statusSerial_;
 }
 
 void LevelManager::RequestStartGame() {

@@ -1,6 +1,7 @@
 // The player's progress in the current country, and the one way into a puzzle.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "account/records/level_data.h"
@@ -38,6 +39,9 @@ class LevelManager final : public Singleton<LevelManager> {
   void PlayAd(bool force, protocol::AdvertOperateType operateType, Callback<bool> then);
   void SendLookAdRecode(protocol::AdvertOperateType operateType, protocol::PlayType playType,
                         protocol::PlatformType platformType);
+  /// The record of a video of that level has come back. Statuses asked for before then may have been written
+  /// before the server took the record, so they do not offer that video again.
+  void NoteVideoRecord(const LevelData& level);
   /// Starts `curClickData`, unless a start is already on its way.
   void RequestStartGame();
   void EnterGame(LevelDataPtr data);
@@ -94,7 +98,8 @@ class LevelManager final : public Singleton<LevelManager> {
   friend Singleton;
   LevelManager() = default;
 
-  void OnLevelStatus(CountryEnum country, const Callback<int>& onFailure, const protocol::Msg_S2C& reply);
+  void OnLevelStatus(CountryEnum country, int serial, const Callback<int>& onFailure,
+                     const protocol::Msg_S2C& reply);
   void RequestAreas(CountryEnum country, Callback<int> onFailure);
   void ReqestBlockStatusS2C(CountryEnum country, const protocol::Msg_S2C& reply);
   void RequestGoldUnlockLevelS2C(const LevelDataPtr& level);
@@ -103,4 +108,8 @@ class LevelManager final : public Singleton<LevelManager> {
 
   InFlight starting_, unlocking_;
   LevelDataPtr reviewedLesson_;
+  /// Of the level statuses asked for so far.
+  int statusSerial_ = 0;
+  /// For each country and level, `statusSerial_` when the last record of its video came back.
+  std::map<std::pair<CountryEnum, int>, int> videoRecords_;
 };
