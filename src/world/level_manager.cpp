@@ -157,12 +157,18 @@ bool LevelManager::CheckEnter(const LevelDataPtr& data) {
 
 void LevelManager::CheckPlayAd(Action action) {
   LogUtils::Log(fmt::format("检测看广告类型：{}", NameOf(curClickData->lookAdType)));
-  if (!curClickData->isLookAdUnlock) return action();
-  // The video pays for this level, not for one that the player chooses while its record is on the way.
+  if (!curClickData->isLookAdUnlock || IsGatePaid(*curClickData)) return action();
+  // The video pays for this level, not for one that the player chooses while its record is on the way. If
+  // the player has turned away meanwhile, it pays for the next start.
   PlayAd(/*force=*/true, protocol::UNLOCK,
-         Bind(this, [this, level = curClickData, action = std::move(action)] {
+         Bind(this, [this, level = curClickData, action = std::move(action)](bool isRecorded) {
+           if (isRecorded) paidGate_.emplace(level->countryId, level->levelId);
            if (curClickData == level) action();
          }));
+}
+
+bool LevelManager::IsGatePaid(const LevelData& level) const {
+  return paidGate_ == std::pair(level.countryId, level.levelId);
 }
 
 void LevelManager::PlayAd(bool force, protocol::AdvertOperateType operateType, Callback<bool> then) {
@@ -213,6 +219,7 @@ void LevelManager::RequestStartGame_S2C(const LevelDataPtr& level, const Msg_S2C
   if (level->isNewUnlock)
     RedManager::Instance().SetRed(RedManager::GetCountryRed(curCountry).UnLockLevel, false);
   recordId = reply.requeststartgame().recordid();
+  if (IsGatePaid(*level)) paidGate_.reset();
   EnterGame(level);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "account/records/level_data.h"
@@ -34,6 +35,8 @@ class LevelManager final : public Singleton<LevelManager> {
   bool CheckEnter(const LevelDataPtr& data);
   /// Runs `action` now, or after the video that `curClickData` asks for.
   void CheckPlayAd(Action action);
+  /// A gate's video has been watched and recorded for that level, and the start it paid for is still due.
+  bool IsGatePaid(const LevelData& level) const;
   /// A video whose reward report tells `then` whether the server paid. While another video is on its way,
   /// nothing happens: `adAction` stays that video's.
   void PlayAd(bool force, protocol::AdvertOperateType operateType, Callback<bool> then);
@@ -110,6 +113,8 @@ class LevelManager final : public Singleton<LevelManager> {
   LevelDataPtr reviewedLesson_;
   /// Of the level statuses asked for so far.
   int statusSerial_ = 0;
+  /// The level whose gate video has been recorded, until the start that it pays for has begun.
+  std::optional<std::pair<CountryEnum, int>> paidGate_;
   /// For each country and level, `statusSerial_` when the last record of its video came back.
   std::map<std::pair<CountryEnum, int>, int> videoRecords_;
 };
