@@ -38,7 +38,7 @@ CREATE TABLE friends (player INTEGER, friend INTEGER, PRIMARY KEY (player, frien
 INSERT INTO players (id, sample, nick, sex, stars, pictures, play_time) VALUES
   (100001, 1, '橘子汽水', 1, 276, 98, 41400), (100002, 1, '阿澈', 0, 203, 75, 30900),
   (100003, 1, '小满', 1, 158, 56, 19800), (100004, 1, '山海旅人', 0, 104, 41, 13500),
-  (100005, 1, '芒果布丁', 1, 67, 24, 6300), (100006, 1, '老周', 0, 35, 14, 3060),
+  (100005, 1, 'Mango布丁', 1, 67, 24, 6300), (100006, 1, '老周', 0, 35, 14, 3060),
   (100007, 1, '木棉花开', 1, 16, 6, 1080), (100008, 1, '路过的风', 0, 5, 2, 300);
 )";
 
@@ -49,7 +49,7 @@ UPDATE players SET nick = CASE nick
   WHEN 'Sample Omar' THEN '阿澈'
   WHEN 'Sample Priya' THEN '小满'
   WHEN 'Sample Nikos' THEN '山海旅人'
-  WHEN 'Sample Mei' THEN '芒果布丁'
+  WHEN 'Sample Mei' THEN 'Mango布丁'
   WHEN 'Sample Diego' THEN '老周'
   WHEN 'Sample Layla' THEN '木棉花开'
   WHEN 'Sample Ravi' THEN '路过的风'

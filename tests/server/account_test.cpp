@@ -149,9 +149,13 @@ TEST_F(Accounts, TheRankingFollowsStarsAndFriends) {
   EXPECT_EQ(world.currentuserranking().index(), 8);
   EXPECT_THAT(world.currentuserranking().record(), Reads("playTime: 120 starNumber: 6 mapNumber: 2"));
 
-  const auto found =
-      Ask(REQUEST_QUERY_FRIEND_C2S, "requestQueryFriend { userIdOrName: '的风' }").requestqueryfriend();
+  const auto search = [&](const std::string& text) {
+    return Ask(REQUEST_QUERY_FRIEND_C2S, "requestQueryFriend { userIdOrName: '" + text + "' }")
+        .requestqueryfriend();
+  };
+  const auto found = search("的风");
   ASSERT_EQ(found.rankinglist_size(), 1);
+  ASSERT_EQ(search("MANGO").rankinglist_size(), 1) << "a name is found whatever the case of its letters";
   const std::string passerby = found.rankinglist(0).userinfo().userid();
   EXPECT_EQ(add(passerby), kAccepted);
   EXPECT_EQ(add(passerby), ERROR_ALREADY_FRIEND);
