@@ -162,11 +162,12 @@ TEST_F(Update, ABatchKeepsOnlyBytesThatBelongToItsFiles) {
     const std::string version = fmt::format("2.{}.0", i);
     OfferPackage(version, false);
     const std::string url = NetWorkConfigUtils::APKDownloadUrl() + version + "/pelmora_desktop.apk";
-    infos.push_back(
-        {url, dataFolder() / fmt::format("batch/{}.bin", i), 0, MiscUtils::GetMd5Hash(Package(version))});
+    // Files in pairs whose names differ only in their extension, fetched side by side.
+    const fs::path path = dataFolder() / fmt::format("batch/{}.{}", i / 2, i % 2 ? "dat" : "bin");
+    infos.push_back({url, path, 0, MiscUtils::GetMd5Hash(Package(version))});
     const auto& [bytes, source] = leftovers[i % std::size(leftovers)];
-    WriteFile(dataFolder() / fmt::format("batch/{}.temp", i), bytes);
-    WriteFile(dataFolder() / fmt::format("batch/{}.temp.source", i), source == "same" ? url : source);
+    WriteFile(fs::path(path).concat(".temp"), bytes);
+    WriteFile(fs::path(path).concat(".temp.source"), source == "same" ? url : source);
   }
   bool done = false;
   DownloadManager::Instance().DownloadFilesUseThread(infos, nullptr, Bind(this, [&] { done = true; }));
