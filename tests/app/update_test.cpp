@@ -79,6 +79,28 @@ TEST_F(Update, AFolderThatCannotBeWrittenIsTriedAgain) {
   EXPECT_EQ(MiscUtils::GetVersionName(), "1.0.7");
 }
 
+TEST_F(Update, ABundleThatNeverMatchesLeavesThePlayerTheChoice) {
+  signIn();
+  OfferNewContent();
+  const fs::path served = serverFolder() / "content/bundles/uiresources/node/testnode";
+  const std::string good = *ReadFile(served);
+  WriteFile(served, good + "!");
+  restart();
+  for (int asked = 1; asked <= 2; ++asked) {
+    WaitForTip(Translate(text::kDownloadsKeepFailing));
+    EXPECT_EQ(traffic().Received("/testnode").size(), asked * DownloadManager::kPassesBeforeAsking);
+    if (asked == 1) tap("ChooseTip/btnSure");
+  }
+  screenshot("update-keeps-failing");
+  tap("ChooseTip/btnCancel");
+  EXPECT_TRUE(engine().quitting());
+
+  WriteFile(served, good);
+  restart();
+  waitForHub();
+  EXPECT_EQ(MiscUtils::GetVersionName(), "1.0.7");
+}
+
 TEST_F(Update, AForcedPackageResumesAfterACutAndGoesToTheHost) {
   OfferPackage("1.1.0", true, "pelmora_own.apk");
   traffic().CutNext("/pelmora_own.apk");
