@@ -10,12 +10,15 @@
 #include "net/net_work_config_utils.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/host_classes.h"
+#include "support/temporary_folder.h"
 #include "support/updates.h"
+#include "text/start.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::ReadFile, engine::WriteFile;
+using testing::Contains, testing::HasSubstr;
 
 constexpr const char* kNewMap = R"({"Row": 1, "Col": 2, "Data": []})";
 
@@ -65,6 +68,42 @@ TEST_F(Update, ChangedBundlesAreFetchedCheckedAndUsed) {
   restart();
   waitForHub();
   EXPECT_EQ(traffic().Received("/1002").size(), 2);
+}
+
+TEST_F(Update, ADamagedInstalledBundleIsFetchedAgain) {
+  signIn();
+  const TemporaryFolder installed;
+  fs::copy(engine().assetsFolder(), installed.path(), fs::copy_options::recursive);
+  const fs::path bundles = installed.path() / "AssetBundle/Android";
+  struct Damage {
+    const char* bundle;
+    bool isFoundInMidGame;  ///< Then the game ends, and the next start fetches it.
+  };
+  for (const auto& [bundle, isFoundInMidGame] : {Damage{"uiresources/node/mainnode", true},
+                                                 {"uiresources/page/startpage", false},
+                                                 {"font/sourcehansanscn_regular", false},
+                                                 {"commonresources/config/languageconfig", false},
+                                                 {"commonresources/config/countrylevelconfig", true}}) {
+    const fs::path file = bundles / bundle;
+    const std::string sound = *ReadFile(file);
+    fs::resize_file(file, sound.size() / 2);
+    assetsFolder = installed.path();
+    restart();
+    if (isFoundInMidGame) {
+      WaitForTip(Translate(text::kResourcesDamaged));
+      screenshot("damaged-" + fs::path(bundle).filename().string());
+      tap("AlertTip/btnSure");
+      EXPECT_TRUE(engine().quitting()) << bundle;
+      restart();
+    }
+    waitForHub();
+    EXPECT_THAT(takeErrors(), Contains(HasSubstr(file.string()))) << bundle;
+    EXPECT_EQ(ReadFile(GlobalVariableUtils::AssetBundleFolderPath() / bundle), sound) << bundle;
+    WriteFile(file, sound);
+  }
+  restart();
+  waitForHub();
+  EXPECT_THAT(BundleManager::DamagedBundles(), testing::IsEmpty());
 }
 
 TEST_F(Update, AFolderThatCannotBeWrittenIsTriedAgain) {
