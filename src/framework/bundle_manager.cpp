@@ -41,6 +41,10 @@ std::optional<fs::path> FindBuiltIn(const std::string& relativePath) {
 
 constexpr const char* kDamagedKey = "damagedBundles";
 
+struct FoundThisRun {
+  std::set<std::string> names;
+};
+
 void RecordDamage(const fs::path& file) {
   for (const fs::path& folder : {GlobalVariableUtils::AssetBundleFolderPath(),
                                  GlobalVariableUtils::StreamingAssetBundleFolderPath()}) {
@@ -50,9 +54,10 @@ void RecordDamage(const fs::path& file) {
     if (!path.starts_with(base)) continue;
     const std::string name = path.substr(base.size());
     std::set<std::string> damaged = BundleManager::DamagedBundles();
-    if (!damaged.insert(name).second) return;
-    engine::SettingsStore::SetString(kDamagedKey, fmt::format("{}", fmt::join(damaged, "\n")));
-    return BundleManager::Instance().damaged(name);
+    if (damaged.insert(name).second)
+      engine::SettingsStore::SetString(kDamagedKey, fmt::format("{}", fmt::join(damaged, "\n")));
+    if (Shared<FoundThisRun>().names.insert(name).second) BundleManager::Instance().damaged(name);
+    return;
   }
 }
 

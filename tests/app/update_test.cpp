@@ -104,6 +104,29 @@ TEST_F(Update, ADamagedInstalledBundleIsFetchedAgain) {
   restart();
   waitForHub();
   EXPECT_THAT(BundleManager::DamagedBundles(), testing::IsEmpty());
+
+  // Without the start page and without the content server, the player is told, and the next start mends it.
+  const std::string startPage = *ReadFile(bundles / "uiresources/page/startpage");
+  fs::resize_file(bundles / "uiresources/page/startpage", 1000);
+  traffic().FailNext(404, "Desktop/Bundle.txt");
+  traffic().FailNext(404, "Common/Bundle.txt");
+  restart();
+  WaitForTip(Translate(text::kResourcesDamaged));
+  tap("AlertTip/btnSure");
+  EXPECT_TRUE(engine().quitting());
+  restart();
+  waitForHub();
+  EXPECT_THAT(takeErrors(), Contains(HasSubstr("startpage: it is not a readable bundle")));
+  WriteFile(bundles / "uiresources/page/startpage", startPage);
+
+  // Where nothing may be fetched, the player is told at every start.
+  fs::resize_file(bundles / "uiresources/node/mainnode", 1000);
+  settings.isLocalVersion = true;
+  for (int start = 1; start <= 2; ++start) {
+    restart();
+    WaitForTip(Translate(text::kResourcesDamaged));
+  }
+  EXPECT_THAT(takeErrors(), Contains(HasSubstr("mainnode: it is not a readable bundle")));
 }
 
 TEST_F(Update, AFolderThatCannotBeWrittenIsTriedAgain) {
