@@ -3,6 +3,7 @@
 #include "net/request.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/simulated_dialog.h"
+#include "platform/host_classes.h"
 #include "platform/third_party_sdk_manager.h"
 #include "support/game.h"
 #include "text/platform.h"
@@ -15,9 +16,7 @@ using protocol::REQUEST_PAY_RESULT_C2S;
 constexpr protocol::Payment kWechat = protocol::PAY_1, kAlipay = protocol::PAY_2;
 constexpr int kVipSku = -1, kGoldSku = 6001;
 
-struct PaymentKits : GameTest {
-  PaymentKits() { signIn(); }
-
+struct Payments : GameTest {
   /// Places an order with the server, and hands it to its kit.
   void buy(int sku, protocol::Payment payment, ThirdPartySdkManager::Goods goods) {
     protocol::RequestBuySKU_C2S body;
@@ -43,6 +42,10 @@ struct PaymentKits : GameTest {
     runUntil([&] { return tipText() == Translate(id); });
     closeTips();
   }
+};
+
+struct PaymentKits : Payments {
+  PaymentKits() { signIn(); }
 };
 
 TEST_F(PaymentKits, EachOrderGrantsItsOwnGoodsOnce) {
@@ -95,6 +98,24 @@ TEST_F(PaymentKits, GoldThatAProfileBroughtIsNotAddedAgain) {
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
 }
 
+TEST_F(PaymentKits, AConfirmationAfterThePollGaveUpIsGrantedOnceAndSaysWhatCame) {
+  const int64_t before = clientHoldings().gold;
+  for (int i = 0; i < 4; ++i) stallNext(REQUEST_PAY_RESULT_C2S);
+  SimulatedDialog::ScriptNext(Succeed);
+  buy(kGoldSku, kAlipay, {.gold = 7});
+  waitForTip(text::kPayFailed);
+  EXPECT_EQ(clientHoldings().gold, before);
+
+  releaseStalled();
+  runUntil([this] { return !tipText().empty(); });
+  EXPECT_EQ(tipText(), Translate(text::kLateGoldPaySucceeded, 7));
+  screenshot("late_payment");
+  closeTips();
+  runFor(1);
+  EXPECT_EQ(tipText(), "");
+  EXPECT_EQ(clientHoldings().gold, before + 7);
+}
+
 TEST_F(PaymentKits, NothingIsGrantedUnlessTheServerConfirms) {
   const server::Holdings before = clientHoldings();
   const std::tuple<protocol::Payment, SimulatedDialog::Outcome, const char*> cases[] = {
@@ -119,6 +140,17 @@ TEST_F(PaymentKits, NothingIsGrantedUnlessTheServerConfirms) {
   EXPECT_EQ(received(REQUEST_PAY_RESULT_C2S).size(), 4u);
   EXPECT_EQ(clientHoldings(), before);
   EXPECT_EQ(server().GetHoldings(), before);
+}
+
+TEST_F(Payments, AKitThatIsMissingKeepsNoPaymentFromBeingHeard) {
+  DesktopHost::Install().Withdraw(host_class::QQTool());
+  signIn();
+  EXPECT_THAT(takeErrors(), testing::Contains(testing::HasSubstr(host_class::QQTool())));
+  const int64_t before = clientHoldings().gold;
+  SimulatedDialog::ScriptNext(Succeed);
+  buy(kGoldSku, kWechat, {.gold = 7});
+  waitForTip(text::kPaySucceeded);
+  EXPECT_EQ(clientHoldings().gold, before + 7);
 }
 
 }  // namespace

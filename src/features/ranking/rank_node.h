@@ -1,6 +1,7 @@
 // The ranking of friends and of the world, and the one place from which friends are added and removed.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,16 @@ class RankNode : public Node {
   /// false means that this one was not sent.
   bool RequestAddFriend(const std::string& userId, AddFriend subscriber);
   void RequestRemoveFriend(const std::string& userId);
+  /// Whether the list on show holds that player as a friend.
+  bool IsFriend(const std::string& userId);
   void AddSingleFriend(const std::string& userId, bool isOverAdd);
   void RemoveSingleFriend(const std::string& userId);
 
   /// While the question whether to remove a friend is on show.
   bool isLongPress = false;
+
+ protected:
+  void LateUpdate() override;
 
  private:
   /// What stands in the list's place.
@@ -46,6 +52,8 @@ class RankNode : public Node {
 
   void ShowStatus(Status status);
   void ShowRows();
+  /// The world's list runs on behind the pinned row only while it holds the player's own row too.
+  void FitListToPinnedRow();
   void OnFriendAdded(const std::string& userId);
   void OnFriendRemoved(const std::string& userId);
   std::vector<protocol::UserRanking>::iterator EntryOf(const std::string& userId);
@@ -66,6 +74,10 @@ class RankNode : public Node {
   std::vector<protocol::UserRanking> rankItems_;
   /// Counts the ranking requests; the answer to any but the latest is dropped.
   int requestSerial_ = 0;
+  /// Where the player's own row is in the world's list, if it is there.
+  std::optional<int> ownRow_;
+  /// As the template leaves it: above the friends' bar and the pinned row.
+  float listBottom_ = 0;
   Event<bool> addFriendEvent_;
   Event<const std::string&> removeFriendEvent_;
   InFlight adding_, removing_;
