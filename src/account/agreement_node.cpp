@@ -18,7 +18,7 @@ void AgreementNode::ShowAgreement(const std::string& titleId, const std::string&
   if (!node) {
     engine::LogError("The agreement cannot open");
     // Nobody may play who has not agreed, and there is nothing to agree to.
-    if (isShowChoice) tips::AlertAndQuit({text::kResourcesDamaged, text::kUpdateTrouble});
+    if (isShowChoice) tips::AlertDamageAndQuit();
     return;
   }
   node->isShowChoice_ = isShowChoice;

@@ -75,9 +75,14 @@ const std::string& ChosenGate() {
   }
 }
 
-constexpr const char* kDamageInBothLanguages =
-    "部分游戏文件已损坏，将在下次启动时重新下载。\n"
-    "Some of the game's files are damaged. They are fetched again at the next start.";
+// For when the language table is what is damaged.
+std::string DamageInBothLanguages() {
+  return AppSettings::Current().isLocalVersion
+             ? "部分游戏文件已损坏，请重新安装游戏。\n"
+               "Some of the game's files are damaged. Please install the game again."
+             : "部分游戏文件已损坏，将在下次启动时重新下载。\n"
+               "Some of the game's files are damaged. They are fetched again at the next start.";
+}
 
 }  // namespace
 
@@ -183,11 +188,11 @@ Routine EternalGameObject::RepairDamaged() {
 
 void EternalGameObject::TellOfDamage() {
   if (std::exchange(toldOfDamage_, true)) return;
-  const bool hasText = MultilingualManager::IsContainsLauguageId(text::kResourcesDamaged);
-  tips::AlertAndQuit(
-      {hasText ? Translate(text::kResourcesDamaged) : kDamageInBothLanguages, text::kUpdateTrouble});
+  const std::string damage = tips::DamageText();
+  const bool hasText = MultilingualManager::IsContainsLauguageId(damage);
+  tips::AlertAndQuit({hasText ? Translate(damage) : DamageInBothLanguages(), text::kUpdateTrouble});
   if (TipManager::Instance().GetCurrentShowTip()) return;
   // Not even a tip can be shown.
-  engine::LogError(kDamageInBothLanguages);
+  engine::LogError(DamageInBothLanguages());
   engine::Engine::Current().Quit();
 }

@@ -216,7 +216,7 @@ void StartPage::InitApp() {
   HotFixRuntimeUtils::LoadHotFixWithInit();
   if (!NecessaryInit()) {
     Stall(Bind(this, &StartPage::InitApp));
-    return tips::AlertAndQuit({text::kResourcesDamaged, text::kUpdateTrouble});
+    return tips::AlertDamageAndQuit();
   }
   RemoveAllApk();
   StartRoutine(DelayStartPage());

@@ -1,6 +1,8 @@
 #include "framework/tips.h"
 
 #include "engine/engine.h"
+#include "text/start.h"
+#include "util/app_settings.h"
 
 namespace tips {
 namespace {
@@ -27,5 +29,11 @@ void Alert(Prompt prompt) { Open(TipType::AlertTip, std::move(prompt), false); }
 void AlertAndQuit(Prompt prompt) { Open(TipType::AlertTip, std::move(prompt), true); }
 void AskOrQuit(Prompt prompt) { Open(TipType::ChooseTip, std::move(prompt), true); }
 void AlertOffline() { AlertAndQuit({.text = text::kNoNetwork, .title = text::kNetworkTrouble}); }
+
+std::string DamageText() {
+  return AppSettings::Current().isLocalVersion ? text::kResourcesDamagedForGood : text::kResourcesDamaged;
+}
+
+void AlertDamageAndQuit() { AlertAndQuit({.text = DamageText(), .title = text::kUpdateTrouble}); }
 
 }  // namespace tips

@@ -28,5 +28,9 @@ void AlertAndQuit(Prompt prompt);
 void AskOrQuit(Prompt prompt);
 /// The alert that there is no network.
 void AlertOffline();
+/// The alert that installed files are damaged: fetched again at the next start, or, where nothing may be
+/// fetched, to be installed again.
+void AlertDamageAndQuit();
+std::string DamageText();
 
 }  // namespace tips

@@ -124,7 +124,7 @@ TEST_F(Update, ADamagedInstalledBundleIsFetchedAgain) {
   settings.isLocalVersion = true;
   for (int start = 1; start <= 2; ++start) {
     restart();
-    WaitForTip(Translate(text::kResourcesDamaged));
+    WaitForTip(Translate(text::kResourcesDamagedForGood));
   }
   EXPECT_THAT(takeErrors(), Contains(HasSubstr("mainnode: it is not a readable bundle")));
 }
