@@ -139,14 +139,20 @@ class Mishaps : public Shopper, public testing::WithParamInterface<std::tuple<Fl
     EXPECT_EQ(clientHoldings(), held);
   }
 
-  /// A profile is built before the request is served, and arrives after its reply.
+  /// A profile is built before the request is served, and arrives after its reply. The gold shown is the
+  /// server's all the while.
   void overtakeAnOlderProfile(Vec2 button) {
     holdReplyToNext(protocol::REQUEST_USER_INFO_C2S);
     MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
     runUntil([this] { return traffic().StalledCount() > 0; });
     tapAt(button);
     runUntil([this] { return clientHoldings() == flow.after; });
+    std::vector<int64_t> shown;
+    UserInfoModel::Instance().usergoldChange += Bind(this, [&](int64_t gold) { shown.push_back(gold); });
     releaseStalled();
+    settle();
+    UserInfoModel::Instance().usergoldChange.Remove(this);
+    EXPECT_THAT(shown, testing::Each(flow.after.gold));
   }
 
   const Flow& flow = std::get<Flow>(GetParam());
