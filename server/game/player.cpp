@@ -26,6 +26,11 @@ void Player::Charge(int gold) {
   Give({.gold = -gold});
 }
 
+void Player::ChargeBeyond(int gold) {
+  Require(GetHoldings().gold > gold, pb::ERROR_WALLET_GOLD_NOT_ENOUGH);
+  Give({.gold = -gold});
+}
+
 bool Player::Has(const char* kind, std::string_view name) const {
   return db_.Number("SELECT 1 FROM marks WHERE player = ? AND kind = ? AND name = ?", {id_, kind, name});
 }

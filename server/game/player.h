@@ -36,6 +36,8 @@ class Player {
   void Give(const Holdings& gift);
   /// Refuses if the player has too little.
   void Charge(int gold);
+  /// Refuses unless the player holds more than `gold`: goods of the shop and countries are sold so.
+  void ChargeBeyond(int gold);
 
   bool Owns(const Good& good) const { return good.ownedAtFirst || Has(mark::kGoodOwned, good.id); }
 

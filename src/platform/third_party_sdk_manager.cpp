@@ -24,12 +24,13 @@ void ThirdPartySdkManager::OnFirstUse() {
 }
 
 void ThirdPartySdkManager::Init() {
+  // First, since each step after it may find a class of the host missing and end the rest.
+  MessageEventPoolManager::AddMessageListener(object(), protocol::REQUEST_PAY_RESULT_S2C,
+                                              Bind(this, &ThirdPartySdkManager::GetPayResult));
   currentActivity_ = HostClass(host_class::kPlayer).GetStatic<HostObject>("currentActivity");
   tool_.emplace(host_class::Tool());
   RegisterAppWechat();
   RegisterAppQQ();
-  MessageEventPoolManager::AddMessageListener(object(), protocol::REQUEST_PAY_RESULT_S2C,
-                                              Bind(this, &ThirdPartySdkManager::GetPayResult));
 }
 
 bool ThirdPartySdkManager::RegisterAppWechat() {

@@ -67,18 +67,28 @@ bool LevelManager::IsAreaLocked(const LevelData& level) {
   return !area || area->isLockBlock;
 }
 
-void LevelManager::RequestGameLevelStatus() {
+void LevelManager::RequestGameLevelStatus(Callback<int> onFailure) {
   // A settlement may unlock levels, so the server is asked only once it has answered that.
-  if (Settlement::IsOnItsWay())
-    return Settlement::AfterAll(Bind(this, &LevelManager::RequestGameLevelStatus));
+  if (Settlement::IsOnItsWay()) {
+    return Settlement::AfterAll(
+        Bind(this, [this, onFailure = std::move(onFailure)] { RequestGameLevelStatus(onFailure); }));
+  }
   protocol::RequestGameLevelStatus_C2S body;
   body.set_countryid(fmt::underlying(curCountry));
-  Request(body).OnReply(Bind(this, &LevelManager::OnLevelStatus, curCountry)).Send();
+  Request(body)
+      .OnReply(Bind(this, &LevelManager::OnLevelStatus, curCountry, ++statusSerial_, onFailure))
+      .OnFailure(onFailure)
+      .Send();
 }
 
-void LevelManager::OnLevelStatus(CountryEnum country, const Msg_S2C& reply) {
+void LevelManager::OnLevelStatus(CountryEnum country, int serial, const Callback<int>& onFailure,
+                                 const Msg_S2C& reply) {
+  std::set<int> newerVideos;
+  for (const auto& [level, recordedAt] : videoRecords_) {
+    if (level.first == country && recordedAt >= serial) newerVideos.insert(level.second);
+  }
   const LevelProgress progress(country);
-  const LevelDataPtr next = progress.RefreshData(reply.requestgamelevelstatus());
+  const LevelDataPtr next = progress.RefreshData(reply.requestgamelevelstatus(), newerVideos);
   progress.RefreshGoldLock(reply.requestgamelevelstatus());
   if (country == curCountry) {
     curPlayProgress = next;
@@ -86,15 +96,18 @@ void LevelManager::OnLevelStatus(CountryEnum country, const Msg_S2C& reply) {
       if (level->isPass && level->handbookData) pictureFound(level->handbookData);
     }
   }
-  RequestAreas(country);
+  RequestAreas(country, onFailure);
 }
 
-void LevelManager::RequestAreas(CountryEnum country) {
+void LevelManager::RequestAreas(CountryEnum country, Callback<int> onFailure) {
   LogUtils::Log(fmt::format("============关卡刷新完毕请求刷新区域数据  客户端当前国家：countryId={}",
                             boost::describe::enum_to_string(country, "")));
   protocol::RequestCountryPageData_C2S body;
   body.set_countryid(fmt::underlying(country));
-  Request(body).OnReply(Bind(this, &LevelManager::ReqestBlockStatusS2C, country)).Send();
+  Request(body)
+      .OnReply(Bind(this, &LevelManager::ReqestBlockStatusS2C, country))
+      .OnFailure(std::move(onFailure))
+      .Send();
 }
 
 void LevelManager::ReqestBlockStatusS2C(CountryEnum country, const Msg_S2C& reply) {
@@ -150,12 +163,18 @@ bool LevelManager::CheckEnter(const LevelDataPtr& data) {
 
 void LevelManager::CheckPlayAd(Action action) {
   LogUtils::Log(fmt::format("检测看广告类型：{}", NameOf(curClickData->lookAdType)));
-  if (!curClickData->isLookAdUnlock) return action();
-  // The video pays for this level, not for one that the player chooses while its record is on the way.
+  if (!curClickData->isLookAdUnlock || IsGatePaid(*curClickData)) return action();
+  // The video pays for this level, not for one that the player chooses while its record is on the way. If
+  // the player has turned away meanwhile, it pays for the next start.
   PlayAd(/*force=*/true, protocol::UNLOCK,
-         Bind(this, [this, level = curClickData, action = std::move(action)] {
+         Bind(this, [this, level = curClickData, action = std::move(action)](bool isRecorded) {
+           if (isRecorded) paidGate_.emplace(level->countryId, level->levelId);
            if (curClickData == level) action();
          }));
+}
+
+bool LevelManager::IsGatePaid(const LevelData& level) const {
+  return paidGate_ == std::pair(level.countryId, level.levelId);
 }
 
 void LevelManager::PlayAd(bool force, protocol::AdvertOperateType operateType, Callback<bool> then) {
@@ -179,10 +198,15 @@ void LevelManager::SendLookAdRecode(protocol::AdvertOperateType operateType, pro
         LogUtils::Log("收到广告记录返回");
         const protocol::ReportAdvertRecord_S2C& record = reply.reportadvertrecord();
         UserInfoModel::Instance().AddGoldNum(record.gold(), true);
+        LevelManager::Instance().NoteVideoRecord(*level);
         level->isLookedAd = !record.success();
         then(record.success());
       }))
       .Send();
+}
+
+void LevelManager::NoteVideoRecord(const LevelData& level) {
+  videoRecords_[{level.countryId, level.levelId}] = statusSerial_;
 }
 
 void LevelManager::RequestStartGame() {
@@ -201,6 +225,7 @@ void LevelManager::RequestStartGame_S2C(const LevelDataPtr& level, const Msg_S2C
   if (level->isNewUnlock)
     RedManager::Instance().SetRed(RedManager::GetCountryRed(curCountry).UnLockLevel, false);
   recordId = reply.requeststartgame().recordid();
+  if (IsGatePaid(*level)) paidGate_.reset();
   EnterGame(level);
 }
 

@@ -1,6 +1,8 @@
 // The player's progress in the current country, and the one way into a puzzle.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "account/records/level_data.h"
@@ -20,9 +22,10 @@ class LevelManager final : public Singleton<LevelManager> {
 
   // Progress. A reply is applied to the country that was asked about, wherever the player is by then.
 
-  /// The levels, then the areas, then `refreshLevel`.
-  void RequestGameLevelStatus();
-  void RequestBlockStatusC2S() { RequestAreas(curCountry); }
+  /// The levels, then the areas, then `refreshLevel`. `onFailure` hears if either never comes; the player
+  /// has been told already if it was refused.
+  void RequestGameLevelStatus(Callback<int> onFailure = nullptr);
+  void RequestBlockStatusC2S() { RequestAreas(curCountry, nullptr); }
   /// One purchase at a time.
   void RequestGoldUnlockLevel(int levelId);
 
@@ -32,11 +35,16 @@ class LevelManager final : public Singleton<LevelManager> {
   bool CheckEnter(const LevelDataPtr& data);
   /// Runs `action` now, or after the video that `curClickData` asks for.
   void CheckPlayAd(Action action);
+  /// A gate's video has been watched and recorded for that level, and the start it paid for is still due.
+  bool IsGatePaid(const LevelData& level) const;
   /// A video whose reward report tells `then` whether the server paid. While another video is on its way,
   /// nothing happens: `adAction` stays that video's.
   void PlayAd(bool force, protocol::AdvertOperateType operateType, Callback<bool> then);
   void SendLookAdRecode(protocol::AdvertOperateType operateType, protocol::PlayType playType,
                         protocol::PlatformType platformType);
+  /// The record of a video of that level has come back. Statuses asked for before then may have been written
+  /// before the server took the record, so they do not offer that video again.
+  void NoteVideoRecord(const LevelData& level);
   /// Starts `curClickData`, unless a start is already on its way.
   void RequestStartGame();
   void EnterGame(LevelDataPtr data);
@@ -93,8 +101,9 @@ class LevelManager final : public Singleton<LevelManager> {
   friend Singleton;
   LevelManager() = default;
 
-  void OnLevelStatus(CountryEnum country, const protocol::Msg_S2C& reply);
-  void RequestAreas(CountryEnum country);
+  void OnLevelStatus(CountryEnum country, int serial, const Callback<int>& onFailure,
+                     const protocol::Msg_S2C& reply);
+  void RequestAreas(CountryEnum country, Callback<int> onFailure);
   void ReqestBlockStatusS2C(CountryEnum country, const protocol::Msg_S2C& reply);
   void RequestGoldUnlockLevelS2C(const LevelDataPtr& level);
   void RequestStartGame_S2C(const LevelDataPtr& level, const protocol::Msg_S2C& reply);
@@ -102,4 +111,10 @@ class LevelManager final : public Singleton<LevelManager> {
 
   InFlight starting_, unlocking_;
   LevelDataPtr reviewedLesson_;
+  /// Of the level statuses asked for so far.
+  int statusSerial_ = 0;
+  /// The level whose gate video has been recorded, until the start that it pays for has begun.
+  std::optional<std::pair<CountryEnum, int>> paidGate_;
+  /// For each country and level, `statusSerial_` when the last record of its video came back.
+  std::map<std::pair<CountryEnum, int>, int> videoRecords_;
 };

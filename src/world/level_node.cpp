@@ -42,6 +42,7 @@ void LevelNode::Init() {
   levelStartTip_->Hide();
   handbookTip_->OnClose();
   OnClick(btn_handbook_, Bind(this, &LevelNode::OpenHandbookTip, false));
+  OnClick(btnRetry_, Bind(this, &LevelNode::RequestStatus));
   OnClick(arrowLeft_, Bind(this, [this] { rectChildCenter_->Init(rectChildCenter_->GetLeftItem(), true); }));
   OnClick(arrowRight_,
           Bind(this, [this] { rectChildCenter_->Init(rectChildCenter_->GetRightItem(), true); }));
@@ -73,9 +74,18 @@ void LevelNode::EnterAnimationEndAction() {
   RedManager::Instance().SetRed(RedsOfCountry().UnLockLevel, false);
   Clear();
   RefreshGold(UserInfoModel::Instance().GoldNum());
-  levels.refreshLevel = Bind(this, &LevelNode::Refresh);
-  levels.RequestGameLevelStatus();
+  RequestStatus();
 }
+
+void LevelNode::RequestStatus() {
+  notLoaded_->SetActive(false);
+  LevelManager& levels = LevelManager::Instance();
+  levels.refreshLevel = Bind(this, &LevelNode::Refresh);
+  levels.RequestGameLevelStatus(Bind(this, [this](int) { ShowNotLoaded(); }));
+}
+
+// Until the status is here the screen shows no pages, not even those of an earlier visit.
+void LevelNode::ShowNotLoaded() { notLoaded_->SetActive(true); }
 
 void LevelNode::Close(bool isActiveClose) {
   if (!alive() || isClosing()) return;
@@ -103,6 +113,7 @@ void LevelNode::OpenVipLevels(bool isVip) {
 }
 
 void LevelNode::Refresh() {
+  notLoaded_->SetActive(false);
   if (!creating_.running()) creating_ = StartRoutine(Create());
   RefreshHandbookView();
 }

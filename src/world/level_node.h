@@ -36,7 +36,11 @@ class LevelNode : public Node {
   void RefreshGold(int64_t num);
   /// For a player who joins from a level's guide, and comes straight back to that level.
   void OpenVipLevels(bool isVip);
+  /// Asks for the levels and the areas of the country, and for `Refresh` once they are here.
+  void RequestStatus();
   void Refresh();
+  /// Says that the levels did not come, and offers to ask again.
+  void ShowNotLoaded();
   void Clear();
 
   Routine Create();
@@ -55,7 +59,8 @@ class LevelNode : public Node {
   std::vector<Look> looks_;
   Ref<Image> bg_, bottomBg_, tujian_, mask_;
   Ref<Text> tagText_, goldText_, handbookText_;
-  Ref<SceneObject> top_, goldBgRect_, loadingMask_, arrowLeft_, arrowRight_, content_, indexContent_;
+  Ref<SceneObject> top_, goldBgRect_, loadingMask_, notLoaded_, btnRetry_, arrowLeft_, arrowRight_, content_,
+      indexContent_;
   Ref<SuperScroll> rectChildCenter_;
   Ref<LevelItems> levelItemsPfb_;
   Ref<BlockIndex> blockIndexPfb_;
@@ -73,8 +78,8 @@ class LevelNode : public Node {
   bool isFinishGuide_ = false;
 
   TEMPLATE_FIELDS(LevelNode, Node, looks_, bg_, bottomBg_, tujian_, mask_, tagText_, goldText_, handbookText_,
-                  top_, goldBgRect_, loadingMask_, arrowLeft_, arrowRight_, content_, indexContent_,
-                  rectChildCenter_, levelItemsPfb_, blockIndexPfb_, levelStartTip_, handbookTip_,
-                  btn_handbook_, handBookGuideObj_, guideBtnTrans_, orginBtnTrans_, handbookAnim_,
-                  handbookRed_)
+                  top_, goldBgRect_, loadingMask_, notLoaded_, btnRetry_, arrowLeft_, arrowRight_, content_,
+                  indexContent_, rectChildCenter_, levelItemsPfb_, blockIndexPfb_, levelStartTip_,
+                  handbookTip_, btn_handbook_, handBookGuideObj_, guideBtnTrans_, orginBtnTrans_,
+                  handbookAnim_, handbookRed_)
 };

@@ -11,10 +11,11 @@ bool LevelProgress::IsOutOfReach(const LevelData& level) {
   return level.isVip && !UserInfoModel::Instance().IsVip();
 }
 
-LevelDataPtr LevelProgress::RefreshData(const protocol::RequestGameLevelStatus_S2C& statuses) const {
+LevelDataPtr LevelProgress::RefreshData(const protocol::RequestGameLevelStatus_S2C& statuses,
+                                        const std::set<int>& newerVideos) const {
   LevelDataPtr furthest;
   for (const protocol::LevelStatus& status : statuses.statuslist()) {
-    const LevelDataPtr level = RefreshLevelData(status);
+    const LevelDataPtr level = RefreshLevelData(status, newerVideos);
     if (level && (!furthest || level->levelId > furthest->levelId)) furthest = level;
   }
   if (!furthest) return levels_.empty() ? nullptr : levels_.front().second;
@@ -25,14 +26,16 @@ LevelDataPtr LevelProgress::RefreshData(const protocol::RequestGameLevelStatus_S
   return next ? next : furthest;
 }
 
-LevelDataPtr LevelProgress::RefreshLevelData(const protocol::LevelStatus& status) const {
+LevelDataPtr LevelProgress::RefreshLevelData(const protocol::LevelStatus& status,
+                                             const std::set<int>& newerVideos) const {
   LevelDataPtr level = levels_.FindOrLog(status.gamelevel(), "level");
   if (!level) return nullptr;
   const bool isSpecial = level->levelType == LevelType::SPECIAL;
   level->isPass = status.hassuccessplay();
   level->curStarCount = status.maxstar();
   level->isVip = false;  // What a member has begun stays theirs.
-  if (status.hassuccessplay() && !status.islookadv()) level->isLookedAd = false;
+  const bool isVideoOffered = status.hassuccessplay() && !status.islookadv();
+  if (isVideoOffered && !newerVideos.contains(level->levelId)) level->isLookedAd = false;
   if (isSpecial) level->isLookedAd = true;
   level->isLookAdUnlock = isSpecial && !status.success();
   return level;

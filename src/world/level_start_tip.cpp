@@ -49,7 +49,7 @@ void LevelStartTip::RefreshView() {
 void LevelStartTip::RefreshViewCommon() {
   level_->SetActive(data->levelType == LevelType::NORMAL);
   round_->SetActive(data->levelType == LevelType::SPECIAL);
-  enterAdImg_->SetActive(data->isLookAdUnlock);
+  enterAdImg_->SetActive(data->isLookAdUnlock && !LevelManager::Instance().IsGatePaid(*data));
   btnHandbook_->SetActive(data->isPass);
   foot_->SetActive(data->isPass);
   levelDesText_->SetText(data->levelDes);

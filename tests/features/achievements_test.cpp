@@ -52,6 +52,27 @@ TEST_F(Achievements, AreClaimedOnceAndStamped) {
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
 }
 
+TEST_F(Achievements, AClaimWhoseAnswerIsLostIsReportedAsTheServerHasIt) {
+  WinLevelsBefore(*this, 1013);
+  open("btn_achievement");
+  const int64_t before = clientHoldings().gold;
+  // The first never reaches the server. The second is served, and its answer is lost.
+  traffic().FailNext(503, protocol::REQUEST_GET_GIFT_C2S);
+  tap("9001/btn_getRewarded");
+  tap("btnGetRewarded");
+  runUntil([&] { return tipText() == Translate(text::kClaimFailed); });
+  closeTips();
+  EXPECT_TRUE(isShown("btnGetRewarded"));
+
+  traffic().CutNext(protocol::REQUEST_GET_GIFT_C2S);
+  tap("btnGetRewarded");
+  waitFor("9001/completeIcon");
+  settle();
+  EXPECT_NE(tipText(), Translate(text::kClaimFailed));
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+  EXPECT_EQ(clientHoldings().gold, before + 60);
+}
+
 TEST_F(Achievements, ARowOfAnUnknownTypeEndsTheList) {
   GlobalData::Instance().achievementDatas.at("9102")->type = AchievementType{5};
   open("btn_achievement");

@@ -131,9 +131,15 @@ TEST_F(Ranking, FriendsAreFoundByNameAndRemovedByALongPress) {
   EXPECT_EQ(textOf(Row(0) + "/nameText"), "Sample Omar");
   hold(Row(0));
   doubleTap("removeFriendTip/btnRemove");
-  waitUntilGone("removeFriendTip");
+  runFor(0.5);
   EXPECT_THAT(received(REQUEST_DELETE_FRIEND_C2S), SizeIs(1));
   EXPECT_EQ(textOf(Row(0) + "/nameText"), "Sample Priya");
+  // The confirmation stays until it is dismissed.
+  tap("removeFriendTip/btnRemove");
+  runFor(0.5);
+  EXPECT_THAT(received(REQUEST_DELETE_FRIEND_C2S), SizeIs(1));
+  tap("removeFriendTip/btnCancel");
+  waitUntilGone("removeFriendTip");
   tap(Row(0));
   waitFor("resumeTip/btnRemove");
 }

@@ -1,5 +1,7 @@
 #include "text/share.h"
 
+#include "account/global_data.h"
+#include "engine/audio/audio_source.h"
 #include "engine/storage/files.h"
 #include "features/share/share_node.h"
 #include "framework/translate.h"
@@ -53,6 +55,20 @@ TEST_F(Sharing, ACountryCardIsSharedAsALinkToItsScreenshotOrSaved) {
   waitUntilGone("ShareNode");
   const std::filesystem::directory_iterator photos(NativePhotosTool::PhotoFolder());
   EXPECT_EQ(std::distance(photos, {}), 1);
+}
+
+TEST_F(Sharing, AScreenshotSoundsOnlyWhileTheSoundIsOn) {
+  signIn();
+  runFor(1);
+  for (const bool isOn : {true, false}) {
+    SCOPED_TRACE(isOn ? "on" : "off");
+    GlobalData::Instance().SetIsAudio(isOn);
+    tap("MainNode/MOXIGE/btn_share");
+    EXPECT_EQ(get<engine::AudioSource>("ShareNode")->isPlaying(), isOn);
+    reach("ShareNode/btnSave");
+    tap("ShareNode/btnClose");
+    waitUntilGone("ShareNode");
+  }
 }
 
 TEST_F(Sharing, EveryKindReachesItsAppAndEveryCloseIsHeardOnce) {

@@ -12,7 +12,7 @@ using testing::IsEmpty, testing::SizeIs;
 
 using Shop = Shopper;
 
-TEST_F(Shop, SellsToolsForGoldDownToTheLastCoin) {
+TEST_F(Shop, SellsToolsForGoldWithACoinToSpare) {
   setHoldings({.gold = 12'345'678});
   open("btn_shop");
   EXPECT_EQ(textOf("ShopNode/goldNumText"), "9999999+");
@@ -20,18 +20,19 @@ TEST_F(Shop, SellsToolsForGoldDownToTheLastCoin) {
   EXPECT_FALSE(isShown("ShopNode/8001"));
   lookAt("shop_tools");
 
-  setHoldings({.gold = 269});
+  // A balance equal to the price is not enough.
+  setHoldings({.gold = 270});
   tap("5001");
   expectTip(text::kGoToGoldStore);
   EXPECT_THAT(received(REQUEST_BUY_SKU_C2S), IsEmpty());
 
-  setHoldings({.gold = 270});
+  setHoldings({.gold = 271});
   tap("5001");
   EXPECT_EQ(tipText(), Translate(text::kBuyForGoldQuestion, 270));
   confirm();
   expectTip(Translate(text::kGoodObtained) + good("5001").nameLanguageId);
-  EXPECT_EQ(clientHoldings(), (server::Holdings{.bulbs = 3}));
-  EXPECT_EQ(textOf("ShopNode/goldNumText"), "0");
+  EXPECT_EQ(clientHoldings(), (server::Holdings{.gold = 1, .bulbs = 3}));
+  EXPECT_EQ(textOf("ShopNode/goldNumText"), "1");
   EXPECT_EQ(textOf("autoTagNumText"), Translate(text::kToolsHeld, 3));
   EXPECT_TRUE(isShown("5001/stateGold"));
 }

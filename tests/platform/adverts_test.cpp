@@ -103,6 +103,19 @@ TEST_F(Adverts, NoFillEndsTheRequestAndLeavesNothingBehind) {
   }
 }
 
+TEST_F(Adverts, ARequestBeforeThePlayOrderEndsAndTheNextOneIsServed) {
+  controller().SetADSAdvertiser(AdvertisementCallback::kNoNetwork);
+  askForVideo();
+  EXPECT_EQ(rewards, 0);
+  EXPECT_FALSE(AdvertisementCallback::IsAplly());
+
+  Constants::SetplatformTypes() = std::vector{CHUAN_SHAN_JIA};
+  controller().IsFirstOpen(false);
+  SimulatedAdvert::Script(RewardedViewo, CompleteAtOnce);
+  askForVideo();
+  EXPECT_EQ(rewards, 1);
+}
+
 TEST_F(Adverts, AFailedTencentVideoIsServedByTheFallback) {
   usePlayOrder({TENG_XUN});
   SimulatedAdvert::Script(RewardedViewo, NoFill);

@@ -3,6 +3,7 @@
 #include "net/request.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/simulated_dialog.h"
+#include "platform/host_classes.h"
 #include "platform/third_party_sdk_manager.h"
 #include "support/game.h"
 #include "text/platform.h"
@@ -15,9 +16,7 @@ using protocol::REQUEST_PAY_RESULT_C2S;
 constexpr protocol::Payment kWechat = protocol::PAY_1, kAlipay = protocol::PAY_2;
 constexpr int kVipSku = -1, kGoldSku = 6001;
 
-struct PaymentKits : GameTest {
-  PaymentKits() { signIn(); }
-
+struct Payments : GameTest {
   /// Places an order with the server, and hands it to its kit.
   void buy(int sku, protocol::Payment payment, ThirdPartySdkManager::Goods goods) {
     protocol::RequestBuySKU_C2S body;
@@ -43,6 +42,10 @@ struct PaymentKits : GameTest {
     runUntil([&] { return tipText() == Translate(id); });
     closeTips();
   }
+};
+
+struct PaymentKits : Payments {
+  PaymentKits() { signIn(); }
 };
 
 TEST_F(PaymentKits, EachOrderGrantsItsOwnGoodsOnce) {
@@ -137,6 +140,17 @@ TEST_F(PaymentKits, NothingIsGrantedUnlessTheServerConfirms) {
   EXPECT_EQ(received(REQUEST_PAY_RESULT_C2S).size(), 4u);
   EXPECT_EQ(clientHoldings(), before);
   EXPECT_EQ(server().GetHoldings(), before);
+}
+
+TEST_F(Payments, AKitThatIsMissingKeepsNoPaymentFromBeingHeard) {
+  DesktopHost::Install().Withdraw(host_class::QQTool());
+  signIn();
+  EXPECT_THAT(takeErrors(), testing::Contains(testing::HasSubstr(host_class::QQTool())));
+  const int64_t before = clientHoldings().gold;
+  SimulatedDialog::ScriptNext(Succeed);
+  buy(kGoldSku, kWechat, {.gold = 7});
+  waitForTip(text::kPaySucceeded);
+  EXPECT_EQ(clientHoldings().gold, before + 7);
 }
 
 }  // namespace

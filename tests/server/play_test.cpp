@@ -122,8 +122,9 @@ TEST_F(Play, VideosOpenASpecialLevelAndPayOnceALevel) {
 }
 
 TEST_F(Play, EachGoodIsEarnedInItsOwnWay) {
+  server->SetHoldings({.gold = 101});
   EXPECT_TRUE(Buy(11).has_requestbuysku());
-  EXPECT_EQ(Gold(), 0);
+  EXPECT_EQ(Gold(), 1);
   EXPECT_EQ(CodeOf(Buy(11)), ERROR_WALLET_SKU_FINISH_BUY);
   EXPECT_EQ(CodeOf(Buy(32)), ERROR_WALLET_GOLD_NOT_ENOUGH);
   for (const int sku : {21, 61, -1, 999}) EXPECT_EQ(CodeOf(Buy(sku)), ERROR_WALLET_SKU_ERROR) << sku;
@@ -137,6 +138,31 @@ TEST_F(Play, EachGoodIsEarnedInItsOwnWay) {
       Reads("shopInfo { skuIds: 11 surplusNum: 0 isFave: true } shopInfo { skuIds: 12 surplusNum: 0 isFave: "
             "true } "
             "shopInfo { skuIds: 21 surplusNum: 1 } shopInfo { skuIds: 31 surplusNum: 0 isFave: true }"));
+}
+
+TEST_F(Play, ABalanceEqualToThePriceBuysToolsAndLevelsButNoGoodsAndNoCountry) {
+  const struct {
+    const char* name;
+    int price;
+    std::function<int()> buy;
+    int answer;
+  } cases[] = {
+      {"an avatar", 100,
+       [&] { return Try(REQUEST_BUY_SKU_C2S, "requestBuySKU { skuId: 11 payment: PAY_5 }"); },
+       ERROR_WALLET_GOLD_NOT_ENOUGH},
+      {"a country", 60,
+       [&] { return Try(REQUEST_UNLOCK_COUNTRY_INFO_C2S, "requestUnlockCountryInfo { countryId: 2 }"); },
+       ERROR_WALLET_GOLD_NOT_ENOUGH},
+      {"a rocket", 20,
+       [&] { return Try(REQUEST_BUY_SKU_C2S, "requestBuySKU { skuId: 8002 payment: PAY_5 }"); }, kAccepted},
+      {"a level", 100, [&] { return BuyLevel(1002); }, kAccepted},
+  };
+  for (const auto& [name, price, buy, answer] : cases) {
+    SCOPED_TRACE(name);
+    server->SetHoldings({.gold = price});
+    EXPECT_EQ(buy(), answer);
+    EXPECT_EQ(Gold(), answer == kAccepted ? 0 : price);
+  }
 }
 
 TEST_F(Play, ToolsAreBoughtAndSpent) {

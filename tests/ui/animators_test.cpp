@@ -4,7 +4,7 @@
 #include "ui/widgets/common_animation_new.h"
 #include "ui/widgets/switch_animation.h"
 
-using testing::ElementsAre;
+using testing::ElementsAre, testing::ElementsAreArray;
 using testing::HasSubstr;
 
 class Animators : public testing::Test, public TestEngine {
@@ -57,23 +57,30 @@ TEST_F(Animators, APingPongLoopReversesItsTracksAndNeverEnds) {
   EXPECT_THAT(notes, ElementsAre("1", "2", "3", "3", "2", "1", "1", "2"));
 }
 
-TEST_F(Animators, AnInterruptedPlayRunsNoEndActionAndHoldsNoLaterOneBack) {
+TEST_F(Animators, ANewPlayRunsBesideTheOneBeforeButAnInterruptedOneEndsQuietly) {
   AddMove(0, 100, 0.5f, "first");
   AddMove(0, -100, 0.5f, "second");
   animator->lastEndAction = Note("last");
-  const std::function<void()> interruptions[] = {
-      [] {},
-      [&] { animator->Stop(); },
-      [&] { object->SetActive(false), object->SetActive(true); },
+  const struct {
+    const char* name;
+    std::function<void()> interrupt;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"nothing", [] {}, {"first", "second", "last"}},
+      {"a stop", [&] { animator->Stop(); }, {"second", "last"}},
+      {"hiding", [&] { object->SetActive(false), object->SetActive(true); }, {"second", "last"}},
   };
-  for (const auto& interrupt : interruptions) {
+  for (const auto& [name, interrupt, expected] : cases) {
+    SCOPED_TRACE(name);
     notes.clear();
     animator->PlayPoint(0);
     runFor(0.2);
     interrupt();
     animator->PlayPoint(1);
-    runFor(1);
-    EXPECT_THAT(notes, ElementsAre("second", "last"));
+    runFor(0.2);
+    EXPECT_EQ(animator->currentPlayingCount(), static_cast<int>(expected.size()) - 1);
+    runFor(0.8);
+    EXPECT_THAT(notes, ElementsAreArray(expected));
     EXPECT_EQ(x(), -100);
     EXPECT_FALSE(animator->IsPlaying());
   }

@@ -240,4 +240,38 @@ TEST_F(Levels, AVideoThatAGateAskedForStartsItsLevelWhateverElseIsTappedMeanwhil
   waitFor("GameNormal");
 }
 
+TEST_F(Levels, AGateVideoWatchedBeforeThePopupWasClosedStillPaysForTheNextStart) {
+  signIn();
+  WinLevelsBefore(*this, 1003);
+  EnterCountry(*this);
+  tap("btn_handbook");
+  tap("handbookTip/btnBack");
+  level(1002)->isLookAdUnlock = true;
+  SimulatedAdvert::Script(AdType::RewardedViewo, SimulatedAdvert::Outcome::CompleteAtOnce);
+  // The view's report, then the record that the gate waits for.
+  stallNext(protocol::REPORT_ADVERT_RECORD_C2S);
+  stallNext(protocol::REPORT_ADVERT_RECORD_C2S);
+  TapLevel(*this, 1002);
+  tap("btnEnter");
+  runUntil([this] { return traffic().StalledCount() == 2; });
+  back();
+  waitUntilGone("levelStartTip");
+  releaseStalled();
+  runFor(1);
+  EXPECT_FALSE(isShown("GameNormal"));
+
+  SimulatedAdvert::Script(AdType::RewardedViewo, SimulatedAdvert::Outcome::NoFill);
+  tap("pages/1002");
+  EXPECT_FALSE(isShown("btnEnter/icon"));
+  tap("btnEnter");
+  waitFor("GameNormal");
+  EXPECT_THAT(received(protocol::REPORT_ADVERT_RECORD_C2S), SizeIs(2));
+
+  // The video paid for that start alone.
+  level(1002)->isLookAdUnlock = true;
+  manager().curClickData = nullptr;
+  ASSERT_TRUE(manager().CheckEnter(level(1002)));
+  manager().CheckPlayAd([] { ADD_FAILURE() << "a second start without a video"; });
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/scene/scene.h"
 #include "framework/bundle_manager.h"
 #include "framework/translate.h"
+#include "net/request.h"
 #include "platform/desktop/simulated_advert.h"
 #include "protocol/base64.h"
 #include "support/travel.h"
@@ -70,6 +71,34 @@ TEST_F(LevelScreen, ANewPlayerIsToldWhatIsLockedAndCanBuyTheNextLevel) {
 
   leave();
   EXPECT_FALSE(LevelManager::Instance().refreshLevel);
+}
+
+TEST_F(LevelScreen, AStatusThatDoesNotComeIsToldAndAskedForAgain) {
+  signIn();
+  const struct {
+    const char* name;
+    std::function<void()> spoil;
+  } cases[] = {
+      {"levels refused",
+       [&] { traffic().FailNext(protocol::ERROR_GAME_ERROR, protocol::REQUEST_GAME_LEVEL_STATUS_C2S); }},
+      {"areas cut off", [&] { traffic().CutNext(protocol::REQUEST_COUNTRY_PAGE_DATA_C2S); }},
+      {"levels garbled", [&] { traffic().GarbleNext(protocol::REQUEST_GAME_LEVEL_STATUS_C2S); }},
+  };
+  for (const auto& [name, spoil] : cases) {
+    SCOPED_TRACE(name);
+    spoil();
+    tap("MainNode/indexContent/MOXIGE");
+    tap("MainNode/cards/MOXIGE/btn_enter");
+    waitFor("LevelNode/notLoaded");
+    closeTips();
+    screenshot("levels_not_loaded");
+    EXPECT_FALSE(isShown("LevelNode/top"));
+    tap("notLoaded/btnRetry");
+    WaitForLevels(*this);
+    EXPECT_FALSE(isShown("LevelNode/notLoaded"));
+    leave();
+  }
+  EXPECT_THAT(takeErrors(), SizeIs(1)) << "the garbled reply";
 }
 
 TEST_F(LevelScreen, AnAreaIsPaidForOnceWhateverHappensToItsRequest) {
@@ -218,6 +247,45 @@ TEST_F(LevelScreen, TheStartPopupPaysForAVideoOnlyWhenTheServerDoes) {
   tap("levelStartTip/btnClose");
   waitUntilGone("levelStartTip");
   EXPECT_FALSE(UserInfoModel::Instance().userAutoTagChange);
+}
+
+TEST_F(LevelScreen, AStatusOlderThanAVideosRecordLeavesTheVideoWatched) {
+  arriveBefore(1004);
+  // What the server says before the video: 1002 is solved, and its video is still to be watched.
+  protocol::Msg_S2C before;
+  protocol::RequestGameLevelStatus_C2S ask;
+  ask.set_countryid(fmt::underlying(CountryEnum::MOXIGE));
+  Request(ask).OnReply(Bind(this, [&before](const protocol::Msg_S2C& reply) { before = reply; })).Send();
+  runUntil([&] { return before.has_requestgamelevelstatus(); });
+
+  SimulatedAdvert::Script(AdType::RewardedViewo, SimulatedAdvert::Outcome::NoFill);
+  tap("pages/1002");
+  tap("btnAd");
+  step(3);
+  // As if the video had been watched: its record goes out, and a refresh overtakes it on the way in.
+  traffic().AnswerNext(protocol::EncodeBase64(before.SerializeAsString()),
+                       protocol::REQUEST_GAME_LEVEL_STATUS_C2S);
+  LevelManager& levels = LevelManager::Instance();
+  levels.SendLookAdRecode(protocol::FINISH, protocol::SHOW_TYPE, protocol::CHUAN_SHAN_JIA);
+  levels.RequestGameLevelStatus();
+  runFor(0.5);
+  EXPECT_EQ(tipText(), Translate(text::kVideoRewardCollected));
+  closeTips();
+  EXPECT_TRUE(GlobalData::Instance().LevelsOf(CountryEnum::MOXIGE).at(1002)->isLookedAd);
+  back();
+  waitUntilGone("levelStartTip");
+  tap("pages/1002");
+  reach("btnEnter");
+  EXPECT_FALSE(isShown("btnAd"));
+
+  // A refresh asked for afterwards says what the server holds now.
+  back();
+  waitUntilGone("levelStartTip");
+  leave();
+  EnterCountry(*this);
+  tap("pages/1002");
+  reach("btnEnter");
+  EXPECT_FALSE(isShown("btnAd"));
 }
 
 TEST_F(LevelScreen, ASpecialLevelThatWasTriedWaitsForMidnight) {

@@ -56,7 +56,7 @@ void Buy(Call& call) {
   Player player = call.player();
   const Country& country = call.CountryById(call.request.requestunlockcountryinfo().countryid());
   Require(player.Mark(mark::kCountryBought, country.id), pb::ERROR_ALREADY_BUY);
-  player.Charge(country.price);
+  player.ChargeBeyond(country.price);
 }
 
 }  // namespace

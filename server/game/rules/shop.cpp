@@ -1,8 +1,14 @@
 // The shop's goods: who owns what, and earning them by gold, videos or shares.
+#include <algorithm>
+#include <array>
+
 #include "server/game/rules.h"
 
 namespace server {
 namespace {
+
+/// The single bulb and the single rocket that a play screen sells, where the last coin buys them.
+constexpr std::array kPlayScreenTools{8001, 8002};
 
 int CountMade(Call& call, const Good& good) {
   return static_cast<int>(call.db.Number("SELECT made FROM goods_progress WHERE player = ? AND good = ?",
@@ -49,7 +55,8 @@ void Buy(Call& call) {
   } else {
     Require(good.way == Good::Way::Gold, pb::ERROR_WALLET_SKU_ERROR);
     RequireUnowned(player, good);
-    player.Charge(good.price);
+    const bool isPlayScreenTool = std::ranges::count(kPlayScreenTools, good.id) > 0;
+    isPlayScreenTool ? player.Charge(good.price) : player.ChargeBeyond(good.price);
     Grant(player, good);
   }
   const Holdings holdings = player.GetHoldings();

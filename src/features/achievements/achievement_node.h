@@ -13,13 +13,15 @@ class AchievementNode : public Node {
   void Open() override;
 
   void RequestAchievementListC2S();
+  /// Puts the server's list into the records, whether or not a screen shows them.
+  static void RequestAchievementsListS2C(const protocol::Msg_S2C& msg);
+  /// Shows the records as they are now.
+  void RefreshItems();
   /// Stamps the achievement whose reward the server has just given.
   void ShowClaim(const AchievementDataPtr& task);
 
  private:
-  static void RequestAchievementsListS2C(const protocol::Msg_S2C& msg);
   Ref<SceneObject> ContentOf(AchievementType type) const;
-  void RefreshItems();
 
   Ref<SceneObject> dailyContent_, moxigeContent_, aijiContent_, yinduContent_, xilaContent_;
   Ref<AchievementItem> item_;

@@ -37,11 +37,6 @@ void ReceiveSouvenir(const AchievementData& task) {
   dots.SetRed(RedType::Track, true);
 }
 
-void AskForProgressAgain() {
-  GlobalData::Instance().RequestAchievementsStatus_C2S();
-  if (const auto screen = NodeManager::GetNode<AchievementNode>()) screen->RequestAchievementListC2S();
-}
-
 }  // namespace
 
 void AchievementRewardedTip::Init() {
@@ -81,8 +76,10 @@ void AchievementRewardedTip::GetRewarded() {
   body.set_id(std::stoi(data->id));
   transaction::Send(Request(body)
                         .OnReply(Unowned([task = data] { GetRewardedResult(task, true); }))
-                        .OnFailure(Unowned([task = data] { GetRewardedResult(task, false); })),
-                    &AskForProgressAgain);
+                        .OnFailure(Unowned([task = data](int code) {
+                          if (!transaction::IsInDoubt(code)) GetRewardedResult(task, false);
+                        })),
+                    Unowned([task = data] { ReadClaimBack(task); }));
 }
 
 void AchievementRewardedTip::GetRewardedResult(const AchievementDataPtr& task, bool success) {
@@ -90,6 +87,26 @@ void AchievementRewardedTip::GetRewardedResult(const AchievementDataPtr& task, b
   if (!success) return tips::Alert({text::kClaimFailed});
   task->isGetRewarded = true;
   if (task->rewardedType == RewardedType::Gold) ReceiveGold(*task);
+  AnnounceClaim(task);
+}
+
+void AchievementRewardedTip::ReadClaimBack(const AchievementDataPtr& task) {
+  Request(protocol::REQUEST_ACHIEVEMENTS_LIST_C2S)
+      .OnReply(&AchievementNode::RequestAchievementsListS2C)
+      .OnReply(Unowned([task] {
+        const Ref<AchievementNode> screen = NodeManager::GetNode<AchievementNode>();
+        if (screen) screen->RefreshItems();
+        // The holdings are being read back as well, so the gold is not added here.
+        const AchievementDataPtr now = GlobalData::Instance().achievementDatas.Find(task->id);
+        if (!now || !now->isGetRewarded) return GetRewardedResult(task, false);
+        LogUtils::Log("成就领奖结果：true");
+        AnnounceClaim(now);
+      }))
+      .OnFailure(Unowned([task] { GetRewardedResult(task, false); }))
+      .Send();
+}
+
+void AchievementRewardedTip::AnnounceClaim(const AchievementDataPtr& task) {
   if (task->rewardedType == RewardedType::Souever) ReceiveSouvenir(*task);
   GlobalData::Instance().RequestAchievementsStatus_C2S();
   if (const auto screen = NodeManager::GetNode<AchievementNode>()) screen->ShowClaim(task);

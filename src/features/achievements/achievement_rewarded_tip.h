@@ -21,6 +21,9 @@ class AchievementRewardedTip : public Component {
   void GetRewarded();
   /// It needs no popup: the player may have left by the time of the answer.
   static void GetRewardedResult(const AchievementDataPtr& task, bool success);
+  /// When the answer to a claim is lost, the server's list tells whether it was granted.
+  static void ReadClaimBack(const AchievementDataPtr& task);
+  static void AnnounceClaim(const AchievementDataPtr& task);
 
   Ref<SceneObject> btnGetRewarded_, noComplete_, bar1_, bar2_, gold_, goldIcon_, bgAnim_;
   Ref<Image> achievementIcon_, rewardedIcon_;

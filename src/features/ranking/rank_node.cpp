@@ -190,6 +190,11 @@ void RankNode::RequestRemoveFriend(const std::string& userId) {
   Request(body).OneAtATime(removing_).OnReply(Bind(this, &RankNode::OnFriendRemoved, userId)).Send();
 }
 
+bool RankNode::IsFriend(const std::string& userId) {
+  const auto entry = EntryOf(userId);
+  return entry != rankItems_.end() && entry->isfriend();
+}
+
 void RankNode::OnFriendRemoved(const std::string& userId) {
   resumeTip_->OnFriendshipChanged(userId, false);
   std::exchange(removeFriendEvent_, {})(userId);

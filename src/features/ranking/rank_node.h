@@ -35,6 +35,8 @@ class RankNode : public Node {
   /// false means that this one was not sent.
   bool RequestAddFriend(const std::string& userId, AddFriend subscriber);
   void RequestRemoveFriend(const std::string& userId);
+  /// Whether the list on show holds that player as a friend.
+  bool IsFriend(const std::string& userId);
   void AddSingleFriend(const std::string& userId, bool isOverAdd);
   void RemoveSingleFriend(const std::string& userId);
 

@@ -10,9 +10,8 @@ void RemoveFriendTip::Open() {
   object().SetActive(true);
 }
 
+// It stays open until the player dismisses it, and asks no more once the friend is gone.
 void RemoveFriendTip::RemoveFriend() {
-  const Ref<SecondaryWindow> window = Get<SecondaryWindow>();
-  if (window->isClosing()) return;
+  if (Get<SecondaryWindow>()->isClosing() || !rankNode_->IsFriend(userId)) return;
   rankNode_->RequestRemoveFriend(userId);
-  window->Close();
 }

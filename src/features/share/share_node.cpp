@@ -1,5 +1,6 @@
 #include "features/share/share_node.h"
 
+#include "account/global_data.h"
 #include "framework/audio_manager.h"
 #include "framework/bundle_manager.h"
 #include "framework/node_manager.h"
@@ -85,7 +86,8 @@ void ShareNode::OpenSharePanelForPrintScreen(const std::string& component, const
   AudioManager::Instance().PlayEffect(AudioSoundConstantUtils::takePhotoClick);
   if (panel->CommonAnimation_) panel->CommonAnimation_->pointDelayTime = kScreenshotPause;
   panel->SetPicture(t2d, isShowShareImg);
-  if (isShowShareImg) {
+  // The panel plays it on a source of its own, but it is an effect like any other.
+  if (isShowShareImg && GlobalData::Instance().IsAudio()) {
     panel->audio_->clip = BundleManager::Instance().GetAudioClip(kPictureSound, "Sound");
     panel->audio_->Play();
   }

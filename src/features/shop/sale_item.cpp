@@ -90,7 +90,8 @@ void SaleItem::OnClick() {
 }
 
 void SaleItem::GoldUnlock() {
-  if (UserInfoModel::Instance().GoldNum() < data->price) return tips::Alert({text::kGoToGoldStore});
+  // A balance equal to the price is not enough here, unlike for the tools of a play screen.
+  if (UserInfoModel::Instance().GoldNum() <= data->price) return tips::Alert({text::kGoToGoldStore});
   tips::Ask({.text = Translate(text::kBuyForGoldQuestion, data->price),
              .onConfirm = Unowned([good = data] { Buy(good); })});
 }

@@ -38,14 +38,18 @@ void DoubtWhatTheReplyChanges(Request& request) {
 
 void RecoverFromLostAnswer(Request& request, Action whenInDoubt) {
   request.OnFailure(Unowned([whenInDoubt = std::move(whenInDoubt)](int code) {
-    const bool isLost = code == Request::kNoAnswer || code == protocol::kTransportFailure;
-    if (!isLost || UserInfoModel::Instance().CurrentToken().empty()) return;
+    if (!IsInDoubt(code)) return;
     ReadHoldingsBack();
     whenInDoubt();
   }));
 }
 
 }  // namespace
+
+bool IsInDoubt(int code) {
+  const bool isLost = code == Request::kNoAnswer || code == protocol::kTransportFailure;
+  return isLost && !UserInfoModel::Instance().CurrentToken().empty();
+}
 
 bool IsBusy() {
   const State& state = Shared<State>();

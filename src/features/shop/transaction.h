@@ -19,6 +19,10 @@ void SendEarned(Request request, Action whenInDoubt);
 /// For an order of money, which changes nothing until it is paid.
 bool SendOrder(Request request);
 
+/// Whether a request that ended with this code may have been carried out all the same: its answer was lost
+/// while a player was signed in, so the holdings are read back and `whenInDoubt` runs.
+bool IsInDoubt(int code);
+
 /// For a reply whose `field` should have been a number: tells the player, and reads the holdings back.
 void RejectReply(std::string_view field, const std::string& value);
 /// For a grant whose reply does not say all that it brought.

@@ -80,7 +80,12 @@ void AdvertisementCallback::GetAdvertiser(AdType adType, Network network) {
     SettingsStore::SetInt(kRequestCountKey, ++NumberAdvertisements_);
     SettingsStore::SetInt(kNetworkIndexKey, static_cast<int>(AdvertisementsIndex_));
   }
-  if (network == kNoNetwork) return;
+  if (network == kNoNetwork) {
+    // Before the play order there is nobody to ask, and a request left open would drop every later one.
+    ads::Trace("No advert network is chosen yet: the request ends unserved");
+    actionCallBack() = {};
+    return EndRequest(adType);
+  }
   if (IsFirstStartUp && network == CHUAN_SHAN_JIA) UseCsjNewUserSlots();
   TraceChoice(adType, network);
 

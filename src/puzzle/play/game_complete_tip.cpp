@@ -29,6 +29,7 @@ constexpr double kStampSeconds = 3.3;
 void PlaySound(const char* name) { AudioManager::Instance().PlayEffect(name); }
 
 void CreditVideo(LevelData& level, const protocol::ReportAdvertRecord_S2C& reward) {
+  LevelManager::Instance().NoteVideoRecord(level);
   level.isLookedAd = reward.success();
   // A login since the level began has made new records.
   if (const LevelDataPtr listed = GlobalData::Instance().LevelsOf(level.countryId).Find(level.levelId)) {

@@ -31,7 +31,8 @@ CommonAnimationNew& CommonAnimationNew::PlayOneByAnimation(const CommonAnimation
 }
 
 void CommonAnimationNew::Stop() {
-  for (Playing& playing : playing_) playing.End();
+  for (const Playing& playing : std::exchange(playing_, {})) playing.routine.Stop();
+  ++stops_;
   isPause = false;
   isStop = true;
 }
@@ -65,6 +66,7 @@ void CommonAnimationNew::OnEnable() {
 
 void CommonAnimationNew::OnDisable() {
   StopAllRoutines();
+  std::erase_if(playing_, [](const Playing& playing) { return !playing.routine.running(); });
   if (currentPlayingCount() == 0) isStop = true;
 }
 
@@ -107,14 +109,13 @@ void CommonAnimationNew::StartSequence(AnimationType channel, Sequence sequence)
   if (!isFoward) std::ranges::reverse(sequence);
   isPause = isStop = false;
   playBaseMb = isPlayOnDisable ? Ref<Component>(RootHost()) : Ref<Component>(this);
-  Playing& playing = playing_[SlotOf(channel)];
-  playing.End();
-  playing.routine = playBaseMb->StartRoutine(PlaySequence(channel, std::move(sequence)));
+  std::erase_if(playing_, [](const Playing& playing) { return !playing.routine.running(); });
+  const int id = ++lastId_;
+  playing_.push_back({id, playBaseMb->StartRoutine(PlaySequence(channel, std::move(sequence), id))});
 }
 
-Routine CommonAnimationNew::PlaySequence(AnimationType channel, Sequence sequence) {
-  const Playing& playing = playing_[SlotOf(channel)];
-  const int serial = playing.serial;
+Routine CommonAnimationNew::PlaySequence(AnimationType channel, Sequence sequence, int id) {
+  const int stops = stops_;
   for (size_t next = 0;;) {
     const int index = sequence[next++];
     co_yield PlayTrack(channel, index);
@@ -122,14 +123,14 @@ Routine CommonAnimationNew::PlaySequence(AnimationType channel, Sequence sequenc
     // The end action may have done anything, so the track is looked up again.
     CommonAnimationBase* track = TrackAt(channel, index);
     if (track && track->pingPong) track->foward = !track->foward;
-    if (!alive() || playing.serial != serial) co_return;
+    if (!alive() || stops_ != stops) co_return;
 
     if (next < sequence.size()) continue;
     if (!isLoop) break;
     if (isPingPong) std::ranges::reverse(sequence);
     next = 0;
   }
-  FinishSequence(channel, sequence.front());
+  FinishSequence(channel, sequence.front(), id);
 }
 
 Routine CommonAnimationNew::PlayTrack(AnimationType channel, int index) {
@@ -153,8 +154,8 @@ Routine CommonAnimationNew::PlayTrack(AnimationType channel, int index) {
   }
 }
 
-void CommonAnimationNew::FinishSequence(AnimationType channel, int firstTrack) {
-  playing_[SlotOf(channel)].End();
+void CommonAnimationNew::FinishSequence(AnimationType channel, int firstTrack, int id) {
+  Forget(id);
   CommonAnimationBase* first = TrackAt(channel, firstTrack);
   if (isBackInit && first) first->Init(object());
   if (currentPlayingCount() > 0) return;
@@ -162,4 +163,11 @@ void CommonAnimationNew::FinishSequence(AnimationType channel, int firstTrack) {
   isStop = true;
   lastEndAction();
   if (isDisappear && alive()) keyframes::Disappear(object(), disType);
+}
+
+void CommonAnimationNew::Forget(int id) {
+  const auto own = std::ranges::find(playing_, id, &Playing::id);
+  if (own == playing_.end()) return;
+  own->routine.Stop();
+  playing_.erase(own);
 }

@@ -16,8 +16,9 @@ class CommonAnimationNew : public Component {
 
   static constexpr int kWholeList = -1;
 
-  // Each plays one track of its list, or the whole list, in place of what that channel was playing.
-  // Nothing happens while the channel's flag is off or the object is hidden.
+  // Each plays one track of its list, or the whole list, beside whatever that channel is playing already:
+  // the play stepped last shows its pose, and each runs its end actions. Nothing happens while the
+  // channel's flag is off or the object is hidden.
   CommonAnimationNew& PlayPoint(int index = kWholeList) { return Play(AnimationType::Point, index); }
   CommonAnimationNew& PlayAngle(int index = kWholeList) { return Play(AnimationType::Angle, index); }
   CommonAnimationNew& PlayScale(int index = kWholeList) { return Play(AnimationType::Scale, index); }
@@ -82,14 +83,8 @@ class CommonAnimationNew : public Component {
   using Sequence = std::vector<int>;
 
   struct Playing {
+    int id = 0;
     RoutineHandle routine;
-    /// Tells a routine that one of its own end actions has stopped or replaced it.
-    int serial = 0;
-
-    void End() {
-      routine.Stop();
-      ++serial;
-    }
   };
 
   bool IsOn(AnimationType channel) const;
@@ -98,11 +93,17 @@ class CommonAnimationNew : public Component {
   Sequence TracksWhere(AnimationType channel, const std::function<bool(const CommonAnimationBase&)>& wanted);
   CommonAnimationNew& Play(AnimationType channel, int index);
   void StartSequence(AnimationType channel, Sequence sequence);
-  Routine PlaySequence(AnimationType channel, Sequence sequence);
+  Routine PlaySequence(AnimationType channel, Sequence sequence, int id);
   Routine PlayTrack(AnimationType channel, int index);
-  void FinishSequence(AnimationType channel, int firstTrack);
+  void FinishSequence(AnimationType channel, int firstTrack, int id);
+  /// Takes a sequence off `playing_`, and ends it if it still runs.
+  void Forget(int id);
 
-  std::array<Playing, keyframes::kChannels.size()> playing_;
+  /// The sequences that have started and not ended, oldest first.
+  std::vector<Playing> playing_;
+  int lastId_ = 0;
+  /// Tells a routine that one of its own end actions has stopped every play.
+  int stops_ = 0;
 
   TEMPLATE_FIELDS(CommonAnimationNew, Component, point, scale, alpha, color, size, angle, fillAmount, isLoop,
                   isPingPong, isFoward, isBackInit, isAutoPlay, isPlayOnDisable, isDisappear, disType,
