@@ -8,7 +8,7 @@
 namespace server {
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 constexpr int kBusyTimeoutMs = 5000;
 
 // Days are counted from 1970-01-01, in local time.
@@ -36,10 +36,25 @@ CREATE TABLE sign_ins (player INTEGER, day INTEGER, type INTEGER, good INTEGER, 
 CREATE TABLE friends (player INTEGER, friend INTEGER, PRIMARY KEY (player, friend));
 
 INSERT INTO players (id, sample, nick, sex, stars, pictures, play_time) VALUES
-  (100001, 1, 'Sample Ana', 1, 276, 98, 41400), (100002, 1, 'Sample Omar', 0, 203, 75, 30900),
-  (100003, 1, 'Sample Priya', 1, 158, 56, 19800), (100004, 1, 'Sample Nikos', 0, 104, 41, 13500),
-  (100005, 1, 'Sample Mei', 1, 67, 24, 6300), (100006, 1, 'Sample Diego', 0, 35, 14, 3060),
-  (100007, 1, 'Sample Layla', 1, 16, 6, 1080), (100008, 1, 'Sample Ravi', 0, 5, 2, 300);
+  (100001, 1, '橘子汽水', 1, 276, 98, 41400), (100002, 1, '阿澈', 0, 203, 75, 30900),
+  (100003, 1, '小满', 1, 158, 56, 19800), (100004, 1, '山海旅人', 0, 104, 41, 13500),
+  (100005, 1, 'Mango布丁', 1, 67, 24, 6300), (100006, 1, '老周', 0, 35, 14, 3060),
+  (100007, 1, '木棉花开', 1, 16, 6, 1080), (100008, 1, '路过的风', 0, 5, 2, 300);
+)";
+
+// Version 1 named the seeded players "Sample Ana" and so on, in Latin letters among Chinese ones.
+constexpr char kNicknamesOfVersion2[] = R"(
+UPDATE players SET nick = CASE nick
+  WHEN 'Sample Ana' THEN '橘子汽水'
+  WHEN 'Sample Omar' THEN '阿澈'
+  WHEN 'Sample Priya' THEN '小满'
+  WHEN 'Sample Nikos' THEN '山海旅人'
+  WHEN 'Sample Mei' THEN 'Mango布丁'
+  WHEN 'Sample Diego' THEN '老周'
+  WHEN 'Sample Layla' THEN '木棉花开'
+  WHEN 'Sample Ravi' THEN '路过的风'
+  ELSE nick END
+WHERE sample = 1;
 )";
 
 }  // namespace
@@ -59,6 +74,8 @@ Database::Database(const std::filesystem::path& file, bool syncCommits)
     const int64_t version = Number("PRAGMA user_version");
     if (version > kSchemaVersion) throw std::runtime_error(file_.string() + " was written by a newer server");
     if (version == 0) Run(fmt::format("{} PRAGMA user_version = {}", kSchema, kSchemaVersion).c_str());
+    if (version == 1)
+      Run(fmt::format("{} PRAGMA user_version = {}", kNicknamesOfVersion2, kSchemaVersion).c_str());
   });
 }
 

@@ -7,6 +7,7 @@
 #include "framework/tips.h"
 #include "framework/translate.h"
 #include "text/agreement.h"
+#include "text/start.h"
 #include "util/constant_utils.h"
 
 REGISTER_COMPONENT(AgreementNode);
@@ -14,6 +15,12 @@ REGISTER_COMPONENT(AgreementNode);
 void AgreementNode::ShowAgreement(const std::string& titleId, const std::string& contentId, bool isShowChoice,
                                   const std::string& version) {
   const Ref<AgreementNode> node = NodeManager::OpenFloatNode<AgreementNode>();
+  if (!node) {
+    engine::LogError("The agreement cannot open");
+    // Nobody may play who has not agreed, and there is nothing to agree to.
+    if (isShowChoice) tips::AlertAndQuit({text::kResourcesDamaged, text::kUpdateTrouble});
+    return;
+  }
   node->isShowChoice_ = isShowChoice;
   node->version_ = version;
   node->title_->SetText(Translate(titleId));

@@ -33,7 +33,7 @@ void Pause(const std::stop_token& stop) {
 DownloadItem::DownloadItem(BundleInfo info)
     : info_(std::move(info)),
       channel_(utf8::ToLower(MiscUtils::GetChannel())),
-      tempSaveFilePath_(fs::path(info_.Path).replace_extension(".temp")),
+      tempSaveFilePath_(fs::path(info_.Path).concat(".temp")),
       sourcePath_(fs::path(tempSaveFilePath_).concat(".source")) {}
 
 void DownloadItem::Run(const std::stop_token& stop) {

@@ -2,10 +2,12 @@
 
 #include <deque>
 
+#include "app/unanswered_tip.h"
 #include "engine/storage/files.h"
 #include "engine/web/web_request.h"
 #include "framework/persistent_component.h"
 #include "framework/tips.h"
+#include "text/start.h"
 #include "text/update.h"
 #include "util/log_utils.h"
 #include "util/misc_utils.h"
@@ -53,7 +55,7 @@ void DownloadManager::DownloadFiles(std::vector<BundleInfo> infos, Progress loop
 
 Routine DownloadManager::DownloadInPasses(std::vector<BundleInfo> infos, Progress loopCallback,
                                           Action callback) {
-  while (true) {
+  for (int pass = 1;; ++pass) {
     std::vector<BundleInfo> failed;
     float stored = 0;
     for (const BundleInfo& info : infos) {
@@ -63,9 +65,24 @@ Routine DownloadManager::DownloadInPasses(std::vector<BundleInfo> infos, Progres
                               }));
     }
     if (failed.empty()) break;
-    tips::Notice(text::kRetryingDownloads);
     infos = std::move(failed);
-    co_yield Wait::RealSeconds(DownloadItem::kRetrySeconds);
+    if (pass % kPassesBeforeAsking != 0) {
+      tips::Notice(text::kRetryingDownloads);
+      co_yield Wait::RealSeconds(DownloadItem::kRetrySeconds);
+      continue;
+    }
+    // What the server sends may never match: the player decides whether to go on trying.
+    // Asked again should the question vanish unanswered.
+    const auto answered = std::make_shared<bool>(false);
+    while (!*answered) {
+      if (IsNoTipWaiting()) {
+        tips::AskOrQuit({.text = text::kDownloadsKeepFailing,
+                         .onConfirm = Bind(this, [answered] { *answered = true; }),
+                         .confirmCaption = text::kTryAgain,
+                         .cancelCaption = text::kLeaveGame});
+      }
+      co_yield Wait::NextFrame();
+    }
   }
   callback();
 }

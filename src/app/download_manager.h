@@ -17,6 +17,9 @@ class DownloadManager : public Component {
 
   static DownloadManager& Instance();
 
+  /// After this many passes in a row that leave files unstored, the player chooses to try again or to quit.
+  static constexpr int kPassesBeforeAsking = 3;
+
   /// One after another, in further passes over those that failed, until all are stored.
   void DownloadFiles(std::vector<BundleInfo> infos, Progress loopCallback, Action callback);
   /// One large file on a thread of its own, with its progress once a second.

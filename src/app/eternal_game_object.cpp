@@ -3,19 +3,24 @@
 #include "account/device_report.h"
 #include "account/global_data.h"
 #include "account/user_info_model.h"
+#include "app/download_manager.h"
 #include "app/hot_fix/hot_fix_runtime_utils.h"
+#include "app/manifest.h"
 #include "app/start_page.h"
 #include "engine/storage/settings_store.h"
 #include "features/vip/vip_buy_guide_tip_node.h"
 #include "framework/bundle_manager.h"
 #include "framework/common_bundles.h"
+#include "framework/multilingual_manager.h"
 #include "framework/page_manager.h"
 #include "framework/root_host.h"
 #include "framework/tips.h"
+#include "framework/translate.h"
 #include "net/message_processor.h"
 #include "net/net_work_config_utils.h"
 #include "platform/desktop/desktop_host.h"
 #include "protocol/protobuf_serilizer.h"
+#include "text/start.h"
 #include "util/app_hooks.h"
 #include "util/app_settings.h"
 #include "util/constant_utils.h"
@@ -34,6 +39,7 @@ namespace {
 /// From this shape on, a canvas of the reference width would be too low for the screens.
 constexpr double kMatchHeightFrom = 0.625;
 constexpr float kLocationMetres = 10;
+constexpr double kManifestTimeoutSeconds = 30;
 
 void FitCanvas() { Screen::SetMatchHeight(EternalGameObject::CanvasMatchMethod() == 1); }
 
@@ -69,6 +75,10 @@ const std::string& ChosenGate() {
   }
 }
 
+constexpr const char* kDamageInBothLanguages =
+    "部分游戏文件已损坏，将在下次启动时重新下载。\n"
+    "Some of the game's files are damaged. They are fetched again at the next start.";
+
 }  // namespace
 
 void EternalGameObject::Launch() {
@@ -91,6 +101,7 @@ void EternalGameObject::OnCreate() {
     Shared<Ref<EternalGameObject>>() = this;
     SetRootHost(this);
   }
+  BundleManager::Instance().damaged += Bind(this, &EternalGameObject::OnDamage);
   HotFixRuntimeUtils::LoadHotFixWithInit();
   CommonBundles::Current().LoadNecessaryBundle();
   MessageProcessor::CommonMessageEventBind();
@@ -104,7 +115,7 @@ void EternalGameObject::OnEnable() { NetWorkConfigUtils::TestUrl() = ChosenGate(
 void EternalGameObject::Start() {
   FitCanvas();
   Screen::resized() += &FitCanvas;
-  PageManager::Instance()->OpenPage<StartPage>();
+  if (!PageManager::Instance()->OpenPage<StartPage>()) StartRoutine(RepairDamaged());
   MiscUtils::StartGPS(kLocationMetres, kLocationMetres);
   GetLocation();
 }
@@ -138,4 +149,45 @@ void EternalGameObject::WatchConnectivity() {
   if (MiscUtils::IsNetworkConnecting() != IsInterNet) return;
   IsInterNet = !IsInterNet;
   IsInterNet ? tips::AlertOffline() : TipManager::Instance().CloseAllTip();
+}
+
+void EternalGameObject::OnDamage(const std::string& file) {
+  // Before the resource check, that check fetches it again; after it, the next start's does.
+  const Ref<StartPage> page = StartPage::Instance();
+  if (page && page->HasCheckedResources()) TellOfDamage();
+}
+
+Routine EternalGameObject::RepairDamaged() {
+  const std::string addresses[] = {NetWorkConfigUtils::BundleDownLoadUrl(),
+                                   NetWorkConfigUtils::BundleDownLoadCommonUrl()};
+  for (const std::string& bundleUrl :
+       AppSettings::Current().isLocalVersion ? std::span<const std::string>() : std::span(addresses)) {
+    const engine::WebCall call = engine::WebRequest::Get(bundleUrl + ConstantUtils::BundleInfoConfigName)
+                                     .SetTimeout(kManifestTimeoutSeconds)
+                                     .Send();
+    co_yield call.Finished();
+    const std::optional<Manifest> manifest =
+        call.response().ok() ? Manifest::Parse(call.response().body) : std::nullopt;
+    if (!manifest) continue;
+    bool stored = true;
+    for (const BundleInfo& info : manifest->FindDownloads(Manifest::Packaged(), bundleUrl)) {
+      co_yield DownloadManager::DownloadFileAc(info,
+                                               Bind(this, [&stored](bool success) { stored &= success; }));
+    }
+    CommonBundles::Current().LoadNecessaryBundle();
+    if (stored && PageManager::Instance()->OpenPage<StartPage>()) co_return;
+    break;
+  }
+  TellOfDamage();
+}
+
+void EternalGameObject::TellOfDamage() {
+  if (std::exchange(toldOfDamage_, true)) return;
+  const bool hasText = MultilingualManager::IsContainsLauguageId(text::kResourcesDamaged);
+  tips::AlertAndQuit(
+      {hasText ? Translate(text::kResourcesDamaged) : kDamageInBothLanguages, text::kUpdateTrouble});
+  if (TipManager::Instance().GetCurrentShowTip()) return;
+  // Not even a tip can be shown.
+  engine::LogError(kDamageInBothLanguages);
+  engine::Engine::Current().Quit();
 }

@@ -52,6 +52,14 @@ class EternalGameObject : public Component {
  private:
   void RefreshFirstRun();
   void WatchConnectivity();
+  void OnDamage(const std::string& file);
+  /// The start page cannot open, so nothing else would fetch what is damaged: its own bundle may be it.
+  Routine RepairDamaged();
+  /// In words that need neither the language table nor much else, for that may be what is damaged. Then the
+  /// game ends, and the next start fetches the bundles again.
+  void TellOfDamage();
+
+  bool toldOfDamage_ = false;
 
   TEMPLATE_FIELDS(EternalGameObject, Component, rootCanvas)
 };

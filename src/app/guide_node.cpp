@@ -7,7 +7,14 @@ REGISTER_COMPONENT(GuideNode);
 
 void GuideNode::OpenGuideNode(const std::string& version) {
   if (DivertStatic("GuideNode", "OpenGuideNode", version)) return;
-  NodeManager::OpenFloatNode<GuideNode>()->version_ = version;
+  const Ref<GuideNode> node = NodeManager::OpenFloatNode<GuideNode>();
+  if (node) {
+    node->version_ = version;
+  } else if (const Ref<StartPage> page = StartPage::Instance()) {
+    // The guide only shows the way, and start-up does not need it.
+    engine::LogError("The guide cannot open, and start-up goes on without it");
+    page->StartRoutine(page->VersionUpdateFinish(version));
+  }
 }
 
 void GuideNode::Init() {

@@ -24,18 +24,21 @@ std::filesystem::path DefaultDataFolder() {
 
 int main(int argc, char** argv) try {
   std::filesystem::path dataFolder = DefaultDataFolder();
-  std::string server, settingsFile, language = "ChineseSimplified";
+  std::string server, language = "ChineseSimplified";
+  std::vector<std::string> settingsFiles;
   CLI::App arguments("Pelmora, a nonogram journey through four countries.");
   arguments.add_option("--data-dir", dataFolder, "Where settings and downloads are kept")
       ->capture_default_str();
   arguments.add_option("--server", server, "The gate, status and content addresses at once");
-  arguments.add_option("--settings", settingsFile, "A JSON file of addresses, ids and keys");
+  arguments.add_option("--settings", settingsFiles,
+                       "A JSON file of addresses, ids and keys; a later one wins");
   arguments.add_option("--language", language)
       ->check(CLI::IsMember({"ChineseSimplified", "English"}))
       ->capture_default_str();
   CLI11_PARSE(arguments, argc, argv);
 
-  AppSettings settings = settingsFile.empty() ? AppSettings() : AppSettings::Load(settingsFile);
+  AppSettings settings;
+  for (const std::string& file : settingsFiles) settings = AppSettings::Load(file, std::move(settings));
   if (!server.empty()) settings.SetServer(server);
   engine::SetConsoleVerbose(settings.isDebugLog);
 

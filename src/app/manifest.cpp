@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/bundle_manager.h"
+#include "platform/third_party_sdk_manager.h"
+#include "util/constant_utils.h"
 #include "util/global_variable_utils.h"
 #include "util/misc_utils.h"
 #include "util/parse.h"
@@ -55,20 +58,31 @@ std::vector<DownloadManager::BundleInfo> Manifest::FindDownloads(const Manifest&
   std::map<std::string, std::string> packagedDigests;
   for (const Entry& entry : packaged.files) packagedDigests[entry.file] = entry.md5;
 
+  const std::set<std::string> damaged = BundleManager::DamagedBundles();
   const fs::path folder = GlobalVariableUtils::AssetBundleFolderPath();
   std::vector<DownloadManager::BundleInfo> downloads;
   for (const Entry& entry : files) {
     const fs::path path = folder / entry.file;
-    if (packagedDigests[entry.file] == entry.md5) {
+    const bool isDamaged = damaged.contains(entry.file);
+    if (packagedDigests[entry.file] == entry.md5 && !isDamaged) {
       std::error_code failed;
       if (fs::is_regular_file(path, failed) && !fs::remove(path, failed)) {
         engine::LogError(fmt::format("Cannot delete {}: {}", path.string(), failed.message()));
       }
     } else if (MiscUtils::GetMD5HashFromFile(path) != entry.md5) {
       downloads.push_back({bundleUrl + entry.file, path, entry.fileLength, entry.md5});
+    } else if (isDamaged) {
+      BundleManager::ForgetDamage(entry.file);
     }
   }
   return downloads;
+}
+
+Manifest Manifest::Packaged() {
+  const auto path =
+      GlobalVariableUtils::StreamingAssetBundleFolderPath() / ConstantUtils::BundleInfoConfigName;
+  const std::optional<std::string> text = ThirdPartySdkManager::Instance().GetFileByStreaming(path);
+  return Parse(text.value_or("")).value_or(Manifest());
 }
 
 void Manifest::DeleteUnlistedDownloads() const {

@@ -18,9 +18,12 @@ struct Manifest {
 
   /// Nothing unless every entry is sound. Those whose name would lead out of the folder are left out.
   static std::optional<Manifest> Parse(std::string_view text);
+  /// The one that came with the app; empty when it cannot be read.
+  static Manifest Packaged();
 
   /// What must be fetched from `bundleUrl`, being neither packaged nor downloaded as it is listed here. A
-  /// download that would hide a current packaged bundle is deleted.
+  /// download that would hide a current packaged bundle is deleted. A packaged bundle that was found damaged
+  /// (`BundleManager::DamagedBundles`) is fetched all the same, until a sound copy is downloaded.
   std::vector<DownloadManager::BundleInfo> FindDownloads(const Manifest& packaged,
                                                          const std::string& bundleUrl) const;
   /// Deletes the downloads that it does not list, and the folders that this leaves empty. Throws

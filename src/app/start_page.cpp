@@ -21,7 +21,6 @@
 #include "platform/native_market_tools.h"
 #include "platform/native_permission_tool.h"
 #include "platform/native_photos_tool.h"
-#include "platform/third_party_sdk_manager.h"
 #include "text/agreement.h"
 #include "text/start.h"
 #include "util/constant_utils.h"
@@ -35,13 +34,6 @@ namespace {
 constexpr int kStatusTimeoutSeconds = 10;
 constexpr double kManifestTimeoutSeconds = 30;
 constexpr double kLoginDelaySeconds = 0.1;
-
-Manifest PackagedManifest() {
-  const auto path =
-      GlobalVariableUtils::StreamingAssetBundleFolderPath() / ConstantUtils::BundleInfoConfigName;
-  const std::optional<std::string> text = ThirdPartySdkManager::Instance().GetFileByStreaming(path);
-  return Manifest::Parse(text.value_or("")).value_or(Manifest());
-}
 
 /// Topmost first, so that each lets the one that it pushed aside step back.
 void CloseNodesBelow(const Node& top) {
@@ -177,7 +169,8 @@ Routine StartPage::CheckNewVersion(std::string bundleUrl) {
 
 void StartPage::UpdateResources(const std::string& bundleUrl) {
   std::vector<DownloadManager::BundleInfo> downloads =
-      bundleFiles_->FindDownloads(PackagedManifest(), bundleUrl);
+      bundleFiles_->FindDownloads(Manifest::Packaged(), bundleUrl);
+  hasCheckedResources_ = true;
   DeleteObsoleteFiles();
   HotFixRuntimeUtils::ExpectDigest(bundleFiles_->DigestOf(HotFixRuntimeUtils::kBundlePath));
   if (downloads.empty()) return ContinueWithVersion(bundleFiles_->version);
@@ -219,6 +212,7 @@ void StartPage::SaveVersionInfo(const std::string& version) {
 }
 
 void StartPage::InitApp() {
+  hasCheckedResources_ = true;
   HotFixRuntimeUtils::LoadHotFixWithInit();
   if (!NecessaryInit()) {
     Stall(Bind(this, &StartPage::InitApp));

@@ -39,6 +39,9 @@ class StartPage : public Page {
   static void RemoveAllApk();
   Routine DelayStartPage();
 
+  /// From here on, a bundle found damaged is no longer fetched again in this run.
+  bool HasCheckedResources() const { return hasCheckedResources_; }
+
   /// The hub tints it.
   Ref<Image> background;
   bool iosRunning = false;
@@ -69,6 +72,7 @@ class StartPage : public Page {
   std::optional<Manifest> bundleFiles_;
   Action pendingStep_;
   bool awaitsAppInfo_ = false;
+  bool hasCheckedResources_ = false;
 
   TEMPLATE_FIELDS(StartPage, Page, background, iosRunning, updatePnl_, splash_, busy_)
 };

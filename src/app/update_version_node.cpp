@@ -103,8 +103,16 @@ void UpdateVersionNode::Update() {
 
 void UpdateVersionNode::UpdateVersion(std::vector<BundleInfo> bmbis, const std::string& version,
                                       int64_t allFilesLength) {
-  if (const auto node = NodeManager::OpenFloatNode<UpdateVersionNode>())
+  if (const auto node = NodeManager::OpenFloatNode<UpdateVersionNode>()) {
     node->VersionUpdate(bmbis, version, allFilesLength);
+  } else {
+    // Without the screen, perhaps since it is what is damaged, the bundles are fetched all the same.
+    DownloadManager::Instance().DownloadFiles(bmbis, nullptr, Unowned([version] {
+                                                CommonBundles::Current().LoadNecessaryBundle();
+                                                if (const Ref<StartPage> page = StartPage::Instance())
+                                                  page->ContinueWithVersion(version);
+                                              }));
+  }
 }
 
 void UpdateVersionNode::VersionUpdate(const std::vector<BundleInfo>& bmbis, const std::string& version,

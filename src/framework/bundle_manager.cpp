@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/settings_store.h"
 #include "framework/persistent_component.h"
 #include "framework/template_loader.h"
 #include "platform/third_party_sdk_manager.h"
@@ -38,12 +39,35 @@ std::optional<fs::path> FindBuiltIn(const std::string& relativePath) {
   return StaysInside(relativePath) && IsFile(file) ? std::optional(file) : std::nullopt;
 }
 
+constexpr const char* kDamagedKey = "damagedBundles";
+
+struct FoundThisRun {
+  std::set<std::string> names;
+};
+
+void RecordDamage(const fs::path& file) {
+  for (const fs::path& folder : {GlobalVariableUtils::AssetBundleFolderPath(),
+                                 GlobalVariableUtils::StreamingAssetBundleFolderPath()}) {
+    std::string base = folder.lexically_normal().string();
+    if (!base.ends_with('/')) base += '/';
+    const std::string path = file.lexically_normal().string();
+    if (!path.starts_with(base)) continue;
+    const std::string name = path.substr(base.size());
+    std::set<std::string> damaged = BundleManager::DamagedBundles();
+    if (damaged.insert(name).second)
+      engine::SettingsStore::SetString(kDamagedKey, fmt::format("{}", fmt::join(damaged, "\n")));
+    if (Shared<FoundThisRun>().names.insert(name).second) BundleManager::Instance().damaged(name);
+    return;
+  }
+}
+
 template <class Load>
-auto UnlessDamaged(Load load) -> decltype(load()) {
+auto UnlessDamaged(const fs::path& file, Load load) -> decltype(load()) {
   try {
     return load();
   } catch (const engine::AssetError& error) {
     engine::LogError(error.what());
+    RecordDamage(file);
     return {};
   }
 }
@@ -57,7 +81,7 @@ T BundleManager::GetBundleFile(const std::string& relativePath) const {
   std::optional<fs::path> file = FindBundle(relativePath);
   if (!file) file = FindBuiltIn(relativePath);
   if (!file) return {};
-  return UnlessDamaged([&]() -> T {
+  return UnlessDamaged(*file, [&]() -> T {
     const BundlePtr bundle = engine::Bundle::Load(*file);
     const std::string name = file->stem();
     if constexpr (std::is_same_v<T, SpritePtr>) {
@@ -76,7 +100,7 @@ template AudioClipPtr BundleManager::GetBundleFile(const std::string&) const;
 
 BundlePtr BundleManager::GetBundle(const std::string& bundlePath) const {
   const std::optional<fs::path> file = FindBundle(bundlePath);
-  return file ? UnlessDamaged([&] { return engine::Bundle::Load(*file); }) : nullptr;
+  return file ? UnlessDamaged(*file, [&] { return engine::Bundle::Load(*file); }) : nullptr;
 }
 
 BundlePtr BundleManager::GetSpriteBundle(const std::string& filePath,
@@ -85,12 +109,14 @@ BundlePtr BundleManager::GetSpriteBundle(const std::string& filePath,
 }
 
 SpritePtr BundleManager::GetSprite(const std::string& spriteName, const BundlePtr& spriteBundle) const {
-  return spriteBundle ? UnlessDamaged([&] { return spriteBundle->LoadSprite(spriteName); }) : nullptr;
+  return spriteBundle
+             ? UnlessDamaged(spriteBundle->file(), [&] { return spriteBundle->LoadSprite(spriteName); })
+             : nullptr;
 }
 
 std::vector<SpritePtr> BundleManager::GetSprites(const BundlePtr& spriteBundle) const {
   if (!spriteBundle) return {};
-  return UnlessDamaged([&] { return spriteBundle->LoadAllSprites(); });
+  return UnlessDamaged(spriteBundle->file(), [&] { return spriteBundle->LoadAllSprites(); });
 }
 
 std::vector<SpritePtr> BundleManager::GetAnimationSprites(
@@ -134,11 +160,31 @@ TextAsset BundleManager::GetCommonChildJson(const std::string& jsonName, const s
   return GetCommonJson(childUrl + "/" + jsonName, directoryPath);
 }
 
+std::set<std::string> BundleManager::DamagedBundles() {
+  std::set<std::string> damaged;
+  for (std::string& name : Split(engine::SettingsStore::GetString(kDamagedKey), '\n')) {
+    if (!name.empty()) damaged.insert(std::move(name));
+  }
+  return damaged;
+}
+
+void BundleManager::ReportDamage(const std::string& relativePath) {
+  if (const std::optional<fs::path> file = FindBundle(relativePath)) RecordDamage(*file);
+}
+
+void BundleManager::ForgetDamage(const std::string& file) {
+  std::set<std::string> damaged = DamagedBundles();
+  if (!damaged.erase(file)) return;
+  engine::SettingsStore::SetString(kDamagedKey, fmt::format("{}", fmt::join(damaged, "\n")));
+}
+
 Json BundleManager::GetCommonJsonData(const std::string& jsonName, const std::string& directoryPath) const {
   const TextAsset text = GetCommonJson(jsonName, directoryPath);
   if (!text || text->empty()) return nullptr;
   Json table = JsonExtension::Parse(*text);
-  if (table.is_null())
+  if (table.is_null()) {
+    ReportDamage(directoryPath + "/Config/" + jsonName);
     throw engine::AssetError(fmt::format("{}/Config/{}: it is not JSON", directoryPath, jsonName));
+  }
   return table;
 }

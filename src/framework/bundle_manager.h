@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,15 @@ class BundleManager : public Component {
                                const std::string& directoryPath = kCommon) const;
   /// Null when the table is missing or empty. Throws `engine::AssetError` when it is not JSON.
   Json GetCommonJsonData(const std::string& jsonName, const std::string& directoryPath = kCommon) const;
+
+  /// The bundle files that could not be read, as the manifest names them. They are kept from one run to the
+  /// next, until a sound copy has been downloaded, so that the resource check fetches them again.
+  static std::set<std::string> DamagedBundles();
+  static void ForgetDamage(const std::string& file);
+  /// For a reader that finds what it took from the bundle at this resource path unreadable.
+  static void ReportDamage(const std::string& relativePath);
+  /// Raised with the file the first time that it is found damaged in a run.
+  Event<const std::string&> damaged;
 };
 
 }  // namespace ThirdParty::REVOviduruvo::Manager

@@ -2,7 +2,6 @@
 
 #include "framework/page_manager.h"
 #include "framework/template_loader.h"
-#include "util/log_utils.h"
 
 namespace {
 
@@ -66,18 +65,23 @@ Ref<Node> NodeManager::CreateNode(const std::string& nodePath, const std::string
   if (const Ref<Node> leaving = GetNode(nodePath); leaving && leaving->isClosing()) leaving->CloseNode();
   if (const Ref<Node> existing = GetNode(nodePath)) return existing;
 
+  const Ref<Page> page = PageManager::Instance() ? PageManager::Instance()->CurrentPage() : nullptr;
+  if (!page) {
+    engine::LogError(fmt::format("{} cannot open: there is no page to hold it", nodePath));
+    return nullptr;
+  }
   auto [tree, sprites] = ScreenTemplate::Load(directoryPath + "/" + nodePath);
   if (!tree) return nullptr;
   const Ref<Node> node = tree->Get<Node>();
   if (!node) {
-    LogUtils::Log("找不到预制体上包含的Node组件: " + tree->name());
+    engine::LogError("找不到预制体上包含的Node组件: " + tree->name());
     return nullptr;
   }
   node->SetSpriteAB(sprites);
   node->NodePath = nodePath;
   node->DirectoryPath = directoryPath;
-  const Ref<SceneObject> page = PageManager::Instance()->CurrentPage()->object();
-  FrameworkNecessaryUtils::AttachAndReset(*engine::AddToScene(std::move(tree), page), page);
+  FrameworkNecessaryUtils::AttachAndReset(*engine::AddToScene(std::move(tree), page->object()),
+                                          page->object());
   node->Init();
   return node;
 }

@@ -53,6 +53,7 @@ std::unique_ptr<SceneObject> LoadTemplate(const std::string& path) {
     return tree;
   } catch (const engine::TemplateError& error) {
     engine::LogError(error.what());
+    BundleManager::ReportDamage(path);
     return nullptr;
   }
 }

@@ -7,6 +7,7 @@
 
 #include "engine/device/device.h"
 #include "engine/shared.h"
+#include "engine/signature.h"
 #include "engine/storage/files.h"
 #include "engine/web/web_request.h"
 
@@ -24,7 +25,7 @@ BOOST_DESCRIBE_STRUCT(AppSettings::AdNetwork, (), (appId, normal, newUser))
 BOOST_DESCRIBE_STRUCT(AppSettings::Ads, (), (csj, tencent, baidu))
 BOOST_DESCRIBE_STRUCT(AppSettings, (),
                       (isDebugLog, isLocalVersion, isNeverSleep, isShowAnswer, serverUrl, servers, storage,
-                       maps, kits, product, ads, rsaPublicKey))
+                       maps, kits, product, ads, rsaPublicKey, hotFixPublicKey))
 
 namespace {
 
@@ -95,9 +96,11 @@ void AppSettings::Use(AppSettings settings) {
   engine::Shared<AppSettings>() = std::move(settings);
 }
 
-AppSettings AppSettings::Load(const std::filesystem::path& file) try {
-  AppSettings settings;
+AppSettings AppSettings::Load(const std::filesystem::path& file, AppSettings onto) try {
+  AppSettings settings = std::move(onto);
   Read(ParseFile(file), "", settings);
+  Require(settings.hotFixPublicKey.empty() || engine::IsPublicKey(settings.hotFixPublicKey),
+          "hotFixPublicKey", "the Base64 of an Ed25519 public key");
   ForEachSetting(settings.servers,
                  [](const std::string& key, std::string& url) { url = BaseAddress("servers." + key, url); });
   settings.storage.endpoint = BaseAddress("storage.endpoint", settings.storage.endpoint);
@@ -108,6 +111,8 @@ AppSettings AppSettings::Load(const std::filesystem::path& file) try {
 } catch (const SettingsError& error) {
   throw SettingsError(fmt::format("{}: {}", file.string(), error.what()));
 }
+
+AppSettings AppSettings::Load(const std::filesystem::path& file) { return Load(file, AppSettings()); }
 
 void AppSettings::SetServer(const std::string& url) {
   const std::string base = BaseAddress("the server", url);

@@ -79,7 +79,8 @@ struct AppSettings {
   /// The running app's settings: the defaults until `Use` is called.
   static const AppSettings& Current();
   static void Use(AppSettings settings);
-  /// The defaults, with what the file sets. Throws `SettingsError`.
+  /// `onto`, or the defaults, with what the file sets. Throws `SettingsError`.
+  static AppSettings Load(const std::filesystem::path& file, AppSettings onto);
   static AppSettings Load(const std::filesystem::path& file);
 
   /// Points every server address at `url`, and the storage endpoint too unless that was set. Throws
@@ -103,4 +104,7 @@ struct AppSettings {
   Ads ads;
   /// An <RSAKeyValue> element with a Base64 <Modulus> and <Exponent>.
   std::string rsaPublicKey;
+  /// The Base64 of the Ed25519 public key whose signature a downloaded hot fix must bear. Without one, no
+  /// downloaded hot fix is loaded.
+  std::string hotFixPublicKey;
 };

@@ -55,6 +55,7 @@ void LevelItem::RefreshNormal() {
 
 void LevelItem::RefreshSpecial() {
   specialIcon_->SetColor(data->isPass ? Color::Black() : Color::White());
+  specialDone_->SetActive(data->isPass);
   specialLevelIdText_->SetText(data->isPass ? Translate(text::kSpecialLevelDone) : data->levelName);
   const bool waitsForTomorrow = !data->isPass && data->isRepeatComplete;
   timerIcon_->SetActive(waitsForTomorrow);

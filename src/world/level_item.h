@@ -38,6 +38,8 @@ class LevelItem : public Component {
 
   Ref<Text> specialLevelIdText_;
   Ref<Image> specialIcon_;
+  /// The medal under the black trophy of a passed special level, and its tick.
+  Ref<SceneObject> specialDone_;
   Ref<SceneObject> timerIcon_;
   Ref<Timer> timer_;
 
@@ -47,6 +49,6 @@ class LevelItem : public Component {
   TEMPLATE_FIELDS(LevelItem, Component, btn_Enter_, normal_, special_, teach_, locked_, goldLock_, vipImg_,
                   lockLevelIdText_, unlockGoldText_, lockAnim_, border_, star_, normalLevelIdText_,
                   normalIcon_, stars_, starLightColor_, starDarkColor_, normalSprite_, specialLevelIdText_,
-                  specialIcon_, timerIcon_, timer_, teach1_, teach2_, teach3_, teach4_, teachDone_,
-                  teachLevelIdText_)
+                  specialIcon_, specialDone_, timerIcon_, timer_, teach1_, teach2_, teach3_, teach4_,
+                  teachDone_, teachLevelIdText_)
 };

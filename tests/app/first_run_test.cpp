@@ -1,9 +1,13 @@
 #include "account/global_data.h"
 #include "account/user_info_model.h"
+#include "framework/translate.h"
 #include "net/socket_client.h"
-#include "support/game.h"
+#include "support/updates.h"
+#include "text/start.h"
 
 namespace {
+
+using testing::Contains, testing::HasSubstr;
 
 struct FirstRun : GameTest {
   /// As a window would, every frame, and so with large pictures decoded on another thread.
@@ -77,6 +81,27 @@ TEST_F(FirstRun, APlayerWhoDeclinedIsAskedAgain) {
   EXPECT_TRUE(engine().quitting());
   restart();
   waitFor("AgreementNode");
+  EXPECT_THAT(received(protocol::REQUEST_LOGIN_C2S), testing::IsEmpty());
+}
+
+TEST_F(FirstRun, AGuideThatCannotOpenIsPassedOver) {
+  OfferBundles(
+      *this, "1.0.1",
+      {{"uiresources/node/guidenode/prefab/guidenode", {{"guidenode.xml", R"(<Object name="x"/>)"}}}});
+  launch();
+  tap("AgreementNode/btnAngree");
+  waitForHub();
+  EXPECT_THAT(takeErrors(), Contains(HasSubstr("The guide cannot open")));
+}
+
+TEST_F(FirstRun, AnAgreementThatCannotOpenSaysSoAndQuits) {
+  OfferBundles(*this, "1.0.1",
+               {{"uiresources/node/agreementnode", {{"agreementnode.xml", "<AgreementNode"}}}});
+  launch();
+  runUntil([&] { return tipText() == Translate(text::kResourcesDamaged); });
+  EXPECT_THAT(takeErrors(), Contains(HasSubstr("The agreement cannot open")));
+  tap("AlertTip/btnSure");
+  EXPECT_TRUE(engine().quitting());
   EXPECT_THAT(received(protocol::REQUEST_LOGIN_C2S), testing::IsEmpty());
 }
 

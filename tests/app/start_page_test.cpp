@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "account/user_info_model.h"
 #include "engine/device/device.h"
 #include "engine/storage/files.h"
 #include "engine/storage/settings_store.h"
@@ -153,6 +154,19 @@ TEST_F(StartUp, ALocalVersionChecksNeitherPackageNorResourcesAndKeepsOnlyPartial
   EXPECT_TRUE(traffic().Received("Bundle.txt").empty());
   EXPECT_FALSE(std::filesystem::exists(packages / "old.apk"));
   EXPECT_TRUE(std::filesystem::exists(packages / "new.apk.temp"));
+}
+
+TEST_F(StartUp, AGuestWhoseIdAndThenTokenAreDamagedKeepsTheAccount) {
+  signIn();
+  const std::string userId = UserInfoModel::Instance().UserId();
+  for (const char* damaged : {"device-id", "protected/token.sealed"}) {
+    WriteFile(dataFolder() / damaged, "\xFFgarbled");
+    restart();
+    waitForHub();
+    EXPECT_EQ(UserInfoModel::Instance().UserId(), userId) << damaged;
+  }
+  EXPECT_EQ(received(protocol::REQUEST_LOGIN_C2S).back().requestlogin().logintype(),
+            protocol::LOGIN_BY_GUEST);
 }
 
 }  // namespace

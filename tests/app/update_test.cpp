@@ -10,12 +10,15 @@
 #include "net/net_work_config_utils.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/host_classes.h"
+#include "support/temporary_folder.h"
 #include "support/updates.h"
+#include "text/start.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::ReadFile, engine::WriteFile;
+using testing::Contains, testing::HasSubstr;
 
 constexpr const char* kNewMap = R"({"Row": 1, "Col": 2, "Data": []})";
 
@@ -67,6 +70,65 @@ TEST_F(Update, ChangedBundlesAreFetchedCheckedAndUsed) {
   EXPECT_EQ(traffic().Received("/1002").size(), 2);
 }
 
+TEST_F(Update, ADamagedInstalledBundleIsFetchedAgain) {
+  signIn();
+  const TemporaryFolder installed;
+  fs::copy(engine().assetsFolder(), installed.path(), fs::copy_options::recursive);
+  const fs::path bundles = installed.path() / "AssetBundle/Android";
+  struct Damage {
+    const char* bundle;
+    bool isFoundInMidGame;  ///< Then the game ends, and the next start fetches it.
+  };
+  for (const auto& [bundle, isFoundInMidGame] : {Damage{"uiresources/node/mainnode", true},
+                                                 {"uiresources/page/startpage", false},
+                                                 {"font/sourcehansanscn_regular", false},
+                                                 {"commonresources/config/languageconfig", false},
+                                                 {"commonresources/config/countrylevelconfig", true}}) {
+    const fs::path file = bundles / bundle;
+    const std::string sound = *ReadFile(file);
+    fs::resize_file(file, sound.size() / 2);
+    assetsFolder = installed.path();
+    restart();
+    if (isFoundInMidGame) {
+      WaitForTip(Translate(text::kResourcesDamaged));
+      screenshot("damaged-" + fs::path(bundle).filename().string());
+      tap("AlertTip/btnSure");
+      EXPECT_TRUE(engine().quitting()) << bundle;
+      restart();
+    }
+    waitForHub();
+    EXPECT_THAT(takeErrors(), Contains(HasSubstr(file.string()))) << bundle;
+    EXPECT_EQ(ReadFile(GlobalVariableUtils::AssetBundleFolderPath() / bundle), sound) << bundle;
+    WriteFile(file, sound);
+  }
+  restart();
+  waitForHub();
+  EXPECT_THAT(BundleManager::DamagedBundles(), testing::IsEmpty());
+
+  // Without the start page and without the content server, the player is told, and the next start mends it.
+  const std::string startPage = *ReadFile(bundles / "uiresources/page/startpage");
+  fs::resize_file(bundles / "uiresources/page/startpage", 1000);
+  traffic().FailNext(404, "Desktop/Bundle.txt");
+  traffic().FailNext(404, "Common/Bundle.txt");
+  restart();
+  WaitForTip(Translate(text::kResourcesDamaged));
+  tap("AlertTip/btnSure");
+  EXPECT_TRUE(engine().quitting());
+  restart();
+  waitForHub();
+  EXPECT_THAT(takeErrors(), Contains(HasSubstr("startpage: it is not a readable bundle")));
+  WriteFile(bundles / "uiresources/page/startpage", startPage);
+
+  // Where nothing may be fetched, the player is told at every start.
+  fs::resize_file(bundles / "uiresources/node/mainnode", 1000);
+  settings.isLocalVersion = true;
+  for (int start = 1; start <= 2; ++start) {
+    restart();
+    WaitForTip(Translate(text::kResourcesDamaged));
+  }
+  EXPECT_THAT(takeErrors(), Contains(HasSubstr("mainnode: it is not a readable bundle")));
+}
+
 TEST_F(Update, AFolderThatCannotBeWrittenIsTriedAgain) {
   signIn();
   OfferNewContent();
@@ -75,6 +137,28 @@ TEST_F(Update, AFolderThatCannotBeWrittenIsTriedAgain) {
   restart();
   WaitForTip(Translate(text::kRetryingDownloads));
   fs::remove(obstacle);
+  waitForHub();
+  EXPECT_EQ(MiscUtils::GetVersionName(), "1.0.7");
+}
+
+TEST_F(Update, ABundleThatNeverMatchesLeavesThePlayerTheChoice) {
+  signIn();
+  OfferNewContent();
+  const fs::path served = serverFolder() / "content/bundles/uiresources/node/testnode";
+  const std::string good = *ReadFile(served);
+  WriteFile(served, good + "!");
+  restart();
+  for (int asked = 1; asked <= 2; ++asked) {
+    WaitForTip(Translate(text::kDownloadsKeepFailing));
+    EXPECT_EQ(traffic().Received("/testnode").size(), asked * DownloadManager::kPassesBeforeAsking);
+    if (asked == 1) tap("ChooseTip/btnSure");
+  }
+  screenshot("update-keeps-failing");
+  tap("ChooseTip/btnCancel");
+  EXPECT_TRUE(engine().quitting());
+
+  WriteFile(served, good);
+  restart();
   waitForHub();
   EXPECT_EQ(MiscUtils::GetVersionName(), "1.0.7");
 }
@@ -162,11 +246,12 @@ TEST_F(Update, ABatchKeepsOnlyBytesThatBelongToItsFiles) {
     const std::string version = fmt::format("2.{}.0", i);
     OfferPackage(version, false);
     const std::string url = NetWorkConfigUtils::APKDownloadUrl() + version + "/pelmora_desktop.apk";
-    infos.push_back(
-        {url, dataFolder() / fmt::format("batch/{}.bin", i), 0, MiscUtils::GetMd5Hash(Package(version))});
+    // Files in pairs whose names differ only in their extension, fetched side by side.
+    const fs::path path = dataFolder() / fmt::format("batch/{}.{}", i / 2, i % 2 ? "dat" : "bin");
+    infos.push_back({url, path, 0, MiscUtils::GetMd5Hash(Package(version))});
     const auto& [bytes, source] = leftovers[i % std::size(leftovers)];
-    WriteFile(dataFolder() / fmt::format("batch/{}.temp", i), bytes);
-    WriteFile(dataFolder() / fmt::format("batch/{}.temp.source", i), source == "same" ? url : source);
+    WriteFile(fs::path(path).concat(".temp"), bytes);
+    WriteFile(fs::path(path).concat(".temp.source"), source == "same" ? url : source);
   }
   bool done = false;
   DownloadManager::Instance().DownloadFilesUseThread(infos, nullptr, Bind(this, [&] { done = true; }));

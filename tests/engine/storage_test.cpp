@@ -30,6 +30,22 @@ TEST_F(StorageTest, SettingsAndTheDeviceIdOutlastARun) {
   EXPECT_FALSE(SettingsStore::HasKey("gone"));
 }
 
+TEST_F(StorageTest, TheDeviceIdComesBackFromWhicheverCopyIsWhole) {
+  const std::string id = Device::UniqueId();
+  const fs::path plain = dataFolder() / "device-id", copy = dataFolder() / "protected/device-id.sealed";
+  for (const fs::path& damaged : {plain, copy, plain}) {
+    WriteFile(damaged, "0123456789abcdef");
+    restartEngine();
+    EXPECT_EQ(Device::UniqueId(), id) << damaged;
+    restartEngine();
+    EXPECT_EQ(ReadFile(plain), id) << damaged;
+  }
+  WriteFile(plain, "");
+  fs::remove(copy);
+  restartEngine();
+  EXPECT_NE(Device::UniqueId(), id);
+}
+
 TEST_F(StorageTest, AKillLeavesWhatTheLastWholeFrameSet) {
   SettingsStore::SetInt("gold", 1);
   step();
@@ -41,24 +57,33 @@ TEST_F(StorageTest, AKillLeavesWhatTheLastWholeFrameSet) {
 }
 
 TEST_F(StorageTest, ADamagedStoreIsSetAsideEachTime) {
-  for (const char* aside : {"settings.db.damaged-1", "settings.db.damaged-2"}) {
-    const std::string rubbish = std::string(5000, 'x') + aside;
-    WriteFile(dataFolder() / "settings.db", rubbish);
-    EXPECT_FALSE(SettingsStore::HasKey("gold"));
+  const fs::path file = dataFolder() / "settings.db";
+  const std::string rubbish = std::string(5000, 'x');
+  const std::function<void()> damages[] = {
+      [&] { WriteFile(file, rubbish); },
+      [&] { WriteFile(file, ""); },
+      [&] { fs::remove(file), fs::create_directories(file / "inside"); },
+  };
+  for (int number = 1; const std::function<void()>& damage : damages) {
+    const fs::path aside = dataFolder() / fmt::format("settings.db.damaged-{}", number++);
+    damage();
+    EXPECT_FALSE(SettingsStore::HasKey("gold")) << aside;
     SettingsStore::SetInt("gold", 7);
     restartEngine();
-    EXPECT_EQ(SettingsStore::GetInt("gold"), 7);
-    EXPECT_EQ(ReadFile(dataFolder() / aside), rubbish);
+    EXPECT_EQ(SettingsStore::GetInt("gold"), 7) << aside;
+    EXPECT_TRUE(fs::exists(aside)) << aside;
     restartEngine();
   }
+  EXPECT_EQ(ReadFile(dataFolder() / "settings.db.damaged-1"), rubbish);
+  EXPECT_TRUE(fs::is_directory(dataFolder() / "settings.db.damaged-3/inside"));
 }
 
 TEST_F(StorageTest, AFailedSaveIsReportedOnceAndTriedAgain) {
-  fs::create_directory(dataFolder() / "settings.db");
+  fs::create_directory(dataFolder() / "settings.db-wal");
   SettingsStore::SetInt("gold", 8);
   runFor(5);
   EXPECT_THAT(takeErrors(), testing::ElementsAre(testing::HasSubstr("read"), testing::HasSubstr("saved")));
-  fs::remove(dataFolder() / "settings.db");
+  fs::remove(dataFolder() / "settings.db-wal");
   restartEngine();
   EXPECT_EQ(SettingsStore::GetInt("gold"), 8);
 }

@@ -158,11 +158,25 @@ TEST_F(ToolkitTest, LinesBreakWhereReadersExpect) {
     }
     return result;
   };
-  EXPECT_THAT(lines("你好吗，朋友", 3), ElementsAre("你好", "吗，朋", "友"));
+  EXPECT_THAT(lines("你好吗，朋友", 3), ElementsAre("你好", "吗，", "朋友"));  // No line begins with "，".
+  // Nor does a paragraph end on a character alone, when one more fits beside it.
+  EXPECT_THAT(lines("种类比任何国家都多。\n比任何国家都多。", 8),
+              ElementsAre("种类比任何国家", "都多。", "比任何国家都多。"));
+  EXPECT_THAT(lines("国家都多", 1), ElementsAre("国", "家", "都", "多")) << "nothing fits beside it";
+  EXPECT_THAT(lines("你好吗", 2), ElementsAre("你好", "吗")) << "the line before has none to spare";
   EXPECT_THAT(lines("go 10\u00A0km", 3), ElementsAre("go ", "10\u00A0km"));
   EXPECT_THAT(lines("a\n\nb", 9), ElementsAre("a", "", "b"));
   EXPECT_THAT(lines("<color=#FF0000>a</color><color=red>", 99), ElementsAre("a<color=red>"));
   EXPECT_THAT(lines("<color=#FF0000>a", 99, false), ElementsAre("<color=#FF0000>a"));
+}
+
+TEST_F(ToolkitTest, ALetterThatTheLatinFontDrawsUnclearlyComesFromTheChineseOne) {
+  const std::vector<engine::FontPtr> fonts{assets.FindFont("NumFont"),
+                                           assets.FindFont("SourceHanSansCN_Regular")};
+  const engine::ShapedText shaped("QQ 10q", fonts, false);
+  std::string sources;
+  for (const auto& character : shaped.characters()) sources += std::to_string(character.font);
+  EXPECT_EQ(sources, "110000") << "Q alone is left to the second font";
 }
 
 TEST_F(ToolkitTest, TheOldToggleGoesOffBeforeTheNewOneComesOn) {

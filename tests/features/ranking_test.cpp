@@ -56,7 +56,7 @@ TEST_F(Ranking, AFriendIsAddedFromTheirCardAndRemovedAgain) {
 
   doubleTap(Row(1));
   screenshot("player_card");
-  EXPECT_EQ(textOf("resumeTip/nameText"), "Sample Omar");
+  EXPECT_EQ(textOf("resumeTip/nameText"), "阿澈");
   traffic().FailNext(protocol::ERROR_USER_NULL, REQUEST_ADD_FRIEND_C2S);
   tap("resumeTip/btnAdd");
   step(5);
@@ -71,7 +71,7 @@ TEST_F(Ranking, AFriendIsAddedFromTheirCardAndRemovedAgain) {
   waitUntilGone("resumeTip");
   EXPECT_THAT(received(REQUEST_DELETE_FRIEND_C2S), SizeIs(1));
   tap(Row(1));
-  EXPECT_EQ(textOf("resumeTip/nameText"), "Sample Omar");
+  EXPECT_EQ(textOf("resumeTip/nameText"), "阿澈");
   tap("resumeTip/btnAdd");
   waitUntilGone("resumeTip");
   EXPECT_EQ(tipText(), Translate(text::kFriendAdded));
@@ -115,11 +115,11 @@ TEST_F(Ranking, FriendsAreFoundByNameAndRemovedByALongPress) {
   runUntil([&] {
     return received(REQUEST_QUERY_FRIEND_C2S).back().requestqueryfriend().useridorname() != "nobody";
   });
-  type("serachInput", "Priya");
+  type("serachInput", "小满");
   waitUntilGone("addFriendTip/refreshMask");
   releaseStalled();
   runFor(0.2);
-  EXPECT_EQ(textOf("addFriendTip/list/nameText"), "Sample Priya");
+  EXPECT_EQ(textOf("addFriendTip/list/nameText"), "小满");
   tap("addFriendTip/list/btnAdd");
   waitFor("addFriendTip/overAdd");
   tap("addFriendTip/btnBack");
@@ -128,12 +128,12 @@ TEST_F(Ranking, FriendsAreFoundByNameAndRemovedByALongPress) {
   hold(Row(0));
   screenshot("remove_friend");
   tap("removeFriendTip/btnCancel");
-  EXPECT_EQ(textOf(Row(0) + "/nameText"), "Sample Omar");
+  EXPECT_EQ(textOf(Row(0) + "/nameText"), "阿澈");
   hold(Row(0));
   doubleTap("removeFriendTip/btnRemove");
   runFor(0.5);
   EXPECT_THAT(received(REQUEST_DELETE_FRIEND_C2S), SizeIs(1));
-  EXPECT_EQ(textOf(Row(0) + "/nameText"), "Sample Priya");
+  EXPECT_EQ(textOf(Row(0) + "/nameText"), "小满");
   // The confirmation stays until it is dismissed.
   tap("removeFriendTip/btnRemove");
   runFor(0.5);

@@ -167,6 +167,13 @@ TEST_F(FrameworkTest, TheCurtainReplacesThePageWithItsNodes) {
   EXPECT_TRUE(PageManager::Instance()->CurrentPage());
 }
 
+TEST_F(FrameworkTest, WithoutAPageNoNodeOpens) {
+  PageManager::Instance()->DestroyCurPage();
+  step();
+  EXPECT_FALSE(Open());
+  EXPECT_THAT(takeErrors(), testing::ElementsAre(testing::HasSubstr("there is no page to hold it")));
+}
+
 TEST_F(FrameworkTest, ABadgeShowsWhileAnyOfItsFlagsIsOn) {
   RedManager& red = RedManager::Instance();
   red.Init();

@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "engine/signature.h"
 #include "pack/digest.h"
 #include "pack/packer_fixture.h"
 
@@ -96,6 +97,29 @@ TEST_F(Packer, ReportsEveryMistakeAndKeepsTheOutput) {
                   Mistake("art/Icon/circle.svg:1", "in a circle"),
                   Mistake("art/Icon/sliced.svg:1", "data-slice"), Mistake("art/Icons:1", "no such bundle")));
   EXPECT_EQ(Manifest(), before);
+}
+
+TEST_F(Packer, SignsAHotFixWithTheKeyItIsGiven) {
+  const engine::SigningKeys keys = engine::MakeSigningKeys();
+  Write("fix.dll", "assembly");
+  Write("fix.pdb", "symbols");
+  Write("key.pem", keys.privateKey);
+  options.hotFix = options.content / "fix.dll";
+  options.hotFixSymbols = options.content / "fix.pdb";
+  options.signingKey = options.content / "key.pem";
+  ASSERT_THAT(PackWith({PackHotFix}).mistakes, IsEmpty());
+  const auto entries = EntriesOf("commonresources/hotfix");
+  ASSERT_THAT(entries, ElementsAre(Key("vurnhotfix.bytes"), Key("vurnhotfixpdb.bytes"),
+                                   Key("vurnhotfixpdbsig.bytes"), Key("vurnhotfixsig.bytes")));
+  EXPECT_TRUE(engine::Verify(keys.publicKey, "assembly", entries.at("vurnhotfixsig.bytes")));
+  EXPECT_TRUE(engine::Verify(keys.publicKey, "symbols", entries.at("vurnhotfixpdbsig.bytes")));
+  EXPECT_FALSE(engine::Verify(keys.publicKey, "symbols", entries.at("vurnhotfixsig.bytes")));
+
+  options.signingKey = "";
+  EXPECT_THAT(PackWith({PackHotFix}).mistakes, ElementsAre(Mistake("fix.dll:1", "must be signed")));
+  options.signingKey = options.hotFix;
+  EXPECT_THAT(PackWith({PackHotFix}).mistakes,
+              ElementsAre(Mistake("fix.dll:1", "not an Ed25519 private key")));
 }
 
 }  // namespace

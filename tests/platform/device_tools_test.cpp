@@ -113,6 +113,15 @@ TEST_F(DeviceTools, AnUploadedPictureIsAtItsAddressAndItsShareLandsAsAFile) {
   const auto shares = FilesIn(dataFolder() / "Shares");
   ASSERT_THAT(shares, SizeIs(1));
   EXPECT_EQ(engine::ReadFile(shares[0]), "title\ntext\n" + url + "\n");
+
+  // Each of WeChat's two places shows its own sign, as the share panel does.
+  const engine::HostClass wechat(host_class::WechatShareUtil());
+  for (const auto& [scene, sprite] : {std::pair(0, "kit_wechat"), {1, "share_moments"}}) {
+    wechat.CallStatic("ShareText", int32_t{scene}, std::string("text"));
+    if (scene == 1) screenshot("share_moments_dialog");
+    EXPECT_EQ(get<Image>("SimulatedDialog/badge/icon")->sprite()->name(), sprite);
+    tap("SimulatedDialog/btnCancel");
+  }
 }
 
 TEST_F(HostCalls, UploadsAreSignedAndOnlyThoseThatArriveAreReported) {

@@ -1,6 +1,7 @@
 // Signing in, binding, the profile and friends.
 #include <fstream>
 
+#include "server/game/database.h"
 #include "server/server_test.h"
 
 namespace server {
@@ -22,7 +23,7 @@ TEST_F(Accounts, AGuestIsFoundAgainByTokenOrDeviceAndNeitherIsStored) {
   server.reset();
   std::ifstream file(folder.path() / "data/server.db");
   const std::string stored(std::istreambuf_iterator<char>(file), {});
-  EXPECT_THAT(stored, testing::HasSubstr("Player100009"));
+  EXPECT_THAT(stored, testing::HasSubstr("旅行者100009"));
   EXPECT_THAT(stored,
               testing::Not(testing::AnyOf(testing::HasSubstr(saved), testing::HasSubstr("this-device"))));
 
@@ -31,6 +32,22 @@ TEST_F(Accounts, AGuestIsFoundAgainByTokenOrDeviceAndNeitherIsStored) {
               Reads("gold: 130 guest: true autoTagNumber: 3 minRocket: 3"));
   EXPECT_EQ(Login("machineCode: 'this-device'").otherinfo().gold(), 130);
   EXPECT_EQ(Login("machineCode: 'another'").otherinfo().gold(), 100);
+}
+
+TEST_F(Accounts, TheSeededPlayersOfAnOlderDataFolderTakeTheirNewNicknames) {
+  const std::filesystem::path file = folder.path() / "older.db";
+  {
+    Database older(file, true);
+    older.Change("UPDATE players SET nick = 'Sample Omar' WHERE id = 100002");
+    older.Change("UPDATE players SET nick = 'Omar' WHERE id = 100003");
+    older.Change("UPDATE players SET nick = 'Sample Ana', sample = 0 WHERE id = 100001");
+    older.Change("PRAGMA user_version = 1");
+  }
+  Database database(file, true);
+  EXPECT_EQ(database.Text("SELECT nick FROM players WHERE id = 100002"), "阿澈");
+  EXPECT_EQ(database.Text("SELECT nick FROM players WHERE id = 100003"), "Omar") << "not a name of version 1";
+  EXPECT_EQ(database.Text("SELECT nick FROM players WHERE id = 100001"), "Sample Ana") << "a player's own";
+  EXPECT_EQ(database.Number("PRAGMA user_version"), 2);
 }
 
 TEST_F(Accounts, AnUnknownTokenHasExpiredButReportsStillPass) {
@@ -132,18 +149,22 @@ TEST_F(Accounts, TheRankingFollowsStarsAndFriends) {
   EXPECT_EQ(world.currentuserranking().index(), 8);
   EXPECT_THAT(world.currentuserranking().record(), Reads("playTime: 120 starNumber: 6 mapNumber: 2"));
 
-  const auto found =
-      Ask(REQUEST_QUERY_FRIEND_C2S, "requestQueryFriend { userIdOrName: 'ravi' }").requestqueryfriend();
+  const auto search = [&](const std::string& text) {
+    return Ask(REQUEST_QUERY_FRIEND_C2S, "requestQueryFriend { userIdOrName: '" + text + "' }")
+        .requestqueryfriend();
+  };
+  const auto found = search("的风");
   ASSERT_EQ(found.rankinglist_size(), 1);
-  const std::string ravi = found.rankinglist(0).userinfo().userid();
-  EXPECT_EQ(add(ravi), kAccepted);
-  EXPECT_EQ(add(ravi), ERROR_ALREADY_FRIEND);
+  ASSERT_EQ(search("MANGO").rankinglist_size(), 1) << "a name is found whatever the case of its letters";
+  const std::string passerby = found.rankinglist(0).userinfo().userid();
+  EXPECT_EQ(add(passerby), kAccepted);
+  EXPECT_EQ(add(passerby), ERROR_ALREADY_FRIEND);
   EXPECT_EQ(add(world.currentuserranking().userinfo().userid()), ERROR_FRIEND_NO_MYSELF);
   EXPECT_EQ(add("1 OR 1"), ERROR_USER_NULL);
   EXPECT_EQ(ranking("RANKING_FRIEND").rankinglist_size(), 2);
   EXPECT_EQ(Ask(REQUEST_REFERRAL_FRIEND_LIST_C2S).requestreferralfriendlist().rankinglist_size(), 7);
 
-  const std::string remove = "requestDeleteFriend { userId: '" + ravi + "' }";
+  const std::string remove = "requestDeleteFriend { userId: '" + passerby + "' }";
   EXPECT_EQ(Try(REQUEST_DELETE_FRIEND_C2S, remove), kAccepted);
   EXPECT_EQ(Try(REQUEST_DELETE_FRIEND_C2S, remove), ERROR_NO_FRIEND);
 }

@@ -25,7 +25,8 @@ TestEngine::~TestEngine() {
 
 void TestEngine::restartEngine() {
   stopEngine();
-  engine_.emplace(engine::EngineOptions{.dataFolder = folder_.path(), .headless = true});
+  engine_.emplace(
+      engine::EngineOptions{.dataFolder = folder_.path(), .assetsFolder = assetsFolder, .headless = true});
   Random::Seed(1);
 }
 

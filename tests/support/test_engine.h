@@ -34,6 +34,9 @@ class TestEngine : public Tracked {
   /// The errors and exceptions logged so far. Those that a test takes do not fail it.
   std::vector<std::string> takeErrors();
 
+  /// The installed files, from the next restart on; empty for those of the build.
+  std::filesystem::path assetsFolder;
+
  protected:
   /// Called before each frame, to let work outside the engine catch up with the manual clock.
   virtual void beforeFrame();

@@ -2,15 +2,16 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/signature.h"
 #include "engine/storage/files.h"
 #include "support/temporary_folder.h"
 
 namespace {
 
-AppSettings Load(const std::string& text) {
+AppSettings Load(const std::string& text, AppSettings onto = {}) {
   const TemporaryFolder folder;
   engine::WriteFile(folder.path() / "mine.json", text);
-  return AppSettings::Load(folder.path() / "mine.json");
+  return AppSettings::Load(folder.path() / "mine.json", std::move(onto));
 }
 
 TEST(AppSettings, AFileChangesOnlyWhatItNames) {
@@ -21,6 +22,12 @@ TEST(AppSettings, AFileChangesOnlyWhatItNames) {
   EXPECT_EQ(settings.servers.status, "http://127.0.0.1:37111");
   EXPECT_EQ(settings.ads.baidu.newUser.banner, "7");
   EXPECT_EQ(settings.ads.baidu.newUser.splash, AppSettings().ads.baidu.newUser.splash);
+
+  const std::string key = engine::MakeSigningKeys().publicKey;
+  settings = Load(fmt::format(R"({{"serverUrl": 4, "hotFixPublicKey": "{}"}})", key), settings);
+  EXPECT_EQ(settings.serverUrl, 4);
+  EXPECT_EQ(settings.hotFixPublicKey, key);
+  EXPECT_EQ(settings.servers.gate, "https://a.example");
 
   settings.SetServer("http://127.0.0.1:9/");
   EXPECT_THAT((std::array{settings.servers.gate, settings.servers.content, settings.servers.testStatus,
@@ -36,7 +43,8 @@ TEST(AppSettings, ABadFileIsNamedWithItsFaultAndNoSecret) {
       {R"({"maps": {"acessKey": "hush"}})", "there is no setting maps.acessKey"},
       {R"({"isDebugLog": "hush"})", "isDebugLog must be true or false"},
       {R"({"serverUrl": 4294967297})", "serverUrl must be a whole number"},
-      {R"({"servers": {"gate": "hush"}})", "servers.gate must be an http:// or https:// address"}};
+      {R"({"servers": {"gate": "hush"}})", "servers.gate must be an http:// or https:// address"},
+      {R"({"hotFixPublicKey": "aGVsbG8="})", "hotFixPublicKey must be the Base64 of an Ed25519 public key"}};
   for (const auto& [text, fault] : cases) {
     EXPECT_THAT([&] { Load(text); }, testing::ThrowsMessage<SettingsError>(
                                          testing::EndsWith(std::string("/mine.json: ") + fault)));

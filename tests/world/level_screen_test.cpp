@@ -145,6 +145,25 @@ TEST_F(LevelScreen, AnAreaIsPaidForOnceWhateverHappensToItsRequest) {
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
 }
 
+TEST_F(LevelScreen, ThePagesBesideTheCentredOneStayOutOfSightInAnyWindow) {
+  signIn();
+  EnterCountry(*this);
+  drag("pager", {-300, 0});
+  runFor(1);
+  ASSERT_TRUE(isCentred("pages/第2区"));
+  for (const engine::PixelSize& pixels :
+       {engine::PixelSize(800, 1000), {540, 960}, {450, 1050}, {720, 960}, {600, 1300}, {1200, 700}}) {
+    Screen::Resize(pixels);
+    step(3);
+    if (pixels == engine::PixelSize(800, 1000)) screenshot("levels_800x1000", 0);
+    EXPECT_TRUE(isCentred("pages/第2区"));
+    const Rect previous = find("pages/第1区")->rect().worldBounds();
+    EXPECT_LE(previous.max.x, 0) << "at " << pixels.x << " x " << pixels.y;
+  }
+  Screen::Resize({540, 960});
+  step(3);
+}
+
 TEST_F(LevelScreen, TheAreaPricePopupNamesThePriceOfItsArea) {
   signIn();
   EnterCountry(*this);

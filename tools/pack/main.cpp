@@ -5,6 +5,8 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "engine/signature.h"
+#include "engine/storage/files.h"
 #include "pack/levels/map_check.h"
 #include "pack/packer.h"
 
@@ -29,6 +31,15 @@ int CheckMaps(const std::vector<std::string>& files) {
   return status;
 }
 
+int MakeKey(const std::filesystem::path& file) {
+  if (std::filesystem::exists(file)) throw std::runtime_error(file.string() + " exists already");
+  const engine::SigningKeys keys = engine::MakeSigningKeys();
+  engine::WriteFile(file, keys.privateKey, engine::FileAccess::OwnerOnly);
+  engine::WriteFile(std::filesystem::path(file).concat(".pub"), keys.publicKey + '\n');
+  fmt::print("{}\n", keys.publicKey);
+  return EXIT_SUCCESS;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) try {
@@ -46,11 +57,22 @@ int main(int argc, char** argv) try {
       ->envname("PELMORA_PACK_CACHE");
   app.add_option("--resource-version", options.version, "The version in Bundle.txt");
   app.add_option("--channel", options.channel, "The distribution channel");
+  app.add_option("--hot-fix", options.hotFix, "A hot-fix assembly to ship")->check(CLI::ExistingFile);
+  app.add_option("--hot-fix-symbols", options.hotFixSymbols, "Its symbols, for the \"Test\" channel")
+      ->check(CLI::ExistingFile);
+  app.add_option("--signing-key", options.signingKey, "The private key that signs the hot fix")
+      ->envname("PELMORA_SIGNING_KEY");
+  std::filesystem::path keyFile;
+  CLI::App* makeKey = app.add_subcommand(
+      "make-key",
+      "Makes a key pair for signing hot fixes: FILE, and FILE.pub for the game's hotFixPublicKey");
+  makeKey->add_option("FILE", keyFile, "Where the private key goes; it must not exist yet")->required();
   std::vector<std::string> mapFiles;
   CLI::App* checkMap = app.add_subcommand("check-map", "Says whether line logic alone finishes each map");
   checkMap->add_option("FILE", mapFiles, "A .level source, or a map as JSON")->required();
   CLI11_PARSE(app, argc, argv);
   if (checkMap->parsed()) return CheckMaps(mapFiles);
+  if (makeKey->parsed()) return MakeKey(keyFile);
 
   if (!std::filesystem::is_directory(options.content)) {
     throw std::runtime_error("there is no folder " + options.content.string());

@@ -19,6 +19,7 @@ constexpr Step kSteps[] = {
     PackTables,
     PackLanguageTable,
     PackFonts,
+    PackHotFix,
     PackTemplates,
 };
 

@@ -20,6 +20,8 @@ struct Options {
   std::filesystem::path cache;
   std::string version;
   std::string channel = "Desktop";
+  /// A hot-fix assembly to ship, with its symbols if they are given, signed with the private key.
+  std::filesystem::path hotFix, hotFixSymbols, signingKey;
 };
 
 /// What the steps of one run share.

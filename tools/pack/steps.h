@@ -26,6 +26,9 @@ void PackLanguageTable(Job& job);
 /// The font bundles, with every character of `Job::texts`.
 void PackFonts(Job& job);
 
+/// The hot fix that the options name, signed, into its bundle.
+void PackHotFix(Job& job);
+
 /// content/templates/ into template bundles. It checks every name in them, so it runs last.
 void PackTemplates(Job& job);
 

@@ -6,9 +6,12 @@
 class HotFixRuntimeUtils {
  public:
   static constexpr const char* kBundlePath = "CommonResources/HotFix";
+  /// Beside each asset that is loaded lies its signature, under the asset's name with this added.
+  static constexpr const char* kSignatureSuffix = "sig";
 
   /// Replaces the domain. Without an assembly the runtime is not even started; with one that cannot be
-  /// loaded, that is logged and the game goes on natively.
+  /// loaded, or a downloaded one that is not signed by the trusted key, that is logged and the game goes on
+  /// natively.
   static void LoadHotFixWithInit();
   /// A downloaded hot-fix bundle is loaded only while it has this digest, which the manifest gives.
   static void ExpectDigest(const std::string& md5);

@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/secure_random.h"
 #include "engine/storage/files.h"
+#include "engine/storage/sealed_files.h"
 
 namespace engine {
 namespace {
@@ -43,16 +44,34 @@ std::string FirstLine(const std::string& file) {
   return line;
 }
 
+bool IsId(const std::optional<std::string>& id) {
+  return id && id->size() == kIdDigits && id->find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+/// It is all that a guest signs in with, so a second copy lies sealed beside the protected secrets. Those
+/// in the desktop's keyring are found by the id, so it cannot be kept there.
 std::string LoadOrDrawId() {
   const std::filesystem::path file = Engine::Current().dataFolder() / "device-id";
-  std::string id = ReadFile(file).value_or("").substr(0, kIdDigits);
-  if (id.size() == kIdDigits && id.find_first_not_of("0123456789abcdef") == std::string::npos) return id;
+  const SealedFiles sealed(Engine::Current().dataFolder() / "protected");
+  const std::optional<std::string> plain = ReadFile(file), copy = sealed.Read("device-id");
 
-  id = NewGuid();
-  std::erase(id, '-');
+  std::string id;
+  if (IsId(copy)) {
+    id = *copy;
+  } else if (IsId(plain)) {
+    id = *plain;
+  } else {
+    id = NewGuid();
+    std::erase(id, '-');
+    if (plain || copy) LogWarning("the device id was damaged, and a new one replaces it");
+  }
   try {
-    WriteFile(file, id, FileAccess::OwnerOnly);  // It is all that a guest signs in with.
-  } catch (const std::system_error& error) {
+    if (plain != id) {
+      if (IsId(copy)) LogWarning(fmt::format("{} was damaged, and is restored from its copy", file.string()));
+      WriteFile(file, id, FileAccess::OwnerOnly);
+    }
+    if (copy != id) sealed.Write("device-id", id);
+  } catch (const std::exception& error) {
     LogWarning(fmt::format("the device id cannot be saved: {}", error.what()));
   }
   return id;

@@ -53,6 +53,15 @@ class Store : public Tracked {
 
  private:
   void Load() {
+    // SQLite would take an empty file for a new store, and cannot open a folder at all.
+    std::error_code failed;
+    const fs::file_status status = fs::status(path_, failed);
+    const bool isFolder = fs::exists(status) && !fs::is_regular_file(status);
+    if (isFolder || (fs::exists(status) && fs::file_size(path_, failed) == 0)) {
+      const fs::path aside = SetAside();
+      LogWarning(fmt::format("{} is damaged ({}); it is kept as {}", path_.string(),
+                             isFolder ? "it is not a file" : "it is empty", aside.string()));
+    }
     try {
       values_ = file_.emplace(path_).ReadAll();
     } catch (const SettingsFile::Error& error) {

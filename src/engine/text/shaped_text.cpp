@@ -1,5 +1,9 @@
 #include "engine/text/shaped_text.h"
 
+#include <algorithm>
+#include <cctype>
+#include <ranges>
+
 #include <linebreak.h>
 
 #include "engine/utf8.h"
@@ -8,8 +12,17 @@ namespace engine {
 namespace {
 
 constexpr char32_t kNoBreakSpace = 0xA0;
+constexpr float kRounding = 1e-3f;
 
 bool IsBlank(char32_t code) { return code == U' ' || code == U'\n'; }
+
+/// Latin, general, Chinese and full-width punctuation.
+bool IsPunctuation(char32_t code) {
+  const auto within = [code](char32_t first, char32_t last) { return code >= first && code <= last; };
+  return (code < 0x80 && std::ispunct(static_cast<int>(code))) || within(0x2000, 0x206F) ||
+         within(0x3000, 0x303F) || within(0xFF01, 0xFF0F) || within(0xFF1A, 0xFF20) ||
+         within(0xFF3B, 0xFF40) || within(0xFF5B, 0xFF65);
+}
 
 /// Takes a colour tag off the front of `text`, if there is a sound one, and applies it to `colors`.
 bool TakeTag(std::u32string_view& text, std::vector<Color>& colors) {
@@ -73,12 +86,13 @@ void ShapedText::Shape(std::span<const FontPtr> fonts) {
 }
 
 ShapedText::Lines ShapedText::Break(float maxWidth) const {
-  constexpr float kRounding = 1e-3f;
   Lines result;
+  bool continues = false;  // The line before wrapped into this one.
   for (size_t first = 0; first <= characters_.size();) {
     Line line{first, first, 0};
     std::optional<Line> atLastBreak;
     size_t next = characters_.size() + 1;
+    bool wraps = false;
     for (float pen = 0; line.end < characters_.size();) {
       const Character& character = characters_[line.end];
       pen += character.shape.advance;
@@ -90,6 +104,7 @@ ShapedText::Lines ShapedText::Break(float maxWidth) const {
         result.splitAWord |= !atLastBreak;
         line = atLastBreak.value_or(line);
         next = line.end;
+        wraps = true;
         break;
       }
       ++line.end;
@@ -97,10 +112,38 @@ ShapedText::Lines ShapedText::Break(float maxWidth) const {
       if (character.mayBreakAfter) atLastBreak = line;
     }
     result.lines.push_back(line);
-    result.width = std::max(result.width, line.width);
+    if (continues && !wraps)
+      KeepCompany(result.lines[result.lines.size() - 2], result.lines.back(), maxWidth);
+    continues = wraps;
     first = next;
   }
+  for (const Line& line : result.lines) result.width = std::max(result.width, line.width);
   return result;
+}
+
+float ShapedText::WidthOf(size_t first, size_t end) const {
+  float pen = 0, width = 0;
+  for (size_t i = first; i < end; ++i) {
+    pen += characters_[i].shape.advance;
+    if (!IsBlank(characters_[i].code)) width = pen;
+  }
+  return width;
+}
+
+void ShapedText::KeepCompany(Line& before, Line& last, float maxWidth) const {
+  const auto isLetter = [this](size_t i) {
+    return !IsBlank(characters_[i].code) && !IsPunctuation(characters_[i].code);
+  };
+  if (std::ranges::count_if(std::views::iota(last.first, last.end), isLetter) != 1) return;
+  // The latest place in the line before at which it may also end, and which leaves it two characters.
+  for (size_t end = before.end - 1; end > before.first + 1; --end) {
+    if (!characters_[end - 1].mayBreakAfter) continue;
+    const float width = WidthOf(end, last.end);
+    if (width > maxWidth + kRounding) return;
+    before = {before.first, end, WidthOf(before.first, end)};
+    last = {end, last.end, width};
+    return;
+  }
 }
 
 }  // namespace engine

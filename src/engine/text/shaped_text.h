@@ -35,12 +35,17 @@ class ShapedText {
   ShapedText(std::string_view text, std::span<const FontPtr> fonts, bool markup);
 
   const std::vector<Character>& characters() const { return characters_; }
-  /// There is always at least one line.
+  /// There is always at least one line. A paragraph does not end on a line that holds a single character and
+  /// at most punctuation, where the line before can give it company.
   Lines Break(float maxWidth) const;
 
  private:
   void ReadCharacters(std::u32string_view text, bool markup);
   void Shape(std::span<const FontPtr> fonts);
+  /// Without the spaces at its end.
+  float WidthOf(size_t first, size_t end) const;
+  /// Moves the end of `before` back to its previous chance to break, if `last` is lonely and then still fits.
+  void KeepCompany(Line& before, Line& last, float maxWidth) const;
 
   std::vector<Character> characters_;
 };

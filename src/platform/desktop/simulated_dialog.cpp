@@ -17,7 +17,7 @@ using Script = std::deque<SimulatedDialog::Outcome>;
 }  // namespace
 
 const SimulatedDialog::App SimulatedDialog::kWechat{text::kSimulatedWechat, "kit_wechat"};
-const SimulatedDialog::App SimulatedDialog::kMoments{text::kSimulatedMoments, "kit_wechat"};
+const SimulatedDialog::App SimulatedDialog::kMoments{text::kSimulatedMoments, "share_moments"};
 const SimulatedDialog::App SimulatedDialog::kQq{text::kSimulatedQq, "kit_qq"};
 const SimulatedDialog::App SimulatedDialog::kApple{text::kSimulatedApple, "kit_apple"};
 const SimulatedDialog::App SimulatedDialog::kAlipay{text::kSimulatedAlipay, "kit_wallet"};

@@ -1,5 +1,6 @@
 #include "app/guide_node.h"
 #include "engine/script/script_domain.h"
+#include "engine/signature.h"
 #include "framework/hot_fix_base.h"
 #include "framework/loading_page.h"
 #include "framework/node_manager.h"
@@ -7,21 +8,39 @@
 
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
 constexpr const char* kGiftNode = R"(
   <NodeAdapter name="GiftNode" at="fill" script="VurnHotFix.GiftNode"><Image name="btnGift" size="400"/></NodeAdapter>)";
 
+/// The key that the game trusts, and another.
+const engine::SigningKeys& Trusted() {
+  static const engine::SigningKeys keys = engine::MakeSigningKeys();
+  return keys;
+}
+const engine::SigningKeys& Stranger() {
+  static const engine::SigningKeys keys = engine::MakeSigningKeys();
+  return keys;
+}
+
 class HotFix : public GameTest {
  protected:
+  HotFix() { settings.hotFixPublicKey = Trusted().publicKey; }
+
   std::string Assembly(const std::string& version) {
     return *engine::ReadFile(engine().assetsFolder() / "../bin" / ("hot_fix_" + version + ".dll"));
   }
-  void Offer(const std::string& assembly) {
-    OfferBundles(*this, "1.0.1",
-                 {{"commonresources/hotfix", {{"vurnhotfix.bytes", assembly}}},
-                  {"uiresources/node/giftnode", {{"giftnode.xml", kGiftNode}}}});
+  void Offer(const std::string& assembly) { Offer({{"vurnhotfix.bytes", assembly}, Signature(assembly)}); }
+  void Offer(const BundleEntries& hotFix) {
+    OfferBundles(
+        *this, "1.0.1",
+        {{"commonresources/hotfix", hotFix}, {"uiresources/node/giftnode", {{"giftnode.xml", kGiftNode}}}});
+  }
+  static BundleEntries::value_type Signature(const std::string& assembly,
+                                             const engine::SigningKeys& keys = Trusted()) {
+    return {"vurnhotfixsig.bytes", engine::Sign(keys.privateKey, assembly)};
   }
   std::filesystem::path Downloaded() const {
     return GlobalVariableUtils::AssetBundleFolderPath() / "commonresources/hotfix";
@@ -80,6 +99,32 @@ TEST_F(HotFix, ABundleThatIsNotTheManifestsIsNeverLoaded) {
   waitForHub();
   LoadingPage::OpenLoadingPage();
   EXPECT_TRUE(isShown("first curtain"));
+}
+
+TEST_F(HotFix, OnlyWhatTheTrustedKeySignedIsRun) {
+  const std::string assembly = Assembly("FIRST");
+  std::string changed = assembly;
+  changed[changed.size() / 2] ^= 1;
+  const std::pair<const char*, BundleEntries> refused[] = {
+      {"not signed", {{"vurnhotfix.bytes", assembly}}},
+      {"not that of the trusted key", {{"vurnhotfix.bytes", assembly}, Signature(assembly, Stranger())}},
+      {"not that of the trusted key", {{"vurnhotfix.bytes", changed}, Signature(assembly)}},
+      {"not that of the trusted key", {{"vurnhotfix.bytes", assembly}, {"vurnhotfixsig.bytes", "short"}}},
+  };
+  signIn();
+  for (const auto& [fault, hotFix] : refused) {
+    Offer(hotFix);
+    restart();
+    waitForHub();
+    EXPECT_FALSE(HotFixDomain()) << fault;
+    EXPECT_THAT(takeErrors(), Contains(HasSubstr(fault))) << fault;
+  }
+  settings.hotFixPublicKey = "";
+  Offer(assembly);
+  restart();
+  waitForHub();
+  EXPECT_FALSE(HotFixDomain());
+  EXPECT_THAT(takeErrors(), Contains(HasSubstr("no key to check it with is set")));
 }
 
 TEST_F(HotFix, WhatIsNoAssemblyIsLoggedAndTheGameGoesOn) {

@@ -1,11 +1,62 @@
+#include <map>
+
+#include "account/global_data.h"
 #include "engine/scene/scene.h"
+#include "framework/bundle_manager.h"
+#include "framework/multilingual_manager.h"
 #include "puzzle/play/board_sizes.h"
 #include "puzzle/play/play_test.h"
+#include "puzzle/rules/level_map.h"
 #include "world/level_manager.h"
 
 namespace {
 
 using Board = PlayTest;
+using puzzle::CheckerTipArrow;
+
+/// For each size of board that the levels use, the maps with the deepest row clue and the deepest column
+/// clue, as `screen` lays them out, each as a level of its own.
+std::map<int, std::map<std::string, LevelDataPtr>> MapsWithTheLongestClues(const GameNode& screen) {
+  struct Deepest {
+    float depth = 0;
+    std::string mapId;
+    LevelDataPtr level;
+  };
+  std::map<std::pair<int, CheckerTipArrow>, Deepest> deepest;
+  LevelDataPtr level;
+  const auto consider = [&](int size, const std::string& mapId, CheckerTipArrow arrow, puzzle::Line filled) {
+    const puzzle::CheckerTipData clue{.tipArrow = arrow, .answerList = puzzle::RunsOf(filled)};
+    const float depth =
+        (arrow == CheckerTipArrow::LEFT ? screen.leftTipItem : screen.upTipItem)->DepthFor(clue);
+    Deepest& record = deepest[{size, arrow}];
+    if (depth > record.depth) record = {depth, mapId, level};
+  };
+  for (const auto& [country, levels] : GlobalData::Instance().levelDatas) {
+    for (const auto& [id, each] : levels) {
+      level = each;
+      for (const std::string& mapId : level->mapIds) {
+        const puzzle::LevelMap map =
+            puzzle::ParseMap(BundleManager::Instance().GetCommonChildJson(mapId, "Level").value_or(""));
+        const int size = map.col;
+        for (const puzzle::Line row : map.rows) consider(size, mapId, CheckerTipArrow::LEFT, row);
+        for (int column = 0; column < map.col; ++column) {
+          puzzle::Line filled = 0;
+          for (int row = 0; row < std::ssize(map.rows); ++row) {
+            if (map.rows[row] & puzzle::CellAt(column)) filled |= puzzle::CellAt(row);
+          }
+          consider(size, mapId, CheckerTipArrow::UP, filled);
+        }
+      }
+    }
+  }
+  std::map<int, std::map<std::string, LevelDataPtr>> maps;
+  for (const auto& [key, record] : deepest) {
+    const auto alone = std::make_shared<LevelData>(*record.level);
+    alone->mapIds = {record.mapId};
+    maps[key.first].emplace(record.mapId, alone);
+  }
+  return maps;
+}
 
 TEST(BoardSizes, LeaveASpaceRoundEveryCell) {
   const BoardSizes sizes({5, 10}, Vec2(60), {60, 80}, Vec2(4));
@@ -96,6 +147,47 @@ TEST_F(Board, TheLargestBoardsFitInEveryCountry) {
     const Rect board = screen->checkerBoard->rect().worldBounds();
     EXPECT_NEAR(board.width(), 990, 0.1);
     EXPECT_NEAR(board.height(), 990, 0.1);
+  }
+}
+
+TEST_F(Board, TheMarksOfTheLongestCluesLeaveTheirNumbersClear) {
+  play(kFirstPicture);
+  const std::map<int, std::map<std::string, LevelDataPtr>> maps = MapsWithTheLongestClues(*screen);
+  ASSERT_THAT(maps, testing::Contains(testing::Key(15)));
+  // The run's own language last, which the tests after this one keep.
+  const LanguageType ofTheRun = MultilingualManager::GetLanguageType();
+  const LanguageType other =
+      ofTheRun == LanguageType::English ? LanguageType::ChineseSimplified : LanguageType::English;
+  for (const LanguageType language : {other, ofTheRun}) {
+    MultilingualManager::SetLanguageType(language);
+    for (const auto& [size, mapIds] : maps) {
+      for (const auto& [mapId, level] : mapIds) {
+        LevelManager::Instance().EnterGame(level);
+        screen = WaitForBoard(*this);
+        for (const bool isBulb : {false, true}) {
+          for (const auto& [id, item] : screen->tipItems) {
+            item->RefreshTipState(!isBulb);
+            item->RefreshAutoTagState(isBulb);
+          }
+          const std::string name = fmt::format("clues_{}_{}_{}", mapId, isBulb ? "bulb" : "right",
+                                               language == LanguageType::English ? "en" : "zh");
+          screenshot(name, 0);
+          // The three shapes of the screenshots, and windows that players open on a desktop.
+          for (const auto& [suffix, pixels] : {std::pair("", engine::PixelSize(540, 960)),
+                                               {"-tall", {450, 1050}},
+                                               {"-wide", {720, 960}},
+                                               {"-800x1000", {800, 1000}},
+                                               {"-600x1300", {600, 1300}},
+                                               {"-1200x700", {1200, 700}}}) {
+            Screen::Resize(pixels);
+            step(3);
+            ExpectMarksClearOfTheNumbers(name + suffix);
+          }
+          Screen::Resize({540, 960});
+          step(3);
+        }
+      }
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "puzzle/play/play_test.h"
 #include "support/travel.h"
+#include "text/world.h"
 #include "world/level_manager.h"
 
 namespace {
@@ -30,6 +31,13 @@ TEST_F(SpecialLevel, EachMapGetsTheFullTimeAndTheLastIsSettled) {
   EXPECT_TRUE(LevelManager::IsPlayedToday(kFirstSpecial));
   tap("btn_getRewarded");
   WaitForLevels(*this);
+  tap("guideBtnTrans/btn_handbook");
+  tap("handbookTip/btnBack");
+  waitUntilGone("handbookTip");
+  EXPECT_EQ(textOf("1013/specialLevelIdText"), Translate(text::kSpecialLevelDone));
+  EXPECT_EQ(find("1013/specialIcon")->Get<Image>()->color(), Color::Black());
+  EXPECT_TRUE(isShown("1013/specialDone")) << "the black trophy stands on its medal";
+  screenshot("levels_special_passed");
 }
 
 TEST_F(SpecialLevel, RunningOutOfTimeIsFinalAndSettlesNothing) {

@@ -1,4 +1,5 @@
 #include "framework/node_manager.h"
+#include "puzzle/play/play_test.h"
 #include "puzzle/tutorial/game_teach.h"
 #include "support/player.h"
 #include "support/travel.h"
@@ -19,8 +20,11 @@ TEST_P(EveryTutorial, CanBeWalkedThroughAndLeadsToTheNextLevel) {
   const size_t settledBefore = received(REPORT_GAME_SETTLE_C2S).size();
   ASSERT_EQ(lesson->guideTexts.size(), lesson->tipItems.size());
 
-  WalkThroughTutorial(*this,
-                      [&](int step) { screenshot(fmt::format("teach_{}_{:02}", levelId, step), 0.3); });
+  WalkThroughTutorial(*this, [&](int step) {
+    const std::string name = fmt::format("teach_{}_{:02}", levelId, step);
+    screenshot(name, 0.3);
+    ExpectMarksClearOfTheNumbers(name);
+  });
   screenshot(fmt::format("teach_{}_end", levelId), 0.3);
   ASSERT_EQ(received(REPORT_GAME_SETTLE_C2S).size(), settledBefore + 1);
   const protocol::ReportGameSettle_C2S settled = received(REPORT_GAME_SETTLE_C2S).back().reportgamesettle();

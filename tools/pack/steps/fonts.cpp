@@ -101,14 +101,38 @@ void AddNoto(Job& job, std::string_view name, std::string_view weight, const std
   job.bundles.AddSingle(FontBundle(name), ".otf", Asset::Converted(inputs, convert), {file});
 }
 
-void AddWebFont(Job& job, std::string_view name, std::string_view family, std::string_view style) {
+/// The font without these characters, so that they come from the next font of a style.
+std::string Without(const std::string& font, std::u32string_view leftOut) {
+  const auto blob = Own<hb_blob_destroy>(
+      hb_blob_create(font.data(), font.size(), HB_MEMORY_MODE_READONLY, nullptr, nullptr));
+  const auto face = Own<hb_face_destroy>(hb_face_create(blob.get(), 0));
+  const auto input = Own<hb_subset_input_destroy>(hb_subset_input_create_or_fail());
+  if (!input) throw std::bad_alloc();
+  hb_set_t* kept = hb_subset_input_unicode_set(input.get());
+  hb_face_collect_unicodes(face.get(), kept);
+  for (const char32_t point : leftOut) hb_set_del(kept, point);
+  hb_set_invert(hb_subset_input_set(input.get(), HB_SUBSET_SETS_LAYOUT_FEATURE_TAG));
+
+  const auto subset = Own<hb_face_destroy>(hb_subset_or_fail(face.get(), input.get()));
+  if (!subset) throw std::runtime_error("cannot leave characters out of a font");
+  const auto result = Own<hb_blob_destroy>(hb_face_reference_blob(subset.get()));
+  unsigned size = 0;
+  const char* bytes = hb_blob_get_data(result.get(), &size);
+  return {bytes, size};
+}
+
+void AddWebFont(Job& job, std::string_view name, std::string_view family, std::string_view style,
+                std::u32string_view leftOut = U"") {
   const fs::path package = fs::absolute(job.options.packages) / "@fontsource" / family;
   const fs::path file = package / "files" / fmt::format("{}-{}-normal.woff2", family, style);
-  const auto convert = [file](const fs::path& scratch) {
+  const auto convert = [file, leftOut](const fs::path& scratch) {
     RunTool(scratch, {PELMORA_PYTHON, "-m", "fontTools.ttLib.woff2", "decompress", "-o", "font.ttf", file});
-    return ReadFile(scratch / "font.ttf");
+    const std::string font = ReadFile(scratch / "font.ttf");
+    return leftOut.empty() ? font : Without(font, leftOut);
   };
-  job.bundles.AddSingle(FontBundle(name), ".ttf", Asset::Converted("woff2 1" + ReadFile(file), convert),
+  std::string inputs = "woff2 2";
+  for (const char32_t point : leftOut) inputs += fmt::format(" {}", static_cast<uint32_t>(point));
+  job.bundles.AddSingle(FontBundle(name), ".ttf", Asset::Converted(inputs + " " + ReadFile(file), convert),
                         {file});
 }
 
@@ -120,9 +144,12 @@ void PackFonts(Job& job) {
   AddNoto(job, "SourceHanSansCN_Medium", "Regular", rare);  // fonts-noto-cjk has just the two weights
   AddNoto(job, "SourceHanSansCN_Bold", "Bold", rare);
   AddWebFont(job, "jdzytj", "zcool-kuaile", "chinese-simplified-400");
-  AddWebFont(job, "Akrobat-Black", "fredoka", "latin-500");
-  AddWebFont(job, "NumFont", "fredoka", "latin-600");
-  AddWebFont(job, "ariblk", "fredoka", "latin-700");
+  // Fredoka's capital Q is an O whose tail turns inwards, and "QQ" reads as two alphas. Q comes from the
+  // Chinese fonts, whose Latin letters are plainer.
+  constexpr std::u32string_view kUnclearLetters = U"Q";
+  AddWebFont(job, "Akrobat-Black", "fredoka", "latin-500", kUnclearLetters);
+  AddWebFont(job, "NumFont", "fredoka", "latin-600", kUnclearLetters);
+  AddWebFont(job, "ariblk", "fredoka", "latin-700", kUnclearLetters);
 }
 
 }  // namespace pack
