@@ -64,6 +64,7 @@ http::Response FrontDesk::Answer(const http::Request& request) {
   http::Response response =
       message ? GateResponse(Reply(*message, fault, nullptr).value_or(pb::SuccessResult(message->protoid())))
               : Route(request);
+  if (fault.kind == Kind::Hold) traffic_.HoldReply();
   if (fault.kind == Kind::Answer) return {http::kOk, fault.body};
   response.cut = fault.kind == Kind::Cut;
   return response;
@@ -111,6 +112,7 @@ void FrontDesk::AnswerFrame(Connection& connection, const std::string& body) {
 
   const auto reply = Reply(*message, fault, &connection);
   std::string frame = reply ? pb::BuildPackage(*reply, true) : "";
+  if (fault.kind == Kind::Hold) traffic_.HoldReply();
   if (fault.kind == Kind::Answer) frame = FrameOf(fault.body);
   if (fault.kind == Kind::Cut) frame.resize(frame.size() / 2);
   if (fault.kind == Kind::Cut) return sockets_.SendAndClose(connection, frame);

@@ -80,11 +80,18 @@ Fault Traffic::Admit(const ReceivedRequest& request) {
     fault = std::move(due->second);
     faults_.erase(due);
   }
-  if (fault.kind == Fault::Kind::Stall) {
-    ++stalled_;
-    released_.wait(lock, [this, before = releases_] { return releases_ != before; });
-  }
+  if (fault.kind == Fault::Kind::Stall) WaitForRelease(lock);
   return closed_ ? Fault{Fault::Kind::Fail, http::kUnavailable} : fault;
+}
+
+void Traffic::HoldReply() {
+  std::unique_lock lock(mutex_);
+  WaitForRelease(lock);
+}
+
+void Traffic::WaitForRelease(std::unique_lock<std::mutex>& lock) {
+  ++stalled_;
+  released_.wait(lock, [this, before = releases_] { return releases_ != before; });
 }
 
 Traffic::Work::Work(Traffic& traffic) : traffic_(traffic) {

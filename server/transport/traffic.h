@@ -39,7 +39,7 @@ class Target {
 };
 
 struct Fault {
-  enum class Kind { None, Fail, Stall, Repeat, Cut, Answer };
+  enum class Kind { None, Fail, Stall, Hold, Repeat, Cut, Answer };
 
   /// Whether the request is refused with an HTTP status and not with an `ErrorCode`.
   bool FailsTransport() const;
@@ -59,6 +59,8 @@ class Traffic {
   void FailNext(int code, Target target = {}) { Order(target, {Fault::Kind::Fail, code}); }
   /// Holds the request back, untouched, until `Release`.
   void StallNext(Target target = {}) { Order(target, {Fault::Kind::Stall}); }
+  /// Serves the request at once, but holds its reply back until `Release`: a reply that others overtake.
+  void HoldReplyToNext(Target target = {}) { Order(target, {Fault::Kind::Hold}); }
   /// Serves the request once, and sends the reply a second time down every open socket.
   void RepeatNext(Target target = {}) { Order(target, {Fault::Kind::Repeat}); }
   /// Serves the request, but closes the connection halfway through the reply.
@@ -66,7 +68,7 @@ class Traffic {
   /// Serves the request, but answers with these bytes: as the HTTP body, or as the body of a frame.
   void AnswerNext(std::string body, Target target = {}) { Order(target, {Fault::Kind::Answer, 0, body}); }
   void GarbleNext(Target target = {}) { AnswerNext("\xFF\xFF<garbage>", target); }
-  /// Lets the requests go on that are stalled now.
+  /// Lets the requests go on that are stalled now, and the replies that are held.
   void Release();
   /// Forgets the faults that have not struck, and releases.
   void ClearFaults();
@@ -94,11 +96,15 @@ class Traffic {
 
   /// Logs a request, waits out its stall if it has one, and says how to spoil it. Needs a `Work`.
   Fault Admit(const ReceivedRequest& request);
+  /// For a request that was admitted with a `Hold`: waits until `Release`. Needs a `Work`.
+  void HoldReply();
   /// Refuses the stalled requests, and all that come later.
   void Close();
 
  private:
   void Order(const Target& target, Fault fault);
+  /// Counted as stalled meanwhile.
+  void WaitForRelease(std::unique_lock<std::mutex>& lock);
 
   const bool keepLog_;
   mutable std::mutex mutex_;

@@ -64,12 +64,19 @@ void UserInfoModel::RefreshUserSimpleData(protocol::SimpleUserInfo info) {
 
 void UserInfoModel::RefreshUserOtherInfoData(const protocol::UserOtherInfo& info) {
   ++holdingsHeard_;
+  ++holdingsChanges_;
   userOtherInfo_.RefreshUserOtherInfoData(info);
   RefreshVIP(info.vip());
   RefreshVIPLevel(info.viplevel());
   RefreshGoldNum(info.gold());
   RefreshAutoTagNum(info.autotagnumber());
   RefreshRocketNum(info.minrocket());
+}
+
+bool UserInfoModel::HearProfile(const protocol::UserOtherInfo& info) {
+  if (changesWhenAsked_ && *changesWhenAsked_ != holdingsChanges_) return false;
+  RefreshUserOtherInfoData(info);
+  return true;
 }
 
 void UserInfoModel::RefreshVIP(bool isVip) {
@@ -100,16 +107,21 @@ void UserInfoModel::RefreshRocketNum(int num) {
 
 void UserInfoModel::AddGoldNum(int64_t gold, bool isRefresh) {
   if (changesInDoubt_) return;
+  ++holdingsChanges_;
   SetGoldNum(GoldNum() + gold);
   if (isRefresh) usergoldChange(GoldNum());
 }
 
 void UserInfoModel::AddAutoTagNum(int num) {
-  if (!changesInDoubt_) RefreshAutoTagNum(AutoTagNum() + num);
+  if (changesInDoubt_) return;
+  ++holdingsChanges_;
+  RefreshAutoTagNum(AutoTagNum() + num);
 }
 
 void UserInfoModel::AddRocketNum(int num) {
-  if (!changesInDoubt_) RefreshRocketNum(RocketNum() + num);
+  if (changesInDoubt_) return;
+  ++holdingsChanges_;
+  RefreshRocketNum(RocketNum() + num);
 }
 
 void UserInfoModel::ForgetPlayer() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/prelude.h"
@@ -60,6 +61,10 @@ class UserInfoModel {
   /// An empty avatar becomes the default one.
   void RefreshUserSimpleData(protocol::SimpleUserInfo info);
   void RefreshUserOtherInfoData(const protocol::UserOtherInfo& info);
+  /// Takes a profile's figures, unless the holdings have changed since it was asked for: it may have been
+  /// built before that change, and would undo it. Then nothing is taken, and it returns false for the
+  /// holdings to be read back.
+  bool HearProfile(const protocol::UserOtherInfo& info);
   /// Also switches adverts off for a member, and on for anyone else.
   void RefreshVIP(bool isVip);
   void RefreshVIPLevel(int vipLv);
@@ -76,6 +81,11 @@ class UserInfoModel {
   bool changesInDoubt() const { return changesInDoubt_; }
   /// How often a login or a profile has set the holdings.
   int holdingsHeard() const { return holdingsHeard_; }
+  /// How often anything has set the holdings, added to them or taken from them.
+  int holdingsChanges() const { return holdingsChanges_; }
+  /// For the message being heard: the `holdingsChanges` when its request went. None for one that nobody
+  /// asked for.
+  void SetChangesWhenAsked(std::optional<int> changes) { changesWhenAsked_ = changes; }
   /// Back to a guest who has nothing, not even a token. The subscribers stay, and hear of it.
   void ForgetPlayer();
 
@@ -144,5 +154,7 @@ class UserInfoModel {
   ::UserOtherInfoModel userOtherInfo_;
   protocol::UserRanking userRanking_;
   int holdingsHeard_ = 0;
+  int holdingsChanges_ = 0;
+  std::optional<int> changesWhenAsked_;
   bool changesInDoubt_ = false;
 };

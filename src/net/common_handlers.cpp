@@ -156,8 +156,9 @@ void MessageProcessor::RequestBindThirdAccountS2C(const Msg_S2C& msg) {
 }
 
 void MessageProcessor::RequestUserInfoS2C(const Msg_S2C& msg) {
-  UserInfoModel::Instance().RefreshUserSimpleData(msg.requestuserinfo().simpleinfo());
-  UserInfoModel::Instance().RefreshUserOtherInfoData(msg.requestuserinfo().otherinfo());
+  UserInfoModel& user = UserInfoModel::Instance();
+  user.RefreshUserSimpleData(msg.requestuserinfo().simpleinfo());
+  if (!user.HearProfile(msg.requestuserinfo().otherinfo())) SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
   news().userInfo(msg);
 }
 

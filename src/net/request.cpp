@@ -80,6 +80,7 @@ void Request::Post() {
   envelope_.set_token(Token());
   if (envelope_.token().empty()) LogUtils::Log("token为空");
   envelope_.set_version(MiscUtils::GetVersionName());
+  holdingsChangesWhenSent_ = UserInfoModel::Instance().holdingsChanges();
 
   const std::string bytes = NetWorkConfigUtils::BuildPackage(envelope_, false);
   if (bytes.empty()) {
@@ -118,7 +119,10 @@ void Request::Complete(const engine::WebResponse& response) const {
 void Request::Deliver(const Msg_S2C& reply) const {
   const bool isClaimed = reply.protoid() == protocol::ReplyIdOf(envelope_.protoid()) && !onReply_.empty();
   if (!isClaimed || MessageProcessor::HasStandingHandler(reply.protoid())) {
+    // A profile is as old as its request, and may be older than a change that came in meanwhile.
+    UserInfoModel::Instance().SetChangesWhenAsked(holdingsChangesWhenSent_);
     MessageProcessor::AnalysisMessage(reply);
+    UserInfoModel::Instance().SetChangesWhenAsked(std::nullopt);
   }
 
   if (reply.protoid() == protocol::COMMON_RESULT_S2C && !reply.commonresult().success()) {

@@ -73,4 +73,6 @@ class Request {
   std::vector<Callback<int>> onFailure_;
   Ref<InFlight> guard_;
   std::optional<float> spinnerDelay_;
+  /// The user model's `holdingsChanges` when it went.
+  int holdingsChangesWhenSent_ = 0;
 };

@@ -38,7 +38,7 @@ const Flow kFlows[] = {
 // clang-format on
 
 BOOST_DEFINE_FIXED_ENUM_CLASS(Mishap, uint8_t, NeverServed, Cut, Garbled, Repeated, DoubleTapAndLate,
-                              OvertakenByAProfile)
+                              OvertakenByAProfile, OvertakesAnOlderProfile)
 
 /// The flows whose one request changes the holdings.
 std::vector<Flow> FlowsThatChangeHoldings() {
@@ -139,6 +139,22 @@ class Mishaps : public Shopper, public testing::WithParamInterface<std::tuple<Fl
     EXPECT_EQ(clientHoldings(), held);
   }
 
+  /// A profile is built before the request is served, and arrives after its reply. The gold shown is the
+  /// server's all the while.
+  void overtakeAnOlderProfile(Vec2 button) {
+    holdReplyToNext(protocol::REQUEST_USER_INFO_C2S);
+    MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
+    runUntil([this] { return traffic().StalledCount() > 0; });
+    tapAt(button);
+    runUntil([this] { return clientHoldings() == flow.after; });
+    std::vector<int64_t> shown;
+    UserInfoModel::Instance().usergoldChange += Bind(this, [&](int64_t gold) { shown.push_back(gold); });
+    releaseStalled();
+    settle();
+    UserInfoModel::Instance().usergoldChange.Remove(this);
+    EXPECT_THAT(shown, testing::Each(flow.after.gold));
+  }
+
   const Flow& flow = std::get<Flow>(GetParam());
 };
 
@@ -157,6 +173,8 @@ TEST_P(Mishaps, LeaveTheClientWithWhatTheServerHolds) {
     stallNext(flow.request);
     tapAt(button);
     overtakeTheReply();
+  } else if (mishap == Mishap::OvertakesAnOlderProfile) {
+    overtakeAnOlderProfile(approach());
   } else {
     const Vec2 button = approach();
     spoil([&] {
@@ -184,11 +202,12 @@ INSTANTIATE_TEST_SUITE_P(EveryFlow, Mishaps,
                          });
 INSTANTIATE_TEST_SUITE_P(FlowsThatChangeHoldings, Mishaps,
                          testing::Combine(testing::ValuesIn(FlowsThatChangeHoldings()),
-                                          testing::Values(Mishap::OvertakenByAProfile)),
+                                          testing::Values(Mishap::OvertakenByAProfile,
+                                                          Mishap::OvertakesAnOlderProfile)),
                          [](const auto& row) {
                            return fmt::format(
                                "{}_{}", std::get<Flow>(row.param).name,
-                               boost::describe::enum_to_string(Mishap::OvertakenByAProfile, ""));
+                               boost::describe::enum_to_string(std::get<Mishap>(row.param), ""));
                          });
 
 using Transactions = Shopper;

@@ -120,6 +120,12 @@ void Game::stallNext(server::Target target) {
   setWaitForWeb(false);
 }
 
+void Game::holdReplyToNext(server::Target target) {
+  beforeFrame();
+  traffic().HoldReplyToNext(std::move(target));
+  setWaitForWeb(false);
+}
+
 void Game::releaseStalled() {
   const bool isHeld = Await([this] {
     step();

@@ -48,7 +48,9 @@ class Game : public Driver {
 
   /// Holds the next such request back at the server while frames go on, until `releaseStalled`.
   void stallNext(server::Target target);
-  /// Waits for the request to be held, and lets it go on.
+  /// Has the server serve the next such request at once, but hold its reply back until `releaseStalled`.
+  void holdReplyToNext(server::Target target);
+  /// Waits for the request or its reply to be held, and lets it go on.
   void releaseStalled();
   /// Empties the server's log of requests and the host's record of calls, so that a long run measures the
   /// game and not what the rig keeps of it.
