@@ -96,11 +96,13 @@ void UserInfoModel::RefreshGoldNum(int64_t num) {
 }
 
 void UserInfoModel::RefreshAutoTagNum(int num) {
+  ++holdingsChanges_;
   SetAutoTagNum(num);
   userAutoTagChange(num);
 }
 
 void UserInfoModel::RefreshRocketNum(int num) {
+  ++holdingsChanges_;
   SetRocketNum(num);
   userRocketChange(num);
 }
@@ -114,13 +116,11 @@ void UserInfoModel::AddGoldNum(int64_t gold, bool isRefresh) {
 
 void UserInfoModel::AddAutoTagNum(int num) {
   if (changesInDoubt_) return;
-  ++holdingsChanges_;
   RefreshAutoTagNum(AutoTagNum() + num);
 }
 
 void UserInfoModel::AddRocketNum(int num) {
   if (changesInDoubt_) return;
-  ++holdingsChanges_;
   RefreshRocketNum(RocketNum() + num);
 }
 

@@ -69,6 +69,7 @@ class UserInfoModel {
   void RefreshVIP(bool isVip);
   void RefreshVIPLevel(int vipLv);
   void RefreshGoldNum(int64_t num);
+  /// The tools' counts, as the server gives them: in a profile, or in the answer to a tool's use.
   void RefreshAutoTagNum(int num);
   void RefreshRocketNum(int num);
   /// A negative amount spends. None of the three changes anything while the changes are in doubt.

@@ -1,5 +1,6 @@
 #include "account/user_info_model.h"
 #include "framework/node_manager.h"
+#include "net/message_processor.h"
 #include "puzzle/play/play_test.h"
 
 namespace {
@@ -191,6 +192,23 @@ TEST_F(Tools, AreBoughtWithExactlyEnoughGoldAndOtherwiseTheStoreOpens) {
   confirm();
   runUntil([this] { return textOf("rocket") == "1"; });
   EXPECT_EQ(announced, 0);
+}
+
+TEST_F(Tools, AProfileAskedForBeforeAToolWasUsedCannotGiveItBack) {
+  play(kFirstPicture);
+  holdReplyToNext(protocol::REQUEST_USER_INFO_C2S);
+  MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
+  runUntil([this] { return traffic().StalledCount() > 0; });
+  tap("autoTag");
+  confirm();
+  waitFor("tipImg");
+  std::vector<int> shown;
+  UserInfoModel::Instance().userAutoTagChange += Bind(this, [&](int count) { shown.push_back(count); });
+  releaseStalled();
+  runFor(0.5);
+  UserInfoModel::Instance().userAutoTagChange.Remove(this);
+  EXPECT_THAT(shown, testing::Each(2));
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
 }
 
 TEST_F(Tools, CountsComeRightWhenAnAnswerIsLost) {
