@@ -4,11 +4,16 @@
 #include <stdexcept>
 
 #include <SDL.h>
+#include <glm/common.hpp>
 
 namespace engine {
 namespace {
 
 constexpr const char* kNoDisplay = "there is no display to open a window on";
+/// A software GL driver rasterizes a frame in tiles on threads of its own, one a core unless told. The
+/// game's frames are small and mostly only partly drawn, and beyond this many threads their coordination
+/// costs more than they save. A hardware driver reads no such setting.
+constexpr const char* kRasterizerThreads = "2";
 constexpr SDL_Color kSurround{0x1E, 0x22, 0x35, 0xFF};
 
 SDL_BlendMode Blend(SDL_BlendFactor source, SDL_BlendFactor target) {
@@ -47,6 +52,7 @@ void Window::Deleter::operator()(SDL_Renderer* renderer) const { SDL_DestroyRend
 void Window::Deleter::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 
 Window::Window(bool offscreen) {
+  setenv("LP_NUM_THREADS", kRasterizerThreads, /*overwrite=*/0);
   // Left to itself, SDL would fall back to drawing where nobody can see it.
   if (!offscreen && !SDL_getenv("SDL_VIDEODRIVER")) {
     if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) throw std::runtime_error(kNoDisplay);
@@ -118,14 +124,46 @@ void Window::Apply(const std::vector<TextureChange>& changes) {
   }
 }
 
-void Window::Present(const DrawList& list, PixelSize size) {
-  Draw(list, nullptr, size, (pixelSize() - size) / 2);
-  SDL_RenderPresent(renderer_.get());
+void Window::Present(const DrawList& list, PixelSize size, const Rect& damage) {
+  SDL_Renderer* renderer = renderer_.get();
+  const Rect whole{{0, 0}, size};
+  Rect area = whole.Intersection({glm::floor(damage.min), glm::ceil(damage.max)});
+  if (!shown_ || shownSize_ != size) {
+    shown_ = MakeTarget(size);
+    shownSize_ = size;
+    SDL_SetTextureBlendMode(shown_.get(), SDL_BLENDMODE_NONE);
+    area = whole;
+  }
+  if (!area.empty()) Draw(list, shown_.get(), size, area);
+
+  // The window's own buffers are not kept from one frame to the next.
+  SDL_SetRenderTarget(renderer, nullptr);
+  SDL_RenderSetViewport(renderer, nullptr);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  const PixelSize window = pixelSize(), corner = (window - size) / 2;
+  if (window != size) {
+    SDL_SetRenderDrawColor(renderer, kSurround.r, kSurround.g, kSurround.b, kSurround.a);
+    SDL_RenderClear(renderer);
+  }
+  const SDL_Rect place{corner.x, corner.y, size.x, size.y};
+  SDL_RenderCopy(renderer, shown_.get(), nullptr, &place);
+  SDL_RenderPresent(renderer);
+}
+
+Picture Window::Shown() {
+  if (!shown_) Fail("nothing has been shown");
+  return Read(shown_.get(), shownSize_);
 }
 
 Picture Window::Capture(const DrawList& list, PixelSize size) {
   const Owned<SDL_Texture> target = MakeTarget(size);
-  Draw(list, target.get(), size, {0, 0});
+  Draw(list, target.get(), size, {{0, 0}, size});
+  return Read(target.get(), size);
+}
+
+Picture Window::Read(SDL_Texture* target, PixelSize size) {
+  SDL_SetRenderTarget(renderer_.get(), target);
+  SDL_RenderSetViewport(renderer_.get(), nullptr);
   Picture picture(size);
   const int failed = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
                                           picture.pixels().data(), size.x * 4);
@@ -147,27 +185,32 @@ SDL_Texture* Window::Layer(size_t depth, PixelSize size) {
   return layers_[depth - 1].get();
 }
 
-void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, PixelSize corner) {
+void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area) {
   SDL_Renderer* renderer = renderer_.get();
   size_t depth = 0;
+  const SDL_Rect within = ToSdl(area);
   const auto enter = [&](size_t newDepth) {
     depth = newDepth;
     SDL_SetRenderTarget(renderer, depth > 0 ? Layer(depth, size) : target);
-    const SDL_Rect viewport{depth > 0 ? 0 : corner.x, depth > 0 ? 0 : corner.y, size.x, size.y};
+    const SDL_Rect viewport{0, 0, size.x, size.y};
     SDL_RenderSetViewport(renderer, &viewport);
-    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, &within);
   };
   enter(0);
+  // A clear would not keep to the clip.
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, kSurround.r, kSurround.g, kSurround.b, kSurround.a);
-  SDL_RenderClear(renderer);
+  SDL_RenderFillRect(renderer, &within);
   // Between frames, SDL's fixed-pipeline renderer may switch texturing off while it still believes it on,
   // and every picture would then come out as a plain box. A draw without a texture sets its belief right.
   const std::array<SDL_Vertex, 3> nothing{};
   SDL_RenderGeometry(renderer, nullptr, nothing.data(), int(nothing.size()), nullptr, 0);
 
   for (const DrawList::Command& command : list.commands) {
-    const SDL_Rect clip = ToSdl(command.clip);
+    const SDL_Rect clip = ToSdl(command.clip.Intersection(area));
+    if (clip.w <= 0 || clip.h <= 0) continue;
     if (command.kind == DrawList::Command::Kind::Triangles) {
+      if (command.bounds.Grown(1).Intersection(area).empty()) continue;
       // SDL checks every vertex it is given, so it gets only those of this command.
       const std::span indices(&list.indices[command.firstIndex], command.indexCount);
       const auto [low, high] = std::ranges::minmax(indices);

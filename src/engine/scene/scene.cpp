@@ -24,10 +24,20 @@ Scene::~Scene() { current = nullptr; }
 
 void Scene::Update() {
   RunStarts();
-  NotifyRunning(&Component::Update);
+  NotifyRunning(&Component::Update, Component::kUpdate);
   routines_.ResumeDue();
-  NotifyRunning(&Component::StepMotion);
-  NotifyRunning(&Component::LateUpdate);
+  NotifyRunning(&Component::StepMotion, Component::kStepMotion);
+  NotifyRunning(&Component::LateUpdate, Component::kLateUpdate);
+}
+
+double Scene::NextWork() const {
+  if (!awaitingStart_.empty() || !doomedObjects_.empty()) return 0;
+  double next = routines_.NextWork();
+  for (const Component* component : components_) {
+    if (next <= 0) break;
+    if (component->heardEnable_ && component->started_) next = std::min(next, component->NextWork());
+  }
+  return next;
 }
 
 void Scene::RunStarts() {
@@ -39,10 +49,11 @@ void Scene::RunStarts() {
   }
 }
 
-void Scene::NotifyRunning(void (Component::*notification)()) {
+void Scene::NotifyRunning(void (Component::*notification)(), uint8_t which) {
   for (size_t i = 0, count = components_.size(); i < count; ++i) {
     Component& component = *components_[i];
-    if (component.heardEnable_ && component.started_) component.Notify(notification);
+    if (component.heardEnable_ && component.started_ && !(component.lacks_ & which))
+      component.Notify(notification);
   }
 }
 

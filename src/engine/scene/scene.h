@@ -24,6 +24,10 @@ class Scene {
   void RequestRedraw() { redraw_ = true; }
   /// Whether anything visible changed since the last call.
   bool TakeRedraw() { return std::exchange(redraw_, false); }
+  bool redrawRequested() const { return redraw_; }
+
+  /// When the scene next has work that no input or posted action brings on (see `Component::NextWork`).
+  double NextWork() const;
 
   /// Starts, updates, routines, scroll views and late updates.
   void Update();
@@ -40,7 +44,7 @@ class Scene {
   friend class SceneObject;
 
   void Enlist(Component& component) { components_.push_back(&component); }
-  void NotifyRunning(void (Component::*notification)());
+  void NotifyRunning(void (Component::*notification)(), uint8_t which);
   void FreeTheDead();
 
   SceneObject root_{""};
