@@ -3,7 +3,9 @@
 #include <array>
 #include <stdexcept>
 
+#include <EGL/egl.h>
 #include <SDL.h>
+#include <dlfcn.h>
 #include <glm/common.hpp>
 
 namespace engine {
@@ -43,6 +45,29 @@ PixelSize FirstSize() {
   SDL_GetDisplayUsableBounds(0, &desktop);
   const int unit = std::clamp(desktop.h * 9 / 10 / 16, 30, 80);
   return {9 * unit, 16 * unit};
+}
+
+/// Asks the driver, when it is reached through EGL, to keep the back buffer's pixels across a swap, and says
+/// whether it does. A software driver does; then a frame need not be kept in a texture of its own and
+/// copied, which costs a software driver more than drawing what changed.
+bool KeepsBackBuffer() {
+  // Loaded by SDL when it uses EGL, and not otherwise.
+  void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_NOLOAD);
+  if (!egl) return false;
+  const auto display = reinterpret_cast<EGLDisplay (*)()>(dlsym(egl, "eglGetCurrentDisplay"));
+  const auto surface = reinterpret_cast<EGLSurface (*)(EGLint)>(dlsym(egl, "eglGetCurrentSurface"));
+  const auto set = reinterpret_cast<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint)>(
+      dlsym(egl, "eglSurfaceAttrib"));
+  const auto get = reinterpret_cast<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint*)>(
+      dlsym(egl, "eglQuerySurface"));
+  EGLint behaviour = EGL_BUFFER_DESTROYED;
+  if (display && surface && set && get && display() != EGL_NO_DISPLAY &&
+      surface(EGL_DRAW) != EGL_NO_SURFACE) {
+    set(display(), surface(EGL_DRAW), EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
+    get(display(), surface(EGL_DRAW), EGL_SWAP_BEHAVIOR, &behaviour);
+  }
+  dlclose(egl);
+  return behaviour == EGL_BUFFER_PRESERVED;
 }
 
 }  // namespace
@@ -88,6 +113,7 @@ Window::Window(bool offscreen) {
   if (!offscreen) SDL_SetWindowMinimumSize(window_.get(), 270, 480);
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, offscreen ? 0 : SDL_RENDERER_PRESENTVSYNC));
   if (!renderer_) Fail("cannot draw in the window");
+  keepsBackBuffer_ = KeepsBackBuffer();
   SDL_StopTextInput();
 }
 
@@ -128,6 +154,20 @@ void Window::Present(const DrawList& list, PixelSize size, const Rect& damage) {
   SDL_Renderer* renderer = renderer_.get();
   const Rect whole{{0, 0}, size};
   Rect area = whole.Intersection({glm::floor(damage.min), glm::ceil(damage.max)});
+  const PixelSize window = pixelSize(), corner = (window - size) / 2;
+  if (keepsBackBuffer_) {
+    if (std::exchange(shownSize_, size) != size || std::exchange(shownWindow_, window) != window) {
+      area = whole;
+      SDL_SetRenderTarget(renderer, nullptr);
+      SDL_RenderSetViewport(renderer, nullptr);
+      SDL_RenderSetClipRect(renderer, nullptr);
+      SDL_SetRenderDrawColor(renderer, kSurround.r, kSurround.g, kSurround.b, kSurround.a);
+      SDL_RenderClear(renderer);
+    }
+    if (!area.empty()) Draw(list, nullptr, size, area, corner);
+    SDL_RenderPresent(renderer);
+    return;
+  }
   if (!shown_ || shownSize_ != size) {
     shown_ = MakeTarget(size);
     shownSize_ = size;
@@ -140,7 +180,6 @@ void Window::Present(const DrawList& list, PixelSize size, const Rect& damage) {
   SDL_SetRenderTarget(renderer, nullptr);
   SDL_RenderSetViewport(renderer, nullptr);
   SDL_RenderSetClipRect(renderer, nullptr);
-  const PixelSize window = pixelSize(), corner = (window - size) / 2;
   if (window != size) {
     SDL_SetRenderDrawColor(renderer, kSurround.r, kSurround.g, kSurround.b, kSurround.a);
     SDL_RenderClear(renderer);
@@ -151,6 +190,18 @@ void Window::Present(const DrawList& list, PixelSize size, const Rect& damage) {
 }
 
 Picture Window::Shown() {
+  if (keepsBackBuffer_) {
+    // What the back buffer holds, in the middle of the window.
+    const PixelSize corner = (pixelSize() - shownSize_) / 2;
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    const SDL_Rect viewport{corner.x, corner.y, shownSize_.x, shownSize_.y};
+    SDL_RenderSetViewport(renderer_.get(), &viewport);
+    Picture picture(shownSize_);
+    if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, picture.pixels().data(),
+                             shownSize_.x * 4) != 0)
+      Fail("cannot read the screen");
+    return picture;
+  }
   if (!shown_) Fail("nothing has been shown");
   return Read(shown_.get(), shownSize_);
 }
@@ -185,14 +236,15 @@ SDL_Texture* Window::Layer(size_t depth, PixelSize size) {
   return layers_[depth - 1].get();
 }
 
-void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area) {
+void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
+                  PixelSize corner) {
   SDL_Renderer* renderer = renderer_.get();
   size_t depth = 0;
   const SDL_Rect within = ToSdl(area);
   const auto enter = [&](size_t newDepth) {
     depth = newDepth;
     SDL_SetRenderTarget(renderer, depth > 0 ? Layer(depth, size) : target);
-    const SDL_Rect viewport{0, 0, size.x, size.y};
+    const SDL_Rect viewport{depth > 0 ? 0 : corner.x, depth > 0 ? 0 : corner.y, size.x, size.y};
     SDL_RenderSetViewport(renderer, &viewport);
     SDL_RenderSetClipRect(renderer, &within);
   };

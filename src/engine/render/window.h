@@ -48,8 +48,9 @@ class Window {
   template <class T>
   using Owned = std::unique_ptr<T, Deleter>;
 
-  /// Draws within `area` only.
-  void Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area);
+  /// Draws within `area` only, with the frame's upper left at `corner` of the target.
+  void Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
+            PixelSize corner = PixelSize(0));
   Picture Read(SDL_Texture* target, PixelSize size);
   Owned<SDL_Texture> MakeTarget(PixelSize size);
   SDL_Texture* Layer(size_t depth, PixelSize size);
@@ -61,9 +62,11 @@ class Window {
   std::unordered_map<int, Owned<SDL_Texture>> textures_;
   std::vector<Owned<SDL_Texture>> layers_;
   PixelSize layerSize_{0};
-  /// What the window shows, kept from frame to frame.
+  /// What the window shows is kept from frame to frame: in its back buffer, if the driver keeps that
+  /// across a swap, or else in a texture that is copied to it.
+  bool keepsBackBuffer_ = false;
   Owned<SDL_Texture> shown_;
-  PixelSize shownSize_{0};
+  PixelSize shownSize_{0}, shownWindow_{0};
   std::optional<Rect> caret_;
 };
 
