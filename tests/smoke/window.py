@@ -14,6 +14,7 @@ import json
 import os
 import queue
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -30,8 +31,9 @@ PATIENCE = 90
 # Pixels of a 540 x 960 window.
 AGREE, GUIDE_ON, SET_OUT, FIRST_LEVEL, START = (378, 767), (270, 825), (270, 803), (97, 225), (270, 625)
 # The middle of the top row and of the bottom row of a 15 x 15 board.
-BOARD_TOP, BOARD_BOTTOM = (292, 405), (292, 800)
-PEER = ("sgt-pattern", "15x15")
+BOARD_TOP, BOARD_BOTTOM = (332, 366), (332, 703)
+# Debian puts its games outside the usual path.
+PEER = (shutil.which("sgt-pattern", path=os.environ.get("PATH", "") + ":/usr/games") or "sgt-pattern", "15x15")
 
 
 class Pixels:
