@@ -112,15 +112,18 @@ BENCHMARK(FrameWhileDragging)
 
 /// Frames of a board that nobody touches, at their pace: its clock and star bar move now and then.
 void StillBoard(benchmark::State& state) {
-  if (!CanRun(state, true)) return;
-  Stage stage(true);
+  const bool inWindow = state.range(0) != 0;
+  if (!CanRun(state, inWindow)) return;
+  Stage stage(inWindow);
   for (auto _ : state) {
     stage.running.Step();
-    std::this_thread::sleep_for(std::chrono::duration<double>(engine::Clock::kFrameSeconds));
+    if (inWindow) std::this_thread::sleep_for(std::chrono::duration<double>(engine::Clock::kFrameSeconds));
   }
 }
+BENCHMARK(StillBoard)->Name("StillBoard")->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(StillBoard)
     ->Name("Window/StillBoard")
+    ->Arg(1)
     ->MeasureProcessCPUTime()
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
