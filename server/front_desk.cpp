@@ -44,9 +44,8 @@ std::string FrameOf(std::string_view body) {
 
 }  // namespace
 
-void FrontDesk::ServeHttp(Connection& connection) {
-  const Traffic::Work work(traffic_);
-  http::Exchange(connection, [this](const http::Request& request) -> http::Response {
+http::Reply FrontDesk::ServeHttp(std::string_view request) {
+  return http::Exchange(request, [this](const http::Request& request) -> http::Response {
     try {
       return Answer(request);
     } catch (const std::exception& error) {
@@ -114,8 +113,8 @@ void FrontDesk::AnswerFrame(Connection& connection, const std::string& body) {
   std::string frame = reply ? pb::BuildPackage(*reply, true) : "";
   if (fault.kind == Kind::Answer) frame = FrameOf(fault.body);
   if (fault.kind == Kind::Cut) frame.resize(frame.size() / 2);
+  if (fault.kind == Kind::Cut) return sockets_.SendAndClose(connection, frame);
   sockets_.Send(connection, frame);
-  if (fault.kind == Kind::Cut) connection.Close();
 }
 
 std::optional<pb::Msg_S2C> FrontDesk::Reply(const pb::Msg_C2S& request, const Fault& fault,

@@ -15,7 +15,7 @@ class FrontDesk {
   FrontDesk(Game& game, const FileStore& files, Traffic& traffic, SocketHub& sockets)
       : game_(game), files_(files), traffic_(traffic), sockets_(sockets) {}
 
-  void ServeHttp(Connection& connection);
+  http::Reply ServeHttp(std::string_view request);
   void ServeSocket(Connection& connection);
 
  private:

@@ -32,7 +32,7 @@ struct LocalServer::Parts {
         game(options, files),
         traffic(!options.longLived),
         desk(game, files, traffic, sockets),
-        httpListener(options.port),
+        httpPort(options.port, traffic, options.http),
         socketListener(SocketListener(options.port)) {}
 
   FileStore files;
@@ -41,20 +41,20 @@ struct LocalServer::Parts {
   SocketHub sockets;
   FrontDesk desk;
   // Last, so that their threads have ended before anything that they use goes.
-  Listener httpListener;
+  HttpPort httpPort;
   Listener socketListener;
 };
 
 LocalServer::LocalServer(Options options) : parts_(std::make_unique<Parts>(options)) {
   parts_->game.SetSocketHost(fmt::format("{}:{}", kLoopback, SocketPort()));
-  parts_->httpListener.Start(std::bind_front(&FrontDesk::ServeHttp, &parts_->desk));
+  parts_->httpPort.Start(std::bind_front(&FrontDesk::ServeHttp, &parts_->desk));
   parts_->socketListener.Start(std::bind_front(&FrontDesk::ServeSocket, &parts_->desk));
 }
 
 LocalServer::~LocalServer() { parts_->traffic.Close(); }
 
 std::string LocalServer::Url() const { return fmt::format("http://{}:{}", kLoopback, Port()); }
-int LocalServer::Port() const { return parts_->httpListener.Port(); }
+int LocalServer::Port() const { return parts_->httpPort.Port(); }
 int LocalServer::SocketPort() const { return parts_->socketListener.Port(); }
 void LocalServer::CheckTables() { parts_->game.CheckTables(); }
 Traffic& LocalServer::traffic() { return parts_->traffic; }

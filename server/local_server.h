@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "server/transport/http_port.h"
 #include "server/transport/traffic.h"
 
 namespace protocol {
@@ -23,6 +24,8 @@ struct Options {
   int port = 0;                     ///< 0 for any free one.
   /// On for real use: every commit waits for the disk, and no log of requests is kept.
   bool longLived = false;
+  /// The bounds of the HTTP port. Tests make them small.
+  HttpLimits http;
   /// Hears phone codes and errors, from any thread. May be empty.
   std::function<void(const std::string& line)> console;
 };

@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <sys/resource.h>
 
 #include "server/local_server.h"
 
@@ -23,6 +24,15 @@ void Print(const std::string& line) {
   std::fflush(stdout);
 }
 
+/// The HTTP port keeps more connections open than the usual soft limit of descriptors allows.
+void RaiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
 void Run(const server::Options& options) {
   // Blocked before any thread starts, so that the signals reach only the wait below.
   sigset_t signals;
@@ -30,6 +40,7 @@ void Run(const server::Options& options) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, signal);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+  RaiseDescriptorLimit();
   server::LocalServer server(options);
   server.CheckTables();
   Print(fmt::format("pelmora-server is listening on {}, with its data in {}", server.Url(),

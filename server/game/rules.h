@@ -27,6 +27,9 @@ void DescribeAccount(Call& call, pb::UserOtherInfo& info);
 std::set<int> ReachedAchievements(Call& call);
 
 // payments.cpp
+/// VIP's price, and the gold that comes with it, whether it is bought or redeemed. The client learns both
+/// from us, so no table holds them.
+inline constexpr Good kVip{.price = 30, .amount = 1000};
 /// Answers a request to buy with money.
 void PlaceOrder(Call& call);
 /// Credits the order, unless that has been done before. False if there is no such order.

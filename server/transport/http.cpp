@@ -1,48 +1,46 @@
 #include "server/transport/http.h"
 
+#include <fmt/format.h>
 #include <httplib.h>
+
+#include "server/transport/listener.h"
 
 namespace server::http {
 namespace {
 
-constexpr size_t kMaxBodySize = 32 * 1024 * 1024;
-
-class ConnectionStream : public httplib::Stream {
+/// Reads from the bytes of a request that has arrived whole, and keeps what is written.
+class BufferStream : public httplib::Stream {
  public:
-  explicit ConnectionStream(Connection& connection) : connection_(connection) {}
+  explicit BufferStream(std::string_view request) : unread_(request) {}
 
-  /// From now on what is written is kept back, for `SendAllBut`.
-  void Hold() { held_.emplace(); }
-  void SendAllBut(size_t count) {
-    if (held_) connection_.Send(std::string_view(*held_).substr(0, held_->size() - count));
+  /// From now on what is written is kept back.
+  void Hold() { held_ = reply_.bytes.size(); }
+  Reply Take(size_t withheld) && {
+    if (held_) reply_.withheld = std::min(withheld, reply_.bytes.size() - *held_);
+    return std::move(reply_);
   }
 
   ssize_t read(char* bytes, size_t size) override {
-    if (position_ == received_.size()) {
-      received_ = connection_.Receive();
-      position_ = 0;
-    }
-    const size_t count = received_.copy(bytes, size, position_);
-    position_ += count;
+    const size_t count = unread_.copy(bytes, size);
+    unread_.remove_prefix(count);
     return static_cast<ssize_t>(count);
   }
 
   ssize_t write(const char* bytes, size_t size) override {
-    if (held_) held_->append(bytes, size);
-    return held_ || connection_.Send({bytes, size}) ? static_cast<ssize_t>(size) : -1;
+    reply_.bytes.append(bytes, size);
+    return static_cast<ssize_t>(size);
   }
 
   bool is_readable() const override { return true; }
   bool is_writable() const override { return true; }
   void get_remote_ip_and_port(std::string& ip, int&) const override { ip = kLoopback; }
   void get_local_ip_and_port(std::string& ip, int&) const override { ip = kLoopback; }
-  socket_t socket() const override { return connection_.Socket(); }
+  socket_t socket() const override { return INVALID_SOCKET; }
 
  private:
-  Connection& connection_;
-  std::string received_;
-  size_t position_ = 0;
-  std::optional<std::string> held_;
+  std::string_view unread_;
+  Reply reply_;
+  std::optional<size_t> held_;
 };
 
 struct Parser : httplib::Server {
@@ -53,6 +51,7 @@ struct Parser : httplib::Server {
 void Prepare(httplib::Request& request) {
   request.ranges.clear();  // Its Content-Range is wrong for a range past the end.
   request.headers.erase("Accept-Encoding");
+  request.headers.erase("Expect");  // The port has answered it before the body came.
   if (request.is_multipart_form_data()) return;
   request.headers.erase("Content-Type");  // It refuses a form above 8 KiB.
   // Without a length it would wait for the peer to close.
@@ -70,8 +69,8 @@ Request Convert(const httplib::Request& from) {
 
 }  // namespace
 
-void Exchange(Connection& connection, const std::function<Response(const Request&)>& handle) {
-  ConnectionStream stream(connection);
+Reply Exchange(std::string_view request, const std::function<Response(const Request&)>& handle) {
+  BufferStream stream(request);
   size_t withheld = 0;
   const httplib::Server::Handler route = [&](const httplib::Request& request, httplib::Response& out) {
     Response response = handle(Convert(request));
@@ -86,10 +85,24 @@ void Exchange(Connection& connection, const std::function<Response(const Request
   };
 
   Parser parser;
-  parser.Get(".*", route).Post(".*", route).Put(".*", route).set_payload_max_length(kMaxBodySize);
+  parser.Get(".*", route).Post(".*", route).Put(".*", route).set_payload_max_length(request.size());
   bool closed = false;
   parser.process_request(stream, /*close_connection=*/true, closed, Prepare);
-  stream.SendAllBut(withheld);
+  return std::move(stream).Take(withheld);
+}
+
+std::string Refusal(int status, std::string_view reason) {
+  const std::map<int, std::string_view> kPhrases{{kBadRequest, "Bad Request"},
+                                                 {kRequestTimeout, "Request Timeout"},
+                                                 {kLengthRequired, "Length Required"},
+                                                 {kTooLarge, "Payload Too Large"},
+                                                 {kHeadTooLarge, "Request Header Fields Too Large"},
+                                                 {kUnavailable, "Service Unavailable"}};
+  const auto phrase = kPhrases.find(status);
+  return fmt::format(
+      "HTTP/1.1 {} {}\r\nContent-Type: text/plain\r\nContent-Length: {}\r\n"
+      "Connection: close\r\n\r\n{}",
+      status, phrase == kPhrases.end() ? "Refused" : phrase->second, reason.size(), reason);
 }
 
 }  // namespace server::http

@@ -1,11 +1,10 @@
-// One HTTP exchange over a connection of ours. The library parses and formats; it owns no socket or thread.
+// One HTTP exchange, from the request's bytes to the reply's. The library parses and formats; it owns no
+// socket or thread.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <string>
-
-#include "server/transport/listener.h"
 
 namespace server::http {
 
@@ -13,7 +12,11 @@ inline constexpr int kOk = 200;
 inline constexpr int kPartialContent = 206;
 inline constexpr int kBadRequest = 400;
 inline constexpr int kNotFound = 404;
+inline constexpr int kRequestTimeout = 408;
+inline constexpr int kLengthRequired = 411;
+inline constexpr int kTooLarge = 413;
 inline constexpr int kRangeNotSatisfiable = 416;
+inline constexpr int kHeadTooLarge = 431;
 inline constexpr int kInternalError = 500;
 inline constexpr int kUnavailable = 503;
 
@@ -33,6 +36,15 @@ struct Response {
   bool cut = false;  ///< Announces the whole body, but sends half.
 };
 
-void Exchange(Connection& connection, const std::function<Response(const Request&)>& handle);
+/// What goes back down the connection, which is then closed.
+struct Reply {
+  std::string bytes;
+  size_t withheld = 0;  ///< Of the last bytes, these are not sent.
+};
+
+/// `request` is the whole of it, head and body.
+Reply Exchange(std::string_view request, const std::function<Response(const Request&)>& handle);
+/// A refusal of the server's own, before the request has been read.
+std::string Refusal(int status, std::string_view reason);
 
 }  // namespace server::http

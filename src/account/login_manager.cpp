@@ -18,6 +18,7 @@
 #include "util/format.h"
 #include "util/log_utils.h"
 #include "util/runtime_tool.h"
+#include "util/ui_utils.h"
 
 using engine::LogInfo;
 using protocol::LoginType_Name;
@@ -131,12 +132,27 @@ void LoginManager::OnTokenExpired() {
   // Before the tables are loaded, the login at start-up is still to come.
   if (GlobalData::Instance().countryDatas.empty()) return;
 
-  const std::optional<double> previous = std::exchange(lastTokenExpiry_, Clock::RealTime());
-  if (previous && Clock::RealTime() - *previous < kQuietSecondsAfterExpiry) {
-    if (!IsAutoLogin()) curLoginMode_ = LoginMode::OFFLINE;
-    loginOrBind = LoginOrBind::Login;
-    return;
+  const double now = Clock::RealTime();
+  if (!lastTokenExpiry_ || now - *lastTokenExpiry_ >= kQuietSecondsAfterExpiry) {
+    lastTokenExpiry_ = now;
+    tips::Notice(text::kTokenExpired);
+    return GuestLogin();
   }
+  // A later expiry neither moves the end of the quiet time nor asks for a second retry. At start-up, the
+  // start page offers to try again.
+  loginOrBind = LoginOrBind::Login;
+  if (IsAutoLogin() || guestRetry_.running()) return;
+  curLoginMode_ = LoginMode::OFFLINE;
+  tips::Alert({text::kSignInOrWait});
+  guestRetry_ = UIUtils::DelayExecuteAction(*lastTokenExpiry_ + kQuietSecondsAfterExpiry - now,
+                                            Bind(this, &LoginManager::RetryAsGuest));
+}
+
+bool LoginManager::IsGuestRetryDue() const { return guestRetry_.running(); }
+
+void LoginManager::RetryAsGuest() {
+  if (!UserInfoModel::Instance().CurrentToken().empty()) return;  // The player has signed in meanwhile.
+  lastTokenExpiry_ = Clock::RealTime();
   tips::Notice(text::kTokenExpired);
   GuestLogin();
 }
@@ -218,6 +234,7 @@ void LoginManager::SignOut() {
   loginOrBind = LoginOrBind::Login;
   isExitLogin = true;
   curLoginMode_ = LoginMode::OFFLINE;
+  guestRetry_.Stop();
   token.clear();
   data.ClearLoginData();
   data.ClearRegistTime();

@@ -36,8 +36,11 @@ class LoginManager final : public Singleton<LoginManager> {
   /// Signs in by `loginType`, unless a player other than a guest is signed in. Success reloads the tables.
   void Login();
   void SignOut();
-  /// The server no longer knows the token: forgets it, and signs in as a guest.
+  /// The server no longer knows the token: forgets it, and signs in as a guest. When the last token expired
+  /// less than a minute before, the guest waits for the rest of that minute, unless the player signs in.
   void OnTokenExpired();
+  /// A guest's login waits for the quiet time after an expiry to end.
+  bool IsGuestRetryDue() const;
 
   /// These start a sign-in with another service. Its result is only recorded, and passed to the event.
   void WechatLogin();
@@ -76,10 +79,12 @@ class LoginManager final : public Singleton<LoginManager> {
 
   protocol::RequestLogin_C2S Credentials() const;
   void OnLoginFailed();
+  void RetryAsGuest();
   void OnNoPlayOrder();
   void EnterHub(const protocol::RequestPlayOrder_S2C& order);
 
   LoginMode curLoginMode_ = LoginMode::NORMAL;
   InFlight signingIn_;
-  std::optional<double> lastTokenExpiry_;
+  std::optional<double> lastTokenExpiry_;  ///< Of the last that was followed by a guest's login.
+  RoutineHandle guestRetry_;
 };

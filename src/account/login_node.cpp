@@ -6,6 +6,7 @@
 #include "engine/storage/settings_store.h"
 #include "framework/node_manager.h"
 #include "framework/tips.h"
+#include "text/account.h"
 #include "text/agreement.h"
 #include "text/login.h"
 #include "util/constant_utils.h"
@@ -61,6 +62,7 @@ void LoginNode::Open() {
   btn_iOSLogin_->SetActive(AccountBinder::IsAvailable(protocol::BIND_APPLE_ID));
   OpenTarget();
   SetCloseBtnStatus();
+  if (LoginManager::Instance().IsGuestRetryDue()) tips::Notice(text::kSignInHereOrWait);
 }
 
 void LoginNode::OpenTarget() {

@@ -63,6 +63,7 @@ void UserInfoModel::RefreshUserSimpleData(protocol::SimpleUserInfo info) {
 }
 
 void UserInfoModel::RefreshUserOtherInfoData(const protocol::UserOtherInfo& info) {
+  ++holdingsHeard_;
   userOtherInfo_.RefreshUserOtherInfoData(info);
   RefreshVIP(info.vip());
   RefreshVIPLevel(info.viplevel());
@@ -98,8 +99,17 @@ void UserInfoModel::RefreshRocketNum(int num) {
 }
 
 void UserInfoModel::AddGoldNum(int64_t gold, bool isRefresh) {
+  if (changesInDoubt_) return;
   SetGoldNum(GoldNum() + gold);
   if (isRefresh) usergoldChange(GoldNum());
+}
+
+void UserInfoModel::AddAutoTagNum(int num) {
+  if (!changesInDoubt_) RefreshAutoTagNum(AutoTagNum() + num);
+}
+
+void UserInfoModel::AddRocketNum(int num) {
+  if (!changesInDoubt_) RefreshRocketNum(RocketNum() + num);
 }
 
 void UserInfoModel::ForgetPlayer() {

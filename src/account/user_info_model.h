@@ -66,10 +66,16 @@ class UserInfoModel {
   void RefreshGoldNum(int64_t num);
   void RefreshAutoTagNum(int num);
   void RefreshRocketNum(int num);
-  /// A negative amount spends.
+  /// A negative amount spends. None of the three changes anything while the changes are in doubt.
   void AddGoldNum(int64_t gold, bool isRefresh);
-  void AddAutoTagNum(int num) { RefreshAutoTagNum(AutoTagNum() + num); }
-  void AddRocketNum(int num) { RefreshRocketNum(RocketNum() + num); }
+  void AddAutoTagNum(int num);
+  void AddRocketNum(int num);
+  /// While set, what replies add to the holdings or take from them is left out: a login or a profile that
+  /// came in after the request went may hold it already. The holdings are then read back.
+  void SetChangesInDoubt(bool inDoubt) { changesInDoubt_ = inDoubt; }
+  bool changesInDoubt() const { return changesInDoubt_; }
+  /// How often a login or a profile has set the holdings.
+  int holdingsHeard() const { return holdingsHeard_; }
   /// Back to a guest who has nothing, not even a token. The subscribers stay, and hear of it.
   void ForgetPlayer();
 
@@ -137,4 +143,6 @@ class UserInfoModel {
   ::SimpleUserInfoModel simpleUserInfo_;
   ::UserOtherInfoModel userOtherInfo_;
   protocol::UserRanking userRanking_;
+  int holdingsHeard_ = 0;
+  bool changesInDoubt_ = false;
 };

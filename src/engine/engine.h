@@ -40,6 +40,8 @@ class Engine {
   void Quit() { quitting_ = true; }
   bool quitting() const { return quitting_; }
 
+  /// Whether the app is in front, as a phone's app is when it is not in the background. A window has it
+  /// unless it is minimized or hidden.
   bool hasFocus() const { return hasFocus_; }
   void SetFocus(bool hasFocus);
 

@@ -33,6 +33,9 @@ class Node : public HotFixBaseInheritMono {
   virtual void ExitAnimationEndAction() {}
   /// On the main screen the back key asks to quit.
   virtual bool IsMainScreen() const { return false; }
+  /// The back key, when this is the newest node that answers it. A node that cannot simply go says how it
+  /// is left.
+  virtual void OnDeviceBack() { Close(); }
 
   /// From now on every message with this id comes to `CommonSuccessResult`.
   void AddListenerS2C(protocol::ProtoId protoId);

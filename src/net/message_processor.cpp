@@ -40,6 +40,6 @@ void MessageProcessor::SendMessage(protocol::ProtoId id, bool isPrevent, float d
 
 void MessageProcessor::AnalysisMessage(const protocol::Msg_S2C& msg) {
   const std::string name = protocol::NameOf(msg.protoid());
-  if (!protocol::HasBody(msg)) return engine::LogError(name + " has no body");
+  if (!protocol::IsComplete(msg)) return engine::LogError(name + " lacks what its body requires");
   engine::Guarded(name, [&] { MessageEventPoolManager::ExecuteTargetListener(msg); });
 }

@@ -32,7 +32,8 @@ class MessageProcessor {
   static void SendMessage(protocol::ProtoId id, bool isPrevent = false,
                           float delayLoadingTime = Request::kSpinnerDelay);
 
-  /// Hands an envelope to its listener. One without its body, and whatever a handler throws, is logged.
+  /// Hands an envelope to its listener. One whose body lacks what it requires, and whatever a handler throws,
+  /// is logged.
   static void AnalysisMessage(const protocol::Msg_S2C& msg);
 
   /// Registers the standing handlers: those of the messages that matter whatever screen is open.

@@ -44,6 +44,11 @@ Request& Request::OnReply(Callback<const Msg_S2C&> handler) {
   return *this;
 }
 
+Request& Request::BeforeReply(Callback<const Msg_S2C&> handler) {
+  onReply_.insert(onReply_.begin(), std::move(handler));
+  return *this;
+}
+
 Request& Request::OnFailure(Callback<int> handler) {
   onFailure_.push_back(std::move(handler));
   return *this;
@@ -101,8 +106,9 @@ void Request::Complete(const engine::WebResponse& response) const {
     return;
   }
   const std::optional<Msg_S2C> reply = Decode(response.body);
-  if (!reply || !protocol::HasBody(*reply)) {
-    engine::LogError(fmt::format("The reply to {} {}", name, reply ? "has no body" : "cannot be decoded"));
+  if (!reply || !protocol::IsComplete(*reply)) {
+    engine::LogError(fmt::format("The reply to {} {}", name,
+                                 reply ? "lacks what its body requires" : "cannot be decoded"));
     return Fail(kNoAnswer);
   }
   LogUtils::Log("收到HTTP返回：" + NameOf(reply->protoid()));

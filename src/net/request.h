@@ -48,6 +48,8 @@ class Request {
   /// Hears the request's own reply, whose body is sure to be there; or, for a request that has no reply of
   /// its own, its success. No listener of that id hears it too, except the standing ones.
   Request& OnReply(Callback<const protocol::Msg_S2C&> handler);
+  /// The same, ahead of the handlers given so far.
+  Request& BeforeReply(Callback<const protocol::Msg_S2C&> handler);
   /// Hears every other end, after the common error tip: a `protocol::ErrorCode`,
   /// `protocol::kTransportFailure` or `kNoAnswer`.
   Request& OnFailure(Callback<int> handler);

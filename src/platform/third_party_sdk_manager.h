@@ -72,6 +72,7 @@ class ThirdPartySdkManager : public Bridge<ThirdPartySdkManager> {
     std::string login;      ///< The token with which it was placed.
     int profilesHeard = 0;  ///< The profiles heard of before it was placed; each carries the gold.
     bool paid = false;
+    bool givenUp = false;  ///< The poll has ended, and the player has been told that it failed.
   };
   /// The orders for which a kit has yet to answer. An answer names none; it is for the one on top.
   using OpenOrders = std::vector<std::string>;

@@ -4,6 +4,7 @@
 
 #include "account/user_info_model.h"
 #include "framework/tips.h"
+#include "framework/translate.h"
 #include "net/message_processor.h"
 #include "platform/third_party_sdk_manager.h"
 #include "text/platform.h"
@@ -93,7 +94,9 @@ Routine ThirdPartySdkManager::LoopPayResult(std::string orderNum) {
     MessageProcessor::SendMessage(protocol::Enclose(poll));
     co_yield Wait::RealSeconds(kSecondsBetweenPolls);
   }
-  if (!isPaid()) tips::Notice(text::kPayFailed);
+  if (isPaid()) co_return;
+  if (const auto found = orders_.find(orderNum); found != orders_.end()) found->second.givenUp = true;
+  tips::Notice(text::kPayFailed);
 }
 
 void ThirdPartySdkManager::GetPayResult(const protocol::Msg_S2C& msg) {
@@ -113,5 +116,9 @@ void ThirdPartySdkManager::GetPayResult(const protocol::Msg_S2C& msg) {
     MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
   }
   if (order.goods.isVip) user.RefreshVIP(true);
-  tips::Notice(text::kPaySucceeded);
+  if (!order.givenUp) return tips::Notice(text::kPaySucceeded);
+  // The player was told that it failed, and may be anywhere by now: say what came, and where it went.
+  const std::string gold = std::to_string(order.goods.gold);
+  tips::Alert(
+      {Translate(order.goods.isVip ? text::kLateVipPaySucceeded : text::kLateGoldPaySucceeded, gold)});
 }

@@ -39,13 +39,14 @@ bool IsNeeded(const FieldDescriptor& field) {
 }
 
 template <class Envelope>
-bool HasBodyOf(const Envelope& envelope) {
+bool HasBodyOf(const Envelope& envelope, bool isAbsentEmpty = false) {
   const FieldDescriptor* field = envelope.has_protoid() ? BodyField<Envelope>(envelope.protoid()) : nullptr;
   if (!field) return false;
   const auto& type = *field->message_type();
   if (type.field_count() == 0) return true;
-  if (!Envelope::GetReflection()->HasField(envelope, field)) return false;
+  if (!isAbsentEmpty && !Envelope::GetReflection()->HasField(envelope, field)) return false;
 
+  // An absent body gives the default one, which has none of its members.
   const AnyMessage& body = Envelope::GetReflection()->GetMessage(envelope, field);
   for (int i = 0; i < type.field_count(); ++i) {
     if (IsNeeded(*type.field(i)) && !body.GetReflection()->HasField(body, type.field(i))) return false;
@@ -67,6 +68,7 @@ std::string NameOf(ProtoId id) { return ProtoId_IsValid(id) ? ProtoId_Name(id) :
 
 bool HasBody(const Msg_C2S& request) { return HasBodyOf(request); }
 bool HasBody(const Msg_S2C& reply) { return HasBodyOf(reply); }
+bool IsComplete(const Msg_S2C& reply) { return HasBodyOf(reply, true); }
 
 Msg_C2S Enclose(const google::protobuf::Message& body) {
   for (int i = 0; i < ProtoId_descriptor()->value_count(); ++i) {

@@ -19,6 +19,9 @@ std::string NameOf(ProtoId id);
 /// always count as there.
 bool HasBody(const Msg_C2S& request);
 bool HasBody(const Msg_S2C& reply);
+/// Whether a reply can be acted on: its body, where an absent one reads as empty, holds every member that it
+/// requires. A server may leave out a body whose members are all lists or optional.
+bool IsComplete(const Msg_S2C& reply);
 
 /// The envelope for a request's body, with the id that belongs to it. Throws for any other message.
 Msg_C2S Enclose(const google::protobuf::Message& body);

@@ -44,7 +44,7 @@ void InputUtils::GoBack() {
   if (!node || !node->isRespondDeviceKeyboard) return;
   if (node->IsMainScreen()) return AskToQuit();
   Shared<BackKey>().quitTipShowUntil = 0;
-  node->Close();
+  node->OnDeviceBack();
 }
 
 void InputUtils::ClaimBack(Component& popup, bool claims) {

@@ -12,6 +12,7 @@
 #include "platform/ads/ad_manager.h"
 #include "platform/ads/advertisement_callback.h"
 #include "puzzle/play/checker_manager.h"
+#include "puzzle/play/settlement.h"
 #include "text/world.h"
 #include "util/date_time.h"
 #include "util/log_utils.h"
@@ -67,6 +68,9 @@ bool LevelManager::IsAreaLocked(const LevelData& level) {
 }
 
 void LevelManager::RequestGameLevelStatus() {
+  // A settlement may unlock levels, so the server is asked only once it has answered that.
+  if (Settlement::IsOnItsWay())
+    return Settlement::AfterAll(Bind(this, &LevelManager::RequestGameLevelStatus));
   protocol::RequestGameLevelStatus_C2S body;
   body.set_countryid(fmt::underlying(curCountry));
   Request(body).OnReply(Bind(this, &LevelManager::OnLevelStatus, curCountry)).Send();

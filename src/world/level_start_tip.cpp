@@ -1,5 +1,6 @@
 #include "world/level_start_tip.h"
 
+#include "account/global_data.h"
 #include "account/user_info_model.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
@@ -28,6 +29,7 @@ void LevelStartTip::Open() {
   OnClick(btnClose_, Bind(this, &LevelStartTip::Close));
   OnClick(maskLayer_, Bind(this, &LevelStartTip::Close));
   autoTagToogle_->onValueChanged = &LevelStartTip::OnAutoTagToogleChange;
+  autoTagToogle_->SetIsTrue(GlobalData::Instance().IsAutoTag());
   UserInfoModel::Instance().userAutoTagChange += Bind(this, &LevelStartTip::RefreshAutoTag);
   RefreshView();
   Enter();

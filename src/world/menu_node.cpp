@@ -4,6 +4,7 @@
 #include "engine/device/device.h"
 #include "framework/node_manager.h"
 #include "framework/red_manager.h"
+#include "framework/tips.h"
 #include "framework/translate.h"
 #include "platform/ads/ad_manager.h"
 #include "text/hub.h"
@@ -20,6 +21,15 @@ constexpr int kNickNameWidth = 13;
 bool IsSignedOut() { return LoginManager::Instance().GetCurLoginMode() == LoginManager::LoginMode::OFFLINE; }
 bool IsGuest() { return UserInfoModel::Instance().IsGuest(); }
 bool IsSignedOutOrGuest() { return IsSignedOut() || IsGuest(); }
+
+/// The addresses that a deployment leaves at their defaults lie in a domain kept for examples, where no
+/// sibling's site will ever be.
+bool IsPlaceholder(std::string_view address) {
+  const size_t scheme = address.find("://");
+  std::string_view host = scheme == std::string_view::npos ? address : address.substr(scheme + 3);
+  host = host.substr(0, host.find_first_of("/:?#"));
+  return host == "example.com" || host.ends_with(".example.com");
+}
 
 /// Where an entry leads, and what stands in the way.
 struct Entry {
@@ -63,7 +73,11 @@ void MenuNode::BindEntries() {
   leadsTo(btn_rank_, {.screen = "RankNode", .needsNetwork = true, .needsLogin = IsGuest});
   leadsTo(btn_setting_, {.screen = "SettingNode", .needsLogin = IsSignedOut});
   OnClick(btn_persional_, Bind(this, &MenuNode::OpenProfile));
-  OnClick(btn_QAST_, [] { engine::Device::OpenAddress(ConstantUtils::WebAddVURN()); });
+  OnClick(btn_QAST_, [] {
+    const std::string& address = ConstantUtils::WebAddVURN();
+    if (IsPlaceholder(address)) return tips::Notice(text::kSimulatedMoreGames);
+    if (!engine::Device::OpenAddress(address)) tips::Notice(Translate(text::kCannotOpenAddress, address));
+  });
 }
 
 void MenuNode::OpenProfile() {

@@ -56,7 +56,7 @@ TEST_F(Login, ASavedTokenThatHasExpiredGivesWayToAGuest) {
   EXPECT_EQ(GlobalData::Instance().GetLoginData()->token, user().CurrentToken());
 }
 
-TEST_F(Login, ManyRefusalsOfOneTokenMakeOneLoginAndASecondExpiryMakesNone) {
+TEST_F(Login, ASecondExpirySoonAfterTheFirstWaitsOutTheMinuteAndThenSignsInAGuest) {
   const auto expire = [this] {
     traffic().FailNext(protocol::ERROR_LOGIN_TOKEN_EXPIRED, protocol::REQUEST_SERVER_TIME_C2S);
     Request(protocol::REQUEST_SERVER_TIME_C2S).Send();
@@ -67,10 +67,49 @@ TEST_F(Login, ManyRefusalsOfOneTokenMakeOneLoginAndASecondExpiryMakesNone) {
   EXPECT_EQ(received(kLogin).size(), 2u);
   EXPECT_NE(user().CurrentToken(), "");
 
+  runFor(20);
   expire();
-  runFor(1);
-  EXPECT_EQ(received(kLogin).size(), 2u);
+  runUntil([this] { return tipText() == Translate(text::kSignInOrWait); }, 10);  // After the server's own.
+  closeTips();
   EXPECT_EQ(manager().GetCurLoginMode(), LoginManager::LoginMode::OFFLINE);
+  NodeManager::OpenNode("LoginNode");
+  runFor(1);
+  EXPECT_EQ(tipText(), Translate(text::kSignInHereOrWait));
+  screenshot("login_after_second_expiry");
+  closeTips();
+
+  runFor(20);
+  expire();  // Neither a second alert nor a later end to the wait.
+  runFor(1);
+  EXPECT_NE(tipText(), Translate(text::kSignInOrWait));
+  closeTips();
+  runFor(1);
+  EXPECT_EQ(tipText(), "");
+  EXPECT_EQ(received(kLogin).size(), 2u);
+  runFor(18);
+  waitForHub();
+  EXPECT_EQ(received(kLogin).size(), 3u);
+  EXPECT_EQ(received(kLogin).back().requestlogin().logintype(), protocol::LOGIN_BY_GUEST);
+  EXPECT_NE(user().CurrentToken(), "");
+  EXPECT_EQ(manager().GetCurLoginMode(), LoginManager::LoginMode::NORMAL);
+}
+
+TEST_F(Login, SigningOutDuringTheWaitCallsOffTheGuest) {
+  const auto expire = [this] {
+    traffic().FailNext(protocol::ERROR_LOGIN_TOKEN_EXPIRED, protocol::REQUEST_SERVER_TIME_C2S);
+    Request(protocol::REQUEST_SERVER_TIME_C2S).Send();
+    runFor(1);
+    closeTips();
+  };
+  signIn();
+  expire();
+  waitForHub();
+  expire();
+  ASSERT_TRUE(manager().IsGuestRetryDue());
+  manager().SignOut();
+  EXPECT_FALSE(manager().IsGuestRetryDue());
+  runFor(61);
+  EXPECT_EQ(received(kLogin).size(), 2u);
 }
 
 TEST_F(Login, AFailedLoginKeepsTheProgressAndOneThatSucceedsLeavesOnlyTheHub) {

@@ -3,7 +3,9 @@
 #include <boost/describe/enum_to_string.hpp>
 
 #include "engine/device/device.h"
+#include "engine/web/web_request.h"
 #include "features/shopper.h"
+#include "net/message_processor.h"
 #include "platform/desktop/simulated_advert.h"
 #include "text/shop.h"
 
@@ -35,7 +37,16 @@ const Flow kFlows[] = {
 };
 // clang-format on
 
-BOOST_DEFINE_FIXED_ENUM_CLASS(Mishap, uint8_t, NeverServed, Cut, Garbled, Repeated, DoubleTapAndLate)
+BOOST_DEFINE_FIXED_ENUM_CLASS(Mishap, uint8_t, NeverServed, Cut, Garbled, Repeated, DoubleTapAndLate,
+                              OvertakenByAProfile)
+
+/// The flows whose one request changes the holdings.
+std::vector<Flow> FlowsThatChangeHoldings() {
+  std::vector<Flow> flows;
+  std::ranges::copy_if(kFlows, std::back_inserter(flows),
+                       [](const Flow& flow) { return !flow.isOrder && flow.after != Shopper::kStart; });
+  return flows;
+}
 
 class Mishaps : public Shopper, public testing::WithParamInterface<std::tuple<Flow, Mishap>> {
  protected:
@@ -108,6 +119,26 @@ class Mishaps : public Shopper, public testing::WithParamInterface<std::tuple<Fl
     traffic().ClearFaults();  // A video's second report may still be on its way.
   }
 
+  /// The server has served the request, and a profile of what it holds now arrives ahead of the reply.
+  void overtakeTheReply() {
+    releaseStalled();
+    ASSERT_TRUE(engine::WebWork::WaitForAll(std::chrono::seconds(20)));
+    const server::Holdings held = server().GetHoldings();
+    UserInfoModel& user = UserInfoModel::Instance();
+    protocol::Msg_S2C profile;
+    profile.set_protoid(protocol::REQUEST_USER_INFO_S2C);
+    *profile.mutable_requestuserinfo()->mutable_simpleinfo() = user.SimpleUserInfoModel().simpleUser;
+    protocol::UserOtherInfo& other = *profile.mutable_requestuserinfo()->mutable_otherinfo();
+    other = user.UserOtherInfoModel().userOtherInfo;
+    other.set_guest(user.IsGuest());
+    other.set_gold(held.gold);
+    other.set_vip(held.vip);
+    other.set_autotagnumber(held.bulbs);
+    other.set_minrocket(held.rockets);
+    MessageProcessor::AnalysisMessage(profile);
+    EXPECT_EQ(clientHoldings(), held);
+  }
+
   const Flow& flow = std::get<Flow>(GetParam());
 };
 
@@ -121,6 +152,11 @@ TEST_P(Mishaps, LeaveTheClientWithWhatTheServerHolds) {
     failThriceAndThenSucceed();
   } else if (mishap == Mishap::DoubleTapAndLate) {
     tapTwiceAndLeave();
+  } else if (mishap == Mishap::OvertakenByAProfile) {
+    const Vec2 button = approach();
+    stallNext(flow.request);
+    tapAt(button);
+    overtakeTheReply();
   } else {
     const Vec2 button = approach();
     spoil([&] {
@@ -145,6 +181,14 @@ INSTANTIATE_TEST_SUITE_P(EveryFlow, Mishaps,
                            return fmt::format(
                                "{}_{}", std::get<Flow>(row.param).name,
                                boost::describe::enum_to_string(std::get<Mishap>(row.param), ""));
+                         });
+INSTANTIATE_TEST_SUITE_P(FlowsThatChangeHoldings, Mishaps,
+                         testing::Combine(testing::ValuesIn(FlowsThatChangeHoldings()),
+                                          testing::Values(Mishap::OvertakenByAProfile)),
+                         [](const auto& row) {
+                           return fmt::format(
+                               "{}_{}", std::get<Flow>(row.param).name,
+                               boost::describe::enum_to_string(Mishap::OvertakenByAProfile, ""));
                          });
 
 using Transactions = Shopper;

@@ -1,6 +1,7 @@
 #include "text/ranking.h"
 
 #include "account/user_info_model.h"
+#include "features/ranking/rank_item.h"
 #include "features/ranking/rank_node.h"
 #include "framework/translate.h"
 #include "net/message_processor.h"
@@ -156,6 +157,38 @@ TEST_F(Ranking, ALateListIsDroppedAndALostOneCanBeAskedForAgain) {
   screenshot("ranking_failed");
   tap("btnRetry");
   waitFor(Row(1));
+}
+
+TEST_F(Ranking, ThePlayersOwnRowShowsOnceWhereverTheWorldsListIsScrolled) {
+  open();
+  tap("worldToggle");
+  waitFor(Row(0));
+  const Ref<RecyclingList> list = get<RecyclingList>("RankNode/scroll");
+  int own = -1;
+  for (int i = 0; i < list->count() && own < 0; ++i) {
+    list->ScrollTo(i);
+    step(2);
+    if (textOf(Row(i) + "/nameText") == UserInfoModel::Instance().NickName()) own = i;
+  }
+  ASSERT_GT(own, 3) << "the player's row starts out of sight";
+  const auto countOwnRows = [&] {
+    const Rect view = get<ScrollView>("RankNode/scroll")->rect().worldBounds();
+    const bool isPinned = isShown("selfItem");
+    const Rect pinned = isPinned ? get<RankItem>("selfItem")->rect().worldBounds() : Rect{};
+    const Ref<SceneObject> row = list->ShownItem(own);
+    const Rect seen = row ? row->rect().worldBounds().Intersection(view) : Rect{};
+    const bool isSeenBesidePinned =
+        !seen.empty() && (!isPinned || seen.max.y > pinned.max.y + 1 || seen.min.y < pinned.min.y - 1);
+    return int(isPinned) + int(isSeenBesidePinned);
+  };
+  for (float at = 1; at >= 0; at -= 0.05f) {
+    get<ScrollView>("RankNode/scroll")->SetNormalizedPosition(1, std::max(at, 0.0f));
+    step(2);
+    EXPECT_EQ(countOwnRows(), 1) << at;
+    if (at == 1) screenshot("ranking_world_top");
+  }
+  EXPECT_FALSE(isShown("selfItem"));
+  screenshot("ranking_world_end");
 }
 
 TEST_F(Ranking, ALongListOfOddEntriesIsShownToItsEnd) {

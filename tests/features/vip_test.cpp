@@ -80,10 +80,13 @@ TEST_F(Vip, RedeemCodesGiveGoldOrMembership) {
   EXPECT_THAT(takeErrors(), SizeIs(1));
   expectTip(text::kReplyUnreadable);
 
+  const int64_t before = clientHoldings().gold;
+  const int64_t promised = std::stoll(textOf("timeAway/amount"));
   redeem("PELMORAVIP");
   expectTip(text::kVipWelcome);
   EXPECT_TRUE(isShown("overLock"));
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
+  EXPECT_EQ(clientHoldings().gold, before + promised);
 }
 
 TEST_F(Vip, TheGuideAnswersARefusedLevelAndLeadsToTheVipScreen) {

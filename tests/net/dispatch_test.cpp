@@ -52,8 +52,8 @@ TEST_F(Dispatch, AHandlerThatThrowsAndAnEnvelopeWithoutItsBodyAreOnlyLogged) {
   Pool::AddMessageListener(kId, [] { throw std::runtime_error("broken"); });
   Pool::AddMessageListener(protocol::REQUEST_LOGIN_S2C, Note("login"));
   EXPECT_EQ(WhoHears() + WhoHears(protocol::REQUEST_LOGIN_S2C), "");
-  EXPECT_THAT(takeErrors(),
-              testing::ElementsAre(testing::HasSubstr("broken"), testing::HasSubstr("no body")));
+  EXPECT_THAT(takeErrors(), testing::ElementsAre(testing::HasSubstr("broken"),
+                                                 testing::HasSubstr("lacks what its body requires")));
 }
 
 }  // namespace

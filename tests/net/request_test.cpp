@@ -64,7 +64,7 @@ TEST_F(Gate, ARequestEndsExactlyOnceAndFreesItsGuardWhateverHappens) {
       {"cut", [this] { traffic().CutNext(kAsk); }, protocol::kTransportFailure},
       {"garbled", [this] { traffic().GarbleNext(kAsk); }, Request::kNoAnswer, 1},
       {"empty", answer(""), Request::kNoAnswer, 1},
-      {"bodiless", answer(Encoded(Reply(std::nullopt))), Request::kNoAnswer, 1},
+      {"bodiless, which reads as a time of 0", answer(Encoded(Reply(std::nullopt))), kReplied},
       {"merely acknowledged", answer(Encoded(protocol::SuccessResult(kAsk))), Request::kNoAnswer},
       {"offline", [] { engine::Device::SetReachability(engine::Reachability::None); }, Request::kNoAnswer},
   };
@@ -77,6 +77,25 @@ TEST_F(Gate, ARequestEndsExactlyOnceAndFreesItsGuardWhateverHappens) {
     EXPECT_THAT(Ends(), ElementsAre(each.end));
     EXPECT_FALSE(guard);
     EXPECT_EQ(takeErrors().size(), each.errors);
+  }
+}
+
+TEST_F(Gate, ABodyThatWasLeftOutReadsAsEmptyUnlessItRequiresSomething) {
+  using namespace protocol;
+  const std::tuple<ProtoId, ProtoId, int> cases[] = {
+      {REQUEST_GAME_LEVEL_STATUS_C2S, REQUEST_GAME_LEVEL_STATUS_S2C, kReplied},
+      {REQUEST_SIGN_RECORD_C2S, REQUEST_SIGN_RECORD_S2C, kReplied},
+      {REQUEST_COUNTRY_PAGE_DATA_C2S, REQUEST_COUNTRY_PAGE_DATA_S2C, kReplied},
+      {REQUEST_USER_INFO_C2S, REQUEST_USER_INFO_S2C, Request::kNoAnswer},
+  };
+  for (const auto& [request, reply, end] : cases) {
+    SCOPED_TRACE(NameOf(request));
+    Msg_S2C bare;
+    bare.set_protoid(reply);
+    traffic().AnswerNext(Encoded(bare), request);
+    Send(request);
+    EXPECT_THAT(Ends(), ElementsAre(end));
+    EXPECT_EQ(takeErrors().size(), end == kReplied ? 0u : 1u);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "pack/files.h"
 #include "pack/theme.h"
 
 namespace pack {
@@ -49,6 +50,25 @@ TEST_F(ThemeTest, AnUnknownNameIsReportedWhereItIsUsed) {
     EXPECT_THAT([&] { Expanded("<Object name='root'>\n" + use + "</Object>"); },
                 testing::ThrowsMessage<engine::TemplateError>(testing::StartsWith("a.xml:2:")));
   }
+}
+
+TEST_F(ThemeTest, APartNeverBearsAComponentsName) {
+  Theme other{texts};
+  EXPECT_THAT(
+      [&] {
+        other.Add(Element::Parse("<theme>\n<part name='Image'><Object name='x'/></part></theme>", "b.xml"));
+      },
+      testing::ThrowsMessage<engine::TemplateError>(testing::AllOf(
+          testing::StartsWith("b.xml:2:"), testing::HasSubstr("Image is the name of a component"))));
+
+  // The game's own theme lets the shape component be placed.
+  const fs::path templates =
+      fs::canonical("/proc/self/exe").parent_path() / PELMORA_PROJECT_FROM_BIN / "content/templates";
+  Theme game{texts};
+  for (const fs::path& folder : {templates, templates / "parts"}) {
+    for (const fs::path& file : FilesIn(folder, ".xml")) game.Add(Element::Parse(ReadFile(file), file));
+  }
+  EXPECT_EQ(game.Expand(Element::Parse(R"(<Shape name="ring" type="Ring"/>)", "a.xml")).tag, "Shape");
 }
 
 }  // namespace

@@ -95,6 +95,24 @@ TEST_F(PaymentKits, GoldThatAProfileBroughtIsNotAddedAgain) {
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
 }
 
+TEST_F(PaymentKits, AConfirmationAfterThePollGaveUpIsGrantedOnceAndSaysWhatCame) {
+  const int64_t before = clientHoldings().gold;
+  for (int i = 0; i < 4; ++i) stallNext(REQUEST_PAY_RESULT_C2S);
+  SimulatedDialog::ScriptNext(Succeed);
+  buy(kGoldSku, kAlipay, {.gold = 7});
+  waitForTip(text::kPayFailed);
+  EXPECT_EQ(clientHoldings().gold, before);
+
+  releaseStalled();
+  runUntil([this] { return !tipText().empty(); });
+  EXPECT_EQ(tipText(), Translate(text::kLateGoldPaySucceeded, 7));
+  screenshot("late_payment");
+  closeTips();
+  runFor(1);
+  EXPECT_EQ(tipText(), "");
+  EXPECT_EQ(clientHoldings().gold, before + 7);
+}
+
 TEST_F(PaymentKits, NothingIsGrantedUnlessTheServerConfirms) {
   const server::Holdings before = clientHoldings();
   const std::tuple<protocol::Payment, SimulatedDialog::Outcome, const char*> cases[] = {

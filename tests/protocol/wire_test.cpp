@@ -119,6 +119,10 @@ TEST(Envelopes, AMissingOrHollowBodyIsNoticed) {
   EXPECT_TRUE(HasBody(Request(REQUEST_USER_INFO_C2S)));
   EXPECT_FALSE(HasBody(*Decode("08 9E 4E")));        // A login reply without a body,
   EXPECT_FALSE(HasBody(*Decode("08 9E 4E 32 00")));  // and with one that lacks its token.
+  EXPECT_FALSE(IsComplete(*Decode("08 9E 4E")));
+
+  EXPECT_FALSE(HasBody(*Decode("08 C6 4E")));    // A level status that the server left out, being all lists,
+  EXPECT_TRUE(IsComplete(*Decode("08 C6 4E")));  // is an empty one.
 }
 
 TEST(Frames, SurviveBeingSplitAtAnyByte) {

@@ -183,7 +183,8 @@ TEST_F(Play, RedeemCodesWorkOnce) {
   EXPECT_EQ(CodeOf(redeem("LASTYEAR")), ERROR_CDK_PAST);
   EXPECT_EQ(CodeOf(redeem("NOPE")), ERROR_CODE_NONENTITY);
   EXPECT_EQ(redeem("PELMORAVIP").requestcdk().cdktype(), VIP);
-  EXPECT_EQ(server->GetHoldings(), (Holdings{600, true, 3, 3}));
+  const int promised = Ask(REQUEST_VIP_INFO_C2S, "requestVipInfo {}").requestvipinfo().parameter();
+  EXPECT_EQ(server->GetHoldings(), (Holdings{600 + promised, true, 3, 3}));
 }
 
 TEST_F(Play, SignInIsForTodayAndWithVipForYesterday) {

@@ -91,6 +91,8 @@ pb::Msg_C2S Envelope(pb::ProtoId id, const std::string& body, const std::string&
 }
 
 SocketClient::SocketClient(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+  constexpr timeval kPatience{.tv_sec = 10};
+  ::setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &kPatience, sizeof kPatience);
   const sockaddr_in address{
       .sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
   EXPECT_EQ(::connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
@@ -109,10 +111,19 @@ std::optional<pb::Msg_S2C> SocketClient::Receive() {
       if (!message) throw std::runtime_error("the server sent a frame that does not decode");
       return message;
     }
-    char chunk[256];
-    const ssize_t count = ::recv(socket_, chunk, sizeof chunk, 0);
+    const ssize_t count = ::recv(socket_, chunk_.data(), chunk_.size(), 0);
     if (count <= 0) return std::nullopt;
-    frames_.Append({chunk, static_cast<size_t>(count)});
+    frames_.Append({chunk_.data(), static_cast<size_t>(count)});
+  }
+}
+
+std::optional<std::string> SocketClient::ReceiveToEnd() {
+  std::string bytes;
+  while (true) {
+    const ssize_t count = ::recv(socket_, chunk_.data(), chunk_.size(), 0);
+    if (count == 0) return bytes;
+    if (count < 0) return errno == ECONNRESET ? std::optional(bytes) : std::nullopt;
+    bytes.append(chunk_.data(), count);
   }
 }
 

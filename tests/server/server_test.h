@@ -1,6 +1,7 @@
 // A running server with small tables, and clients that reach it over loopback.
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include <gmock/gmock.h>
@@ -27,6 +28,7 @@ HttpResult Http(const char* method, const std::string& url, const std::string& b
 /// An envelope whose body is given in the text format: "requestSign { dateTime: '2026-03-01' }".
 pb::Msg_C2S Envelope(pb::ProtoId id, const std::string& body = "", const std::string& token = "");
 
+/// A connection to either port. A wait for the server gives up after ten seconds.
 class SocketClient {
  public:
   explicit SocketClient(int port);
@@ -34,12 +36,15 @@ class SocketClient {
 
   void Send(std::string_view bytes);
   void Send(const pb::Msg_C2S& request) { Send(pb::BuildPackage(request, true)); }
-  /// Nothing once the server has closed the connection.
+  /// Nothing once the server has closed the connection, or if it sends nothing.
   std::optional<pb::Msg_S2C> Receive();
+  /// What the server sends until it closes the connection. Nothing if it keeps it open.
+  std::optional<std::string> ReceiveToEnd();
 
  private:
   int socket_;
   pb::FrameReader frames_;
+  std::array<char, 64 * 1024> chunk_;
 };
 
 /// The tables are in server_test.cpp. A guest is signed in, with 100 gold, 3 bulbs and 3 rockets.

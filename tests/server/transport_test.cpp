@@ -1,9 +1,11 @@
 // The gate, the socket, the files, and the faults that a test can order.
 #include <future>
+#include <list>
 
 #include "protocol/base64.h"
 #include "protocol/hollow_envelope.h"
 #include "server/server_test.h"
+#include "server/transport/http_port.h"
 
 namespace server {
 namespace {
@@ -18,8 +20,14 @@ constexpr char kUseBulb[] = "requestUseAutoTag { goodType: AUTO_TAG }";
 
 const Msg_C2S kShare = Envelope(REPORT_SHARE_C2S, "reportShare { pageName: 'shop' }");
 
-void WaitUntil(auto condition) {
-  while (!condition()) std::this_thread::yield();
+/// Gives up after ten seconds.
+bool WaitUntil(auto condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
 }
 
 TEST_F(Transport, EveryRequestOfTheSchemaIsServedAndAnEmptyOneChangesNothing) {
@@ -189,6 +197,100 @@ TEST_F(Transport, StopsDespiteSilentPeersAndStalledRequests) {
   WaitUntil([&] { return server->traffic().StalledCount() == 1; });
   server.reset();
   EXPECT_FALSE(stalled.Receive());
+}
+
+TEST_F(Transport, APeerThatStopsReadingIsDroppedAndHoldsUpNoOther) {
+  SocketClient silent(server->SocketPort());
+  SocketClient reader(server->SocketPort());
+  ASSERT_TRUE(WaitUntil([&] { return server->SocketCount() == 2; }));
+  Msg_S2C news;
+  news.set_protoid(COMMON_RESULT_S2C);
+  news.mutable_commonresult()->set_success(true);
+  news.mutable_commonresult()->set_params(std::string(3 << 20, 'n'));
+
+  // Far more than the silent peer's queue and socket hold. The reader keeps up, two pushes behind at most.
+  constexpr int kPushes = 16;
+  std::atomic<int> heard = 0;
+  const auto pushes = std::async(std::launch::async, [&] {
+    for (int i = 0; i < kPushes && WaitUntil([&] { return heard >= i - 2; }); ++i) server->Push(news);
+  });
+  for (; heard < kPushes; ++heard) ASSERT_TRUE(reader.Receive()) << "push " << heard;
+  pushes.wait();
+  EXPECT_TRUE(WaitUntil([&] { return server->SocketCount() == 1; }));
+  reader.Send(kShare);
+  EXPECT_EQ(reader.Receive()->commonresult().protoid(), REPORT_SHARE_C2S);
+}
+
+/// The bounds of the HTTP port, made small. It answers with the size of the body that it received.
+class HttpBounds : public testing::Test {
+ protected:
+  HttpBounds() {
+    port.Start([](std::string_view request) {
+      return http::Exchange(request, [](const http::Request& received) {
+        return http::Response{.body = std::to_string(received.body.size())};
+      });
+    });
+  }
+
+  static std::string Head(size_t length) {
+    return fmt::format("PUT /corvane/a HTTP/1.1\r\nHost: here\r\nContent-Length: {}\r\n\r\n", length);
+  }
+  std::string Exchange(std::string_view request) {
+    SocketClient client(port.Port());
+    client.Send(request);
+    return client.ReceiveToEnd().value_or("(no end)");
+  }
+
+  static constexpr size_t kBody = 300 * 1024;
+  Traffic traffic{false};
+  HttpPort port{
+      0,
+      traffic,
+      {.connections = 4, .arrival = std::chrono::seconds(2), .request = 2 * kBody, .held = 3 * kBody + 4096}};
+};
+
+TEST_F(HttpBounds, ARequestThatCannotBeTakenIsRefusedBeforeItHasArrived) {
+  const struct {
+    std::string request;
+    const char* status;
+  } cases[] = {
+      {"POST /gate/app/post1 HTTP/1.1\r\nHost: here\r\n", "408"},
+      {"GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", "431"},
+      {"PUT /a HTTP/1.1\r\nContent-Length: 12x\r\n\r\n", "400"},
+      {"PUT /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", "411"},
+      {Head(2 * kBody + 1), "413"},
+      {Head(kBody) + std::string(kBody, 'b'), "200"},
+  };
+  for (const auto& [request, status] : cases) {
+    EXPECT_THAT(Exchange(request), testing::StartsWith(fmt::format("HTTP/1.1 {} ", status)))
+        << request.substr(0, 40);
+  }
+  EXPECT_EQ(port.Held(), 0);
+}
+
+TEST_F(HttpBounds, PeersShareTheBytesHeld) {
+  SocketClient first(port.Port());
+  first.Send(Head(kBody) + "b");
+  SocketClient second(port.Port());
+  second.Send(Head(kBody));
+  ASSERT_TRUE(WaitUntil([&] { return port.Held() > 2 * kBody; }));
+  EXPECT_THAT(Exchange(Head(2 * kBody)), testing::StartsWith("HTTP/1.1 503 "));
+
+  first.Send(std::string(kBody - 1, 'b'));
+  EXPECT_THAT(first.ReceiveToEnd(), testing::Optional(testing::EndsWith("\r\n\r\n307200")));
+  EXPECT_THAT(Exchange(Head(2 * kBody) + std::string(2 * kBody, 'b')), testing::EndsWith("\r\n\r\n614400"));
+}
+
+TEST_F(HttpBounds, PeersShareTheConnections) {
+  std::list<SocketClient> idle;
+  while (idle.size() < 4) idle.emplace_back(port.Port());
+  ASSERT_TRUE(WaitUntil([&] { return port.Count() == 4; }));
+  SocketClient extra(port.Port());
+  EXPECT_THAT(extra.ReceiveToEnd(), testing::Optional(testing::StartsWith("HTTP/1.1 503 ")));
+
+  idle.pop_front();
+  ASSERT_TRUE(WaitUntil([&] { return port.Count() < 4; }));
+  EXPECT_THAT(Exchange(Head(0)), testing::EndsWith("\r\n\r\n0"));
 }
 
 }  // namespace

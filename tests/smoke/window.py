@@ -130,6 +130,35 @@ class Game:
         if self.process.returncode != 0:
             sys.exit(f"The game ended with status {self.process.returncode}.")
 
+    def saw(self, text, seconds):
+        """Whether a line holding the text comes within so many seconds."""
+        deadline = time.monotonic() + seconds
+        with contextlib.suppress(queue.Empty):
+            while text not in self.lines.get(timeout=max(0.01, deadline - time.monotonic())):
+                if time.monotonic() > deadline:
+                    return False
+            return True
+        return False
+
+    def keeps_in_touch_unless_hidden(self):
+        """Another window in front takes nothing from the game; a hidden game talks to its server no more."""
+        beat = "发送消息成功：SYSTEM_HEART_C2S"
+        with running("xev", "-name", "Other") as other:
+            other_window = self.repeat(lambda: xdotool("search", "--onlyvisible", "--name", "^Other$"), "another window")[0]
+            xdotool("windowfocus", "--sync", other_window)
+            if not self.saw(beat, 12):
+                sys.exit("The game stopped talking to its server behind another window.")
+        xdotool("windowunmap", "--sync", self.window)
+        time.sleep(1)
+        with contextlib.suppress(queue.Empty):
+            while True:
+                self.lines.get_nowait()
+        if self.saw(beat, 12):
+            sys.exit("A hidden game went on talking to its server.")
+        xdotool("windowmap", "--sync", self.window)
+        if not self.saw(beat, 5):
+            sys.exit("The game did not talk to its server again once it was shown.")
+
     def cpu_seconds(self):
         """Of all its threads."""
         fields = Path(f"/proc/{self.process.pid}/stat").read_text().split()
@@ -248,6 +277,7 @@ def main(folder):
             with running(*client) as process:
                 game = Game(process)
                 game.wait_for("MainNode")
+                game.keeps_in_touch_unless_hidden()
                 game.back_out()
 
 

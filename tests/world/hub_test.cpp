@@ -173,14 +173,33 @@ TEST_F(Hub, ALockedCountryIsSoldForMoreThanItsPriceAndOpensAtOnce) {
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
 }
 
+TEST_F(Hub, MoreGamesOpensTheSiblingsSiteOrSaysWhyNot) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"https://games.pelmora.test/more", "", true},
+      {"https://example.com/more-games", text::kSimulatedMoreGames, false},
+      {"file:///more-games", text::kCannotOpenAddress, false},
+  };
+  for (const auto& [address, tip, isOpened] : cases) {
+    SCOPED_TRACE(address);
+    settings.product.siblingWebSite = address;
+    signIn();
+    tap("btn_menu");
+    tap("btn_QAST");
+    EXPECT_EQ(tipText(), !*tip                             ? ""
+                         : tip == text::kCannotOpenAddress ? Translate(tip, address)
+                                                           : Translate(tip));
+    EXPECT_EQ(engine::Device::openedAddresses().size(), isOpened ? 1u : 0u);
+    if (*tip) screenshot(fmt::format("menu_more_games_{}", address[0] == 'f' ? "refused" : "simulated"));
+    closeTips();
+  }
+}
+
 TEST_F(Hub, TheMenuLeavesTheCarouselInPlaceAndGuardsItsEntries) {
   signIn();
   tap("btn_menu");
   screenshot("menu");
   EXPECT_NEAR(card("MOXIGE")->rect().worldBounds().min.x, 0, 0.5);
   EXPECT_EQ(get<Image>("MenuNode/bg")->color(), card("MOXIGE")->selfColor);
-  tap("btn_QAST");
-  EXPECT_THAT(engine::Device::openedAddresses(), testing::ElementsAre(ConstantUtils::WebAddVURN()));
   back();
   waitUntilGone("MenuNode");
   EXPECT_FALSE(UserInfoModel::Instance().userSimpleInfoChange);

@@ -8,6 +8,7 @@
 #include "support/travel.h"
 #include "text/common.h"
 #include "text/world.h"
+#include "ui/widgets/toogle_button.h"
 #include "world/level_manager.h"
 #include "world/level_scroll.h"
 #include "world/unlock_block_tip.h"
@@ -199,6 +200,14 @@ TEST_F(LevelScreen, TheStartPopupPaysForAVideoOnlyWhenTheServerDoes) {
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
   closeTips();
 
+  // The switch shows the stored setting, and not what it showed last.
+  back();
+  waitUntilGone("levelStartTip");
+  GlobalData::Instance().SetIsAutoTag(true);
+  tap("pages/1003");
+  EXPECT_TRUE(get<ToogleButton>("autoTagToogle")->isTrue());
+  tap("autoTagToogle");
+  EXPECT_FALSE(GlobalData::Instance().IsAutoTag()) << "one tap turns it off";
   tap("autoTagToogle");
   EXPECT_TRUE(GlobalData::Instance().IsAutoTag());
   UserInfoModel::Instance().RefreshAutoTagNum(0);

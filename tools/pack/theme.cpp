@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/templates/component_type.h"
 #include "pack/strings.h"
 
 namespace pack {
@@ -61,6 +62,9 @@ void Theme::Add(const Element& root) {
     const std::optional<std::string> name = Remove(definition, "name");
     if (!kinds.contains(definition.tag) || !name) definition.Fail("expected a named color, style or part");
     if (definition.tag == "part" && definition.children.size() != 1) definition.Fail("a part has one root");
+    // Parts are expanded before components are looked up, so such a part would hide its component everywhere.
+    if (definition.tag == "part" && engine::ComponentType::Named(*name))
+      definition.Fail(*name + " is the name of a component: give the part another");
     if (definition.tag == "color" && !definition.Find("value")) definition.Fail("a color needs a value");
     if (!kinds.at(definition.tag)->emplace(*name, definition).second)
       definition.Fail(*name + " is defined twice");

@@ -9,8 +9,6 @@ namespace {
 
 /// The client always orders VIP by this id.
 constexpr int kVipSku = -1;
-/// Its price, and the gold that comes with it. The client learns both from us, so no table holds them.
-constexpr Good kVip{.price = 30, .amount = 1000};
 
 const Good& GoodOnSale(Call& call, int sku) {
   if (sku == kVipSku) {

@@ -1,4 +1,4 @@
-// The sample redeem codes. Each player may use each once.
+// The sample redeem codes. Each player may use each once. VIP comes with its gold, as when it is bought.
 #include "server/game/rules.h"
 
 namespace server {
@@ -12,7 +12,7 @@ struct Code {
 
 constexpr Code kCodes[] = {{"WELCOME", {.gold = 500}},
                            {"TREASURE", {.gold = 2000}},
-                           {"PELMORAVIP", {.vip = true}},
+                           {"PELMORAVIP", {.gold = kVip.amount, .vip = true}},
                            {"LASTYEAR", {.gold = 500}, true}};
 
 /// The client sends a code as it was typed.

@@ -47,10 +47,24 @@ void OnKeyDown(const SDL_KeyboardEvent& event) {
   }
 }
 
+// A phone's app in the background is a desktop's window that is minimized or hidden. One that is merely
+// behind another, or has lost the keyboard to it, is still in front: it keeps its connection and its clocks.
 void OnWindowEvent(const SDL_WindowEvent& event) {
-  if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED) Engine::Current().SetFocus(true);
-  if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) Engine::Current().SetFocus(false);
-  if (event.event == SDL_WINDOWEVENT_EXPOSED) Scene::Current().RequestRedraw();
+  switch (event.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      return Engine::Current().SetFocus(false);
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      return Engine::Current().SetFocus(true);
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      return Input::Post(input::Cancel{});  // The release of a press may go to the other window.
+    case SDL_WINDOWEVENT_EXPOSED:
+      return Scene::Current().RequestRedraw();
+    default:
+      return;
+  }
 }
 
 int ButtonOf(const SDL_MouseButtonEvent& event) {

@@ -4,6 +4,7 @@
 #include "account/user_info_model.h"
 #include "features/ranking/rank_add_friend_tip.h"
 #include "features/ranking/rank_item.h"
+#include "features/ranking/ranked_player.h"
 #include "features/ranking/remove_friend_tip.h"
 #include "features/ranking/resume_tip.h"
 #include "features/share/share_node.h"
@@ -36,6 +37,7 @@ void RankNode::Init() {
   OnClick(btnHelp_, Bind(this, &RankNode::BtnHelp));
   OnClick(btnRetry_, Bind(this, [this] { ChangeRank(curRankType_, true); }));
   AddListenerS2C(protocol::REQUEST_USER_RANKING_S2C);
+  listBottom_ = scroll_->rect().offsetMin().y;
 
   friendToggle_->SetIsOn(true);
   const auto choose = [this](const Ref<Tab>& tab, RankType type) {
@@ -66,6 +68,8 @@ void RankNode::ChangeRank(RankType rankType, bool stroungRquest) {
   friendBottom_->SetActive(rankType == RankType::Friend);
   selfItem_->object().SetActive(false);
   rankItems_.clear();
+  ownRow_.reset();
+  FitListToPinnedRow();
   ShowStatus(Status::Loading);
   ShowRows();
   scroll_->ScrollTo(0);
@@ -97,8 +101,32 @@ void RankNode::CommonSuccessResult(const protocol::Msg_S2C& msg) {
     selfItem_->Init();
   }
   rankItems_.assign(ranking.rankinglist().begin(), ranking.rankinglist().end());
+  ownRow_.reset();
+  if (const auto own = std::ranges::find_if(rankItems_, ranked_player::IsSelf);
+      curRankType_ == RankType::World && selfItem_->object().activeSelf() && own != rankItems_.end()) {
+    ownRow_ = static_cast<int>(own - rankItems_.begin());
+  }
+  FitListToPinnedRow();
   ShowStatus(Status::Loaded);
   ShowRows();
+}
+
+void RankNode::FitListToPinnedRow() {
+  // Above the pinned row's lower corners, so that no row behind it peeks out round them.
+  constexpr float kTuck = 44;
+  const LayoutRect& list = scroll_->rect();
+  const float bottom = ownRow_ ? selfItem_->rect().offsetMin().y + kTuck : listBottom_;
+  scroll_->rect().SetOffsets({list.offsetMin().x, bottom}, list.offsetMax());
+}
+
+// The pinned row stands for the player's own while that is below it or out of sight, and covers it exactly
+// there, so that the player never sees two. Once the list's own row is above it, only that one shows.
+void RankNode::LateUpdate() {
+  Node::LateUpdate();
+  if (!ownRow_) return;
+  const Ref<SceneObject> own = scroll_->ShownItem(*ownRow_);
+  const bool isAbove = own && own->rect().worldBounds().max.y > selfItem_->rect().worldBounds().max.y + 0.5f;
+  selfItem_->object().SetActive(!isAbove);
 }
 
 void RankNode::CommonFailedResult(const protocol::CommonResult_S2C& msg) {

@@ -1,6 +1,7 @@
 // The ranking of friends and of the world, and the one place from which friends are added and removed.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,17 @@ class RankNode : public Node {
   /// While the question whether to remove a friend is on show.
   bool isLongPress = false;
 
+ protected:
+  void LateUpdate() override;
+
  private:
   /// What stands in the list's place.
   enum class Status : uint8_t { Loading, Loaded, Failed };
 
   void ShowStatus(Status status);
   void ShowRows();
+  /// The world's list runs on behind the pinned row only while it holds the player's own row too.
+  void FitListToPinnedRow();
   void OnFriendAdded(const std::string& userId);
   void OnFriendRemoved(const std::string& userId);
   std::vector<protocol::UserRanking>::iterator EntryOf(const std::string& userId);
@@ -66,6 +72,10 @@ class RankNode : public Node {
   std::vector<protocol::UserRanking> rankItems_;
   /// Counts the ranking requests; the answer to any but the latest is dropped.
   int requestSerial_ = 0;
+  /// Where the player's own row is in the world's list, if it is there.
+  std::optional<int> ownRow_;
+  /// As the template leaves it: above the friends' bar and the pinned row.
+  float listBottom_ = 0;
   Event<bool> addFriendEvent_;
   Event<const std::string&> removeFriendEvent_;
   InFlight adding_, removing_;

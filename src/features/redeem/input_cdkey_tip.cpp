@@ -42,7 +42,9 @@ void InputCDKEYTip::Grant(const protocol::Msg_S2C& msg) {
   if (!gift.has_cdktype()) return;
   if (gift.cdktype() == protocol::VIP) {
     tips::Alert({Translate(text::kRedeemedVip, gift.cdkvalue())});
-    return UserInfoModel::Instance().RefreshVIP(true);
+    UserInfoModel::Instance().RefreshVIP(true);
+    // Membership comes with the gold that the VIP screen promises, which the reply leaves unsaid.
+    return transaction::ReadHoldingsBack();
   }
   const std::optional<int64_t> gold = ParseNumber<int64_t>(gift.cdkvalue());
   if (!gold) return transaction::RejectReply("The gold of a redeem code", gift.cdkvalue());

@@ -21,9 +21,19 @@ bool SendAlone(Request& request) {
   return request.OneAtATime(Shared<State>().inFlight).Send();
 }
 
-/// The reply's standing handler puts gold, tools and membership into the user model.
-void ReadHoldingsBack() {
-  Request(protocol::REQUEST_USER_INFO_C2S).OneAtATime(Shared<State>().inFlight).Send();
+/// A profile may overtake the reply to an earlier request. Whether it holds what that request changed, only
+/// a read-back made after both can tell; until then the profile's figures stand.
+void DoubtWhatTheReplyChanges(Request& request) {
+  request.BeforeReply(Unowned([heard = UserInfoModel::Instance().holdingsHeard()](const protocol::Msg_S2C&) {
+    UserInfoModel& user = UserInfoModel::Instance();
+    user.SetChangesInDoubt(user.holdingsHeard() != heard);
+  }));
+  request.OnReply(Unowned([](const protocol::Msg_S2C&) {
+    UserInfoModel& user = UserInfoModel::Instance();
+    if (!user.changesInDoubt()) return;
+    user.SetChangesInDoubt(false);
+    ReadHoldingsBack();
+  }));
 }
 
 void RecoverFromLostAnswer(Request& request, Action whenInDoubt) {
@@ -45,16 +55,23 @@ bool IsBusy() {
 }
 
 bool Send(Request request, Action whenInDoubt) {
+  DoubtWhatTheReplyChanges(request);
   RecoverFromLostAnswer(request, std::move(whenInDoubt));
   return SendAlone(request);
 }
 
 void SendEarned(Request request, Action whenInDoubt) {
+  DoubtWhatTheReplyChanges(request);
   RecoverFromLostAnswer(request, std::move(whenInDoubt));
   Shared<State>().inFlight ? request.Send() : SendAlone(request);
 }
 
 bool SendOrder(Request request) { return SendAlone(request); }
+
+// The reply's standing handler puts gold, tools and membership into the user model.
+void ReadHoldingsBack() {
+  Request(protocol::REQUEST_USER_INFO_C2S).OneAtATime(Shared<State>().inFlight).Send();
+}
 
 void RejectReply(std::string_view field, const std::string& value) {
   engine::LogError(fmt::format("{} is \"{}\", which is not a number", field, value));

@@ -21,5 +21,7 @@ bool SendOrder(Request request);
 
 /// For a reply whose `field` should have been a number: tells the player, and reads the holdings back.
 void RejectReply(std::string_view field, const std::string& value);
+/// For a grant whose reply does not say all that it brought.
+void ReadHoldingsBack();
 
 }  // namespace transaction

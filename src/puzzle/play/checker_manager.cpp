@@ -1,5 +1,6 @@
 #include "puzzle/play/checker_manager.h"
 
+#include "account/user_info_model.h"
 #include "framework/bundle_manager.h"
 #include "framework/root_host.h"
 #include "framework/tips.h"
@@ -44,7 +45,7 @@ bool CheckerManager::Init() {
   } catch (const puzzle::MapError& error) {
     Record(level->mapIds.empty() ? "这关没有地图"
                                  : fmt::format("Level {}: {}", level->levelId, error.what()));
-    tips::Notice(text::kLevelDataMissing);
+    tips::Notice(error.isMissing() ? text::kLevelDataMissing : text::kLevelDataRefused);
     return false;
   }
   levelData = level;
@@ -97,6 +98,8 @@ void CheckerManager::GetNextMap(const Action& successAction, const Action& faile
   successAction();
   gameNode->ResetTimer();
 }
+
+int& CheckerManager::OwedRockets() { return owedRockets[UserInfoModel::Instance().UserId()]; }
 
 Ref<Gameing::TipItem> CheckerManager::GetRocket(const TipItems& tipItems) const {
   const puzzle::CheckerTipData* target = puzzle::GetRocket(CurCheckerData().tipDatas);

@@ -2,6 +2,7 @@
 // find on to the play screen.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,11 @@ class CheckerManager final : public Singleton<CheckerManager> {
   int curCheckerIndex = 0;
   /// The light bulb is on for the rest of the level.
   bool isUseAutoTag = false;
+  /// Rockets that the server has counted for a player, by id, but that found no board to fly over. Each flies
+  /// over that player's next board in play, whichever level that belongs to.
+  std::map<std::string, int> owedRockets;
+  /// Those of the player signed in.
+  int& OwedRockets();
 
  private:
   friend Singleton;

@@ -62,7 +62,6 @@ void GameCompleteTip::Open() {
 }
 
 void GameCompleteTip::Close() {
-  AfterSettlement(nullptr);  // The player no longer wants the next level.
   RedManager::Instance().SetRed(RedManager::GetCountryRed(LevelManager::Instance().curCountry).UnLockHandbook,
                                 true);
   OpenLevelScreen();

@@ -16,7 +16,6 @@ class GameCompleteTip : public Component {
   void Hide() { object().SetActive(false); }
   /// Back to the level screen.
   void Close();
-  void AfterSettlement(Action action) { settlement_.Then(std::move(action)); }
 
   LevelDataPtr data;
   Ref<SceneObject> btn_ad, btn_collect;

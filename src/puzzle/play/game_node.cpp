@@ -8,6 +8,7 @@
 #include "framework/node_manager.h"
 #include "framework/tips.h"
 #include "puzzle/play/checker_manager.h"
+#include "puzzle/play/play_screens.h"
 #include "text/play.h"
 #include "util/log_utils.h"
 #include "world/level_manager.h"
@@ -67,6 +68,13 @@ void GameNode::Open() {
   PlayMusic();
 }
 
+void GameNode::OnDeviceBack() {
+  if (pauseTip && pauseTip->object().activeSelf()) return pauseTip->BtnBack();
+  if (stage_ == Stage::Over) return OnDeviceBackAfterEnd();
+  KeepRestClock();
+  OpenLevelScreen();
+}
+
 void GameNode::GameInit() {
   const LevelManager& levels = LevelManager::Instance();
   CheckerManager::Instance().gameNode = this;
@@ -84,6 +92,7 @@ void GameNode::GameInit() {
   ShowRocket();
   OnPauseOrContintue(false);
   InitChecker();
+  UseAutoTagByItself();
 }
 
 void GameNode::ShowCountry() {
@@ -182,25 +191,6 @@ void GameNode::UnsubscribeFromTools() {
 }
 
 void GameNode::OnDragUp() { StartRoutine(ReleaseInTurn(std::exchange(curDragItems, {}))); }
-
-void GameNode::AutoCross(const GridItemList& cells) {
-  if (!IsBoardInPlay() || !GlobalData::Instance().IsAutoTag()) return;
-  std::vector<const puzzle::CheckerTipData*> finished;
-  for (const Ref<GridItem>& cell : cells) {
-    if (!cell) continue;
-    for (const puzzle::CheckerTipData* tip : cell->data->tips) {
-      if (tip->isRight && std::ranges::find(finished, tip) == finished.end()) finished.push_back(tip);
-    }
-  }
-  // A cross changes no line's runs, so crossing one line never finishes another.
-  for (const puzzle::CheckerTipData* tip : finished) {
-    for (puzzle::GridItemData* grid : tip->grids) {
-      if (!grid->IsUnmarked()) continue;
-      grid->ToggleCross();
-      gridItems.at(grid->id)->RefreshSetState();
-    }
-  }
-}
 
 void GameNode::ResetTimer() {
   if (levelType == LevelType::SPECIAL) timer->ResetTimer(true, data->specialLevelTime);

@@ -20,10 +20,10 @@
 
 class GameNode : public Node {
  public:
-  GameNode() { isRespondDeviceKeyboard = false; }
-
   void Init() override;
   void Open() override;
+  /// Leaves the level for the level screen, as giving up does; with the pause panel open, goes on with it.
+  void OnDeviceBack() override;
 
   // The course of a level.
 
@@ -47,9 +47,6 @@ class GameNode : public Node {
   /// Does nothing once the level is over.
   void Continue();
   void OnDragUp();
-  /// With the player's setting on, crosses out the empty cells of each line through `cells` whose runs are
-  /// all there.
-  void AutoCross(const GridItemList& cells);
   /// Gives a special level's next map its full time.
   void ResetTimer();
 
@@ -71,6 +68,9 @@ class GameNode : public Node {
   virtual void OnUseAutoTag() {}
   virtual void RequestUsAutoTag();
   virtual void UseAutoTagCancle() {}
+  /// With the player's automatic bulb switched on, a level uses a light bulb as soon as its first board is
+  /// there, without asking, if the player has one.
+  void UseAutoTagByItself();
   virtual void OnUseRocket() {}
   virtual void RequestUseRocket();
   virtual void UseRocketCancle() {}
@@ -120,11 +120,11 @@ class GameNode : public Node {
  protected:
   /// From now on the level can be neither played nor continued.
   void EndLevel();
+  /// The back key once the level is over: the panel that tells how it went may lead away.
+  virtual void OnDeviceBackAfterEnd() {}
   void StartRestClock();
   /// Flies a rocket along the line of `target`, fills that line, and checks the board.
   void LaunchRocket(const Ref<Gameing::TipItem>& target, Action landed);
-  /// The cells of one of this board's lines, in line order.
-  GridItemList CellsOf(const puzzle::CheckerTipData& line) const;
 
  private:
   /// `Over` also before the first board.
@@ -145,6 +145,8 @@ class GameNode : public Node {
 
   void RequestUseAutoTagS2C();
   void RequestUseRocketS2C();
+  /// Flies a rocket that the server has counted and that has not flown yet, if this board can take it.
+  void FlyOwedRocket();
   void Buy(int skuId);
 
   Stage stage_ = Stage::Over;

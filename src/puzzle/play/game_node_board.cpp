@@ -36,12 +36,12 @@ void GameNode::InitChecker() {
   Draw();
   CreateChecker();
   CreateTips();
-  // A bulb stays on for the rest of its level, so it lights the clues of each later map from the start.
-  if (CheckerManager::Instance().isUseAutoTag) CheckerManager::Instance().RefreshAutoTag(tipItems);
+  // A bulb stays on for the rest of its level, but a later map shows none until one of its lines changes.
   stage_ = Stage::Playing;
   RefreshView();
   checkerBoard->SetActive(!isPause);
   SlideBoardIn();
+  FlyOwedRocket();
 }
 
 void GameNode::Clear() {

@@ -80,6 +80,12 @@ void GameNode::RequestUsAutoTag() {
       .Send();
 }
 
+void GameNode::UseAutoTagByItself() {
+  if (levelType == LevelType::TEACH || !GlobalData::Instance().IsAutoTag()) return;
+  if (UserInfoModel::Instance().AutoTagNum() <= 0 || CheckerManager::Instance().isUseAutoTag) return;
+  GameNode::RequestUsAutoTag();  // Not the screens' own, which would continue a game that never paused.
+}
+
 void GameNode::RequestUseAutoTagS2C() {
   if (stage_ == Stage::Over) return;
   CheckerManager::Instance().isUseAutoTag = true;
@@ -106,38 +112,39 @@ void GameNode::ClickRocket() {
 void GameNode::RequestUseRocket() {
   UseRequest(protocol::AUTO_ROCKET, &UserInfoModel::RefreshRocketNum)
       .OneAtATime(usingTool_)
+      .OnReply(Unowned([player = UserInfoModel::Instance().UserId()] {
+        ++CheckerManager::Instance().owedRockets[player];
+      }))
       .OnReply(Bind(this, &GameNode::RequestUseRocketS2C))
       .Send();
 }
 
-void GameNode::RequestUseRocketS2C() {
-  if (!IsBoardInPlay()) return;
-  // It is paid for, so if the player has gone on to the next map meanwhile, it flies there.
+void GameNode::RequestUseRocketS2C() { FlyOwedRocket(); }
+
+void GameNode::FlyOwedRocket() {
+  int& owed = CheckerManager::Instance().OwedRockets();
+  if (owed <= 0 || !IsBoardInPlay() || isPlayRocket || levelType == LevelType::TEACH) return;
+  // The line chosen when it was asked for may be on a board that has gone since.
   if (!emitterRocket) emitterRocket = CheckerManager::Instance().GetRocket(tipItems);
   if (!emitterRocket) return;
+  --owed;
   isPlayRocket = true;
-  LaunchRocket(emitterRocket, Bind(this, [this] { isPlayRocket = false; }));
+  LaunchRocket(emitterRocket, Bind(this, [this] {
+                 isPlayRocket = false;
+                 FlyOwedRocket();
+               }));
 }
 
 void GameNode::LaunchRocket(const Ref<Gameing::TipItem>& target, Action landed) {
-  const Action filled = Bind(this, [this, target, landed = std::move(landed)] {
+  const Action filled = Bind(this, [this, landed = std::move(landed)] {
     // If play was paused in this very frame, continuing checks the board.
-    if (!isPause) {
-      AutoCross(CellsOf(*target->data));
-      CheckComplete();
-    }
+    if (!isPause) CheckComplete();
     landed();
   });
   target->PlayRocketAnim(Bind(this, [this, target, filled] {
     LogUtils::Log("小火箭飞完回调");
     CheckerManager::Instance().RocketFill(target, gridItems, filled);
   }));
-}
-
-GridItemList GameNode::CellsOf(const puzzle::CheckerTipData& line) const {
-  GridItemList cells;
-  for (const puzzle::GridItemData* grid : line.grids) cells.push_back(gridItems.at(grid->id));
-  return cells;
 }
 
 void GameNode::OnBuyProp(SaleType saleType) {

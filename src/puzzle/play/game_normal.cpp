@@ -81,9 +81,12 @@ void GameNormal::Success() {
 }
 
 void GameNormal::EnterNextLevel() {
-  completeTip->AfterSettlement(Bind(this, [this] {
-    if (!isClosing()) LevelManager::Instance().EneterNextLevel();
-  }));
+  if (!isClosing()) LevelManager::Instance().EneterNextLevel();
+}
+
+void GameNormal::OnDeviceBackAfterEnd() {
+  // Not before the panel has opened, since opening it is what settles the level.
+  if (completeTip->object().activeSelf()) completeTip->Close();
 }
 
 void GameNormal::GuideBtnRocket() {

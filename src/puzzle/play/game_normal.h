@@ -15,6 +15,7 @@ class GameNormal : public GameTimed {
   void OnPauseOrContintue(bool pause) override;
   void Success() override;
   void EnterNextLevel() override;
+  void OnDeviceBackAfterEnd() override;
   /// The player's first rocket is free.
   void GuideBtnRocket();
 

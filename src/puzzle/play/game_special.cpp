@@ -1,6 +1,7 @@
 #include "puzzle/play/game_special.h"
 
 #include "framework/translate.h"
+#include "puzzle/play/play_screens.h"
 #include "text/account.h"
 #include "util/log_utils.h"
 
@@ -56,4 +57,8 @@ void GameSpecial::Failed() {
   specialFailedTip->RefreshView();
   specialFailedTip->Init();
   specialFailedTip->Open();
+}
+
+void GameSpecial::OnDeviceBackAfterEnd() {
+  if (specialCompleteTip->object().activeSelf() || specialFailedTip->object().activeSelf()) OpenLevelScreen();
 }

@@ -13,6 +13,7 @@ class GameSpecial : public GameTimed {
   void RefreshView() override;
   void Success() override;
   void Failed() override;
+  void OnDeviceBackAfterEnd() override;
 
   /// It has ended, one way or the other.
   bool isComplete = false;

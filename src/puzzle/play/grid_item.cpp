@@ -45,8 +45,6 @@ void GridItem::OnEnter() {
 
 void GridItem::OnUp() {
   gameNode->isDrag = false;
-  // Only now, since a cross made in mid-drag would change what the drag paints.
-  gameNode->AutoCross(gameNode->curDragItems);
   gameNode->OnDragUp();
   gameNode->CheckComplete();
 }

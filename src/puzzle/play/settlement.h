@@ -1,4 +1,4 @@
-// Tells the server how the game being played has ended, and lets the way to the next level wait for that.
+// Tells the server how the game being played has ended.
 #pragma once
 
 #include "net/request.h"
@@ -11,15 +11,16 @@ class Settlement : public Tracked {
     bool success = true;
   };
 
-  /// `onGold` hears what the server grants. If it adds that to the player's gold, it must not be bound to a
-  /// screen: the player may have left by then.
+  /// Settles the game that the level manager has on record, unless this has settled it already. `onGold`
+  /// hears what the server grants. If it adds that to the player's gold, it must not be bound to a screen:
+  /// the player may have left by then.
   void Send(Result result, Callback<int> onGold);
-  /// Runs `action` once no settlement is on its way, however that one ends. The last caller wins.
-  void Then(Action action);
+
+  /// Whether a settlement of any screen is still waiting for its answer.
+  static bool IsOnItsWay();
+  /// Runs `action` once no settlement is waiting for its answer, however each of them ends.
+  static void AfterAll(Action action);
 
  private:
-  void Finish() { std::exchange(waiting_, nullptr)(); }
-
-  InFlight sending_;
-  Action waiting_;
+  int64_t settledRecord_ = -1;
 };

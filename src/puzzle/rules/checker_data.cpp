@@ -88,16 +88,17 @@ float CheckerData::GetScale() const {
 
 std::vector<std::shared_ptr<CheckerData>> LoadMaps(std::span<const std::string> mapIds,
                                                    const MapSource& source, bool isUseAutoTag) {
-  if (mapIds.empty()) throw MapError("the level has no map");
+  if (mapIds.empty()) throw MapError("the level has no map", MapError::Kind::Missing);
   std::vector<std::shared_ptr<CheckerData>> boards;
   for (const std::string& mapId : mapIds) {
     try {
       if (std::ranges::count(mapIds, mapId) > 1) throw MapError("the level lists it twice");
       const std::string text = source(mapId);
-      if (text.empty()) throw MapError("there is no such map");
+      if (text.empty()) throw MapError("there is no such map", MapError::Kind::Missing);
       boards.push_back(std::make_shared<CheckerData>(mapId, ParseMap(text), isUseAutoTag));
     } catch (const MapError& error) {
-      throw MapError(fmt::format("map \"{}\": {}", mapId, error.what()));
+      throw MapError(fmt::format("map \"{}\": {}", mapId, error.what()),
+                     error.isMissing() ? MapError::Kind::Missing : MapError::Kind::Refused);
     }
   }
   return boards;

@@ -1,6 +1,7 @@
 // A map's size and solution, and the JSON text in which the bundles hold it.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,7 +14,16 @@ namespace puzzle {
 /// Says why a map, or a level's list of maps, cannot be played.
 class MapError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  enum class Kind : uint8_t { Refused, Missing };
+
+  explicit MapError(const std::string& why, Kind kind = Kind::Refused)
+      : std::runtime_error(why), kind_(kind) {}
+
+  /// There is no map to read, as opposed to one that is there but unfit.
+  bool isMissing() const { return kind_ == Kind::Missing; }
+
+ private:
+  Kind kind_;
 };
 
 struct LevelMap {

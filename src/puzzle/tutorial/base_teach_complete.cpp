@@ -30,7 +30,7 @@ void BaseTeachComplete::Leave() {
 }
 
 void BaseTeachComplete::Next() {
-  settlement_.Then(Bind(this, [this] { Exit([] { LevelManager::Instance().EneterNextLevel(); }); }));
+  Exit([] { LevelManager::Instance().EneterNextLevel(); });
 }
 
 void BaseTeachComplete::Exit(Action then) {

@@ -82,6 +82,8 @@ void GameTeach::Complete() {
   LogUtils::Log("<color=yellow>教学关完成</color>");
 }
 
+void GameTeach::OnDeviceBack() { teachComplete->object().activeSelf() ? teachComplete->Leave() : Leave(); }
+
 void GameTeach::Leave() { isReview_ ? Close() : OpenLevelScreen(); }
 
 void GameTeach::OnDestroy() {

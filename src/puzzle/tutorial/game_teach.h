@@ -15,6 +15,8 @@ class GameTeach : public GameNode {
   void Init() override;
   void Open() override;
   void EnterAnimationEndAction() override;
+  /// As the screen's own way back, or the completion panel's.
+  void OnDeviceBack() override;
   /// Only a step with a real board gets here.
   void Success() override;
   virtual void TipStart();

@@ -54,6 +54,7 @@ TEST_F(Board, AResetClearsEveryMarkAndRightMark) {
     if (firstRow & puzzle::CellAt(column)) tapAt(cell(0, column));
   }
   EXPECT_TRUE(isShown("leftTipsSize/1_0/rightImg"));
+  const double played = screen->timer->currentTime;
   tap("btnReset");
   EXPECT_EQ(tipText(), Translate(text::kResetBoardQuestion));
   confirm();
@@ -61,25 +62,9 @@ TEST_F(Board, AResetClearsEveryMarkAndRightMark) {
   EXPECT_EQ(shown(0), ".....");
   EXPECT_TRUE(screen->selectItems.empty());
   EXPECT_FALSE(isShown("leftTipsSize/1_0/rightImg"));
-}
-
-TEST_F(Board, WithTheSettingOnAFinishedLineIsCrossedOutAtRelease) {
-  play(kFirstPicture);
-  ASSERT_EQ(DeducePicture(*screen)[0], puzzle::CellAt(2)) << "rows 0 and 3 of the cactus are ..#..";
-  tapAt(cell(0, 2));
-  EXPECT_EQ(shown(0), "..#..");
-
-  GlobalData::Instance().SetIsAutoTag(true);
-  tapAt(cell(0, 2));
-  tapAt(cell(0, 2));
-  EXPECT_EQ(shown(0), "xx#xx");
-  EXPECT_FALSE(screen->gridItems.at("0_0")->data->isClick) << "the crosses are not the player's";
-
-  press(cell(3, 2));
-  EXPECT_EQ(shown(3), "..#..") << "not while the press goes on";
-  moveTo(cell(3, 3));
-  release();
-  EXPECT_EQ(shown(3), "..##.");
+  // Of the marks only: the play clock, and with it the stars, run on from where they were.
+  EXPECT_GT(screen->timer->currentTime, played);
+  EXPECT_TRUE(screen->timer->isBegin);
 }
 
 TEST_F(Board, AStillBoardIsHardlyEverDrawn) {
@@ -120,10 +105,14 @@ TEST_F(Board, ABadMapOpensNothingAndLeavesTheLevelInPlay) {
   tapAt(cell(0, 0));
   const CheckerManager& manager = CheckerManager::Instance();
   const std::string good = manager.curCheckerId;
-  for (const std::vector<std::string>& mapIds :
-       {std::vector<std::string>{}, {good, "nowhere"}, {good, good}}) {
+  // A map that is there but unfit is not said to be missing.
+  const std::pair<std::vector<std::string>, const char*> levels[] = {
+      {{}, text::kLevelDataMissing},
+      {{good, "nowhere"}, text::kLevelDataMissing},
+      {{good, good}, text::kLevelDataRefused}};
+  for (const auto& [mapIds, message] : levels) {
     LevelManager::Instance().EnterGame(std::make_shared<LevelData>(LevelData{.mapIds = mapIds}));
-    EXPECT_EQ(tipText(), Translate(text::kLevelDataMissing));
+    EXPECT_EQ(tipText(), Translate(message));
     closeTips();
     EXPECT_EQ(manager.levelData, screen->data);
     EXPECT_EQ(shown(0), "#....");

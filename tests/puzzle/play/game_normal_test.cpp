@@ -96,7 +96,6 @@ TEST_F(NormalLevel, StarsGoWithPlayingTimeAndNotWithPauses) {
   wait(3);
   EXPECT_EQ(level.curStarCount, 2);
   wait(level.oneStarTime);
-  back();
   SolveBoard(*this);
   waitFor("completeTip");
   screenshot("play_reward_one_star", 3);
@@ -105,12 +104,13 @@ TEST_F(NormalLevel, StarsGoWithPlayingTimeAndNotWithPauses) {
   EXPECT_FALSE(isShown("animYinZhang") || isShown("animObj"));
 }
 
-TEST_F(NormalLevel, NextLevelWaitsForTheSettlementAndLeavingKeepsItsGold) {
+TEST_F(NormalLevel, TheServerIsAskedForTheNextLevelOnlyOnceTheSettlementIsAnsweredAndLeavingKeepsItsGold) {
   play(kFirstPicture);
   stallNext(REPORT_GAME_SETTLE_C2S);
   SolveBoard(*this);
   tap("btnNextLevel");
   runFor(1);
+  // Asked before the server has heard of the win, it would say that the next level is still locked.
   EXPECT_THAT(received(protocol::REQUEST_GAME_LEVEL_STATUS_C2S), testing::IsEmpty());
   const size_t starts = received(protocol::REQUEST_START_GAME_C2S).size();
   tap("btnNextLevel");  // Once more, and impatiently.
@@ -200,6 +200,38 @@ TEST_F(NormalLevel, TheFirstLessonCanBeReviewedOverThePausedBoard) {
   tap("btn_abandon");
   runUntil([this] { return !screen; });
   EXPECT_EQ(received(REPORT_GAME_SETTLE_C2S).size(), settledBefore);
+}
+
+TEST_F(NormalLevel, TheBackKeyGoesOnFromThePausePanelAndLeavesTheLevelAsGivingUpDoes) {
+  play(kFirstPicture);
+  size_t settledBefore = received(REPORT_GAME_SETTLE_C2S).size();
+  tapAt(cell(0, 0));
+  tap("btn_pause");
+  runFor(1);
+  back();
+  waitUntilGone("pauseTip");
+  EXPECT_EQ(WaitForBoard(*this), screen);
+  EXPECT_EQ(shown(0), "#....");
+
+  GlobalData::Instance().CurClockTime = 0;
+  back();
+  runUntil([this] { return !screen; });
+  WaitForLevels(*this);
+  EXPECT_GT(GlobalData::Instance().CurClockTime, 0) << "the rest clock carries over";
+  EXPECT_EQ(received(REPORT_GAME_SETTLE_C2S).size(), settledBefore);
+
+  // A won level is left only from its panel, which settles it.
+  JumpToLevel(*this, kFirstPicture);
+  screen = WaitForBoard(*this);
+  settledBefore = received(REPORT_GAME_SETTLE_C2S).size();
+  SolveBoard(*this);
+  back();
+  waitFor("completeTip");
+  EXPECT_TRUE(screen);
+  back();
+  runUntil([this] { return !screen; });
+  WaitForLevels(*this);
+  EXPECT_EQ(received(REPORT_GAME_SETTLE_C2S).size(), settledBefore + 1);
 }
 
 TEST_F(NormalLevel, BackWhileTheLevelScreenEntersDoesNotReturnToTheAbandonedLevel) {

@@ -47,7 +47,7 @@ TEST_F(SpecialLevel, RunningOutOfTimeIsFinalAndSettlesNothing) {
   EXPECT_FALSE(screen->data->isPass);
   EXPECT_TRUE(LevelManager::IsPlayedToday(kFirstSpecial));
   EXPECT_EQ(received(REPORT_GAME_SETTLE_C2S).size(), settledBefore);
-  tap("specialFailedTip/btnClose");
+  back();  // As the panel's own button does.
   WaitForLevels(*this);
 }
 

@@ -43,14 +43,78 @@ TEST_F(Tools, TheBulbLightsCluesOnceALevelAndOnlyWhenTheServerAgrees) {
   EXPECT_EQ(tipText(), Translate(text::kBulbAlreadyUsed));
 }
 
-TEST_F(Tools, TheBulbStaysOnForTheLaterMapsOfALevel) {
+TEST_F(Tools, TheBulbStaysOnForTheLaterMapsOfALevelAndLightsThemAsTheirLinesChange) {
   play(kFirstSpecial);
   tap("autoTag");
   confirm();
   waitFor("tipImg");
   SolveBoard(*this);
   runUntil([this] { return CheckerManager::Instance().curCheckerIndex == 1 && screen->IsBoardInPlay(); });
-  EXPECT_TRUE(isShown("tipImg"));
+  WaitForBoard(*this);
+  EXPECT_FALSE(isShown("tipImg")) << "a later map starts without bulbs";
+
+  // Of the lines through the one cell changed, those in which a cell can be deduced light up.
+  tapAt(cell(0, 0));
+  for (const auto& [id, clue] : screen->tipItems) {
+    const bool isChanged = id == "1_0" || id == "0_1";
+    EXPECT_EQ(clue->tipImg->activeSelf(), isChanged && clue->data->CheckAutoTag()) << id;
+  }
+}
+
+TEST_F(Tools, WithTheAutomaticBulbOnALevelUsesOneByItself) {
+  signIn();
+  GlobalData::Instance().SaveGuideRocket();
+  GlobalData::Instance().SetIsAutoTag(true);
+  JumpToLevel(*this, kFirstPicture);
+  screen = WaitForBoard(*this);
+  waitFor("tipImg");
+  EXPECT_EQ(textOf("autoTag"), "2");
+  EXPECT_EQ(received(REQUEST_USE_AUTO_TAG_C2S).size(), 1u);
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+  tap("autoTag");
+  EXPECT_EQ(tipText(), Translate(text::kBulbAlreadyUsed));
+  closeTips();
+
+  GlobalData::Instance().SetIsAutoTag(false);
+  SolveBoard(*this);
+  waitFor("completeTip");
+  tap("btnNextLevel");
+  runUntil([this] { return screen->levelId == kFirstPicture + 1 && screen->IsBoardInPlay(); });
+  runFor(1);
+  EXPECT_EQ(received(REQUEST_USE_AUTO_TAG_C2S).size(), 1u) << "switched off, it uses none";
+  EXPECT_FALSE(isShown("tipImg"));
+}
+
+TEST_F(Tools, APaidRocketFliesOverTheNextMapWhenItsAnswerComesBetweenMaps) {
+  play(kFirstSpecial);
+  stallNext(REQUEST_USE_AUTO_TAG_C2S);
+  tap("rocket");
+  confirm();
+  SolveBoard(*this);
+  releaseStalled();
+  runUntil([this] { return CheckerManager::Instance().curCheckerIndex == 1 && screen->isPlayRocket; });
+  runUntil([this] { return !screen->isPlayRocket; });
+  EXPECT_FALSE(screen->selectItems.empty()) << "the rocket has filled a line of the second map";
+  EXPECT_EQ(CheckerManager::Instance().OwedRockets(), 0);
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
+
+TEST_F(Tools, APaidRocketWhoseLevelHasEndedFliesOverTheNextBoard) {
+  play(kFirstPicture);
+  stallNext(REQUEST_USE_AUTO_TAG_C2S);
+  tap("rocket");
+  confirm();
+  SolveBoard(*this);
+  waitFor("completeTip");
+  releaseStalled();
+  runFor(1);
+  EXPECT_EQ(CheckerManager::Instance().OwedRockets(), 1);
+  tap("btnNextLevel");
+  runUntil([this] { return screen->levelId == kFirstPicture + 1 && screen->isPlayRocket; });
+  runUntil([this] { return !screen->isPlayRocket; });
+  EXPECT_FALSE(screen->selectItems.empty());
+  EXPECT_EQ(CheckerManager::Instance().OwedRockets(), 0);
+  EXPECT_EQ(textOf("rocket"), "2");
 }
 
 TEST_F(Tools, ARocketSurvivesAPauseAndFillsItsLine) {

@@ -110,6 +110,11 @@ TEST(LoadMaps, RefusesBadMapsAndSaysWhy) {
   for (const auto& [text, reason] : cases) {
     const MapSource source = [&](const std::string& id) { return id == "bad" ? text : kExample; };
     EXPECT_THAT([&] { LoadMaps(ids, source, false); }, ThrowsMessage<MapError>(HasSubstr(reason))) << text;
+    try {
+      LoadMaps(ids, source, false);
+    } catch (const MapError& error) {
+      EXPECT_EQ(error.isMissing(), text.empty()) << "only an absent map is missing: " << text;
+    }
   }
 }
 

@@ -51,7 +51,10 @@ struct Tutorial : GameTest {
 TEST_F(Tutorial, LeadsANewPlayerFromTheHubToTheFirstPictureAndBack) {
   signIn();
   EnterLevel(*this, 1001);
-  back();
+  back();  // The lesson is left as its own back button leaves it.
+  waitUntilGone("Teach1");
+  WaitForLevels(*this);
+  EnterLevel(*this, 1001);
   WalkThroughTutorial(*this);
   tap("teachComplete/btnLeave");
   waitUntilGone("Teach1");
@@ -61,6 +64,32 @@ TEST_F(Tutorial, LeadsANewPlayerFromTheHubToTheFirstPictureAndBack) {
   waitUntilGone("GameNormal");
   WaitForLevels(*this);
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
+
+TEST_F(Tutorial, TheNextButtonLeavesAtOnceAndTheNextLevelFollowsTheSettlement) {
+  signIn();
+  JumpToLevel(*this, 1001);
+  const Ref<GameTeach> lesson = Lesson();
+  const size_t settledBefore = received(REPORT_GAME_SETTLE_C2S).size();
+  stallNext(REPORT_GAME_SETTLE_C2S);
+  WalkThroughTutorial(*this);
+  tap("teachComplete/btnNext");
+  runFor(1);
+  EXPECT_FALSE(isShown("teachComplete")) << "no wait for the server's answer";
+  releaseStalled();
+  runUntil([&] { return !lesson; });
+  EXPECT_EQ(WaitForBoard(*this)->levelId, 1002);
+  EXPECT_EQ(received(REPORT_GAME_SETTLE_C2S).size(), settledBefore + 1);
+}
+
+TEST_F(Tutorial, ADoubleTapOnTheNextButtonLeavesThePensOfTheNextStepAlone) {
+  skipTo(1001, "twoNumbers");
+  const Vec2 button = reach("btnGoOn");
+  tapAt(button);
+  tapAt(button);
+  const Ref<BaseTeachTip> next = Lesson()->tipItems.at(Lesson()->index);
+  ASSERT_EQ(next->object().name(), "fullRows");
+  EXPECT_FALSE(next->option->isOptionSelect || next->option->isOptionLock);
 }
 
 TEST_F(Tutorial, AStepWaitsForThePenAndThenForTheRightMarks) {
