@@ -48,7 +48,8 @@ class Component : public Tracked {
 
   /// When `Update`, `LateUpdate` or `StepMotion` next has work of its own, which no input, posted action or
   /// other change in a frame brings on: a `Clock::RealTime`, 0 for the next frame, or infinity. Until the
-  /// earliest of these, the app may sleep. By default, the next frame if the class has any of the three.
+  /// earliest of these, the app may sleep. By default, the next frame if the class has any of the three; one
+  /// whose own calls the engine's empty one counts as not having it.
   virtual double NextWork() const;
 
  protected:
@@ -97,7 +98,8 @@ class Component : public Tracked {
   bool heardEnable_ = false;
   bool started_ = false;
   bool destroyed_ = false;
-  /// The per-frame notifications that its class leaves as they are, known once each has been heard.
+  /// The per-frame notifications whose empty default it has reached, known once each has been heard. It
+  /// only tells whether the app may sleep: every one is still delivered.
   uint8_t lacks_ = 0;
 
   TEMPLATE_STRUCT(Component, enabled_)

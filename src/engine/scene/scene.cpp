@@ -24,16 +24,16 @@ Scene::~Scene() { current = nullptr; }
 
 void Scene::Update() {
   RunStarts();
-  NotifyRunning(&Component::Update, Component::kUpdate);
+  NotifyRunning(&Component::Update);
   routines_.ResumeDue();
-  NotifyRunning(&Component::StepMotion, Component::kStepMotion);
-  NotifyRunning(&Component::LateUpdate, Component::kLateUpdate);
+  NotifyRunning(&Component::StepMotion);
+  NotifyRunning(&Component::LateUpdate);
 }
 
 double Scene::NextWork() const {
   if (!awaitingStart_.empty() || !doomedObjects_.empty()) return 0;
   double next = routines_.NextWork();
-  for (const Component* component : ticking_) {
+  for (const Component* component : components_) {
     if (next <= 0) break;
     if (component->heardEnable_ && component->started_) next = std::min(next, component->NextWork());
   }
@@ -49,11 +49,10 @@ void Scene::RunStarts() {
   }
 }
 
-void Scene::NotifyRunning(void (Component::*notification)(), uint8_t which) {
-  for (size_t i = 0, count = ticking_.size(); i < count; ++i) {
-    Component& component = *ticking_[i];
-    if (component.heardEnable_ && component.started_ && !(component.lacks_ & which))
-      component.Notify(notification);
+void Scene::NotifyRunning(void (Component::*notification)()) {
+  for (size_t i = 0, count = components_.size(); i < count; ++i) {
+    Component& component = *components_[i];
+    if (component.heardEnable_ && component.started_) component.Notify(notification);
   }
 }
 
@@ -71,8 +70,6 @@ void Scene::EndFrame() {
       if (object) object->DestroyNow();
     }
   }
-  // Most components have no per-frame work, and a board has thousands.
-  std::erase_if(ticking_, [](const Component* component) { return component->lacks_ == Component::kAll; });
   FreeTheDead();
 }
 
@@ -84,9 +81,7 @@ void Scene::Clear() {
 void Scene::FreeTheDead() {
   routines_.Sweep();
   if (graveyard_.empty()) return;
-  const auto dead = [](const Component* component) { return !component->alive(); };
-  std::erase_if(components_, dead);
-  std::erase_if(ticking_, dead);
+  std::erase_if(components_, [](const Component* component) { return !component->alive(); });
   std::exchange(graveyard_, {}).clear();
 }
 

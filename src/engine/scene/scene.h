@@ -43,18 +43,13 @@ class Scene {
   friend class Component;
   friend class SceneObject;
 
-  void Enlist(Component& component) {
-    components_.push_back(&component);
-    ticking_.push_back(&component);
-  }
-  void NotifyRunning(void (Component::*notification)(), uint8_t which);
+  void Enlist(Component& component) { components_.push_back(&component); }
+  void NotifyRunning(void (Component::*notification)());
   void FreeTheDead();
 
   SceneObject root_{""};
   RoutineScheduler routines_;
   std::vector<Component*> components_;  ///< All that were created, oldest first, until they are freed.
-  /// Those of them that may have per-frame notifications: all but the ones known to have none.
-  std::vector<Component*> ticking_;
   std::vector<Ref<Component>> awaitingStart_;
   std::vector<Ref<SceneObject>> doomedObjects_;
   std::vector<std::unique_ptr<Tracked>> graveyard_;
