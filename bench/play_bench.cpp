@@ -1,4 +1,9 @@
 // The real play screen at 15 x 15. Budgets: 5 ms to build the board, 1 ms for a frame while dragging.
+// The Window benchmarks draw in a real window (under xvfb-run, say) and count the processor time of every
+// thread, the driver's own included: the whole frame as a player pays for it, upload, drawing and swap.
+
+#include <cstdlib>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +29,7 @@ constexpr int kSettlingFrames = 30;
 
 /// The screen of a large level by itself, with the light bulb on, and without the app or a server.
 struct Stage {
-  Stage() {
+  explicit Stage(bool inWindow = false) : running({.dataFolder = folder.path(), .headless = !inWindow}) {
     DesktopHost::Install();
     CommonBundles::Current().LoadNecessaryBundle();
     GlobalData::Instance().Init();
@@ -53,24 +58,38 @@ struct Stage {
   }
 
   TemporaryFolder folder;
-  engine::Engine running{{.dataFolder = folder.path(), .headless = true}};
+  engine::Engine running;
   Ref<GameNode> screen;
 };
 
+/// A window needs a display.
+bool CanRun(benchmark::State& state, bool inWindow) {
+  if (!inWindow || std::getenv("DISPLAY")) return true;
+  state.SkipWithError("a real window needs a display: run it under xvfb-run");
+  return false;
+}
+
 /// Takes the last board down, builds the next, and runs its first frame.
 void BuildBoard(benchmark::State& state) {
-  Stage stage;
+  if (!CanRun(state, state.range(0) != 0)) return;
+  Stage stage(state.range(0) != 0);
   for (auto _ : state) {
     stage.screen->InitChecker();
     stage.running.Step();
     benchmark::DoNotOptimize(Screen::BuildMeshes().commands.size());
   }
 }
-BENCHMARK(BuildBoard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildBoard)->Name("BuildBoard")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildBoard)
+    ->Name("Window/BusyBoard")
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 /// The pointer enters another cell in every frame. It fills the whole board, erases it, and so on.
 void FrameWhileDragging(benchmark::State& state) {
-  Stage stage;
+  if (!CanRun(state, state.range(0) != 0)) return;
+  Stage stage(state.range(0) != 0);
   int step = 0;
   size_t mostFilled = 0;
   for (auto _ : state) {
@@ -78,12 +97,35 @@ void FrameWhileDragging(benchmark::State& state) {
     Input::Post(input::Move{stage.PointOf(step)});
     if (step == 0) Input::Post(input::Press{0, true});
     stage.running.Step();
-    benchmark::DoNotOptimize(Screen::BuildMeshes().commands.size());
+    if (state.range(0) == 0) benchmark::DoNotOptimize(Screen::BuildMeshes().commands.size());
     step = (step + 1) % (kSide * kSide);
     mostFilled = std::max(mostFilled, stage.screen->selectItems.size());
   }
   if (mostFilled == 0) state.SkipWithError("the drag marked nothing");
 }
-BENCHMARK(FrameWhileDragging)->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameWhileDragging)->Name("FrameWhileDragging")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameWhileDragging)
+    ->Name("Window/Drag")
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+/// Frames of a board that nobody touches, at their pace: its clock and star bar move now and then.
+void StillBoard(benchmark::State& state) {
+  const bool inWindow = state.range(0) != 0;
+  if (!CanRun(state, inWindow)) return;
+  Stage stage(inWindow);
+  for (auto _ : state) {
+    stage.running.Step();
+    if (inWindow) std::this_thread::sleep_for(std::chrono::duration<double>(engine::Clock::kFrameSeconds));
+  }
+}
+BENCHMARK(StillBoard)->Name("StillBoard")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(StillBoard)
+    ->Name("Window/StillBoard")
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

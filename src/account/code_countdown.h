@@ -24,6 +24,7 @@ class CodeCountdown : public Component {
 
  protected:
   void Update() override;
+  double NextWork() const override { return isSent_ ? 0 : INFINITY; }
 
  private:
   bool isSendding_ = false;

@@ -7,6 +7,7 @@
 #include "app/hot_fix/hot_fix_runtime_utils.h"
 #include "app/manifest.h"
 #include "app/start_page.h"
+#include "engine/device/device.h"
 #include "engine/storage/settings_store.h"
 #include "features/vip/vip_buy_guide_tip_node.h"
 #include "framework/bundle_manager.h"
@@ -135,6 +136,8 @@ void EternalGameObject::Update() {
   WatchConnectivity();
   InputUtils::GetTouchEscape();
 }
+
+double EternalGameObject::NextWork() const { return engine::Device::NextReachabilityCheck(); }
 
 void EternalGameObject::OnDisable() { Constant::AppAlive() = false; }
 

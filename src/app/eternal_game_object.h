@@ -47,6 +47,7 @@ class EternalGameObject : public Component {
   void OnEnable() override;
   void Start() override;
   void Update() override;
+  double NextWork() const override;
   void OnDisable() override;
 
  private:

@@ -6,6 +6,7 @@
 class MainPage : public Page {
  protected:
   void Update() override;
+  double NextWork() const override { return INFINITY; }  // It answers keys only.
 
   TEMPLATE_FIELDS(MainPage, Page)
 };

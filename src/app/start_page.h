@@ -52,6 +52,7 @@ class StartPage : public Page {
  protected:
   void OnCreate() override;
   void Update() override;
+  double NextWork() const override { return pendingStep_ ? 0 : INFINITY; }
 
  private:
   void OnServerStatus(const std::string& answer);

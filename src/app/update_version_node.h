@@ -22,6 +22,7 @@ class UpdateVersionNode : public Node {
 
  protected:
   void Update() override;
+  double NextWork() const override { return askAgain_ ? 0 : INFINITY; }
 
  private:
   /// On carrier data the player must agree first, or quit.

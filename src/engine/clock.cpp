@@ -1,6 +1,7 @@
 #include "engine/clock.h"
 
 #include <atomic>
+#include <cmath>
 
 #include "engine/shared.h"
 
@@ -46,6 +47,19 @@ Clock::Date Clock::Now() {
 void Clock::SetNow(Date date) { State().calendarShift = State().calendarShift.load() + (date - Now()); }
 
 void Clock::UseManualTime() { State().manual = true; }
+
+double Clock::RealTimeAt(double gameTime) {
+  const double step = kFrameSeconds * State().timeScale;
+  if (step <= 0) return INFINITY;
+  const double frames = std::max(1.0, std::ceil((gameTime - State().gameTime) / step));
+  return RealTime() + frames * kFrameSeconds;
+}
+
+void Clock::SkipIdleFrames(int64_t frames) {
+  ClockState& state = State();
+  state.frame += frames;
+  state.gameTime += static_cast<double>(frames) * kFrameSeconds * state.timeScale;
+}
 
 void Clock::BeginFrame() {
   ClockState& state = State();

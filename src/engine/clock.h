@@ -23,6 +23,9 @@ class Clock {
   static uint64_t Frame();
   static float TimeScale();
   static void SetTimeScale(float scale);
+  /// The real time at which frames that keep their pace bring game time to `gameTime`; infinity while
+  /// the time scale is 0.
+  static double RealTimeAt(double gameTime);
 
   /// The calendar. Any thread may ask.
   static Date Now();
@@ -33,6 +36,8 @@ class Clock {
   friend class Engine;
   static void UseManualTime();
   static void BeginFrame();
+  /// Counts `frames` that would have had nothing to do as though they had run.
+  static void SkipIdleFrames(int64_t frames);
 };
 
 }  // namespace engine

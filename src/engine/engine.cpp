@@ -60,6 +60,14 @@ void Engine::Step(bool draw) {
   Guarded("the end of a frame", frameEnds);
 }
 
+double Engine::NextWork() const {
+  if (quitting_ || MainThread::AnyPosted() || Input::AnyWaiting()) return 0;
+  if (!headless() && scene_.redrawRequested()) return 0;
+  double next = scene_.NextWork();
+  if (next > 0) nextWork(next);
+  return next;
+}
+
 void Engine::Run() {
   using Time = std::chrono::steady_clock;
   constexpr auto kFrame =
@@ -67,11 +75,35 @@ void Engine::Run() {
   // A slow display skips drawing, so that logic keeps its pace. A long stall is not made up for.
   constexpr int kMostSkipped = 5;
 
-  for (Time::time_point due = Time::now(); !quitting_; std::this_thread::sleep_until(due)) {
+  for (Time::time_point due = Time::now(); !quitting_;) {
     const int64_t behind = (Time::now() - due) / kFrame;
     for (int i = 0; i < std::min<int64_t>(behind, kMostSkipped) && !quitting_; ++i) Step(false);
     if (!quitting_) Step();
     due += (behind + 1) * kFrame;
+
+    // Whatever moves takes a step in every frame; while nothing does, the game sleeps until an event
+    // comes or something is due, and counts the frames it slept through as frames that did nothing.
+    MainThread::BeginSleep();
+    const double idle = NextWork() - Clock::RealTime();
+    const Time::time_point wake =
+        idle > 3600
+            ? Time::time_point::max()
+            : Time::now() + std::chrono::duration_cast<Time::duration>(std::chrono::duration<double>(idle));
+    if (wake <= due) {
+      MainThread::EndSleep();
+      std::this_thread::sleep_until(due);
+      continue;
+    }
+    Screen::WaitForEvents(idle);
+    MainThread::EndSleep();
+    // What comes within a frame of the last waits for the next, as it would have without the sleep.
+    const Time::time_point woke = Time::now();
+    if (woke < due) {
+      std::this_thread::sleep_until(due);
+      continue;
+    }
+    Clock::SkipIdleFrames((std::min(woke, wake) - due) / kFrame);
+    due = woke;
   }
 }
 

@@ -47,6 +47,12 @@ class Engine {
 
   /// For services outside the scene: before anything else in a frame, and after everything else.
   Event<> frameBegins, frameEnds;
+  /// For services outside the scene: each lowers the time to when it next has work (see `NextWork`).
+  Event<double&> nextWork;
+
+  /// When a frame next has work that no input, posted action or `MainThread::Wake` brings on: a
+  /// `Clock::RealTime`, at most now when that is the next frame, or infinity. `Run` sleeps until then.
+  double NextWork() const;
 
  private:
   void Step(bool draw);

@@ -52,6 +52,13 @@ struct Rect {
     return {{std::max(min.x, other.min.x), std::max(min.y, other.min.y)},
             {std::min(max.x, other.max.x), std::min(max.y, other.max.y)}};
   }
+  /// The smallest rectangle around both. An empty one adds nothing.
+  Rect Union(const Rect& other) const {
+    if (empty()) return other;
+    if (other.empty()) return *this;
+    return {{std::min(min.x, other.min.x), std::min(min.y, other.min.y)},
+            {std::max(max.x, other.max.x), std::max(max.y, other.max.y)}};
+  }
   bool operator==(const Rect&) const = default;
 };
 

@@ -9,10 +9,16 @@ class MainThread {
  public:
   /// Runs `action` at the start of a later frame. Any thread may post; bind the action on the main thread.
   static void Post(Action action);
+  /// Any thread: if the main thread sleeps, it runs a frame now. For what a `Wait::UntilWoken` waits on.
+  static void Wake();
 
  private:
   friend class Engine;
   static void RunPosted();
+  static bool AnyPosted();
+  /// Between the two, the main thread may sleep, and `Post` and `Wake` wake it.
+  static void BeginSleep();
+  static void EndSleep();
 };
 
 }  // namespace engine

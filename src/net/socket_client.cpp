@@ -62,7 +62,10 @@ Routine SocketClient::AnalysisMessage() {
   for (;;) {
     co_yield Wait::EndOfFrame();
     const std::optional<protocol::Msg_S2C> msg = link_.TakeReceived();
-    if (!msg) continue;
+    if (!msg) {
+      co_yield Wait::UntilWoken([this] { return link_.AnyReceived(); });
+      continue;
+    }
     LogUtils::Log("收到消息：" + protocol::NameOf(msg->protoid()));
     LoadingPnl::CloseLoading();
     MessageProcessor::AnalysisMessage(*msg);

@@ -1,5 +1,6 @@
 #include "net/socket_link.h"
 
+#include "engine/main_thread.h"
 #include "net/tcp_stream.h"
 #include "protocol/protobuf_serilizer.h"
 #include "util/log_utils.h"
@@ -56,6 +57,11 @@ std::optional<protocol::Msg_S2C> SocketLink::TakeReceived() {
   std::optional oldest = std::move(inbox_.front());
   inbox_.pop_front();
   return oldest;
+}
+
+bool SocketLink::AnyReceived() const {
+  const Lock lock(mutex_);
+  return !inbox_.empty();
 }
 
 void SocketLink::Wake() {
@@ -172,6 +178,7 @@ void SocketLink::Receive() {
     auto msg = protocol::ProtobufSerilizer::DeSerialize<protocol::Msg_S2C>(*body);
     if (msg) inbox_.push_back(std::move(*msg));
   }
+  if (!inbox_.empty()) engine::MainThread::Wake();
   if (reader_.IsBroken()) {
     LogUtils::Log("正在尝试发起重连");
     Disconnect();

@@ -31,6 +31,8 @@ class SocketLink {
   /// An envelope that cannot be encoded is logged and dropped.
   void Enqueue(const protocol::Msg_C2S& msg);
   std::optional<protocol::Msg_S2C> TakeReceived();
+  /// Whether `TakeReceived` has something. The main thread is woken when it comes.
+  bool AnyReceived() const;
 
   /// Lets a link that was closed, or whose last attempt failed, try again.
   void Wake();

@@ -70,6 +70,7 @@ class Timer : public Component {
   void OnEnable() override;
   void OnDisable() override { CloseTimer(); }
   void Update() override;
+  double NextWork() const override { return isTiming && isEnable ? 0 : INFINITY; }
 
  private:
   bool countsUp() const { return refreshSpace > 0; }

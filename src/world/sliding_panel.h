@@ -17,6 +17,7 @@ class SlidingPanel : public Component {
   virtual void OnBackKey() { Leave(); }
 
   void Update() override;
+  double NextWork() const override { return INFINITY; }  // It answers the back key only.
   void OnDisable() override;
 
  private:

@@ -124,4 +124,27 @@ TEST(DrawListTest, ManyQuadsPaintEveryPixelInTheSameOrderWithFewerSwitches) {
   }
 }
 
+TEST(DrawListTest, TheDamageIsAroundWhatCameWentChangedOrChangedPlaces) {
+  using Piece = DrawList::Piece;
+  const Rect a{{0, 0}, {10, 10}}, b{{20, 0}, {30, 10}}, c{{40, 0}, {50, 10}}, none;
+  const std::vector<Piece> before{{1, 7, a}, {2, 7, b}, {3, 7, c}};
+  const struct {
+    const char* what;
+    std::vector<Piece> now;
+    Rect damage;
+  } cases[] = {
+      {"the same", before, none},
+      {"one changes its look", {{1, 7, a}, {2, 8, b}, {3, 7, c}}, b},
+      {"one moves", {{1, 7, a}, {2, 7, c}, {3, 7, c}}, b.Union(c)},
+      {"one goes", {{1, 7, a}, {3, 7, c}}, b},
+      {"one comes", {{1, 7, a}, {2, 7, b}, {4, 7, a}, {3, 7, c}}, a},
+      {"one goes to the back", {{3, 7, c}, {1, 7, a}, {2, 7, b}}, c},
+      {"two swap", {{2, 7, b}, {1, 7, a}, {3, 7, c}}, b},
+      {"one paints nothing now", {{1, 7, a}, {2, 7, none}, {3, 7, c}}, b},
+      {"a key twice", {{1, 7, a}, {2, 7, b}, {2, 7, b}, {3, 7, c}}, b},
+  };
+  for (const auto& [what, now, damage] : cases) EXPECT_EQ(engine::Damage(before, now), damage) << what;
+  EXPECT_EQ(engine::Damage({}, before), a.Union(c)) << "the first frame";
+}
+
 }  // namespace

@@ -1,3 +1,5 @@
+#include <atomic>
+
 #include <gmock/gmock.h>
 
 #include "support/test_engine.h"
@@ -122,6 +124,38 @@ TEST_F(SceneTest, EachWaitTakesItsFrames) {
     EXPECT_EQ(Heard().size(), expected) << static_cast<int>(wait.kind);
     routine.Stop();
   }
+}
+
+TEST_F(SceneTest, TheAppSleepsUntilAWaitIsDue) {
+  Clock::SetTimeScale(0.5f);
+  const Ref<Witness> host = MakeStarted("host");
+  EXPECT_EQ(app.engine().NextWork(), INFINITY) << "a component without updates";
+  for (const Wait& wait : {Wait::NextFrame(), Wait::EndOfFrame(), Wait::FixedStep(), Wait::Seconds(0.25),
+                           Wait::RealSeconds(0.25), Wait::Seconds(1.0 / 60), Wait::RealSeconds(0.05)}) {
+    const RoutineHandle routine = host->StartRoutine(host->Count(wait));
+    Heard();
+    for (int frame = 0; frame < 90; ++frame) {
+      const double next = app.engine().NextWork();
+      app.step();
+      EXPECT_EQ(!Heard().empty(), next <= Clock::RealTime() + 1e-9)
+          << "a wait of kind " << static_cast<int>(wait.kind) << " in frame " << frame;
+    }
+    routine.Stop();
+  }
+
+  // Only what another thread does ends this one, and it wakes the app.
+  std::atomic<bool> ready = false;
+  const RoutineHandle woken = host->StartRoutine(host->Count(Wait::UntilWoken([&] { return bool(ready); })));
+  app.step();
+  EXPECT_EQ(app.engine().NextWork(), INFINITY);
+  ready = true;
+  EXPECT_EQ(app.engine().NextWork(), 0);
+  Clock::SetTimeScale(0);
+  EXPECT_EQ(host->StartRoutine(host->Count(Wait::Seconds(1))).running(), true);
+  ready = false;
+  app.step();
+  EXPECT_EQ(app.engine().NextWork(), INFINITY) << "game time stands still";
+  Clock::SetTimeScale(1);
 }
 
 TEST_F(SceneTest, ARoutineDiesWithItsHiddenHostOrItsOwnObject) {

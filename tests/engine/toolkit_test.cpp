@@ -296,4 +296,36 @@ TEST_F(ToolkitTest, ACaptureShowsMasksAndAlphaAndSurvivesEncoding) {
   EXPECT_FALSE(engine::Picture::Decode(png.substr(0, png.size() / 2)));
 }
 
+TEST_F(ToolkitTest, AFrameDrawnOnlyWhereItChangedIsTheWholeFrame) {
+  Build(R"(<Image name="floor" at="fill" color="#203040">
+             <Image name="disc" at="bottom-left" size="400" radius="200"><SpriteMask showGraphic="false"/>
+               <Image name="paint" at="fill" color="#FF0000"/><Image name="spot" size="90" color="#00FF00"/>
+             </Image>
+             <CanvasGroup name="faded" at="top-right" size="200" alpha="0.5"><Image sprite="sliced"/></CanvasGroup>
+             <Image name="a" size="150" radius="20" color="#FFFF00"/>
+             <Image name="b" size="150" color="#00FFFF"/>
+             <Text name="words" font="NumFont" fontSize="40" text="12:34"/>
+           </Image>)");
+  Screen::PresentAndRead();
+  const Ref<SceneObject> faded = find("faded");
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a moves", [&] { find("a")->rect().SetLocalPosition({120, 60, 0}); }},
+      {"b goes behind a", [&] { find("b")->SetAsFirstSibling(); }},
+      {"b comes in front again", [&] { find("b")->SetAsLastSibling(); }},
+      {"a fades", [&] { get<Image>("a")->SetAlpha(0.4f); }},
+      {"the text changes", [&] { get<Text>("words")->SetText("12:35"); }},
+      {"what the mask holds moves", [&] { find("spot")->rect().SetLocalPosition({-150, 100, 0}); }},
+      {"the faded group goes", [&] { faded->SetActive(false); }},
+      {"it comes back", [&] { faded->SetActive(true); }},
+      {"nothing", [] {}},
+      {"the floor changes", [&] { get<Image>("floor")->SetColor({0.5f, 0.5f, 0.5f, 1}); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    step();
+    const engine::Picture kept = Screen::PresentAndRead();
+    EXPECT_EQ(kept.pixels(), Screen::Capture().pixels()) << what;
+  }
+}
+
 }  // namespace

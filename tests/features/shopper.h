@@ -49,6 +49,8 @@ struct Shopper : GameTest {
     engine::Scene::Current().TakeRedraw();
     step(20);
     EXPECT_FALSE(engine::Scene::Current().TakeRedraw()) << name << " never comes to rest";
+    EXPECT_GT(engine().NextWork(), Clock::RealTime() + Clock::kFrameSeconds)
+        << name << " keeps the game awake";
     screenshot(name, 0);
   }
 };

@@ -1,15 +1,21 @@
-"""Drives the real programs in a real window with xdotool: window.py BIN [--measure].
+"""Drives the real programs in a real window with xdotool: window.py BIN [--measure [ROUNDS]].
 
 It needs a display whose desktop is 1067 pixels high, as xvfb-run -s '-screen 0 1280x1067x24' gives.
-With --measure it also prints start-up times, resident memory and the cost of a still screen.
+With --measure it also measures start-up, resident memory, threads, the cost of a still screen and of
+dragging over a 15 x 15 board, in ROUNDS rounds (3 by default) that take turns with a peer puzzle program,
+sgt-pattern 15x15, measured alike; it prints the medians of both and their ratios.
 """
 
 import contextlib
+import ctypes
+import ctypes.util
 import hashlib
 import json
 import os
 import queue
 import re
+import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -24,6 +30,39 @@ PATIENCE = 90
 
 # Pixels of a 540 x 960 window.
 AGREE, GUIDE_ON, SET_OUT, FIRST_LEVEL, START = (378, 767), (270, 825), (270, 803), (97, 225), (270, 625)
+# The middle of the top row and of the bottom row of a 15 x 15 board.
+BOARD_TOP, BOARD_BOTTOM = (332, 366), (332, 703)
+# Debian puts its games outside the usual path.
+PEER = (shutil.which("sgt-pattern", path=os.environ.get("PATH", "") + ":/usr/games") or "sgt-pattern", "15x15")
+
+
+class Pixels:
+    """Reads a window's pixels, to tell when it first shows more than one colour."""
+
+    class Image(ctypes.Structure):
+        _fields_ = [(name, ctypes.c_int) for name in ("width", "height", "xoffset", "format")] + [
+            ("data", ctypes.c_void_p)] + [(name, ctypes.c_int) for name in (
+                "byte_order", "bitmap_unit", "bitmap_bit_order", "bitmap_pad", "depth", "bytes_per_line")]
+
+    def __init__(self):
+        self.x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XGetImage.restype = ctypes.c_void_p
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + [ctypes.c_uint] * 2 + [
+            ctypes.c_ulong, ctypes.c_int]
+        self.x11.XFree.argtypes = [ctypes.c_void_p]
+        self.display = self.x11.XOpenDisplay(None)
+
+    def drawn(self, window, size):
+        pointer = self.x11.XGetImage(self.display, window, 0, 0, *size, 0xFFFFFFFF, 2)  # ZPixmap
+        if not pointer:
+            return False
+        image = ctypes.cast(pointer, ctypes.POINTER(self.Image)).contents
+        data = ctypes.string_at(image.data, image.bytes_per_line * image.height)
+        self.x11.XFree(image.data)
+        self.x11.XFree(pointer)
+        return data.count(data[:4]) * 4 != len(data)
 
 
 def xdotool(*words):
@@ -43,12 +82,18 @@ def running(*command):
 class Game:
     """A running client. Its debug log tells which screens open."""
 
-    def __init__(self, process):
-        self.process, self.launched = process, time.monotonic()
+    def __init__(self, process, launched=None, pixels=None):
+        self.process, self.launched = process, launched or time.monotonic()
         self.lines = queue.Queue()
-        threading.Thread(target=lambda: [self.lines.put(line) for line in process.stdout], daemon=True).start()
-        self.window = self.repeat(lambda: xdotool("search", "--onlyvisible", "--name", "^Pelmora$"), "a window")[0]
+        if process.stdout:
+            threading.Thread(target=lambda: [self.lines.put(line) for line in process.stdout], daemon=True).start()
+        self.window = self.repeat(lambda: xdotool("search", "--onlyvisible", "--pid", process.pid), "a window")[0]
         self.window_seconds = time.monotonic() - self.launched
+        if pixels:
+            size = tuple(map(int, re.search(r"Geometry: (\d+)x(\d+)", " ".join(xdotool("getwindowgeometry", self.window)))
+                             .groups()))
+            self.repeat(lambda: pixels.drawn(int(self.window), size), "a drawn frame")
+            self.drawn_seconds = time.monotonic() - self.launched
 
     def repeat(self, attempt, what):
         deadline = time.monotonic() + PATIENCE
@@ -114,16 +159,35 @@ class Game:
         if not self.saw(beat, 5):
             sys.exit("The game did not talk to its server again once it was shown.")
 
-    def report_rest(self, screen):
-        def cpu_seconds():
-            fields = Path(f"/proc/{self.process.pid}/stat").read_text().split()
-            return (int(fields[13]) + int(fields[14])) / os.sysconf("SC_CLK_TCK")
+    def cpu_seconds(self):
+        """Of all its threads."""
+        fields = Path(f"/proc/{self.process.pid}/stat").read_text().split()
+        return (int(fields[13]) + int(fields[14])) / os.sysconf("SC_CLK_TCK")
 
-        time.sleep(5)
-        before = cpu_seconds()
+    def status(self, field):
+        return int(re.search(rf"{field}:\s*(\d+)", Path(f"/proc/{self.process.pid}/status").read_text())[1])
+
+    def rest(self):
+        """The share of a core that it takes over 10 s when left alone, its resident MiB and its threads."""
+        time.sleep(3)
+        before = self.cpu_seconds()
         time.sleep(10)
-        resident = int(re.search(r"VmRSS:\s*(\d+)", Path(f"/proc/{self.process.pid}/status").read_text())[1])
-        print(f"{screen}: {resident / 1024:.0f} MiB resident, {(cpu_seconds() - before) * 10:.1f} % of a core")
+        return (self.cpu_seconds() - before) * 10, self.status("VmRSS") / 1024, self.status("Threads")
+
+    def drag(self, start, end, steps=60):
+        """Presses at `start` and moves to `end` and back in `steps` moves a frame or two apart: the processor
+        time of a move."""
+        xdotool("mousemove", "--window", self.window, *start)
+        time.sleep(0.3)
+        before = self.cpu_seconds()
+        xdotool("mousedown", 1)
+        for step in range(steps):
+            along = 1 - abs(1 - 2 * step / (steps - 1))
+            xdotool("mousemove", "--window", self.window, *(round(a + (b - a) * along) for a, b in zip(start, end)))
+            time.sleep(0.03)
+        xdotool("mouseup", 1)
+        time.sleep(0.3)
+        return (self.cpu_seconds() - before) / steps * 1000
 
 
 def offer_large_board(server_folder):
@@ -137,6 +201,56 @@ def offer_large_board(server_folder):
     row = next(row for row in manifest["files"] if row["file"] == name)
     row.update(md5=hashlib.md5(bundle.read_bytes()).hexdigest(), fileLength=bundle.stat().st_size)
     (server_folder / "content/bundles/Bundle.txt").write_text(json.dumps(manifest))
+
+
+def measure(folder, client, rounds):
+    """Takes turns with the peer, so that both meet the same load of the machine."""
+    ours, peer = {}, {}
+    pixels = Pixels()
+    for _ in range(rounds):
+        launched = time.monotonic()
+        with running(*client) as process:
+            game = Game(process, launched, pixels)
+            game.wait_for("MainNode")
+            hub = time.monotonic() - game.launched
+            hub_cpu, hub_resident, hub_threads = game.rest()
+            game.click(SET_OUT, button=5)
+            time.sleep(1)
+            game.click_until("LevelNode", SET_OUT)
+            time.sleep(1)
+            game.click(FIRST_LEVEL)
+            time.sleep(1)
+            game.click_until("GameNormal", START, (START[0], START[1] + 45))
+            board_cpu, board_resident, board_threads = game.rest()
+            drag = game.drag(BOARD_TOP, BOARD_BOTTOM)
+        for name, value in (("window", game.window_seconds), ("first drawn frame", game.drawn_seconds),
+                            ("hub", hub), ("still hub", hub_cpu), ("still board", board_cpu), ("drag", drag),
+                            ("resident on the hub", hub_resident), ("resident", board_resident),
+                            ("threads on the hub", hub_threads), ("threads", board_threads)):
+            ours.setdefault(name, []).append(value)
+
+        launched = time.monotonic()
+        with subprocess.Popen(PEER, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) as process:
+            try:
+                other = Game(process, launched, pixels)
+                cpu, resident, threads = other.rest()
+                size = tuple(map(int, re.search(r"Geometry: (\d+)x(\d+)", " ".join(xdotool(
+                    "getwindowgeometry", other.window))).groups()))
+                # The grid fills the lower right of the window, below and beside its clues.
+                drag = other.drag((size[0] * 0.6, size[1] * 0.45), (size[0] * 0.6, size[1] * 0.95))
+            finally:
+                process.kill()
+        for name, value in (("window", other.window_seconds), ("first drawn frame", other.drawn_seconds),
+                            ("still hub", cpu), ("still board", cpu), ("drag", drag), ("resident", resident),
+                            ("threads", threads)):
+            peer.setdefault(name, []).append(value)
+
+    print(f"{'':24}{'Pelmora':>10}{'peer':>10}{'ratio':>8}   (medians of {rounds} rounds)")
+    for name, values in ours.items():
+        mine, theirs = statistics.median(values), statistics.median(peer.get(name, [0]))
+        print(f"{name:24}{mine:10.3f}" + (f"{theirs:10.3f}" if name in peer else "") +
+              (f"{mine / theirs:8.2f}" if theirs else ""))
+    print("Seconds from launch; shares in % of a core over 10 s; a drag in ms of processor time a move; MiB.")
 
 
 def main(folder):
@@ -156,21 +270,13 @@ def main(folder):
             game.click_until("LevelNode", SET_OUT)
             game.back_out()
 
-        with running(*client) as process:
-            game = Game(process)
-            game.wait_for("MainNode")
-            if measuring:
-                print(f"window after {game.window_seconds:.3f} s, hub after {time.monotonic() - game.launched:.3f} s")
-                game.report_rest("hub")
-                game.click(SET_OUT, button=5)
-                time.sleep(1)
-                game.click_until("LevelNode", SET_OUT)
-                time.sleep(1)
-                game.click(FIRST_LEVEL)
-                time.sleep(1)
-                game.click_until("GameNormal", START, (START[0], START[1] + 45))
-                game.report_rest("15 x 15 board")
-            else:
+        if measuring:
+            after = sys.argv[sys.argv.index("--measure") + 1:]
+            measure(folder, client, int(after[0]) if after else 3)
+        else:
+            with running(*client) as process:
+                game = Game(process)
+                game.wait_for("MainNode")
                 game.keeps_in_touch_unless_hidden()
                 game.back_out()
 

@@ -36,6 +36,8 @@ struct Hub : GameTest {
     engine::Scene::Current().TakeRedraw();
     runFor(0.5);
     EXPECT_FALSE(engine::Scene::Current().TakeRedraw()) << name << " is not still";
+    EXPECT_GT(engine().NextWork(), Clock::RealTime() + Clock::kFrameSeconds)
+        << name << " keeps the game awake";
   }
 };
 

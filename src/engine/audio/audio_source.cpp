@@ -38,6 +38,23 @@ void AudioSource::LateUpdate() {
       [](const Voice& voice) { return voice.over && (!voice.stream || voice.stream->drained()); });
 }
 
+double AudioSource::NextWork() const {
+  // The device is fed an eighth of a second at a time, and holds a second.
+  constexpr double kFeedSeconds = 0.125;
+  double next = INFINITY;
+  for (const Voice& voice : voices_) {
+    if (voice.stream && !(voice.paused && !voice.over)) {
+      next = std::min(next, voice.lastAdvanced + kFeedSeconds);
+    } else if (!voice.paused && !voice.over && !(loop && !voice.oneShot)) {
+      next = std::min(next, voice.lastAdvanced + (voice.length - voice.position) /
+                                                     std::clamp(pitch, kLowestPitch, kHighestPitch));
+    } else if (voice.over) {
+      next = 0;
+    }
+  }
+  return next;
+}
+
 void AudioSource::Begin(AudioClipPtr sound, bool oneShot) {
   if (!sound || sound->frames() == 0 || !activeAndEnabled()) return;
   Voice voice{.oneShot = oneShot, .length = sound->length(), .lastAdvanced = Clock::RealTime()};

@@ -32,6 +32,7 @@ class AudioSource : public Component {
  protected:
   void OnEnable() override;
   void LateUpdate() override;
+  double NextWork() const override;
   void OnDisable() override { Stop(); }
 
  private:

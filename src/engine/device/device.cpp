@@ -1,5 +1,6 @@
 #include "engine/device/device.h"
 
+#include <cmath>
 #include <fstream>
 
 #include <SDL.h>
@@ -87,6 +88,11 @@ Reachability Device::reachability() {
     state.nextNetworkCheck = Clock::RealTime() + kNetworkCheckSeconds;
   }
   return state.serverIsLocal || state.connected ? Reachability::LocalNetwork : Reachability::None;
+}
+
+double Device::NextReachabilityCheck() {
+  const DeviceState& state = State();
+  return state.injected || state.serverIsLocal ? INFINITY : state.nextNetworkCheck;
 }
 
 void Device::SetReachability(std::optional<Reachability> injected) { State().injected = injected; }

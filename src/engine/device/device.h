@@ -39,6 +39,8 @@ class Device {
   static Reachability reachability();
   /// Nothing goes back to the real state.
   static void SetReachability(std::optional<Reachability> injected);
+  /// When `reachability` may next change by itself, as a `Clock::RealTime`; infinity for never.
+  static double NextReachabilityCheck();
   /// While the game's server is on this computer, as it is at first, no network is needed to reach it.
   static void SetServerIsLocal(bool isLocal);
   /// Those that are up, without the loopback.

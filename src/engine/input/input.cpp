@@ -102,6 +102,8 @@ std::optional<Rect> Input::CaretArea() {
   return FocusedField() ? std::optional(FocusedField()->rect().worldBounds()) : std::nullopt;
 }
 
+bool Input::AnyWaiting() { return !State().queue.empty(); }
+
 void Input::Dispatch() {
   InputState& state = State();
   state.positionBefore = Position();

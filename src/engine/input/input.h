@@ -77,6 +77,7 @@ class Input {
  private:
   friend class Engine;
   static void Dispatch();
+  static bool AnyWaiting();
 };
 
 }  // namespace engine

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <span>
+#include <unordered_map>
 #include <utility>
-
-#include <glm/common.hpp>
 
 namespace engine {
 namespace {
@@ -18,13 +17,57 @@ Rect Reach(const DrawList::Command& command) { return command.bounds.Grown(1).In
 
 bool Overlap(const Rect& a, const Rect& b) { return !a.empty() && !b.empty() && !a.Intersection(b).empty(); }
 
-Rect Union(const Rect& a, const Rect& b) {
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
+/// Marks the longest run of `places` that rises, leaving out those that are `SIZE_MAX`.
+std::vector<bool> LongestRise(const std::vector<size_t>& places) {
+  std::vector<size_t> ends;  // For each length, the member that ends the lowest run of that length.
+  std::vector<size_t> before(places.size(), SIZE_MAX);
+  for (size_t i = 0; i < places.size(); ++i) {
+    if (places[i] == SIZE_MAX) continue;
+    const auto at = std::ranges::lower_bound(ends, places[i], {}, [&](size_t end) { return places[end]; });
+    if (at != ends.begin()) before[i] = *(at - 1);
+    if (at == ends.end()) {
+      ends.push_back(i);
+    } else {
+      *at = i;
+    }
+  }
+  std::vector<bool> rising(places.size(), false);
+  for (size_t i = ends.empty() ? SIZE_MAX : ends.back(); i != SIZE_MAX; i = before[i]) rising[i] = true;
+  return rising;
 }
 
 }  // namespace
+
+Rect Damage(const std::vector<DrawList::Piece>& before, const std::vector<DrawList::Piece>& now) {
+  // A key painted twice in either frame matches nothing.
+  std::unordered_map<uint64_t, size_t> was, counted;
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (const auto [at, isNew] = was.try_emplace(before[i].key, i); !isNew) at->second = SIZE_MAX;
+  }
+  for (const DrawList::Piece& piece : now) ++counted[piece.key];
+  std::vector<size_t> places(now.size(), SIZE_MAX);
+  for (size_t i = 0; i < now.size(); ++i) {
+    const auto found = was.find(now[i].key);
+    if (found == was.end() || found->second == SIZE_MAX || counted[now[i].key] > 1) continue;
+    const DrawList::Piece& old = before[found->second];
+    if (old.look == now[i].look && old.reach == now[i].reach) places[i] = found->second;
+  }
+  // What kept its look and its order among the rest paints the same pixels over the same ones.
+  const std::vector<bool> kept = LongestRise(places);
+  std::vector<bool> keptBefore(before.size(), false);
+  Rect damage;
+  for (size_t i = 0; i < now.size(); ++i) {
+    if (kept[i]) {
+      keptBefore[places[i]] = true;
+    } else {
+      damage = damage.Union(now[i].reach);
+    }
+  }
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (!keptBefore[i]) damage = damage.Union(before[i].reach);
+  }
+  return damage;
+}
 
 void DrawList::Batch() {
   // Each group is a command of the result: the commands it gathers, chained through `next` in order,
@@ -44,7 +87,7 @@ void DrawList::Batch() {
       const Command& head = commands[group.first];
       if (head.texture == command.texture && head.clip == command.clip) {
         next[std::exchange(group.last, i)] = i;
-        group.reach = Union(group.reach, reach);
+        group.reach = group.reach.Union(reach);
         return true;
       }
       if (Overlap(group.reach, reach)) {
@@ -81,7 +124,7 @@ void DrawList::Batch() {
       const int shift = static_cast<int>(ownVertices.size()) - low;
       ownVertices.insert(ownVertices.end(), vertices.begin() + low, vertices.begin() + high + 1);
       for (const int index : span) ownIndices.push_back(index + shift);
-      out.bounds = Union(out.bounds, part.bounds);
+      out.bounds = out.bounds.Union(part.bounds);
     }
     out.indexCount = static_cast<int>(ownIndices.size()) - out.firstIndex;
   }

@@ -1,4 +1,5 @@
-// One frame, ready for the renderer: triangles in window pixels (y down), with premultiplied colours.
+// One frame, ready for the renderer: triangles in window pixels (y down), with premultiplied colours; and
+// which pixels differ from the frame before.
 #pragma once
 
 #include <cmath>
@@ -30,6 +31,14 @@ struct DrawList {
     Rect bounds{Vec2(INFINITY), Vec2(-INFINITY)};  ///< Around its vertices; empty until it has one.
   };
 
+  /// What one graphic, or the start or end of one mask, painted: in the order painted, before `Batch`.
+  /// Two frames whose pieces agree but for some differ only in the pixels that those pieces reach.
+  struct Piece {
+    uint64_t key = 0;   ///< Who painted it, and in which pass.
+    uint64_t look = 0;  ///< Its triangles, textures and clip.
+    Rect reach;         ///< In window pixels; empty when it painted nothing.
+  };
+
   /// Moves triangles forward to join earlier ones of the same texture and clip, past whatever they do not
   /// overlap, and gives each command vertices of its own. The picture stays the same, and the renderer
   /// switches textures less often: a software driver keeps a copy of its state for every switch.
@@ -39,11 +48,13 @@ struct DrawList {
     vertices.clear();
     indices.clear();
     commands.clear();
+    pieces.clear();
   }
 
   std::vector<Vertex> vertices;
   std::vector<int> indices;
   std::vector<Command> commands;
+  std::vector<Piece> pieces;
 
  private:
   // What `Batch` builds the new order in, kept so that each frame reuses the memory of the last.
@@ -51,5 +62,9 @@ struct DrawList {
   std::vector<int> spareIndices_;
   std::vector<Command> spareCommands_;
 };
+
+/// The pixels in which `now` may look different from `before`: around every piece that is new, gone or
+/// changed, or that moved in front of or behind others. Empty when the two look alike.
+Rect Damage(const std::vector<DrawList::Piece>& before, const std::vector<DrawList::Piece>& now);
 
 }  // namespace engine

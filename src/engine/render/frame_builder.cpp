@@ -10,13 +10,29 @@
 namespace engine {
 namespace {
 
-void PaintGraphic(Painter& painter, const Graphic& graphic, const Painter::Placement& placement) {
+/// What an object paints in each of its passes is a piece of the frame of its own.
+enum class Pass : uint8_t { Graphic, Layer, Mask, MaskLayer, Masked };
+
+uint64_t KeyOf(const SceneObject& object, Pass pass) {
+  return reinterpret_cast<uintptr_t>(&object) * 8 + static_cast<uint64_t>(pass);
+}
+
+void PaintGraphic(Painter& painter, const SceneObject& object, Pass pass, const Graphic& graphic,
+                  const Painter::Placement& placement) {
   // Shadows, outlines and long words reach beyond their rectangle.
   constexpr float kOverhang = 160;
   if (placement.toPixels.Bounds(placement.bounds.Grown(kOverhang)).Intersection(placement.clip).empty())
     return;
   painter.Place(placement);
+  painter.BeginPiece(KeyOf(object, pass));
   Guarded("painting", [&] { graphic.Paint(painter); });
+  painter.EndPiece();
+}
+
+void Mark(Painter& painter, const SceneObject& object, Pass pass, const Rect& clip) {
+  painter.BeginPiece(KeyOf(object, pass));
+  pass == Pass::Masked ? painter.PopMasked(clip) : painter.PushLayer(clip);
+  painter.EndPiece();
 }
 
 using Lifted = LiftedCanvases<Painter::Placement>;
@@ -38,7 +54,7 @@ void PaintTree(Painter& painter, Lifted& lifted, const SceneObject& object,
     own.toPixels = own.toPixels * Transform{{s, 0}, {0, s}, own.bounds.center() * (1 - s)};
     own.effectScale *= s;
   }
-  if (look.graphic && look.showGraphic) PaintGraphic(painter, *look.graphic, own);
+  if (look.graphic && look.showGraphic) PaintGraphic(painter, object, Pass::Graphic, *look.graphic, own);
 
   const bool masked = look.clipsToGraphic && look.graphic;
   if (look.clipsToRect || masked) {
@@ -46,16 +62,16 @@ void PaintTree(Painter& painter, Lifted& lifted, const SceneObject& object,
     own.clip = own.clip.Intersection({glm::round(area.min), glm::round(area.max)});
     if (own.clip.empty()) return;
   }
-  if (masked) painter.PushLayer(own.clip);
+  if (masked) Mark(painter, object, Pass::Layer, own.clip);
   for (const auto& child : object.ownedChildren()) {
     if (child->activeSelf()) PaintTree(painter, lifted, *child, own);
   }
   if (masked) {
-    painter.PushLayer(own.clip);
+    Mark(painter, object, Pass::MaskLayer, own.clip);
     PaintGraphic(
-        painter, *look.graphic,
+        painter, object, Pass::Mask, *look.graphic,
         {.toPixels = own.toPixels, .bounds = own.bounds, .clip = own.clip, .effectScale = own.effectScale});
-    painter.PopMasked(own.clip);
+    Mark(painter, object, Pass::Masked, own.clip);
   }
 }
 

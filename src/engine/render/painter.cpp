@@ -1,5 +1,7 @@
 #include "engine/render/painter.h"
 
+#include <bit>
+#include <cstring>
 #include <future>
 #include <map>
 
@@ -115,7 +117,10 @@ void Painter::Place(const Placement& placement) {
 void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
   if (rect.empty() || color.a <= 0) return;
   if (shape.radius <= 0 && shape.ring <= 0 && shape.blur <= 0) {
-    if (HidesAll(rect, color)) list_.Clear();
+    if (HidesAll(rect, color)) {
+      list_.Clear();
+      BeginPiece(piece_.key);
+    }
     return Patch(PlainRegion(), {{{rect.min.x, 0}, {rect.max.x, 1}}}, {{{rect.min.y, 0}, {rect.max.y, 1}}},
                  color);
   }
@@ -151,11 +156,35 @@ bool Painter::HidesAll(const Rect& rect, Color color) const {
 void Painter::PushLayer(const Rect& clip) {
   ++layers_;
   list_.commands.push_back({DrawList::Command::Kind::PushLayer, clip});
+  pieceBounds_ = pieceBounds_.Union(clip);
 }
 
 void Painter::PopMasked(const Rect& clip) {
   layers_ -= 2;
   list_.commands.push_back({DrawList::Command::Kind::PopMasked, clip});
+  pieceBounds_ = pieceBounds_.Union(clip);
+}
+
+void Painter::BeginPiece(uint64_t key) {
+  piece_ = {.key = key};
+  look_ = key;
+  pieceBounds_ = {};
+  pieceFirstVertex_ = list_.vertices.size();
+}
+
+void Painter::EndPiece() {
+  // The vertices of a piece are its own, in the order it added them.
+  const auto* bytes = reinterpret_cast<const std::byte*>(list_.vertices.data() + pieceFirstVertex_);
+  const size_t size = (list_.vertices.size() - pieceFirstVertex_) * sizeof(DrawList::Vertex);
+  size_t at = 0;
+  for (uint64_t word = 0; at + sizeof word <= size; at += sizeof word) {
+    std::memcpy(&word, bytes + at, sizeof word);
+    Look(word);
+  }
+  for (uint64_t word = 0; at < size; ++at) Look(word = word << 8 | static_cast<uint8_t>(bytes[at]));
+  piece_.look = look_;
+  piece_.reach = pieceBounds_;
+  list_.pieces.push_back(piece_);
 }
 
 void Painter::Sliced(const Sprite& sprite, const Rect& rect, float borderScale, Color color) {
@@ -279,11 +308,20 @@ void Painter::AddTriangles(int texture, int firstVertex, std::span<const int> in
   }
   Command& command = list_.commands.back();
   command.indexCount += static_cast<int>(indices.size());
+  Rect bounds{Vec2(INFINITY), Vec2(-INFINITY)};
   for (const int index : indices) {
     list_.indices.push_back(firstVertex + index);
     const Vec2 position = list_.vertices[firstVertex + index].position;
-    command.bounds = {glm::min(command.bounds.min, position), glm::max(command.bounds.max, position)};
+    bounds = {glm::min(bounds.min, position), glm::max(bounds.max, position)};
+    Look(static_cast<uint64_t>(firstVertex + index - pieceFirstVertex_));
   }
+  command.bounds = {glm::min(command.bounds.min, bounds.min), glm::max(command.bounds.max, bounds.max)};
+  // A pixel is painted where a triangle covers its centre: the margin keeps rounding out of the question.
+  pieceBounds_ = pieceBounds_.Union(bounds.Grown(1).Intersection(placement_.clip));
+  Look(static_cast<uint64_t>(texture));
+  for (const float edge :
+       {placement_.clip.min.x, placement_.clip.min.y, placement_.clip.max.x, placement_.clip.max.y})
+    Look(std::bit_cast<uint32_t>(edge));
 }
 
 }  // namespace engine

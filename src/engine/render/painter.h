@@ -87,6 +87,10 @@ class Painter {
   void PushLayer(const Rect& clip);
   void PopMasked(const Rect& clip);
 
+  /// What is painted from here to `EndPiece` is one piece of the frame, named by `key` (see `Damage`).
+  void BeginPiece(uint64_t key);
+  void EndPiece();
+
  private:
   /// One grid line of a patch: where it lies locally, and how far into the texture region (y up).
   struct Stop {
@@ -101,6 +105,7 @@ class Painter {
              Color color);
   void AddVertex(Vec2 position, Color color, const TextureRegion& region, Vec2 uv);
   void AddTriangles(int texture, int firstVertex, std::span<const int> indices);
+  void Look(uint64_t word) { look_ = (look_ ^ word) * 0x9E3779B97F4A7C15 + 0x632BE59BD9B4E019; }
 
   DrawList& list_;
   TextureCache& textures_;
@@ -109,6 +114,10 @@ class Painter {
   int layers_ = 0;
   Placement placement_;
   float scale_ = 1;
+  DrawList::Piece piece_;
+  uint64_t look_ = 0;
+  Rect pieceBounds_;
+  size_t pieceFirstVertex_ = 0;
 };
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #include "engine/render/screen.h"
 
+#include <thread>
+
 #include <SDL_video.h>
 #include <glm/common.hpp>
 
+#include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/render/decode_budget.h"
@@ -23,6 +26,8 @@ struct Display {
   std::optional<Window> window;  ///< A headless run opens an offscreen one for its first capture.
   TextureCache textures;
   DrawList list;
+  std::vector<DrawList::Piece> shownPieces;  ///< Of the last frame presented.
+  bool shownWhole = false;
   PixelSize windowPixels{540, 960};
   PixelSize pixels{540, 960};
   bool matchHeight = false;
@@ -62,6 +67,7 @@ void Screen::Resize(PixelSize window) {
   Display& display = TheDisplay();
   if (window.x < 3 || window.y < 3 || std::exchange(display.windowPixels, window) == window) return;
   display.pixels = glm::min(window, PixelSize(window.y * kWidest, window.x / kNarrowest));
+  display.shownWhole = false;
   FitCanvas();
   Scene::Current().RequestRedraw();
   Guarded("a resize handler", display.resized);
@@ -106,11 +112,34 @@ void Screen::PumpEvents() {
   TheDisplay().window->PumpEvents();
 }
 
+void Screen::WaitForEvents(double seconds) {
+  if (TheDisplay().window && !Engine::Current().headless())
+    return TheDisplay().window->WaitForEvents(seconds);
+  std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 1.0)));
+}
+
 void Screen::Present() {
   Display& display = TheDisplay();
   BuildMeshes();
   display.window->Apply(display.textures.TakeChanges());
-  display.window->Present(display.list, display.pixels);
+  // Drawing the whole frame costs little more than most of it, and spares the cost of the scissor.
+  constexpr float kMostOfTheFrame = 0.6f;
+  const Rect whole{{0, 0}, display.pixels};
+  Rect damage = Damage(display.shownPieces, display.list.pieces).Intersection(whole);
+  const Vec2 size = glm::max(damage.size(), 0.0f);
+  if (!std::exchange(display.shownWhole, true) ||
+      size.x * size.y > kMostOfTheFrame * whole.width() * whole.height())
+    damage = whole;
+  display.window->Present(display.list, display.pixels, damage);
+  std::swap(display.shownPieces, display.list.pieces);
+}
+
+Picture Screen::PresentAndRead() {
+  Display& display = TheDisplay();
+  if (!display.window) display.window.emplace(/*offscreen=*/true);
+  UpdateLayout();
+  Present();
+  return display.window->Shown();
 }
 
 }  // namespace engine

@@ -41,11 +41,16 @@ class Screen {
   static Picture Capture(const Rect& area);
   /// The triangles that drawing the scene would take.
   static const DrawList& BuildMeshes();
+  /// Draws a frame as the window does, again only where it changed since the last, and reads what the
+  /// window then shows. For tests, which otherwise draw nothing.
+  static Picture PresentAndRead();
 
  private:
   friend class Engine;
   static void Open(bool headless);
   static void PumpEvents();
+  /// Until an event comes, or for `seconds`.
+  static void WaitForEvents(double seconds);
   static void Present();
 };
 

@@ -3,12 +3,19 @@
 #include <array>
 #include <stdexcept>
 
+#include <EGL/egl.h>
 #include <SDL.h>
+#include <dlfcn.h>
+#include <glm/common.hpp>
 
 namespace engine {
 namespace {
 
 constexpr const char* kNoDisplay = "there is no display to open a window on";
+/// A software GL driver rasterizes a frame in tiles on threads of its own, one a core unless told. The
+/// game's frames are small and mostly only partly drawn, and beyond this many threads their coordination
+/// costs more than they save. A hardware driver reads no such setting.
+constexpr const char* kRasterizerThreads = "2";
 constexpr SDL_Color kSurround{0x1E, 0x22, 0x35, 0xFF};
 
 SDL_BlendMode Blend(SDL_BlendFactor source, SDL_BlendFactor target) {
@@ -40,6 +47,29 @@ PixelSize FirstSize() {
   return {9 * unit, 16 * unit};
 }
 
+/// Asks the driver, when it is reached through EGL, to keep the back buffer's pixels across a swap, and says
+/// whether it does. A software driver does; then a frame need not be kept in a texture of its own and
+/// copied, which costs a software driver more than drawing what changed.
+bool KeepsBackBuffer() {
+  // Loaded by SDL when it uses EGL, and not otherwise.
+  void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_NOLOAD);
+  if (!egl) return false;
+  const auto display = reinterpret_cast<EGLDisplay (*)()>(dlsym(egl, "eglGetCurrentDisplay"));
+  const auto surface = reinterpret_cast<EGLSurface (*)(EGLint)>(dlsym(egl, "eglGetCurrentSurface"));
+  const auto set = reinterpret_cast<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint)>(
+      dlsym(egl, "eglSurfaceAttrib"));
+  const auto get = reinterpret_cast<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint*)>(
+      dlsym(egl, "eglQuerySurface"));
+  EGLint behaviour = EGL_BUFFER_DESTROYED;
+  if (display && surface && set && get && display() != EGL_NO_DISPLAY &&
+      surface(EGL_DRAW) != EGL_NO_SURFACE) {
+    set(display(), surface(EGL_DRAW), EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
+    get(display(), surface(EGL_DRAW), EGL_SWAP_BEHAVIOR, &behaviour);
+  }
+  dlclose(egl);
+  return behaviour == EGL_BUFFER_PRESERVED;
+}
+
 }  // namespace
 
 void Window::Deleter::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -47,6 +77,7 @@ void Window::Deleter::operator()(SDL_Renderer* renderer) const { SDL_DestroyRend
 void Window::Deleter::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 
 Window::Window(bool offscreen) {
+  setenv("LP_NUM_THREADS", kRasterizerThreads, /*overwrite=*/0);
   // Left to itself, SDL would fall back to drawing where nobody can see it.
   if (!offscreen && !SDL_getenv("SDL_VIDEODRIVER")) {
     if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) throw std::runtime_error(kNoDisplay);
@@ -82,6 +113,7 @@ Window::Window(bool offscreen) {
   if (!offscreen) SDL_SetWindowMinimumSize(window_.get(), 270, 480);
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, offscreen ? 0 : SDL_RENDERER_PRESENTVSYNC));
   if (!renderer_) Fail("cannot draw in the window");
+  keepsBackBuffer_ = KeepsBackBuffer();
   SDL_StopTextInput();
 }
 
@@ -118,14 +150,71 @@ void Window::Apply(const std::vector<TextureChange>& changes) {
   }
 }
 
-void Window::Present(const DrawList& list, PixelSize size) {
-  Draw(list, nullptr, size, (pixelSize() - size) / 2);
-  SDL_RenderPresent(renderer_.get());
+void Window::Present(const DrawList& list, PixelSize size, const Rect& damage) {
+  SDL_Renderer* renderer = renderer_.get();
+  const Rect whole{{0, 0}, size};
+  Rect area = whole.Intersection({glm::floor(damage.min), glm::ceil(damage.max)});
+  const PixelSize window = pixelSize(), corner = (window - size) / 2;
+  if (keepsBackBuffer_) {
+    if (std::exchange(shownSize_, size) != size || std::exchange(shownWindow_, window) != window) {
+      area = whole;
+      SDL_SetRenderTarget(renderer, nullptr);
+      SDL_RenderSetViewport(renderer, nullptr);
+      SDL_RenderSetClipRect(renderer, nullptr);
+      SDL_SetRenderDrawColor(renderer, kSurround.r, kSurround.g, kSurround.b, kSurround.a);
+      SDL_RenderClear(renderer);
+    }
+    if (!area.empty()) Draw(list, nullptr, size, area, corner);
+    SDL_RenderPresent(renderer);
+    return;
+  }
+  if (!shown_ || shownSize_ != size) {
+    shown_ = MakeTarget(size);
+    shownSize_ = size;
+    SDL_SetTextureBlendMode(shown_.get(), SDL_BLENDMODE_NONE);
+    area = whole;
+  }
+  if (!area.empty()) Draw(list, shown_.get(), size, area);
+
+  // The window's own buffers are not kept from one frame to the next.
+  SDL_SetRenderTarget(renderer, nullptr);
+  SDL_RenderSetViewport(renderer, nullptr);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  if (window != size) {
+    SDL_SetRenderDrawColor(renderer, kSurround.r, kSurround.g, kSurround.b, kSurround.a);
+    SDL_RenderClear(renderer);
+  }
+  const SDL_Rect place{corner.x, corner.y, size.x, size.y};
+  SDL_RenderCopy(renderer, shown_.get(), nullptr, &place);
+  SDL_RenderPresent(renderer);
+}
+
+Picture Window::Shown() {
+  if (keepsBackBuffer_) {
+    // What the back buffer holds, in the middle of the window.
+    const PixelSize corner = (pixelSize() - shownSize_) / 2;
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    const SDL_Rect viewport{corner.x, corner.y, shownSize_.x, shownSize_.y};
+    SDL_RenderSetViewport(renderer_.get(), &viewport);
+    Picture picture(shownSize_);
+    if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, picture.pixels().data(),
+                             shownSize_.x * 4) != 0)
+      Fail("cannot read the screen");
+    return picture;
+  }
+  if (!shown_) Fail("nothing has been shown");
+  return Read(shown_.get(), shownSize_);
 }
 
 Picture Window::Capture(const DrawList& list, PixelSize size) {
   const Owned<SDL_Texture> target = MakeTarget(size);
-  Draw(list, target.get(), size, {0, 0});
+  Draw(list, target.get(), size, {{0, 0}, size});
+  return Read(target.get(), size);
+}
+
+Picture Window::Read(SDL_Texture* target, PixelSize size) {
+  SDL_SetRenderTarget(renderer_.get(), target);
+  SDL_RenderSetViewport(renderer_.get(), nullptr);
   Picture picture(size);
   const int failed = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
                                           picture.pixels().data(), size.x * 4);
@@ -147,27 +236,33 @@ SDL_Texture* Window::Layer(size_t depth, PixelSize size) {
   return layers_[depth - 1].get();
 }
 
-void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, PixelSize corner) {
+void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
+                  PixelSize corner) {
   SDL_Renderer* renderer = renderer_.get();
   size_t depth = 0;
+  const SDL_Rect within = ToSdl(area);
   const auto enter = [&](size_t newDepth) {
     depth = newDepth;
     SDL_SetRenderTarget(renderer, depth > 0 ? Layer(depth, size) : target);
     const SDL_Rect viewport{depth > 0 ? 0 : corner.x, depth > 0 ? 0 : corner.y, size.x, size.y};
     SDL_RenderSetViewport(renderer, &viewport);
-    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, &within);
   };
   enter(0);
+  // A clear would not keep to the clip.
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, kSurround.r, kSurround.g, kSurround.b, kSurround.a);
-  SDL_RenderClear(renderer);
+  SDL_RenderFillRect(renderer, &within);
   // Between frames, SDL's fixed-pipeline renderer may switch texturing off while it still believes it on,
   // and every picture would then come out as a plain box. A draw without a texture sets its belief right.
   const std::array<SDL_Vertex, 3> nothing{};
   SDL_RenderGeometry(renderer, nullptr, nothing.data(), int(nothing.size()), nullptr, 0);
 
   for (const DrawList::Command& command : list.commands) {
-    const SDL_Rect clip = ToSdl(command.clip);
+    const SDL_Rect clip = ToSdl(command.clip.Intersection(area));
+    if (clip.w <= 0 || clip.h <= 0) continue;
     if (command.kind == DrawList::Command::Kind::Triangles) {
+      if (command.bounds.Grown(1).Intersection(area).empty()) continue;
       // SDL checks every vertex it is given, so it gets only those of this command.
       const std::span indices(&list.indices[command.firstIndex], command.indexCount);
       const auto [low, high] = std::ranges::minmax(indices);

@@ -26,10 +26,17 @@ class Window {
   void PumpEvents();
   /// Switches the input method on, with its candidates beside `caret` (in canvas units), or off.
   void SetTextInput(const std::optional<Rect>& caret);
+  /// Returns when an event comes, or after `seconds`.
+  void WaitForEvents(double seconds);
+  /// Any thread: ends a `WaitForEvents` of the main thread, now or when it begins.
+  static void Wake();
 
   void Apply(const std::vector<TextureChange>& changes);
-  /// Draws a frame of `size` in the middle of the window, and shows it.
-  void Present(const DrawList& list, PixelSize size);
+  /// Draws a frame of `size` in the middle of the window, and shows it. Of the last frame drawn, all but
+  /// `damage` is kept, unless it had another size.
+  void Present(const DrawList& list, PixelSize size, const Rect& damage);
+  /// The last frame that `Present` drew.
+  Picture Shown();
   Picture Capture(const DrawList& list, PixelSize size);
 
  private:
@@ -41,7 +48,10 @@ class Window {
   template <class T>
   using Owned = std::unique_ptr<T, Deleter>;
 
-  void Draw(const DrawList& list, SDL_Texture* target, PixelSize size, PixelSize corner);
+  /// Draws within `area` only, with the frame's upper left at `corner` of the target.
+  void Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
+            PixelSize corner = PixelSize(0));
+  Picture Read(SDL_Texture* target, PixelSize size);
   Owned<SDL_Texture> MakeTarget(PixelSize size);
   SDL_Texture* Layer(size_t depth, PixelSize size);
   float pixelsPerPoint() const;
@@ -52,6 +62,11 @@ class Window {
   std::unordered_map<int, Owned<SDL_Texture>> textures_;
   std::vector<Owned<SDL_Texture>> layers_;
   PixelSize layerSize_{0};
+  /// What the window shows is kept from frame to frame: in its back buffer, if the driver keeps that
+  /// across a swap, or else in a texture that is copied to it.
+  bool keepsBackBuffer_ = false;
+  Owned<SDL_Texture> shown_;
+  PixelSize shownSize_{0}, shownWindow_{0};
   std::optional<Rect> caret_;
 };
 

@@ -1,5 +1,7 @@
 // The window's other half: what the system tells it.
 
+#include <cmath>
+
 #include <SDL.h>
 
 #include "engine/engine.h"
@@ -106,6 +108,23 @@ void Window::PumpEvents() {
         break;
     }
   }
+}
+
+void Window::WaitForEvents(double seconds) {
+  // SDL waits on the display's connection, and on nothing but a timeout with the events it is given.
+  constexpr double kLongest = 3600;
+  if (seconds >= kLongest) {
+    SDL_WaitEvent(nullptr);
+  } else if (seconds > 0) {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(seconds * 1000)));
+  }
+}
+
+void Window::Wake() {
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+  SDL_Event event{};
+  event.type = SDL_USEREVENT;
+  SDL_PushEvent(&event);
 }
 
 float Window::pixelsPerPoint() const {

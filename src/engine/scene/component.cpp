@@ -1,6 +1,7 @@
 #include "engine/scene/component.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/log.h"
 #include "engine/scene/scene.h"
@@ -29,6 +30,8 @@ void Component::RemoveNow() {
   NotifyDestroyed();
   Expire();
 }
+
+double Component::NextWork() const { return lacks_ == kAll ? INFINITY : 0; }
 
 void Component::Notify(void (Component::*notification)()) {
   try {

@@ -1,6 +1,8 @@
 // The base of all behaviour in the scene, and the notifications it hears.
 #pragma once
 
+#include <cmath>
+
 #include <boost/describe/class.hpp>
 #include <boost/describe/enum.hpp>
 
@@ -44,22 +46,28 @@ class Component : public Tracked {
   /// Says what this component adds to how its object is drawn and hit.
   virtual void Present(Appearance& appearance) const {}
 
+  /// When `Update`, `LateUpdate` or `StepMotion` next has work of its own, which no input, posted action or
+  /// other change in a frame brings on: a `Clock::RealTime`, 0 for the next frame, or infinity. Until the
+  /// earliest of these, the app may sleep. By default, the next frame if the class has any of the three; one
+  /// whose own calls the engine's empty one counts as not having it.
+  virtual double NextWork() const;
+
  protected:
   /// Once, when its object is first shown in the scene. Template fields are set by then.
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   /// Once, before its first update and before it is first drawn.
   virtual void Start() {}
-  virtual void Update() {}
+  virtual void Update() { lacks_ |= kUpdate; }
   /// After all updates, routines and scroll views.
-  virtual void LateUpdate() {}
+  virtual void LateUpdate() { lacks_ |= kLateUpdate; }
   virtual void OnFocus(bool hasFocus) {}
   /// Also before `OnDestroy`.
   virtual void OnDisable() {}
   /// Only if it heard `OnCreate`. References into the dying tree are still alive.
   virtual void OnDestroy() {}
   /// Between the routines and the late updates; for scroll views.
-  virtual void StepMotion() {}
+  virtual void StepMotion() { lacks_ |= kStepMotion; }
 
   /// Assigns a field that shows on screen, and asks for a redraw if that changed it.
   template <class T>
@@ -74,6 +82,9 @@ class Component : public Tracked {
   friend class Scene;
   friend class SceneObject;
 
+  /// The per-frame notifications, as bits of `lacks_`.
+  enum : uint8_t { kUpdate = 1, kLateUpdate = 2, kStepMotion = 4, kAll = 7 };
+
   void Notify(void (Component::*notification)());
   void NotifyCreated();
   void NotifyDestroyed();
@@ -87,6 +98,9 @@ class Component : public Tracked {
   bool heardEnable_ = false;
   bool started_ = false;
   bool destroyed_ = false;
+  /// The per-frame notifications whose empty default it has reached, known once each has been heard. It
+  /// only tells whether the app may sleep: every one is still delivered.
+  uint8_t lacks_ = 0;
 
   TEMPLATE_STRUCT(Component, enabled_)
 };

@@ -43,7 +43,7 @@ class RoutineHandle {
 
 /// What a routine waits for. Only `EndOfFrame` can end within the frame that began it.
 struct Wait {
-  enum class Kind : uint8_t { NextFrame, EndOfFrame, FixedStep, Seconds, RealSeconds, Until };
+  enum class Kind : uint8_t { NextFrame, EndOfFrame, FixedStep, Seconds, RealSeconds, Until, UntilWoken };
 
   static Wait NextFrame() { return {Kind::NextFrame}; }
   /// After layout and drawing. Asked for during the end of a frame, it waits for the end of the next.
@@ -54,6 +54,11 @@ struct Wait {
   static Wait RealSeconds(double seconds) { return {Kind::RealSeconds, seconds}; }
   static Wait Until(std::function<bool()> condition) { return {Kind::Until, 0, std::move(condition)}; }
   static Wait While(std::function<bool()> condition) { return Until(std::not_fn(std::move(condition))); }
+  /// As `Until`, for a condition that only the frames' own work, or another thread that then calls
+  /// `MainThread::Wake`, can make true. The app may sleep while it waits.
+  static Wait UntilWoken(std::function<bool()> condition) {
+    return {Kind::UntilWoken, 0, std::move(condition)};
+  }
 
   Kind kind = Kind::NextFrame;
   double seconds = 0;

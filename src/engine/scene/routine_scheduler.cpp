@@ -50,9 +50,25 @@ struct RoutineTask {
       case Wait::Kind::RealSeconds:
         return Clock::RealTime() + kRounding >= deadline;
       case Wait::Kind::Until:
+      case Wait::Kind::UntilWoken:
         return wait.condition();
       default:
         return true;
+    }
+  }
+
+  double NextWork() const {
+    if (!running()) return INFINITY;
+    switch (wait.kind) {
+      case Wait::Kind::Seconds:
+      case Wait::Kind::FixedStep:
+        return Clock::RealTimeAt(deadline - kRounding);
+      case Wait::Kind::RealSeconds:
+        return deadline - kRounding;
+      case Wait::Kind::UntilWoken:
+        return wait.condition() ? 0 : INFINITY;
+      default:
+        return 0;
     }
   }
 
@@ -105,6 +121,12 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
 
 void RoutineScheduler::ResumeDue() { ResumeWhere(false); }
 void RoutineScheduler::ResumeAtEndOfFrame() { ResumeWhere(true); }
+
+double RoutineScheduler::NextWork() const {
+  double next = INFINITY;
+  for (const auto& task : tasks_) next = std::min(next, task->NextWork());
+  return next;
+}
 
 void RoutineScheduler::ResumeWhere(bool endOfFrame) {
   for (size_t i = 0, count = tasks_.size(); i < count; ++i) {

@@ -16,6 +16,8 @@ class RoutineScheduler {
   RoutineHandle Start(Component& host, Routine routine);
   void ResumeDue();
   void ResumeAtEndOfFrame();
+  /// When the next routine is due (see `Component::NextWork`).
+  double NextWork() const;
   /// Frees the routines that are over. Must not be called from inside one.
   void Sweep();
 

@@ -30,6 +30,16 @@ void Scene::Update() {
   NotifyRunning(&Component::LateUpdate);
 }
 
+double Scene::NextWork() const {
+  if (!awaitingStart_.empty() || !doomedObjects_.empty()) return 0;
+  double next = routines_.NextWork();
+  for (const Component* component : components_) {
+    if (next <= 0) break;
+    if (component->heardEnable_ && component->started_) next = std::min(next, component->NextWork());
+  }
+  return next;
+}
+
 void Scene::RunStarts() {
   while (!awaitingStart_.empty()) {
     for (const Ref<Component>& component : std::exchange(awaitingStart_, {})) {

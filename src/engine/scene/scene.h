@@ -24,6 +24,10 @@ class Scene {
   void RequestRedraw() { redraw_ = true; }
   /// Whether anything visible changed since the last call.
   bool TakeRedraw() { return std::exchange(redraw_, false); }
+  bool redrawRequested() const { return redraw_; }
+
+  /// When the scene next has work that no input or posted action brings on (see `Component::NextWork`).
+  double NextWork() const;
 
   /// Starts, updates, routines, scroll views and late updates.
   void Update();

@@ -20,6 +20,9 @@ class Store : public Tracked {
     Engine::Current().frameEnds += Bind(this, [this] {
       if (Clock::RealTime() >= retryAt_) Commit();
     });
+    Engine::Current().nextWork += Bind(this, [this](double& next) {
+      if (!changed_.empty()) next = std::min(next, retryAt_);
+    });
     try {
       Load();
     } catch (const std::exception& error) {

@@ -1,5 +1,7 @@
 #include "engine/ui/input_field.h"
 
+#include <cmath>
+
 #include "engine/clock.h"
 #include "engine/utf8.h"
 
@@ -75,8 +77,19 @@ void InputField::Show() {
   if (placeholder) placeholder->object().SetActive(label->text().empty());
 }
 
+namespace {
+
+constexpr double kBlinkSeconds = 1.06;
+
+}  // namespace
+
+double InputField::NextWork() const {
+  if (Input::FocusedField().get() != this) return caret->activeSelf() ? 0 : INFINITY;
+  const double half = kBlinkSeconds / 2;
+  return lastEdit_ + (std::floor((Clock::RealTime() - lastEdit_) / half) + 1) * half;
+}
+
 void InputField::Update() {
-  constexpr double kBlinkSeconds = 1.06;
   const bool lit = std::fmod(Clock::RealTime() - lastEdit_, kBlinkSeconds) < kBlinkSeconds / 2;
   caret->SetActive(lit && Input::FocusedField().get() == this);
   if (!caret->activeSelf()) return;

@@ -35,6 +35,7 @@ class InputField : public Selectable {
  protected:
   void OnCreate() override { Show(); }
   void Update() override;
+  double NextWork() const override;
   void OnDisable() override;
 
  private:

@@ -23,6 +23,7 @@ class RecyclingList : public Component {
 
  protected:
   void LateUpdate() override { ShowThoseInView(); }
+  double NextWork() const override { return INFINITY; }  // Its view moves only in a frame.
 
  private:
   int axis() const;

@@ -145,6 +145,12 @@ void ScrollView::StepMotion() {
   onValueChanged(normalizedPosition());
 }
 
+double ScrollView::NextWork() const {
+  const bool still = !dragging_ && velocity == Vec2(0) && Overshoot() == Vec2(0) &&
+                     ContentBounds() == contentBefore_ && view().rect().bounds() == viewBefore_;
+  return still ? INFINITY : 0;
+}
+
 void ScrollView::OnDisable() {
   dragging_ = false;
   StopMovement();

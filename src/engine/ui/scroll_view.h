@@ -52,6 +52,7 @@ class ScrollView : public Component, public PointerHandler {
 
  protected:
   void StepMotion() override;
+  double NextWork() const override;
   void OnDisable() override;
 
  private:

@@ -19,6 +19,7 @@ class Selectable : public Component, public PointerHandler {
  protected:
   Selectable(std::initializer_list<PointerAction> actions) : PointerHandler(actions) {}
   void Update() override;
+  double NextWork() const override { return !pressed_ && depth_ > 0 ? 0 : INFINITY; }
   void OnDisable() override;
 
   /// Its size while it is pressed.

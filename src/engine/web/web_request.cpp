@@ -26,6 +26,10 @@ class WebClient : public Tracked {
   WebClient() {
     Engine::Current().frameBegins += Bind(this, &WebClient::BeginFrame);
     Engine::Current().frameEnds += Bind(this, &WebClient::Drive);
+    // Transfers move only as the frames drive them.
+    Engine::Current().nextWork += Bind(this, [this](double& next) {
+      if (!started_.empty() || !awaited_.empty()) next = 0;
+    });
   }
 
   std::shared_ptr<Transfer> Start(const WebRequest& request) {

@@ -22,6 +22,7 @@ class GameStarTimer : public Component {
 
  protected:
   void Update() override { TimerHandler(); }
+  double NextWork() const override { return !isPause_ && curTimeSlider >= 0 ? 0 : INFINITY; }
 
  private:
   void TimerHandler();

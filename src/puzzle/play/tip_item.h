@@ -44,6 +44,7 @@ class TipItem : public Component {
 
  protected:
   void Update() override;
+  double NextWork() const override { return isUpdate && rocket_R ? 0 : INFINITY; }
   void OnDestroy() override;
 
  private:

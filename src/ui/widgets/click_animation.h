@@ -15,6 +15,7 @@ class ClickAnimation : public Component {
  protected:
   void Start() override;
   void Update() override;
+  double NextWork() const override { return isPlaying_ ? 0 : INFINITY; }
 
  private:
   void SetDown(bool down);

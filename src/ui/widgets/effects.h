@@ -10,6 +10,7 @@ class EntranceEffect : public Component {
   float progress() const { return progress_; }
   void OnEnable() override;
   void Update() override;
+  double NextWork() const override { return progress_ < 1 ? 0 : INFINITY; }
 
  private:
   float seconds_ = 0.18f;

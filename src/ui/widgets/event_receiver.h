@@ -66,6 +66,9 @@ class ClickableEventReceiver : public EventReceiver {
 
  protected:
   void Update() override;
+  double NextWork() const override {
+    return pointerIn_ && !onLongPressActionTriggered_ ? timeOnDown_ + LongPressThreshold : INFINITY;
+  }
   void OnDisable() override { pointerIn_ = false; }
 
  private:

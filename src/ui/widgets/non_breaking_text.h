@@ -10,6 +10,7 @@ class NonBreakingSpacedText : public Component {
  protected:
   void Start() override { ReplaceSpaces(); }
   void LateUpdate() override { ReplaceSpaces(); }
+  double NextWork() const override { return INFINITY; }  // Texts change only in a frame.
 
  private:
   void ReplaceSpaces();

@@ -57,6 +57,10 @@ void PointerListener::OnPointerExit(const PointerEvent& event) {
   isDown_ = false;
 }
 
+double PointerListener::NextWork() const {
+  return isDown_ && onLongPress ? time_ + kLongPressSeconds : INFINITY;
+}
+
 void PointerListener::Update() {
   if (!isDown_ || !onLongPress || Clock::RealTime() - time_ <= kLongPressSeconds) return;
   isDown_ = false;

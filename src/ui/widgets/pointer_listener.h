@@ -26,6 +26,7 @@ class PointerListener : public Component, public PointerHandler {
  protected:
   PointerListener(std::initializer_list<PointerAction> actions) : PointerHandler(actions) {}
   void Update() override;
+  double NextWork() const override;
   void OnDisable() override { isDown_ = false; }
 
  private:

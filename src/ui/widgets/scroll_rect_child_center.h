@@ -42,6 +42,7 @@ class ScrollRectChildCenter : public SnappingView {
   void OnCreate() override;
   void OnEnable() override { Init(); }
   void Update() override;
+  double NextWork() const override { return gliding() ? 0 : INFINITY; }
 
  private:
   ScrollView& scrollRect() const { return *Get<ScrollView>(); }

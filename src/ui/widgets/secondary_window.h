@@ -30,6 +30,7 @@ class SecondaryWindow : public Component {
   void OnEnable() override;
   void Start() override;
   void Update() override;
+  double NextWork() const override { return INFINITY; }  // It answers the back key only.
   void OnDisable() override;
 
  private:

@@ -32,6 +32,7 @@ class SnappingView : public Component, public PointerHandler {
 
   void OnCreate() override;
   void LateUpdate() override;
+  double NextWork() const override { return INFINITY; }  // Its page is moved only in a frame.
 
  private:
   Routine Glide(float speed);

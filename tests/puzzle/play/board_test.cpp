@@ -128,6 +128,7 @@ TEST_F(Board, AStillBoardIsHardlyEverDrawn) {
     draws += engine::Scene::Current().TakeRedraw();
   }
   EXPECT_THAT(draws, testing::AllOf(testing::Ge(2), testing::Le(8))) << "only for the clock and the star bar";
+  EXPECT_LE(engine().NextWork(), Clock::RealTime()) << "the star bar moves in every frame";
 }
 
 TEST_F(Board, TheLargestBoardsFitInEveryCountry) {
