@@ -55,7 +55,10 @@ void Engine::Step(bool draw) {
   // Whatever was shown during this frame starts before it is first seen.
   scene_.RunStarts();
   UpdateLayout();
-  if (draw && scene_.TakeRedraw()) Guarded("drawing", Screen::Present);
+  if (draw && scene_.TakeRedraw()) {
+    Screen::AwaitWindowSize();
+    Guarded("drawing", Screen::Present);
+  }
   scene_.EndFrame();
   Guarded("the end of a frame", frameEnds);
 }

@@ -253,6 +253,20 @@ def measure(folder, client, rounds):
     print("Seconds from launch; shares in % of a core over 10 s; a drag in ms of processor time a move; MiB.")
 
 
+def ends_without_a_display(folder, url):
+    """Without a display to open its window on, the game says so and ends, whether it finds that out at once or
+    only once it tries to connect, beside its start."""
+    client = (BIN / "pelmora", "--data-dir", folder / "elsewhere", "--server", url)
+    for display in (None, ":4093"):
+        environment = {name: value for name, value in os.environ.items() if name not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        if display:
+            environment["DISPLAY"] = display
+        ended = subprocess.run(client, env=environment, capture_output=True, text=True, errors="replace",
+                               timeout=PATIENCE)
+        if ended.returncode != 1 or "no display" not in ended.stderr:
+            sys.exit(f"Without a display ({display}), the game ended with status {ended.returncode}: {ended.stderr}")
+
+
 def main(folder):
     measuring = "--measure" in sys.argv
     (folder / "settings.json").write_text('{"isDebugLog": true}')
@@ -261,6 +275,8 @@ def main(folder):
     with running(BIN / "pelmora-server", "--data-dir", folder / "server", "--port", "0") as server:
         url = re.search(r"http://[\d.:]+", server.stdout.readline())[0]
         client = (BIN / "pelmora", "--data-dir", folder / "game", "--server", url, "--settings", folder / "settings.json")
+        if not measuring:
+            ends_without_a_display(folder, url)
 
         with running(*client) as process:
             game = Game(process)

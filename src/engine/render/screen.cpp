@@ -1,5 +1,6 @@
 #include "engine/render/screen.h"
 
+#include <future>
 #include <thread>
 
 #include <SDL_video.h>
@@ -23,7 +24,14 @@ constexpr double kWidest = 3.0 / 4;
 
 struct Display {
   bool fullScreen = false;
-  std::optional<Window> window;  ///< A headless run opens an offscreen one for its first capture.
+  std::unique_ptr<Window> window;  ///< A headless run opens an offscreen one for its first capture.
+  /// The window that opens beside the first frame's work, until that frame is drawn, and its size, which
+  /// is known before it can draw.
+  std::future<std::unique_ptr<Window>> opening;
+  std::future<PixelSize> opened;
+  std::future<void> loadingDriver;
+  std::exception_ptr failure;
+  std::optional<bool> neverSleep;
   TextureCache textures;
   DrawList list;
   std::vector<DrawList::Piece> shownPieces;  ///< Of the last frame presented.
@@ -35,6 +43,25 @@ struct Display {
 };
 
 Display& TheDisplay() { return Shared<Display>(); }
+
+/// The window, once it can draw. Until then, what was asked of it waits.
+Window* Opened(bool wait) {
+  Display& display = TheDisplay();
+  if (display.opening.valid() &&
+      (wait || display.opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+    try {
+      display.window = display.opening.get();
+    } catch (...) {
+      // The run goes on without a window no more than it starts without one: the next frame ends it.
+      display.failure = std::current_exception();
+      return nullptr;
+    }
+    if (display.fullScreen) display.window->SetFullScreen(true);
+    if (display.neverSleep) Screen::SetNeverSleep(*display.neverSleep);
+    Screen::Resize(display.window->pixelSize());
+  }
+  return display.window.get();
+}
 
 void FitCanvas() {
   const auto aspect = static_cast<float>(Screen::Aspect());
@@ -74,6 +101,7 @@ void Screen::Resize(PixelSize window) {
 }
 
 void Screen::SetNeverSleep(bool neverSleep) {
+  TheDisplay().neverSleep = neverSleep;
   if (TheDisplay().window) neverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
 }
 
@@ -89,7 +117,7 @@ const DrawList& Screen::BuildMeshes() { return BuildWithin(DecodeBudget::kTexels
 
 Picture Screen::Capture() {
   Display& display = TheDisplay();
-  if (!display.window) display.window.emplace(/*offscreen=*/true);
+  if (!display.window) display.window = std::make_unique<Window>(/*offscreen=*/true);
   UpdateLayout();
   BuildWithin(DecodeBudget::kUnlimited);
   display.window->Apply(display.textures.TakeChanges());
@@ -104,15 +132,58 @@ Picture Screen::Capture(const Rect& area) {
 
 void Screen::Open(bool headless) {
   FitCanvas();
-  if (!headless) Resize(TheDisplay().window.emplace(/*offscreen=*/false).pixelSize());
+  if (headless) return;
+  // Opening the window and making its context mostly loads the GL driver, and the first frame's work needs
+  // neither until it draws, so the two go side by side: the frame's meshes are built once the window's size
+  // is known, while the driver still prepares to draw them.
+  Window::ChooseDriver(/*offscreen=*/false);
+  auto opened = std::make_shared<std::promise<PixelSize>>();
+  auto driverHeld = std::make_shared<std::promise<void>>();
+  TheDisplay().opened = opened->get_future();
+  // While SDL connects to the display, the driver's libraries load beside it.
+  TheDisplay().loadingDriver =
+      std::async(std::launch::async, &Window::LoadDriver, driverHeld->get_future().share());
+  TheDisplay().opening = std::async(std::launch::async, [opened, driverHeld] {
+    bool sized = false;
+    try {
+      auto window = std::make_unique<Window>(/*offscreen=*/false, [&](PixelSize size) {
+        sized = true;
+        driverHeld->set_value();
+        opened->set_value(size);
+      });
+      window->Release();
+      return window;
+    } catch (...) {
+      if (!sized) {
+        driverHeld->set_value();
+        opened->set_exception(std::current_exception());
+      }
+      throw;
+    }
+  });
+  Scene::Current().RequestRedraw();
+}
+
+void Screen::AwaitWindowSize() {
+  Display& display = TheDisplay();
+  if (display.failure) std::rethrow_exception(std::exchange(display.failure, nullptr));
+  if (!display.opened.valid()) return;
+  Resize(display.opened.get());
+  UpdateLayout();
 }
 
 void Screen::PumpEvents() {
-  TheDisplay().window->SetTextInput(Input::CaretArea());
-  TheDisplay().window->PumpEvents();
+  Display& display = TheDisplay();
+  if (display.failure) std::rethrow_exception(std::exchange(display.failure, nullptr));
+  // Whatever comes before the window can draw waits for it.
+  Window* window = Opened(/*wait=*/false);
+  if (!window) return;
+  window->SetTextInput(Input::CaretArea());
+  window->PumpEvents();
 }
 
 void Screen::WaitForEvents(double seconds) {
+  if (!Engine::Current().headless()) Opened(/*wait=*/true);
   if (TheDisplay().window && !Engine::Current().headless())
     return TheDisplay().window->WaitForEvents(seconds);
   std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 1.0)));
@@ -121,6 +192,7 @@ void Screen::WaitForEvents(double seconds) {
 void Screen::Present() {
   Display& display = TheDisplay();
   BuildMeshes();
+  if (!Opened(/*wait=*/true)) return;
   display.window->Apply(display.textures.TakeChanges());
   // Drawing the whole frame costs little more than most of it, and spares the cost of the scissor.
   constexpr float kMostOfTheFrame = 0.6f;
@@ -136,7 +208,7 @@ void Screen::Present() {
 
 Picture Screen::PresentAndRead() {
   Display& display = TheDisplay();
-  if (!display.window) display.window.emplace(/*offscreen=*/true);
+  if (!display.window) display.window = std::make_unique<Window>(/*offscreen=*/true);
   UpdateLayout();
   Present();
   return display.window->Shown();

@@ -48,6 +48,8 @@ class Screen {
  private:
   friend class Engine;
   static void Open(bool headless);
+  /// Until the window's size is known. Throws if it could not open, or could not draw.
+  static void AwaitWindowSize();
   static void PumpEvents();
   /// Until an event comes, or for `seconds`.
   static void WaitForEvents(double seconds);

@@ -76,7 +76,7 @@ void Window::Deleter::operator()(SDL_Window* window) const { SDL_DestroyWindow(w
 void Window::Deleter::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 void Window::Deleter::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 
-Window::Window(bool offscreen) {
+void Window::ChooseDriver(bool offscreen) {
   setenv("LP_NUM_THREADS", kRasterizerThreads, /*overwrite=*/0);
   // Left to itself, SDL would fall back to drawing where nobody can see it.
   if (!offscreen && !SDL_getenv("SDL_VIDEODRIVER")) {
@@ -96,6 +96,10 @@ Window::Window(bool offscreen) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+}
+
+Window::Window(bool offscreen, const std::function<void(PixelSize)>& opened) {
+  ChooseDriver(offscreen);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(kNoDisplay);
 
   // Asking for the right kind of context now saves SDL from making the window twice.
@@ -111,10 +115,36 @@ Window::Window(bool offscreen) {
   }
   if (!window_) Fail("cannot open a window");
   if (!offscreen) SDL_SetWindowMinimumSize(window_.get(), 270, 480);
+  if (opened) opened(pixelSize());
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, offscreen ? 0 : SDL_RENDERER_PRESENTVSYNC));
   if (!renderer_) Fail("cannot draw in the window");
   keepsBackBuffer_ = KeepsBackBuffer();
   SDL_StopTextInput();
+}
+
+void Window::LoadDriver(const std::shared_future<void>& opened) {
+  // Through EGL, as SDL reaches the driver, but on a display of its own that needs no window system.
+  void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (!egl) return;
+  const auto platformDisplay =
+      reinterpret_cast<EGLDisplay (*)(EGLenum, void*, const EGLAttrib*)>(dlsym(egl, "eglGetPlatformDisplay"));
+  const auto initialize =
+      reinterpret_cast<EGLBoolean (*)(EGLDisplay, EGLint*, EGLint*)>(dlsym(egl, "eglInitialize"));
+  const auto terminate = reinterpret_cast<EGLBoolean (*)(EGLDisplay)>(dlsym(egl, "eglTerminate"));
+  constexpr EGLenum kSurfaceless = 0x31DD;  // EGL_PLATFORM_SURFACELESS_MESA
+  const EGLDisplay display = platformDisplay && initialize && terminate
+                                 ? platformDisplay(kSurfaceless, nullptr, nullptr)
+                                 : EGL_NO_DISPLAY;
+  if (display != EGL_NO_DISPLAY && initialize(display, nullptr, nullptr)) {
+    // Let go only once the window's own display holds the driver, or it would be unloaded in between.
+    opened.wait();
+    terminate(display);
+  }
+  dlclose(egl);
+}
+
+void Window::Release() {
+  if (SDL_GL_GetCurrentContext()) SDL_GL_MakeCurrent(window_.get(), nullptr);
 }
 
 Window::~Window() {

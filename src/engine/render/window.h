@@ -1,6 +1,8 @@
 // The window and its renderer: draws frames, reads them back, and turns system events into input.
 #pragma once
 
+#include <functional>
+#include <future>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -16,9 +18,18 @@ namespace engine {
 
 class Window {
  public:
-  /// Throws when there is no display. An offscreen window needs none.
-  explicit Window(bool offscreen);
+  /// Throws when there is no display. An offscreen window needs none. `opened` hears of its size as soon
+  /// as it has opened, before it can draw.
+  explicit Window(bool offscreen, const std::function<void(PixelSize)>& opened = {});
   ~Window();
+  /// Chooses how windows are opened, and throws at once when there is no display for them.
+  static void ChooseDriver(bool offscreen);
+  /// Any thread: loads the GL driver that a window will draw with, so that a window that opens meanwhile
+  /// finds it loaded, and returns once the window has opened. Nothing is lost if it cannot.
+  static void LoadDriver(const std::shared_future<void>& opened);
+  /// On the thread that made it: lets it draw from another thread instead, which from then on is the only
+  /// one to use it.
+  void Release();
 
   PixelSize pixelSize() const;
   void SetFullScreen(bool fullScreen);
