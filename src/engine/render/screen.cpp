@@ -6,6 +6,7 @@
 #include <glm/common.hpp>
 
 #include "engine/engine.h"
+#include "engine/idle_memory.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/render/decode_budget.h"
@@ -121,7 +122,10 @@ void Screen::WaitForEvents(double seconds) {
 void Screen::Present() {
   Display& display = TheDisplay();
   BuildMeshes();
-  display.window->Apply(display.textures.TakeChanges());
+  std::vector<TextureChange> changes = display.textures.TakeChanges();
+  // New pictures come with a new screen, and the driver may compile for what they are drawn with.
+  if (!changes.empty() && !Engine::Current().headless()) IdleMemory::NoteChange();
+  display.window->Apply(std::exchange(changes, {}));
   // Drawing the whole frame costs little more than most of it, and spares the cost of the scissor.
   constexpr float kMostOfTheFrame = 0.6f;
   const Rect whole{{0, 0}, display.pixels};
