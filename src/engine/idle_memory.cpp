@@ -88,22 +88,24 @@ int GiveBackUnwritten(dl_phdr_info* object, size_t, void* map) {
   return 0;
 }
 
-/// Lets go a second after the drawing last changed, when the new screen has been built and drawn.
+/// Lets go a second after the pictures last changed, when the new screen has been built and drawn, in a
+/// frame that draws nothing, so that the time it takes is not taken from a drawing.
 class Settling : public Tracked {
  public:
   Settling() {
     Engine::Current().frameEnds += Bind(this, [this] {
-      if (pending_ && Clock::RealTime() >= changed_ + kSettledSeconds) {
-        pending_ = false;
-        IdleMemory::LetGo();
-      }
+      if (std::exchange(drawn_, false) || !pending_ || Clock::RealTime() < changed_ + kSettledSeconds) return;
+      pending_ = false;
+      IdleMemory::LetGo();
     });
     Engine::Current().nextWork += Bind(this, [this](double& next) {
       if (pending_) next = std::min(next, changed_ + kSettledSeconds);
     });
   }
 
-  void Note() {
+  void Note(bool newPictures) {
+    drawn_ = true;
+    if (!newPictures) return;
     changed_ = Clock::RealTime();
     pending_ = true;
   }
@@ -111,11 +113,12 @@ class Settling : public Tracked {
  private:
   double changed_ = 0;
   bool pending_ = false;
+  bool drawn_ = false;  ///< In this frame.
 };
 
 }  // namespace
 
-void IdleMemory::NoteChange() { Shared<Settling>().Note(); }
+void IdleMemory::NoteDrawing(bool newPictures) { Shared<Settling>().Note(newPictures); }
 
 void IdleMemory::LetGo() {
   malloc_trim(0);

@@ -5,9 +5,10 @@ namespace engine {
 
 class IdleMemory {
  public:
-  /// What is drawn changed its pictures: a screen is being built. A second after the last such change,
-  /// when its code has run and the driver has made what it draws with, the memory goes back.
-  static void NoteChange();
+  /// A frame was drawn, and with new pictures when a screen is being built. A second after the pictures
+  /// last changed, when the screen's code has run and the driver has made what it draws with, the memory
+  /// goes back in the next frame that draws nothing.
+  static void NoteDrawing(bool newPictures);
 
   /// Gives back at once the allocator's free pages, and the resident pages of loaded code and constants
   /// that hold what their files hold. What runs again is mapped again from the file cache as it runs.

@@ -124,7 +124,7 @@ void Screen::Present() {
   BuildMeshes();
   std::vector<TextureChange> changes = display.textures.TakeChanges();
   // New pictures come with a new screen, and the driver may compile for what they are drawn with.
-  if (!changes.empty() && !Engine::Current().headless()) IdleMemory::NoteChange();
+  if (!Engine::Current().headless()) IdleMemory::NoteDrawing(!changes.empty());
   display.window->Apply(std::exchange(changes, {}));
   // Drawing the whole frame costs little more than most of it, and spares the cost of the scissor.
   constexpr float kMostOfTheFrame = 0.6f;
