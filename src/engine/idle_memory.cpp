@@ -21,6 +21,9 @@ namespace engine {
 namespace {
 
 constexpr double kSettledSeconds = 1;
+// A screen's clock brings new digits for a while after it settled, each a new picture. The code let go of
+// when they came would mostly run again at once, and each letting go costs a few milliseconds.
+constexpr double kSecondsBetween = 30;
 
 // What the system tells of each page of the process, in /proc/self/pagemap.
 constexpr uint64_t kPresent = uint64_t{1} << 63;
@@ -89,17 +92,19 @@ int GiveBackUnwritten(dl_phdr_info* object, size_t, void* map) {
 }
 
 /// Lets go a second after the pictures last changed, when the new screen has been built and drawn, in a
-/// frame that draws nothing, so that the time it takes is not taken from a drawing.
+/// frame that draws nothing, so that the time it takes is not taken from a drawing; and at most once in
+/// `kSecondsBetween`.
 class Settling : public Tracked {
  public:
   Settling() {
     Engine::Current().frameEnds += Bind(this, [this] {
-      if (std::exchange(drawn_, false) || !pending_ || Clock::RealTime() < changed_ + kSettledSeconds) return;
+      if (std::exchange(drawn_, false) || !pending_ || Clock::RealTime() < due()) return;
       pending_ = false;
+      lastLetGo_ = Clock::RealTime();
       IdleMemory::LetGo();
     });
     Engine::Current().nextWork += Bind(this, [this](double& next) {
-      if (pending_) next = std::min(next, changed_ + kSettledSeconds);
+      if (pending_) next = std::min(next, due());
     });
   }
 
@@ -111,7 +116,10 @@ class Settling : public Tracked {
   }
 
  private:
+  double due() const { return std::max(changed_ + kSettledSeconds, lastLetGo_ + kSecondsBetween); }
+
   double changed_ = 0;
+  double lastLetGo_ = -kSecondsBetween;
   bool pending_ = false;
   bool drawn_ = false;  ///< In this frame.
 };
