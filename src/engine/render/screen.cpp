@@ -7,6 +7,7 @@
 #include <glm/common.hpp>
 
 #include "engine/engine.h"
+#include "engine/idle_memory.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/render/decode_budget.h"
@@ -193,7 +194,10 @@ void Screen::Present() {
   Display& display = TheDisplay();
   BuildMeshes();
   if (!Opened(/*wait=*/true)) return;
-  display.window->Apply(display.textures.TakeChanges());
+  std::vector<TextureChange> changes = display.textures.TakeChanges();
+  // New pictures come with a new screen, and the driver may compile for what they are drawn with.
+  if (!Engine::Current().headless()) IdleMemory::NoteDrawing(!changes.empty());
+  display.window->Apply(std::exchange(changes, {}));
   // Drawing the whole frame costs little more than most of it, and spares the cost of the scissor.
   constexpr float kMostOfTheFrame = 0.6f;
   const Rect whole{{0, 0}, display.pixels};
