@@ -31,7 +31,8 @@ void Component::RemoveNow() {
   Expire();
 }
 
-double Component::NextWork() const { return lacks_ == kAll ? INFINITY : 0; }
+// What it is not told of, it lacks.
+double Component::NextWork() const { return ((lacks_ | ~heeds_) & kAll) == kAll ? INFINITY : 0; }
 
 void Component::Notify(void (Component::*notification)()) {
   try {
