@@ -43,6 +43,12 @@ class Component : public Tracked {
   /// Destroys this component alone, at once, and leaves its object.
   void RemoveNow();
 
+  /// Leaves the per-frame notifications out until `Wake`, for a component that has nothing to do in a frame
+  /// until something else happens to it: the frames then pass it by without a look.
+  void Rest();
+  /// Hears its per-frame notifications again, in its place among the others, from the next pass on.
+  void Wake();
+
   /// Says what this component adds to how its object is drawn and hit.
   virtual void Present(Appearance& appearance) const {}
 
@@ -128,6 +134,9 @@ class Component : public Tracked {
   uint8_t lacks_ = 0;
   /// What the frames deliver to it and ask of it.
   uint8_t heeds_ = kAll | kNextWork;
+  bool resting_ = false;
+  bool listed_ = false;  ///< In the scene's list of those that the frames visit.
+  uint64_t order_ = 0;   ///< Among all that were created.
 
   TEMPLATE_STRUCT(Component, enabled_)
 };

@@ -1,5 +1,7 @@
 #include "engine/scene/scene.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 
 namespace engine {
@@ -23,6 +25,7 @@ Scene::Scene() {
 Scene::~Scene() { current = nullptr; }
 
 void Scene::Update() {
+  TidyTicking();
   RunStarts();
   NotifyRunning(&Component::Update, Component::kUpdate);
   routines_.ResumeDue();
@@ -35,9 +38,20 @@ double Scene::NextWork() const {
   double next = routines_.NextWork();
   for (const Component* component : ticking_) {
     if (next <= 0) break;
-    if (component->heardEnable_ && component->started_) next = std::min(next, component->NextWork());
+    if (component->heardEnable_ && component->started_ && !component->resting_)
+      next = std::min(next, component->NextWork());
   }
   return next;
+}
+
+void Scene::TidyTicking() {
+  if (!std::exchange(tickingChanged_, false)) return;
+  std::erase_if(ticking_, [](Component* component) {
+    if (!component->resting_) return false;
+    component->listed_ = false;
+    return true;
+  });
+  std::ranges::sort(ticking_, {}, &Component::order_);
 }
 
 void Scene::RunStarts() {
@@ -52,7 +66,7 @@ void Scene::RunStarts() {
 void Scene::NotifyRunning(void (Component::*notification)(), uint8_t which) {
   for (size_t i = 0, count = ticking_.size(); i < count; ++i) {
     Component& component = *ticking_[i];
-    if (component.heardEnable_ && component.started_ && (component.heeds_ & which))
+    if (component.heardEnable_ && component.started_ && !component.resting_ && (component.heeds_ & which))
       component.Notify(notification);
   }
 }
@@ -72,6 +86,7 @@ void Scene::EndFrame() {
     }
   }
   FreeTheDead();
+  TidyTicking();
 }
 
 void Scene::Clear() {

@@ -44,9 +44,14 @@ class Scene {
   friend class SceneObject;
 
   void Enlist(Component& component) {
+    component.order_ = nextOrder_++;
     components_.push_back(&component);
-    if (component.heeds_ != 0) ticking_.push_back(&component);
+    if (component.heeds_ == 0 || component.resting_) return;
+    ticking_.push_back(&component);
+    component.listed_ = true;
   }
+  /// Drops from `ticking_` those that rest, and puts those that woke in their places.
+  void TidyTicking();
   void NotifyRunning(void (Component::*notification)(), uint8_t which);
   void FreeTheDead();
 
@@ -56,6 +61,8 @@ class Scene {
   /// Those of them whose class has per-frame work or says when it has: most have neither, and a board has
   /// thousands.
   std::vector<Component*> ticking_;
+  bool tickingChanged_ = false;
+  uint64_t nextOrder_ = 0;
   std::vector<Ref<Component>> awaitingStart_;
   std::vector<Ref<SceneObject>> doomedObjects_;
   std::vector<std::unique_ptr<Tracked>> graveyard_;
