@@ -51,6 +51,19 @@ class Witness : public Component {
   void OnDestroy() override { Note("destroyed"); }
 };
 
+/// Notes each of its updates, and rests after one once it is tired.
+class Ticker : public Component {
+ public:
+  Notes notes;
+  bool tired = false;
+
+ protected:
+  void Update() override {
+    notes->push_back(object().name());
+    if (tired) Rest();
+  }
+};
+
 class SceneTest : public testing::Test {
  protected:
   Ref<Witness> Make(const std::string& name, const Ref<SceneObject>& parent = nullptr) {
@@ -156,6 +169,35 @@ TEST_F(SceneTest, TheAppSleepsUntilAWaitIsDue) {
   app.step();
   EXPECT_EQ(app.engine().NextWork(), INFINITY) << "game time stands still";
   Clock::SetTimeScale(1);
+}
+
+TEST_F(SceneTest, ARestingComponentIsPassedByUntilItWakesAndThenHearsItsTurnAgain) {
+  const auto make = [&](const std::string& name) {
+    const Ref<Ticker> ticker = SceneObject::Create(name)->Add<Ticker>();
+    ticker->notes = notes;
+    return ticker;
+  };
+  const Ref<Ticker> a = make("a"), b = make("b"), c = make("c");
+  app.step();
+  EXPECT_THAT(Heard(), ElementsAre("a", "b", "c"));
+  a->Rest();
+  b->tired = true;
+  app.step();
+  EXPECT_THAT(Heard(), ElementsAre("b", "c"));
+  app.step();
+  EXPECT_THAT(Heard(), ElementsAre("c"));
+  EXPECT_EQ(app.engine().NextWork(), 0);
+  c->Rest();
+  app.step();
+  EXPECT_THAT(Heard(), IsEmpty());
+  EXPECT_EQ(app.engine().NextWork(), INFINITY) << "what rests keeps the app awake no more";
+
+  b->tired = false;
+  c->Wake();
+  a->Wake();
+  b->Wake();
+  app.step();
+  EXPECT_THAT(Heard(), ElementsAre("a", "b", "c")) << "in the order they were made, whatever woke first";
 }
 
 TEST_F(SceneTest, ARoutineDiesWithItsHiddenHostOrItsOwnObject) {

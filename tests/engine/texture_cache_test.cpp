@@ -77,13 +77,15 @@ TEST(TextureCache, PacksPicturesOfMixedSizesTightlyAndWithoutOverlap) {
 
 /// Screens come and go, each drawing its own glyphs for a while; a caller now and then cannot make a
 /// glyph again in the frame its page is emptied. No frame may draw from a page that is gone, and once the
-/// last screen has stood still, its glyphs are all that the pages hold.
+/// last screen has stood still, its glyphs are all that the pages hold. A glyph that moves is still known
+/// for the same pixels, so that the frame need not be drawn again where it lies; no two glyphs are.
 TEST(TextureCache, MovesWhatIsDrawnOffPagesOfEarlierScreensAndThenLetsThemGo) {
   std::mt19937 random(11);
   TextureCache cache;
   Renderer renderer;
   double now = 0;
   std::set<int> drawnFrom;
+  std::map<uint64_t, uint64_t> contents;
   const auto frame = [&](const std::vector<uint64_t>& glyphs) {
     cache.Trim(now);
     renderer.Apply(cache.TakeChanges());
@@ -94,6 +96,7 @@ TEST(TextureCache, MovesWhatIsDrawnOffPagesOfEarlierScreensAndThenLetsThemGo) {
       if (!region && std::bernoulli_distribution(0.3)(random)) region = cache.FindStored(Glyph(id));
       if (!region) region = &cache.Insert(Glyph(id), Picture(PixelSize(20 + id % 30)));
       drawnFrom.insert(region->texture);
+      ASSERT_EQ(contents.try_emplace(id, region->content).first->second, region->content) << "glyph " << id;
     }
     renderer.Apply(cache.TakeChanges());
     for (const int texture : drawnFrom) ASSERT_TRUE(renderer.textures.contains(texture));
@@ -111,6 +114,9 @@ TEST(TextureCache, MovesWhatIsDrawnOffPagesOfEarlierScreensAndThenLetsThemGo) {
   EXPECT_LE(renderer.pages(), 2u);
   for (const uint64_t id : screen) ASSERT_NE(cache.FindStored(Glyph(id)), nullptr);
   EXPECT_EQ(cache.FindStored(Glyph(0)), nullptr);
+  std::set<uint64_t> distinct;
+  for (const auto& [id, content] : contents) distinct.insert(content);
+  EXPECT_EQ(distinct.size(), contents.size());
 }
 
 TEST(TextureCache, KeepsAPageWhileSomethingDrawnOnItCannotBeMadeAgain) {

@@ -17,6 +17,8 @@ namespace {
 
 using Source = TextureCache::Source;
 
+uint64_t Bits(Vec2 v) { return uint64_t{std::bit_cast<uint32_t>(v.x)} << 32 | std::bit_cast<uint32_t>(v.y); }
+
 /// Larger corners and blurs are drawn from a smaller tile, which then still fits a shared page.
 constexpr float kLargestShapeReach = 120;
 constexpr float kLargestGlyph = 200;
@@ -173,15 +175,14 @@ void Painter::BeginPiece(uint64_t key) {
 }
 
 void Painter::EndPiece() {
-  // The vertices of a piece are its own, in the order it added them.
-  const auto* bytes = reinterpret_cast<const std::byte*>(list_.vertices.data() + pieceFirstVertex_);
-  const size_t size = (list_.vertices.size() - pieceFirstVertex_) * sizeof(DrawList::Vertex);
-  size_t at = 0;
-  for (uint64_t word = 0; at + sizeof word <= size; at += sizeof word) {
-    std::memcpy(&word, bytes + at, sizeof word);
-    Look(word);
+  // The vertices of a piece are its own, in the order it added them; their texels are in the look already.
+  for (size_t at = pieceFirstVertex_; at < list_.vertices.size(); ++at) {
+    const DrawList::Vertex& vertex = list_.vertices[at];
+    uint32_t color = 0;
+    std::memcpy(&color, &vertex.color, sizeof color);
+    Look(Bits(vertex.position));
+    Look(color);
   }
-  for (uint64_t word = 0; at < size; ++at) Look(word = word << 8 | static_cast<uint8_t>(bytes[at]));
   piece_.look = look_;
   piece_.reach = pieceBounds_;
   list_.pieces.push_back(piece_);
@@ -293,9 +294,14 @@ void Painter::AddVertex(Vec2 position, Color color, const TextureRegion& region,
     color = color * placement_.vertexTint->TintAt((position - bounds().min) / bounds().size());
   }
   const float a = Clamp01(color.a);
+  const Vec2 within = region.uvSize * Vec2(uv.x, 1 - uv.y);
   list_.vertices.push_back({placement_.toPixels.Point(position),
                             {Byte(color.r * a), Byte(color.g * a), Byte(color.b * a), Byte(a)},
-                            region.uvTopLeft + region.uvSize * Vec2(uv.x, 1 - uv.y)});
+                            region.uvTopLeft + within});
+  // Its look takes the texels it reaches by what they are and not where they lie, so that what moves to
+  // another page still looks the same.
+  Look(Bits(within));
+  Look(region.content);
 }
 
 void Painter::AddTriangles(int texture, int firstVertex, std::span<const int> indices) {
@@ -318,7 +324,6 @@ void Painter::AddTriangles(int texture, int firstVertex, std::span<const int> in
   command.bounds = {glm::min(command.bounds.min, bounds.min), glm::max(command.bounds.max, bounds.max)};
   // A pixel is painted where a triangle covers its centre: the margin keeps rounding out of the question.
   pieceBounds_ = pieceBounds_.Union(bounds.Grown(1).Intersection(placement_.clip));
-  Look(static_cast<uint64_t>(texture));
   for (const float edge :
        {placement_.clip.min.x, placement_.clip.min.y, placement_.clip.max.x, placement_.clip.max.y})
     Look(std::bit_cast<uint32_t>(edge));

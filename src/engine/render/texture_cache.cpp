@@ -46,6 +46,7 @@ const TextureRegion* TextureCache::Find(const Key& key) {
   if (firstThisFrame && entry.shared && Retiring(entry.region.texture) &&
       movedTexels_ + Area(entry.region) <= kMovedTexelsInAFrame) {
     movedTexels_ += Area(entry.region);
+    moving_[key] = entry.region.content;
     return nullptr;
   }
   return &entry.region;
@@ -59,6 +60,9 @@ const TextureRegion* TextureCache::FindStored(const Key& key) const {
 const TextureRegion& TextureCache::Insert(const Key& key, Picture picture, Vec2 offset) {
   const bool shared = std::max(picture.width(), picture.height()) <= kLargestShared;
   TextureRegion region{.uvSize = {1, 1}, .size = picture.size(), .offset = offset};
+  // Made again from the same source, the same key holds the same pixels.
+  const auto moved = moving_.find(key);
+  region.content = moved != moving_.end() ? moved->second : nextContent_++;
   PixelSize corner(0);
   if (shared) {
     lastSharedInsert_ = now_;
@@ -168,6 +172,7 @@ void TextureCache::FinishMove() {
 void TextureCache::Trim(double now) {
   now_ = now;
   movedTexels_ = 0;
+  moving_.clear();
   if (pages_.size() + retiring_.size() > kMostPages) {
     ReleasePages();
   } else if (!retiring_.empty()) {

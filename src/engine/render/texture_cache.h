@@ -18,6 +18,8 @@ struct TextureRegion {
   Vec2 uvTopLeft{0}, uvSize{0};
   Vec2 size{0};    ///< In texels.
   Vec2 offset{0};  ///< For a glyph: from the pen to its upper left corner, y up.
+  /// Which pixels it holds. A region made again on another page, when a page is emptied, keeps it.
+  uint64_t content = 0;
 };
 
 /// What the renderer has yet to do to its textures, in order.
@@ -87,6 +89,9 @@ class TextureCache {
   std::vector<Page> pages_;
   std::vector<Page> retiring_;  ///< Pages whose drawn pictures are moving to `pages_`.
   std::vector<TextureChange> changes_;
+  /// What the keys that `Find` has sent to be made again on fresh pages in this frame held.
+  std::unordered_map<Key, uint64_t, KeyHash> moving_;
+  uint64_t nextContent_ = 1;
   int nextTexture_ = 1;
   uint64_t frame_ = 0;
   double unsharedTexels_ = 0;

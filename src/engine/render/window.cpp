@@ -1,7 +1,9 @@
 #include "engine/render/window.h"
 
 #include <array>
+#include <memory>
 #include <stdexcept>
+#include <string_view>
 
 #include <EGL/egl.h>
 #include <SDL.h>
@@ -70,7 +72,77 @@ bool KeepsBackBuffer() {
   return behaviour == EGL_BUFFER_PRESERVED;
 }
 
+bool HasExtension(const char* list, std::string_view name) {
+  for (std::string_view rest = list ? list : ""; !rest.empty();) {
+    const size_t end = std::min(rest.find(' '), rest.size());
+    if (rest.substr(0, end) == name) return true;
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  return false;
+}
+
 }  // namespace
+
+/// Where the driver, reached through EGL, can show only a part of the back buffer: a swap that is told its
+/// damage, or a post of a rectangle. The software driver through X otherwise hands the X server the whole
+/// window at every swap.
+struct Window::PartialSwap {
+  using WithDamage = EGLBoolean (*)(EGLDisplay, EGLSurface, const EGLint*, EGLint);
+  using SubBuffer = EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint, EGLint, EGLint);
+  using Current = EGLDisplay (*)();
+  using CurrentSurface = EGLSurface (*)(EGLint);
+
+  /// Nothing where the driver offers neither.
+  static std::unique_ptr<PartialSwap> Find() {
+    void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_NOLOAD);
+    if (!egl) return nullptr;
+    auto swap = std::make_unique<PartialSwap>();
+    swap->library = egl;
+    swap->display = reinterpret_cast<Current>(dlsym(egl, "eglGetCurrentDisplay"));
+    swap->surface = reinterpret_cast<CurrentSurface>(dlsym(egl, "eglGetCurrentSurface"));
+    const auto query = reinterpret_cast<const char* (*)(EGLDisplay, EGLint)>(dlsym(egl, "eglQueryString"));
+    const auto address = reinterpret_cast<void* (*)(const char*)>(dlsym(egl, "eglGetProcAddress"));
+    const auto attribute = reinterpret_cast<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint*)>(
+        dlsym(egl, "eglQuerySurface"));
+    if (!swap->display || !swap->surface || !query || !address || !attribute ||
+        swap->display() == EGL_NO_DISPLAY || swap->surface(EGL_DRAW) == EGL_NO_SURFACE)
+      return nullptr;
+    const char* extensions = query(swap->display(), EGL_EXTENSIONS);
+    if (HasExtension(extensions, "EGL_KHR_swap_buffers_with_damage")) {
+      swap->withDamage = reinterpret_cast<WithDamage>(address("eglSwapBuffersWithDamageKHR"));
+    } else if (HasExtension(extensions, "EGL_EXT_swap_buffers_with_damage")) {
+      swap->withDamage = reinterpret_cast<WithDamage>(address("eglSwapBuffersWithDamageEXT"));
+    }
+    // A post of a rectangle works only on a surface made to allow it.
+    constexpr EGLint kSubBufferSupported = 0x30BE;
+    EGLint allowed = EGL_FALSE;
+    if (!swap->withDamage && HasExtension(extensions, "EGL_NV_post_sub_buffer") &&
+        attribute(swap->display(), swap->surface(EGL_DRAW), kSubBufferSupported, &allowed) && allowed) {
+      swap->subBuffer = reinterpret_cast<SubBuffer>(address("eglPostSubBufferNV"));
+    }
+    // A partial update (EGL_KHR_partial_update) only says which part of a buffer of unknown age will be
+    // drawn: a back buffer that is kept has nothing to gain from it.
+    if (!swap->withDamage && !swap->subBuffer) return nullptr;
+    return swap;
+  }
+
+  ~PartialSwap() {
+    if (library) dlclose(library);
+  }
+
+  /// Shows `area` of the window, in its pixels with y down, and whether it could.
+  bool Show(const SDL_Rect& area, int windowHeight) const {
+    const EGLint rect[4]{area.x, windowHeight - area.y - area.h, area.w, area.h};
+    if (withDamage) return withDamage(display(), surface(EGL_DRAW), rect, 1) == EGL_TRUE;
+    return subBuffer(display(), surface(EGL_DRAW), rect[0], rect[1], rect[2], rect[3]) == EGL_TRUE;
+  }
+
+  void* library = nullptr;
+  Current display = nullptr;
+  CurrentSurface surface = nullptr;
+  WithDamage withDamage = nullptr;
+  SubBuffer subBuffer = nullptr;
+};
 
 void Window::Deleter::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 void Window::Deleter::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
@@ -119,6 +191,7 @@ Window::Window(bool offscreen, const std::function<void(PixelSize)>& opened) {
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, offscreen ? 0 : SDL_RENDERER_PRESENTVSYNC));
   if (!renderer_) Fail("cannot draw in the window");
   keepsBackBuffer_ = KeepsBackBuffer();
+  if (keepsBackBuffer_) partialSwap_ = PartialSwap::Find();
   SDL_StopTextInput();
 }
 
@@ -148,6 +221,7 @@ void Window::Release() {
 }
 
 Window::~Window() {
+  partialSwap_.reset();
   layers_.clear();
   textures_.clear();
   renderer_.reset();
@@ -195,6 +269,11 @@ void Window::Present(const DrawList& list, PixelSize size, const Rect& damage) {
       SDL_RenderClear(renderer);
     }
     if (!area.empty()) Draw(list, nullptr, size, area, corner);
+    if (partialSwap_ && !area.empty() && area != whole) {
+      SDL_RenderFlush(renderer);
+      const SDL_Rect shown = ToSdl(area);
+      if (partialSwap_->Show({shown.x + corner.x, shown.y + corner.y, shown.w, shown.h}, window.y)) return;
+    }
     SDL_RenderPresent(renderer);
     return;
   }

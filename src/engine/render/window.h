@@ -76,6 +76,9 @@ class Window {
   /// What the window shows is kept from frame to frame: in its back buffer, if the driver keeps that
   /// across a swap, or else in a texture that is copied to it.
   bool keepsBackBuffer_ = false;
+  /// Where the driver can show only what changed of a back buffer that it keeps.
+  struct PartialSwap;
+  std::unique_ptr<PartialSwap> partialSwap_;
   Owned<SDL_Texture> shown_;
   PixelSize shownSize_{0}, shownWindow_{0};
   std::optional<Rect> caret_;

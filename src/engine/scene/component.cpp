@@ -31,7 +31,20 @@ void Component::RemoveNow() {
   Expire();
 }
 
-double Component::NextWork() const { return lacks_ == kAll ? INFINITY : 0; }
+void Component::Rest() {
+  if (std::exchange(resting_, true)) return;
+  if (listed_) Scene::Current().tickingChanged_ = true;
+}
+
+void Component::Wake() {
+  if (!std::exchange(resting_, false) || listed_ || !created_ || heeds_ == 0) return;
+  Scene& scene = Scene::Current();
+  scene.ticking_.push_back(this);
+  listed_ = scene.tickingChanged_ = true;
+}
+
+// What it is not told of, it lacks.
+double Component::NextWork() const { return ((lacks_ | ~heeds_) & kAll) == kAll ? INFINITY : 0; }
 
 void Component::Notify(void (Component::*notification)()) {
   try {

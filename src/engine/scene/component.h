@@ -43,6 +43,12 @@ class Component : public Tracked {
   /// Destroys this component alone, at once, and leaves its object.
   void RemoveNow();
 
+  /// Leaves the per-frame notifications out until `Wake`, for a component that has nothing to do in a frame
+  /// until something else happens to it: the frames then pass it by without a look.
+  void Rest();
+  /// Hears its per-frame notifications again, in its place among the others, from the next pass on.
+  void Wake();
+
   /// Says what this component adds to how its object is drawn and hit.
   virtual void Present(Appearance& appearance) const {}
 
@@ -51,6 +57,15 @@ class Component : public Tracked {
   /// earliest of these, the app may sleep. By default, the next frame if the class has any of the three; one
   /// whose own calls the engine's empty one counts as not having it.
   virtual double NextWork() const;
+
+  /// A new `T`, which the frames tell only of what its class overrides. A component made otherwise hears
+  /// every per-frame notification.
+  template <class T>
+  static std::unique_ptr<T> Make() {
+    std::unique_ptr<T> made = std::make_unique<T>();
+    static_cast<Component&>(*made).heeds_ = Heeded<T>();
+    return made;
+  }
 
  protected:
   /// Once, when its object is first shown in the scene. Template fields are set by then.
@@ -82,8 +97,24 @@ class Component : public Tracked {
   friend class Scene;
   friend class SceneObject;
 
-  /// The per-frame notifications, as bits of `lacks_`.
-  enum : uint8_t { kUpdate = 1, kLateUpdate = 2, kStepMotion = 4, kAll = 7 };
+  /// The per-frame notifications, as bits of `lacks_` and `heeds_`; and, of `heeds_` alone, `NextWork`.
+  enum : uint8_t { kUpdate = 1, kLateUpdate = 2, kStepMotion = 4, kAll = 7, kNextWork = 8 };
+
+  /// Which of the per-frame notifications and `NextWork` the class of `T` overrides. A class that leaves one
+  /// as it is names the engine's own; one that hides it, as a protected override does from here, counts as
+  /// overriding it. Whatever an override does, calling the empty one of its base included, it is delivered.
+  template <class T>
+  static constexpr uint8_t Heeded() {
+    uint8_t heeds = 0;
+    if (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; }) heeds |= kUpdate;
+    if (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+      heeds |= kLateUpdate;
+    if (!requires { requires std::is_same_v<decltype(&T::StepMotion), void (Component::*)()>; })
+      heeds |= kStepMotion;
+    if (!requires { requires std::is_same_v<decltype(&T::NextWork), double (Component::*)() const>; })
+      heeds |= kNextWork;
+    return heeds;
+  }
 
   void Notify(void (Component::*notification)());
   void NotifyCreated();
@@ -99,8 +130,13 @@ class Component : public Tracked {
   bool started_ = false;
   bool destroyed_ = false;
   /// The per-frame notifications whose empty default it has reached, known once each has been heard. It
-  /// only tells whether the app may sleep: every one is still delivered.
+  /// only tells whether the app may sleep: every one in `heeds_` is still delivered.
   uint8_t lacks_ = 0;
+  /// What the frames deliver to it and ask of it.
+  uint8_t heeds_ = kAll | kNextWork;
+  bool resting_ = false;
+  bool listed_ = false;  ///< In the scene's list of those that the frames visit.
+  uint64_t order_ = 0;   ///< Among all that were created.
 
   TEMPLATE_STRUCT(Component, enabled_)
 };

@@ -1,5 +1,7 @@
 #include "engine/scene/scene.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 
 namespace engine {
@@ -23,21 +25,33 @@ Scene::Scene() {
 Scene::~Scene() { current = nullptr; }
 
 void Scene::Update() {
+  TidyTicking();
   RunStarts();
-  NotifyRunning(&Component::Update);
+  NotifyRunning(&Component::Update, Component::kUpdate);
   routines_.ResumeDue();
-  NotifyRunning(&Component::StepMotion);
-  NotifyRunning(&Component::LateUpdate);
+  NotifyRunning(&Component::StepMotion, Component::kStepMotion);
+  NotifyRunning(&Component::LateUpdate, Component::kLateUpdate);
 }
 
 double Scene::NextWork() const {
   if (!awaitingStart_.empty() || !doomedObjects_.empty()) return 0;
   double next = routines_.NextWork();
-  for (const Component* component : components_) {
+  for (const Component* component : ticking_) {
     if (next <= 0) break;
-    if (component->heardEnable_ && component->started_) next = std::min(next, component->NextWork());
+    if (component->heardEnable_ && component->started_ && !component->resting_)
+      next = std::min(next, component->NextWork());
   }
   return next;
+}
+
+void Scene::TidyTicking() {
+  if (!std::exchange(tickingChanged_, false)) return;
+  std::erase_if(ticking_, [](Component* component) {
+    if (!component->resting_) return false;
+    component->listed_ = false;
+    return true;
+  });
+  std::ranges::sort(ticking_, {}, &Component::order_);
 }
 
 void Scene::RunStarts() {
@@ -49,10 +63,11 @@ void Scene::RunStarts() {
   }
 }
 
-void Scene::NotifyRunning(void (Component::*notification)()) {
-  for (size_t i = 0, count = components_.size(); i < count; ++i) {
-    Component& component = *components_[i];
-    if (component.heardEnable_ && component.started_) component.Notify(notification);
+void Scene::NotifyRunning(void (Component::*notification)(), uint8_t which) {
+  for (size_t i = 0, count = ticking_.size(); i < count; ++i) {
+    Component& component = *ticking_[i];
+    if (component.heardEnable_ && component.started_ && !component.resting_ && (component.heeds_ & which))
+      component.Notify(notification);
   }
 }
 
@@ -71,6 +86,7 @@ void Scene::EndFrame() {
     }
   }
   FreeTheDead();
+  TidyTicking();
 }
 
 void Scene::Clear() {
@@ -81,7 +97,9 @@ void Scene::Clear() {
 void Scene::FreeTheDead() {
   routines_.Sweep();
   if (graveyard_.empty()) return;
-  std::erase_if(components_, [](const Component* component) { return !component->alive(); });
+  const auto dead = [](const Component* component) { return !component->alive(); };
+  std::erase_if(components_, dead);
+  std::erase_if(ticking_, dead);
   std::exchange(graveyard_, {}).clear();
 }
 

@@ -43,13 +43,26 @@ class Scene {
   friend class Component;
   friend class SceneObject;
 
-  void Enlist(Component& component) { components_.push_back(&component); }
-  void NotifyRunning(void (Component::*notification)());
+  void Enlist(Component& component) {
+    component.order_ = nextOrder_++;
+    components_.push_back(&component);
+    if (component.heeds_ == 0 || component.resting_) return;
+    ticking_.push_back(&component);
+    component.listed_ = true;
+  }
+  /// Drops from `ticking_` those that rest, and puts those that woke in their places.
+  void TidyTicking();
+  void NotifyRunning(void (Component::*notification)(), uint8_t which);
   void FreeTheDead();
 
   SceneObject root_{""};
   RoutineScheduler routines_;
   std::vector<Component*> components_;  ///< All that were created, oldest first, until they are freed.
+  /// Those of them whose class has per-frame work or says when it has: most have neither, and a board has
+  /// thousands.
+  std::vector<Component*> ticking_;
+  bool tickingChanged_ = false;
+  uint64_t nextOrder_ = 0;
   std::vector<Ref<Component>> awaitingStart_;
   std::vector<Ref<SceneObject>> doomedObjects_;
   std::vector<std::unique_ptr<Tracked>> graveyard_;

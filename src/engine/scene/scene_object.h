@@ -61,7 +61,7 @@ class SceneObject final : public Tracked {
 
   template <class T>
   Ref<T> Add() {
-    return static_cast<T&>(Add(std::make_unique<T>()));
+    return static_cast<T&>(Add(T::template Make<T>()));
   }
   Component& Add(std::unique_ptr<Component> component);
 

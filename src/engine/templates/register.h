@@ -138,7 +138,7 @@ template <Described T>
 bool Register(std::string_view name) {
   return ComponentType::Register(
       name, typeid(T),
-      {.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
+      {.create = []() -> std::unique_ptr<Component> { return Component::Make<T>(); },
        .read = [](Component& component, FieldReader& reader) { ReadAll(reader, static_cast<T&>(component)); },
        .copy =
            [](const Component& from, Component& to, const Counterparts& counterparts) {

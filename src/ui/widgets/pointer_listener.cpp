@@ -26,7 +26,7 @@ Ref<PointerListener> PointerListener::Get(const Ref<SceneObject>& go, std::strin
   return ListenerOf<PointerListener>(go, std::move(clickAudio));
 }
 
-PointerListener::PointerListener() : PointerHandler({Enter, Exit, Down, Up, Click}) {}
+PointerListener::PointerListener() : PointerHandler({Enter, Exit, Down, Up, Click}) { Rest(); }
 
 bool PointerListener::IsInteractable() const {
   const Ref<Selectable> control = object().Get<Selectable>();
@@ -45,6 +45,7 @@ void PointerListener::OnPointerDown(const PointerEvent& event) {
   if (IsInteractable()) onDown(object());
   time_ = Clock::RealTime();
   isDown_ = true;
+  Wake();
 }
 
 void PointerListener::OnPointerUp(const PointerEvent& event) {
@@ -62,7 +63,9 @@ double PointerListener::NextWork() const {
 }
 
 void PointerListener::Update() {
-  if (!isDown_ || !onLongPress || Clock::RealTime() - time_ <= kLongPressSeconds) return;
+  // Until the next press, it has nothing to do in a frame; a board has hundreds.
+  if (!isDown_) return Rest();
+  if (!onLongPress || Clock::RealTime() - time_ <= kLongPressSeconds) return;
   isDown_ = false;
   onLongPress(object());
 }

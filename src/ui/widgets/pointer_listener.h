@@ -24,7 +24,7 @@ class PointerListener : public Component, public PointerHandler {
   VoidDelegate onClick, onDown, onEnter, onExit, onUp, onLongPress;
 
  protected:
-  PointerListener(std::initializer_list<PointerAction> actions) : PointerHandler(actions) {}
+  PointerListener(std::initializer_list<PointerAction> actions) : PointerHandler(actions) { Rest(); }
   void Update() override;
   double NextWork() const override;
   void OnDisable() override { isDown_ = false; }
