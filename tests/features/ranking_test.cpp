@@ -111,7 +111,7 @@ TEST_F(Ranking, FriendsAreFoundByNameAndRemovedByALongPress) {
 
   // The answer to an earlier search does not replace that to a later one.
   stallNext(REQUEST_QUERY_FRIEND_C2S);
-  type("serachInput", "Ana");
+  type("serachInput", "mango");
   runUntil([&] {
     return received(REQUEST_QUERY_FRIEND_C2S).back().requestqueryfriend().useridorname() != "nobody";
   });
