@@ -98,7 +98,11 @@ class Game:
     def repeat(self, attempt, what):
         deadline = time.monotonic() + PATIENCE
         while not (result := attempt()):
-            if time.monotonic() > deadline or self.process.poll() is not None:
+            if self.process.poll() is not None:
+                time.sleep(0.2)  # what it wrote last is still on its way through the reader
+                said = "".join(list(self.lines.queue)[-20:])
+                sys.exit(f"There was never {what}: the game ended with status {self.process.returncode}.\n{said}")
+            if time.monotonic() > deadline:
                 sys.exit(f"There was never {what}.")
         return result
 
