@@ -49,26 +49,44 @@ PixelSize FirstSize() {
   return {9 * unit, 16 * unit};
 }
 
+/// The EGL library, found by name, so that the game also runs where SDL reaches the driver otherwise.
+class Egl {
+ public:
+  explicit Egl(int flags) : library_(dlopen("libEGL.so.1", flags)) {}
+  ~Egl() {
+    if (library_) dlclose(library_);
+  }
+  Egl(const Egl&) = delete;
+  Egl& operator=(const Egl&) = delete;
+
+  explicit operator bool() const { return library_ != nullptr; }
+  /// Null where the library lacks it.
+  template <class Function>
+  Function* Find(const char* name) const {
+    return reinterpret_cast<Function*>(dlsym(library_, name));
+  }
+
+ private:
+  void* library_;
+};
+
 /// Asks the driver, when it is reached through EGL, to keep the back buffer's pixels across a swap, and says
 /// whether it does. A software driver does; then a frame need not be kept in a texture of its own and
 /// copied, which costs a software driver more than drawing what changed.
 bool KeepsBackBuffer() {
   // Loaded by SDL when it uses EGL, and not otherwise.
-  void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_NOLOAD);
+  const Egl egl(RTLD_NOW | RTLD_NOLOAD);
   if (!egl) return false;
-  const auto display = reinterpret_cast<EGLDisplay (*)()>(dlsym(egl, "eglGetCurrentDisplay"));
-  const auto surface = reinterpret_cast<EGLSurface (*)(EGLint)>(dlsym(egl, "eglGetCurrentSurface"));
-  const auto set = reinterpret_cast<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint)>(
-      dlsym(egl, "eglSurfaceAttrib"));
-  const auto get = reinterpret_cast<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint*)>(
-      dlsym(egl, "eglQuerySurface"));
+  const auto display = egl.Find<EGLDisplay()>("eglGetCurrentDisplay");
+  const auto surface = egl.Find<EGLSurface(EGLint)>("eglGetCurrentSurface");
+  const auto set = egl.Find<EGLBoolean(EGLDisplay, EGLSurface, EGLint, EGLint)>("eglSurfaceAttrib");
+  const auto get = egl.Find<EGLBoolean(EGLDisplay, EGLSurface, EGLint, EGLint*)>("eglQuerySurface");
   EGLint behaviour = EGL_BUFFER_DESTROYED;
   if (display && surface && set && get && display() != EGL_NO_DISPLAY &&
       surface(EGL_DRAW) != EGL_NO_SURFACE) {
     set(display(), surface(EGL_DRAW), EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
     get(display(), surface(EGL_DRAW), EGL_SWAP_BEHAVIOR, &behaviour);
   }
-  dlclose(egl);
   return behaviour == EGL_BUFFER_PRESERVED;
 }
 
@@ -94,16 +112,14 @@ struct Window::PartialSwap {
 
   /// Nothing where the driver offers neither.
   static std::unique_ptr<PartialSwap> Find() {
-    void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_NOLOAD);
-    if (!egl) return nullptr;
     auto swap = std::make_unique<PartialSwap>();
-    swap->library = egl;
-    swap->display = reinterpret_cast<Current>(dlsym(egl, "eglGetCurrentDisplay"));
-    swap->surface = reinterpret_cast<CurrentSurface>(dlsym(egl, "eglGetCurrentSurface"));
-    const auto query = reinterpret_cast<const char* (*)(EGLDisplay, EGLint)>(dlsym(egl, "eglQueryString"));
-    const auto address = reinterpret_cast<void* (*)(const char*)>(dlsym(egl, "eglGetProcAddress"));
-    const auto attribute = reinterpret_cast<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint*)>(
-        dlsym(egl, "eglQuerySurface"));
+    const Egl& egl = swap->library;
+    if (!egl) return nullptr;
+    swap->display = egl.Find<EGLDisplay()>("eglGetCurrentDisplay");
+    swap->surface = egl.Find<EGLSurface(EGLint)>("eglGetCurrentSurface");
+    const auto query = egl.Find<const char*(EGLDisplay, EGLint)>("eglQueryString");
+    const auto address = egl.Find<void*(const char*)>("eglGetProcAddress");
+    const auto attribute = egl.Find<EGLBoolean(EGLDisplay, EGLSurface, EGLint, EGLint*)>("eglQuerySurface");
     if (!swap->display || !swap->surface || !query || !address || !attribute ||
         swap->display() == EGL_NO_DISPLAY || swap->surface(EGL_DRAW) == EGL_NO_SURFACE)
       return nullptr;
@@ -126,10 +142,6 @@ struct Window::PartialSwap {
     return swap;
   }
 
-  ~PartialSwap() {
-    if (library) dlclose(library);
-  }
-
   /// Shows `area` of the window, in its pixels with y down, and whether it could.
   bool Show(const SDL_Rect& area, int windowHeight) const {
     const EGLint rect[4]{area.x, windowHeight - area.y - area.h, area.w, area.h};
@@ -137,7 +149,8 @@ struct Window::PartialSwap {
     return subBuffer(display(), surface(EGL_DRAW), rect[0], rect[1], rect[2], rect[3]) == EGL_TRUE;
   }
 
-  void* library = nullptr;
+  /// Kept open while its functions are called.
+  Egl library{RTLD_NOW | RTLD_NOLOAD};
   Current display = nullptr;
   CurrentSurface surface = nullptr;
   WithDamage withDamage = nullptr;
@@ -197,13 +210,12 @@ Window::Window(bool offscreen, const std::function<void(PixelSize)>& opened) {
 
 void Window::LoadDriver(const std::shared_future<void>& opened) {
   // Through EGL, as SDL reaches the driver, but on a display of its own that needs no window system.
-  void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
+  const Egl egl(RTLD_NOW | RTLD_LOCAL);
   if (!egl) return;
   const auto platformDisplay =
-      reinterpret_cast<EGLDisplay (*)(EGLenum, void*, const EGLAttrib*)>(dlsym(egl, "eglGetPlatformDisplay"));
-  const auto initialize =
-      reinterpret_cast<EGLBoolean (*)(EGLDisplay, EGLint*, EGLint*)>(dlsym(egl, "eglInitialize"));
-  const auto terminate = reinterpret_cast<EGLBoolean (*)(EGLDisplay)>(dlsym(egl, "eglTerminate"));
+      egl.Find<EGLDisplay(EGLenum, void*, const EGLAttrib*)>("eglGetPlatformDisplay");
+  const auto initialize = egl.Find<EGLBoolean(EGLDisplay, EGLint*, EGLint*)>("eglInitialize");
+  const auto terminate = egl.Find<EGLBoolean(EGLDisplay)>("eglTerminate");
   constexpr EGLenum kSurfaceless = 0x31DD;  // EGL_PLATFORM_SURFACELESS_MESA
   const EGLDisplay display = platformDisplay && initialize && terminate
                                  ? platformDisplay(kSurfaceless, nullptr, nullptr)
@@ -213,7 +225,6 @@ void Window::LoadDriver(const std::shared_future<void>& opened) {
     opened.wait();
     terminate(display);
   }
-  dlclose(egl);
 }
 
 void Window::Release() {
