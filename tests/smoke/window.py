@@ -303,5 +303,11 @@ def main(folder):
 
 # The game must not find the user's keyring, nor their sound card.
 os.environ.update(DBUS_SESSION_BUS_ADDRESS="disabled:", ALSOFT_DRIVERS="null")
+# An X server that has just lost its last client resets, and drops whoever was still connecting then: each
+# xdotool call is such a client, and the game would at times be told there is no display. One connection
+# held for the whole run keeps the server from resetting.
+HELD = Pixels()
+if not HELD.display:
+    sys.exit("There is no display to drive the game on.")
 with tempfile.TemporaryDirectory() as temporary:
     main(Path(temporary))
