@@ -46,6 +46,7 @@ Engine::~Engine() {
 void Engine::Step() { Step(!headless()); }
 
 void Engine::Step(bool draw) {
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
   Clock::BeginFrame();
   if (!headless()) Screen::PumpEvents();
   Guarded("the start of a frame", frameBegins);

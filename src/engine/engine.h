@@ -1,6 +1,7 @@
 // The running engine: it owns the scene and all shared state, and turns the frames.
 #pragma once
 
+#include <exception>
 #include <filesystem>
 
 #include "engine/callback.h"
@@ -38,6 +39,8 @@ class Engine {
   void Run();
   /// Ends `Run` once this frame is over.
   void Quit() { quitting_ = true; }
+  /// Ends the run with `failure` at the start of the next frame, where `Step` throws it.
+  void Fail(std::exception_ptr failure) { failure_ = std::move(failure); }
   bool quitting() const { return quitting_; }
 
   /// Whether the app is in front, as a phone's app is when it is not in the background. A window has it
@@ -60,6 +63,7 @@ class Engine {
   EngineOptions options_;
   Scene scene_;
   std::optional<SharedStorage> shared_{std::in_place};
+  std::exception_ptr failure_;
   bool quitting_ = false;
   bool hasFocus_ = true;
 };

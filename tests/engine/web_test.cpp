@@ -87,4 +87,27 @@ TEST_F(WebTest, BlockingFormStreamsARangeAndCanBeCutShort) {
   EXPECT_EQ(result, Result::Cancelled);
 }
 
+TEST(LoopbackUrl, NamesThisComputerByItsHostAlone) {
+  const std::pair<const char*, bool> cases[] = {
+      {"http://127.0.0.1:8080/gate", true},
+      {"127.0.0.1:8080", true},
+      {"HTTP://LocalHost/", true},
+      {"http://[::1]:80/a", true},
+      {"http://user:pw@127.2.3.4/", true},
+      {"https://localhost?next=x", true},
+      {"http://127.0.0.1.example.com/", false},
+      {"http://example.com/127.0.0.1", false},
+      {"http://localhost@example.com/", false},
+      {"http://[::1]x.example.com:80/", false},
+      {"http://10.0.0.1:8080/", false},
+      {"", false},
+      {"http://127.1/", true},
+      {"http://0x7f000001/", true},
+      {"http://[::1", false},
+      {"http://128.0.0.1/", false},
+      {"localhost/?next=http://example.com", true},
+  };
+  for (const auto& [url, loopback] : cases) EXPECT_EQ(engine::IsLoopbackUrl(url), loopback) << url;
+}
+
 }  // namespace

@@ -17,6 +17,16 @@ const SecretSchema kSchema = {
     SECRET_SCHEMA_NONE,
     {{"owner", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"key", SECRET_SCHEMA_ATTRIBUTE_STRING}}};
 
+/// What an entry is found by. The table holds the strings and does not copy them.
+std::unique_ptr<GHashTable, decltype(&g_hash_table_unref)> Attributes(const std::string& owner,
+                                                                      const std::string& key) {
+  std::unique_ptr<GHashTable, decltype(&g_hash_table_unref)> attributes(
+      g_hash_table_new(g_str_hash, g_str_equal), g_hash_table_unref);
+  g_hash_table_insert(attributes.get(), const_cast<char*>("owner"), const_cast<char*>(owner.c_str()));
+  g_hash_table_insert(attributes.get(), const_cast<char*>("key"), const_cast<char*>(key.c_str()));
+  return attributes;
+}
+
 /// Runs `call(cancellable, error)`; true when it ended in time and without an error.
 template <class Call>
 bool Attempt(Call call) {
@@ -40,8 +50,8 @@ bool Attempt(Call call) {
 std::optional<std::string> Keyring::Read(const std::string& key) {
   std::optional<std::string> secret;
   answers_ = answers_ && Attempt([&](GCancellable* cancellable, GError** error) {
-               char* found = secret_password_lookup_sync(&kSchema, cancellable, error, "owner",
-                                                         owner_.c_str(), "key", key.c_str(), nullptr);
+               char* found =
+                   secret_password_lookupv_sync(&kSchema, Attributes(owner_, key).get(), cancellable, error);
                if (found) secret = found;
                secret_password_free(found);
              });
@@ -49,16 +59,15 @@ std::optional<std::string> Keyring::Read(const std::string& key) {
 }
 
 bool Keyring::Write(const std::string& key, const std::string& secret) {
-  answers_ = answers_ && Attempt([&](GCancellable* cancellable, GError** error) {
-               if (secret.empty()) {
-                 secret_password_clear_sync(&kSchema, cancellable, error, "owner", owner_.c_str(), "key",
-                                            key.c_str(), nullptr);
-               } else {
-                 secret_password_store_sync(&kSchema, SECRET_COLLECTION_DEFAULT, "Pelmora", secret.c_str(),
-                                            cancellable, error, "owner", owner_.c_str(), "key", key.c_str(),
-                                            nullptr);
-               }
-             });
+  answers_ =
+      answers_ && Attempt([&](GCancellable* cancellable, GError** error) {
+        if (secret.empty()) {
+          secret_password_clearv_sync(&kSchema, Attributes(owner_, key).get(), cancellable, error);
+        } else {
+          secret_password_storev_sync(&kSchema, Attributes(owner_, key).get(), SECRET_COLLECTION_DEFAULT,
+                                      "Pelmora", secret.c_str(), cancellable, error);
+        }
+      });
   // Clearing passes over a locked entry without a word.
   if (secret.empty() && Read(key)) return false;
   return answers_;

@@ -49,11 +49,14 @@ void TransferSet::Drive() {
 void TransferSet::Doze() { curl_multi_poll(multi_.get(), nullptr, 0, kDozeMilliseconds, nullptr); }
 
 Transfer::Transfer(std::shared_ptr<TransferSet> set, WebRequest request, double now, WebSink sink)
-    : set_(std::move(set)),
-      request_(std::move(request)),
-      sink_(std::move(sink)),
-      started_(now),
-      lastMoved_(now) {
+    : request_(std::move(request)), sink_(std::move(sink)), started_(now), lastMoved_(now) {
+  if (set) Begin(std::move(set));
+}
+
+void Transfer::Begin(std::shared_ptr<TransferSet> set) {
+  if (done_) return;
+  set_ = std::move(set);
+  easy_.reset(curl_easy_init());
   for (const auto& [name, value] : request_.headers) {
     const std::string line = value.empty() ? name + ";" : name + ": " + value;
     if (line.find_first_of("\r\n") != std::string::npos) {
@@ -71,7 +74,9 @@ Transfer::Transfer(std::shared_ptr<TransferSet> set, WebRequest request, double 
   curl_multi_add_handle(set_->multi_.get(), easy_.get());
 }
 
-Transfer::~Transfer() { curl_multi_remove_handle(set_->multi_.get(), easy_.get()); }
+Transfer::~Transfer() {
+  if (easy_) curl_multi_remove_handle(set_->multi_.get(), easy_.get());
+}
 
 void Transfer::Configure() {
   const auto set = [this](CURLoption option, auto value) { curl_easy_setopt(easy_.get(), option, value); };
@@ -105,8 +110,10 @@ void Transfer::Configure() {
 void Transfer::CheckTimeouts(double now) {
   if (done_) return;
   curl_off_t received = 0, sent = 0;
-  curl_easy_getinfo(easy_.get(), CURLINFO_SIZE_DOWNLOAD_T, &received);
-  curl_easy_getinfo(easy_.get(), CURLINFO_SIZE_UPLOAD_T, &sent);
+  if (easy_) {
+    curl_easy_getinfo(easy_.get(), CURLINFO_SIZE_DOWNLOAD_T, &received);
+    curl_easy_getinfo(easy_.get(), CURLINFO_SIZE_UPLOAD_T, &sent);
+  }
   if (std::exchange(moved_, received + sent) != received + sent) lastMoved_ = now;
 
   const auto passed = [now](double since, double limit) { return limit > 0 && now - since >= limit; };
@@ -116,7 +123,7 @@ void Transfer::CheckTimeouts(double now) {
 }
 
 void Transfer::End(Result result, std::string error) {
-  curl_multi_remove_handle(set_->multi_.get(), easy_.get());
+  if (easy_) curl_multi_remove_handle(set_->multi_.get(), easy_.get());
   response_.result = result;
   response_.error = std::move(error);
   done_ = true;

@@ -6,9 +6,13 @@
 
 #include <curl/curl.h>
 
+#include "engine/library.h"
 #include "engine/web/web_request.h"
 
 namespace engine {
+
+/// The network library, which is loaded when it is first called (`curl_library.cpp`).
+Library& NetworkLibrary();
 
 class TransferSet {
  public:
@@ -26,12 +30,14 @@ class TransferSet {
 
 class Transfer {
  public:
-  /// `now`, here and below, is in seconds on whichever clock the time-outs go by.
+  /// `now`, here and below, is in seconds on whichever clock the time-outs go by. Without a set, the
+  /// transfer waits to `Begin`, and its time-out runs meanwhile.
   Transfer(std::shared_ptr<TransferSet> set, WebRequest request, double now, WebSink sink = {});
   ~Transfer();
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
 
+  void Begin(std::shared_ptr<TransferSet> set);
   void CheckTimeouts(double now);
   void End(WebResponse::Result result, std::string error);
 
@@ -55,7 +61,7 @@ class Transfer {
   WebResponse response_;
   std::exception_ptr sinkFailure_;
   std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers_{nullptr, curl_slist_free_all};
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy_{curl_easy_init(), curl_easy_cleanup};
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy_{nullptr, curl_easy_cleanup};
   double started_, lastMoved_;
   curl_off_t moved_ = 0;
   bool bodyBegan_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <future>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -20,12 +21,15 @@ double WallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-/// The main thread's requests, driven by the frames.
+/// The main thread's requests, driven by the frames. The network library loads on a thread of its own once
+/// the first frame is over: the start page makes its first request before it is drawn, and loading the
+/// library then would hold up the loading of the GL driver and the window, which it must wait its turn
+/// with. What is asked before it is ready waits for it.
 class WebClient : public Tracked {
  public:
   WebClient() {
     Engine::Current().frameBegins += Bind(this, &WebClient::BeginFrame);
-    Engine::Current().frameEnds += Bind(this, &WebClient::Drive);
+    Engine::Current().frameEnds += Bind(this, [this] { Drive(); });
     // Transfers move only as the frames drive them.
     Engine::Current().nextWork += Bind(this, [this](double& next) {
       if (!started_.empty() || !awaited_.empty()) next = 0;
@@ -35,7 +39,7 @@ class WebClient : public Tracked {
   std::shared_ptr<Transfer> Start(const WebRequest& request) {
     auto transfer = std::make_shared<Transfer>(set_, request, Clock::RealTime());
     started_.push_back(transfer);
-    Drive();
+    Drive(/*loadLibrary=*/false);
     return transfer;
   }
 
@@ -44,8 +48,9 @@ class WebClient : public Tracked {
   }
 
   /// False when nothing is left in flight.
-  bool Drive() {
+  bool Drive(bool loadLibrary = true) {
     if (started_.empty()) return false;
+    if (!set_ && !Begin(loadLibrary)) return !started_.empty();
     set_->Drive();
     std::erase_if(started_, [](const std::weak_ptr<Transfer>& weak) {
       const auto transfer = weak.lock();
@@ -55,7 +60,10 @@ class WebClient : public Tracked {
     return !started_.empty();
   }
 
-  void Doze() { set_->Doze(); }
+  void Doze() {
+    if (set_) return set_->Doze();
+    if (library_.valid()) library_.wait_for(std::chrono::milliseconds(kDozeMilliseconds));
+  }
   int count() const { return static_cast<int>(started_.size()); }
 
  private:
@@ -65,7 +73,7 @@ class WebClient : public Tracked {
   };
 
   void BeginFrame() {
-    Drive();
+    Drive(/*loadLibrary=*/false);
     std::vector<Awaited> finished;
     for (Awaited& one : std::exchange(awaited_, {})) {
       (one.transfer->done() ? finished : awaited_).push_back(std::move(one));
@@ -73,7 +81,31 @@ class WebClient : public Tracked {
     for (const Awaited& one : finished) Guarded("a web reply", [&] { one.done(one.transfer->response()); });
   }
 
-  std::shared_ptr<TransferSet> set_ = std::make_shared<TransferSet>();
+  /// Once the library is ready, starts what waited for it. A library that cannot be loaded ends the run.
+  bool Begin(bool loadLibrary) {
+    if (!library_.valid() && loadLibrary) {
+      library_ = std::async(std::launch::async, [] { NetworkLibrary().Find("curl_global_init"); });
+    }
+    if (!library_.valid() || library_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      return false;
+    }
+    try {
+      library_.get();
+    } catch (...) {
+      started_.clear();
+      Engine::Current().Fail(std::current_exception());
+      return false;
+    }
+    set_ = std::make_shared<TransferSet>();
+    for (const std::weak_ptr<Transfer>& weak : started_) {
+      if (const auto transfer = weak.lock()) transfer->Begin(set_);
+    }
+    return true;
+  }
+
+  static constexpr int kDozeMilliseconds = 10;
+  std::future<void> library_;
+  std::shared_ptr<TransferSet> set_;
   std::vector<std::weak_ptr<Transfer>> started_;
   std::vector<Awaited> awaited_;
 };
@@ -161,17 +193,22 @@ std::string EscapeUrl(std::string_view text) {
 }
 
 bool IsLoopbackUrl(const std::string& url) {
-  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parts(curl_url(), curl_url_cleanup);
-  char* text = nullptr;
-  if (curl_url_set(parts.get(), CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME) != CURLUE_OK ||
-      curl_url_get(parts.get(), CURLUPART_HOST, &text, 0) != CURLUE_OK) {
-    return false;
+  // Read here rather than by the network library, which the start would otherwise load for this alone.
+  std::string_view rest = url;
+  if (const size_t scheme = rest.find("://"); scheme < rest.find_first_of("/?#"))
+    rest.remove_prefix(scheme + 3);
+  rest = rest.substr(0, rest.find_first_of("/?#"));
+  if (const size_t user = rest.rfind('@'); user != std::string_view::npos) rest.remove_prefix(user + 1);
+  size_t end = rest.find(':');
+  if (rest.starts_with('[')) {
+    end = rest.find(']') + 1;
+    if (end == 0 || (end < rest.size() && rest[end] != ':')) return false;
   }
-  const std::string host = utf8::ToLower(text);
-  curl_free(text);
+  const std::string host = utf8::ToLower(rest.substr(0, end));
+  // A number for an address may be written in parts, as 127.1, or in hexadecimal.
   in_addr number;
   return host == "localhost" || host == "[::1]" ||
-         (host.starts_with("127.") && inet_pton(AF_INET, host.c_str(), &number) == 1);
+         (inet_aton(host.c_str(), &number) == 1 && ntohl(number.s_addr) >> 24 == 127);
 }
 
 WebWork::WebWork() : token_(Shared<WorkCounter>().token) {}

@@ -1,0 +1,25 @@
+#include "engine/library.h"
+
+#include <stdexcept>
+
+#include <dlfcn.h>
+
+namespace engine {
+
+bool Library::Load() {
+  std::call_once(loading_, [this] {
+    // Its symbols stay its own, so that loading it late changes nothing that was bound before.
+    handle_ = dlopen(file_, RTLD_LAZY | RTLD_LOCAL);
+    if (!handle_) failure_ = dlerror();
+  });
+  return handle_ != nullptr;
+}
+
+void* Library::Find(const char* symbol) {
+  if (!Load()) throw std::runtime_error("cannot load " + std::string(file_) + ": " + failure_);
+  void* address = dlsym(handle_, symbol);
+  if (!address) throw std::runtime_error(std::string(file_) + " lacks " + symbol);
+  return address;
+}
+
+}  // namespace engine

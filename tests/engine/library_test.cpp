@@ -1,0 +1,26 @@
+#include "engine/library.h"
+
+#include <cstring>
+
+#include <gmock/gmock.h>
+
+using testing::HasSubstr;
+
+namespace {
+
+TEST(Library, FindsAFunctionOrSaysWhatIsMissing) {
+  engine::Library c("libc.so.6");
+  EXPECT_EQ(c.Find<decltype(strlen)>("strlen")("four"), 4u);
+  EXPECT_THAT([&] { c.Find("no_such_function"); },
+              testing::ThrowsMessage<std::runtime_error>(HasSubstr("libc.so.6 lacks no_such_function")));
+
+  engine::Library missing("libpelmora-missing.so.1");
+  EXPECT_FALSE(missing.Load());
+  // Asked again, it says so again, naming the file.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_THAT([&] { missing.Find("strlen"); },
+                testing::ThrowsMessage<std::runtime_error>(HasSubstr("cannot load libpelmora-missing.so.1")));
+  }
+}
+
+}  // namespace
