@@ -209,8 +209,6 @@ Window::Window(bool offscreen, const std::function<void(PixelSize)>& opened) {
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, offscreen ? 0 : SDL_RENDERER_PRESENTVSYNC));
   if (!renderer_) Fail("cannot draw in the window");
   keepsBackBuffer_ = KeepsBackBuffer();
-  if (keepsBackBuffer_) partialSwap_ = PartialSwap::Find(window_.get(), renderer_.get());
-  if (!offscreen) events_ = XEventWatch::Find(window_.get());
   SDL_StopTextInput();
 }
 
@@ -288,6 +286,11 @@ void Window::Present(const DrawList& list, PixelSize size, const Rect& damage) {
       SDL_RenderClear(renderer);
     }
     if (!area.empty()) Draw(list, nullptr, size, area, corner);
+    // Sought once it draws, and not while the window opens.
+    if (!std::exchange(soughtPartialSwap_, true)) {
+      SDL_RenderFlush(renderer);  // The context is made current on this thread as the renderer draws.
+      partialSwap_ = PartialSwap::Find(window_.get(), renderer);
+    }
     // What the window shows matches the back buffer only from a whole swap until its pixels may have been
     // spoiled: by an exposure, a resize or a move to another screen.
     if (partialSwap_ && !spoiled_ && area != whole) {

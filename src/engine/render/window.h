@@ -80,6 +80,7 @@ class Window {
   /// Where the driver can show only what changed of a back buffer that it keeps.
   struct PartialSwap;
   std::unique_ptr<PartialSwap> partialSwap_;
+  bool soughtPartialSwap_ = false;
   /// Whether the window's pixels may differ from those of its back buffer, until the next whole swap.
   bool spoiled_ = true;
   Owned<SDL_Texture> shown_;
@@ -89,6 +90,7 @@ class Window {
   /// server since the last look, and but for a look at least every so often, for what SDL does beside
   /// (turning a signal to end into an event to quit, among others).
   std::optional<XEventWatch> events_;
+  bool soughtEvents_ = false;
   bool talked_ = true;
   uint64_t lookedAt_ = 0;
 };

@@ -76,6 +76,7 @@ int ButtonOf(const SDL_MouseButtonEvent& event) {
 // SDL reports the first finger as the left mouse button, so touch needs nothing of its own.
 void Window::PumpEvents() {
   constexpr uint64_t kLongestBetweenLooks = 250;  // ms
+  if (!std::exchange(soughtEvents_, true)) events_ = XEventWatch::Find(window_.get());
   const uint64_t now = SDL_GetTicks64();
   if (events_ && !talked_ && now - lookedAt_ < kLongestBetweenLooks && !events_->AnyMayWait() &&
       !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
