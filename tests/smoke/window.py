@@ -54,15 +54,20 @@ class Pixels:
         self.x11.XFree.argtypes = [ctypes.c_void_p]
         self.display = self.x11.XOpenDisplay(None)
 
-    def drawn(self, window, size):
+    def read(self, window, size):
+        """What the X server holds of the window, or nothing."""
         pointer = self.x11.XGetImage(self.display, window, 0, 0, *size, 0xFFFFFFFF, 2)  # ZPixmap
         if not pointer:
-            return False
+            return b""
         image = ctypes.cast(pointer, ctypes.POINTER(self.Image)).contents
         data = ctypes.string_at(image.data, image.bytes_per_line * image.height)
         self.x11.XFree(image.data)
         self.x11.XFree(pointer)
-        return data.count(data[:4]) * 4 != len(data)
+        return data
+
+    def drawn(self, window, size):
+        data = self.read(window, size)
+        return bool(data) and data.count(data[:4]) * 4 != len(data)
 
 
 def xdotool(*words):
@@ -162,6 +167,24 @@ class Game:
         xdotool("windowmap", "--sync", self.window)
         if not self.saw(beat, 5):
             sys.exit("The game did not talk to its server again once it was shown.")
+
+    def shows_what_it_draws(self, pixels):
+        """A change to a small part of the window is shown as a frame drawn whole would show it: a button held
+        down looks the same before and after another window has covered a corner of the game and gone, which
+        makes the game show all of the frame again."""
+        size = tuple(map(int, re.search(r"Geometry: (\d+)x(\d+)", " ".join(xdotool("getwindowgeometry", self.window)))
+                         .groups()))
+        xdotool("mousemove", "--window", self.window, *SET_OUT, "mousedown", 1)
+        time.sleep(1)
+        held = pixels.read(int(self.window), size)
+        corner = re.search(r"Position: (\d+),(\d+)", " ".join(xdotool("getwindowgeometry", self.window))).groups()
+        with running("xev", "-name", "Cover", "-geometry", f"100x100+{corner[0]}+{corner[1]}"):
+            self.repeat(lambda: xdotool("search", "--onlyvisible", "--name", "^Cover$"), "a window over the game")
+        time.sleep(1)
+        shown_again = pixels.read(int(self.window), size)
+        xdotool("mouseup", 1)
+        if not held or held != shown_again:
+            sys.exit("The window showed a held button otherwise than a whole frame of it.")
 
     def cpu_seconds(self):
         """Of all its threads."""
@@ -298,6 +321,7 @@ def main(folder):
                 game = Game(process)
                 game.wait_for("MainNode")
                 game.keeps_in_touch_unless_hidden()
+                game.shows_what_it_draws(HELD)
                 game.back_out()
 
 

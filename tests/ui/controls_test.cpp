@@ -66,6 +66,31 @@ TEST_F(Controls, AReceiverCountsClicksAndALongPressCanBlockThem) {
   EXPECT_THAT(heard, ElementsAre("click", "click", "double", "click", "long"));
 }
 
+TEST_F(Controls, AButtonAndAnEntranceRestOnceStillAndMoveAgainEachTime) {
+  build(R"(<Image name="floor" at="fill" color="#203040">
+             <Image name="button" size="200" color="#808080"><Button/></Image>
+             <Image name="fading" at="top-right" size="200" color="#FFFF00"><FadeIn/></Image>
+           </Image>)");
+  runFor(1);
+  const std::vector<engine::Pixel> still = Screen::Capture().pixels();
+  const Ref<SceneObject> fading = find("fading");
+  for (int round = 0; round < 2; ++round) {
+    press(reach("button"));
+    EXPECT_NE(Screen::Capture().pixels(), still) << "a held button looks pressed, round " << round;
+    release();
+    runFor(1);
+    EXPECT_EQ(Screen::Capture().pixels(), still) << round;
+    fading->SetActive(false);
+    step();
+    fading->SetActive(true);
+    step();
+    EXPECT_NE(Screen::Capture().pixels(), still) << "the entrance plays again, round " << round;
+    runFor(1);
+    EXPECT_EQ(Screen::Capture().pixels(), still) << round;
+    EXPECT_EQ(engine().NextWork(), INFINITY) << "nothing keeps the app awake, round " << round;
+  }
+}
+
 TEST_F(Controls, ADraggedObjectCanLetThePointerThroughToWhereItIsDropped) {
   const Ref<SceneObject> bin = build(R"(<Image name="bin" size="600"/><Image name="card" size="400"/>)");
   bool dropped = false;

@@ -10,6 +10,8 @@
 #include <dlfcn.h>
 #include <glm/common.hpp>
 
+#include "engine/render/x11.h"
+
 namespace engine {
 namespace {
 
@@ -101,17 +103,17 @@ bool HasExtension(const char* list, std::string_view name) {
 
 }  // namespace
 
-/// Where the driver, reached through EGL, can show only a part of the back buffer: a swap that is told its
-/// damage, or a post of a rectangle. The software driver through X otherwise hands the X server the whole
-/// window at every swap.
+/// Where only a part of the back buffer can be shown: through EGL, by a swap that is told its damage or a
+/// post of a rectangle; or, for the software driver through X, which offers neither and otherwise hands the
+/// X server the whole window at every swap, by putting that part on the window as an image.
 struct Window::PartialSwap {
   using WithDamage = EGLBoolean (*)(EGLDisplay, EGLSurface, const EGLint*, EGLint);
   using SubBuffer = EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint, EGLint, EGLint);
   using Current = EGLDisplay (*)();
   using CurrentSurface = EGLSurface (*)(EGLint);
 
-  /// Nothing where the driver offers neither.
-  static std::unique_ptr<PartialSwap> Find() {
+  /// Nothing where there is no such way.
+  static std::unique_ptr<PartialSwap> Find(SDL_Window* window, SDL_Renderer* renderer) {
     auto swap = std::make_unique<PartialSwap>();
     const Egl& egl = swap->library;
     if (!egl) return nullptr;
@@ -138,12 +140,14 @@ struct Window::PartialSwap {
     }
     // A partial update (EGL_KHR_partial_update) only says which part of a buffer of unknown age will be
     // drawn: a back buffer that is kept has nothing to gain from it.
-    if (!swap->withDamage && !swap->subBuffer) return nullptr;
+    if (!swap->withDamage && !swap->subBuffer) swap->post = XPost::Find(window, renderer);
+    if (!swap->withDamage && !swap->subBuffer && !swap->post) return nullptr;
     return swap;
   }
 
   /// Shows `area` of the window, in its pixels with y down, and whether it could.
-  bool Show(const SDL_Rect& area, int windowHeight) const {
+  bool Show(SDL_Renderer* renderer, const SDL_Rect& area, int windowHeight) const {
+    if (post) return post->Show(renderer, area);
     const EGLint rect[4]{area.x, windowHeight - area.y - area.h, area.w, area.h};
     if (withDamage) return withDamage(display(), surface(EGL_DRAW), rect, 1) == EGL_TRUE;
     return subBuffer(display(), surface(EGL_DRAW), rect[0], rect[1], rect[2], rect[3]) == EGL_TRUE;
@@ -155,6 +159,7 @@ struct Window::PartialSwap {
   CurrentSurface surface = nullptr;
   WithDamage withDamage = nullptr;
   SubBuffer subBuffer = nullptr;
+  std::unique_ptr<XPost> post;
 };
 
 void Window::Deleter::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -204,7 +209,6 @@ Window::Window(bool offscreen, const std::function<void(PixelSize)>& opened) {
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, offscreen ? 0 : SDL_RENDERER_PRESENTVSYNC));
   if (!renderer_) Fail("cannot draw in the window");
   keepsBackBuffer_ = KeepsBackBuffer();
-  if (keepsBackBuffer_) partialSwap_ = PartialSwap::Find();
   SDL_StopTextInput();
 }
 
@@ -241,6 +245,7 @@ Window::~Window() {
 }
 
 void Window::SetFullScreen(bool fullScreen) {
+  talked_ = true;
   SDL_SetWindowFullscreen(window_.get(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
@@ -267,6 +272,7 @@ void Window::Apply(const std::vector<TextureChange>& changes) {
 
 void Window::Present(const DrawList& list, PixelSize size, const Rect& damage) {
   SDL_Renderer* renderer = renderer_.get();
+  talked_ = true;  // The driver asks the server of the window, and may so read events ahead.
   const Rect whole{{0, 0}, size};
   Rect area = whole.Intersection({glm::floor(damage.min), glm::ceil(damage.max)});
   const PixelSize window = pixelSize(), corner = (window - size) / 2;
@@ -280,12 +286,24 @@ void Window::Present(const DrawList& list, PixelSize size, const Rect& damage) {
       SDL_RenderClear(renderer);
     }
     if (!area.empty()) Draw(list, nullptr, size, area, corner);
-    if (partialSwap_ && !area.empty() && area != whole) {
+    // Sought once it draws, and not while the window opens.
+    if (!std::exchange(soughtPartialSwap_, true)) {
+      SDL_RenderFlush(renderer);  // The context is made current on this thread as the renderer draws.
+      partialSwap_ = PartialSwap::Find(window_.get(), renderer);
+    }
+    // What the window shows matches the back buffer only from a whole swap until its pixels may have been
+    // spoiled: by an exposure, a resize or a move to another screen.
+    if (partialSwap_ && !spoiled_ && area != whole) {
+      // The window shows the back buffer already, which an image put on it left as it was.
+      if (area.empty() && partialSwap_->post) return;
       SDL_RenderFlush(renderer);
       const SDL_Rect shown = ToSdl(area);
-      if (partialSwap_->Show({shown.x + corner.x, shown.y + corner.y, shown.w, shown.h}, window.y)) return;
+      if (!area.empty() &&
+          partialSwap_->Show(renderer, {shown.x + corner.x, shown.y + corner.y, shown.w, shown.h}, window.y))
+        return;
     }
     SDL_RenderPresent(renderer);
+    spoiled_ = false;
     return;
   }
   if (!shown_ || shownSize_ != size) {

@@ -9,6 +9,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/texture_cache.h"
+#include "engine/render/x11.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -79,9 +80,19 @@ class Window {
   /// Where the driver can show only what changed of a back buffer that it keeps.
   struct PartialSwap;
   std::unique_ptr<PartialSwap> partialSwap_;
+  bool soughtPartialSwap_ = false;
+  /// Whether the window's pixels may differ from those of its back buffer, until the next whole swap.
+  bool spoiled_ = true;
   Owned<SDL_Texture> shown_;
   PixelSize shownSize_{0}, shownWindow_{0};
   std::optional<Rect> caret_;
+  /// On X, SDL's look for events is skipped while there can be none: while nothing else has talked to the
+  /// server since the last look, and but for a look at least every so often, for what SDL does beside
+  /// (turning a signal to end into an event to quit, among others).
+  std::optional<XEventWatch> events_;
+  bool soughtEvents_ = false;
+  bool talked_ = true;
+  uint64_t lookedAt_ = 0;
 };
 
 }  // namespace engine

@@ -19,8 +19,15 @@ void Selectable::Present(Appearance& appearance) const {
   if (!interactable_) appearance.tint.a *= kDisabledAlpha;
 }
 
+void Selectable::OnPointerDown(const PointerEvent& event) {
+  pressed_ = interactable_;
+  if (pressed_) Wake();
+}
+
 void Selectable::Update() {
   SetVisibly(depth_, pressed_ ? 1 : Clamp01(depth_ - Clock::UnscaledDeltaTime() / kReleaseSeconds));
+  // Let up all the way, it has nothing to do until it is pressed again.
+  if (!pressed_ && depth_ == 0) Rest();
 }
 
 void Selectable::OnDisable() {

@@ -13,7 +13,7 @@ class Selectable : public Component, public PointerHandler {
   void SetInteractable(bool interactable) { SetVisibly(interactable_, interactable); }
 
   void Present(Appearance& appearance) const override;
-  void OnPointerDown(const PointerEvent& event) override { pressed_ = interactable_; }
+  void OnPointerDown(const PointerEvent& event) override;
   void OnPointerUp(const PointerEvent& event) override { pressed_ = false; }
 
  protected:

@@ -107,7 +107,8 @@ Routine TipItem::RocketAinm(Ref<SceneObject> rocket, Vec2 start, Vec2 end, Actio
 }
 
 void TipItem::Update() {
-  if (!isUpdate || !rocket_R) return;
+  // The trace of the rocket is switched on by the template or not at all.
+  if (!isUpdate || !rocket_R) return Rest();
   const Vec2 anchored = rocket_R->rect().anchoredPosition(), world = rocket_R->rect().position();
   LogUtils::LogError(
       fmt::format("anchorPos=({}, {})   position=({}, {})", anchored.x, anchored.y, world.x, world.y), false);

@@ -6,10 +6,14 @@ REGISTER_COMPONENT(FadeIn);
 REGISTER_COMPONENT(PopIn);
 REGISTER_COMPONENT(Spin);
 
-void EntranceEffect::OnEnable() { elapsed_ = progress_ = 0; }
+void EntranceEffect::OnEnable() {
+  elapsed_ = progress_ = 0;
+  Wake();
+}
 
 void EntranceEffect::Update() {
-  if (progress_ >= 1) return;
+  // Played to its end, it has nothing to do until it is shown again.
+  if (progress_ >= 1) return Rest();
   elapsed_ += Clock::UnscaledDeltaTime();
   SetVisibly(progress_, seconds_ > 0 ? Clamp01((elapsed_ - delay_) / seconds_) : 1);
 }
