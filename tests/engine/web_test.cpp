@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/web/transfer.h"
 #include "engine/web/web_request.h"
 #include "support/test_engine.h"
 #include "support/web_stub.h"
@@ -85,6 +86,18 @@ TEST_F(WebTest, BlockingFormStreamsARangeAndCanBeCutShort) {
   worker.request_stop();
   worker.join();
   EXPECT_EQ(result, Result::Cancelled);
+}
+
+// A request made while the network library still loads waits for it, as the start page's first does; the
+// time it waited is none of the network's, however long the frames ran meanwhile.
+TEST(Transfer, ItsTimeOutsCountFromWhenItBegins) {
+  engine::Transfer transfer(nullptr, WebRequest::Get("http://127.0.0.1:9/").SetTimeout(5), /*now=*/0);
+  transfer.Begin(std::make_shared<engine::TransferSet>(), /*now=*/100);
+  transfer.CheckTimeouts(104);
+  EXPECT_FALSE(transfer.done());
+  transfer.CheckTimeouts(105);
+  ASSERT_TRUE(transfer.done());
+  EXPECT_EQ(transfer.response().result, Result::TimedOut);
 }
 
 TEST(LoopbackUrl, NamesThisComputerByItsHostAlone) {

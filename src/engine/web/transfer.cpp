@@ -50,12 +50,13 @@ void TransferSet::Doze() { curl_multi_poll(multi_.get(), nullptr, 0, kDozeMillis
 
 Transfer::Transfer(std::shared_ptr<TransferSet> set, WebRequest request, double now, WebSink sink)
     : request_(std::move(request)), sink_(std::move(sink)), started_(now), lastMoved_(now) {
-  if (set) Begin(std::move(set));
+  if (set) Begin(std::move(set), now);
 }
 
-void Transfer::Begin(std::shared_ptr<TransferSet> set) {
+void Transfer::Begin(std::shared_ptr<TransferSet> set, double now) {
   if (done_) return;
   set_ = std::move(set);
+  started_ = lastMoved_ = now;
   easy_.reset(curl_easy_init());
   for (const auto& [name, value] : request_.headers) {
     const std::string line = value.empty() ? name + ";" : name + ": " + value;

@@ -31,13 +31,13 @@ class TransferSet {
 class Transfer {
  public:
   /// `now`, here and below, is in seconds on whichever clock the time-outs go by. Without a set, the
-  /// transfer waits to `Begin`, and its time-out runs meanwhile.
+  /// transfer waits to `Begin`; its time-outs count from then, since until then it has not tried the network.
   Transfer(std::shared_ptr<TransferSet> set, WebRequest request, double now, WebSink sink = {});
   ~Transfer();
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
 
-  void Begin(std::shared_ptr<TransferSet> set);
+  void Begin(std::shared_ptr<TransferSet> set, double now);
   void CheckTimeouts(double now);
   void End(WebResponse::Result result, std::string error);
 

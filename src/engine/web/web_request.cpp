@@ -98,7 +98,7 @@ class WebClient : public Tracked {
     }
     set_ = std::make_shared<TransferSet>();
     for (const std::weak_ptr<Transfer>& weak : started_) {
-      if (const auto transfer = weak.lock()) transfer->Begin(set_);
+      if (const auto transfer = weak.lock()) transfer->Begin(set_, Clock::RealTime());
     }
     return true;
   }
