@@ -88,6 +88,9 @@ TEST_F(PaymentKits, GoldThatALoginBroughtIsNotAddedAgain) {
 TEST_F(PaymentKits, GoldThatAProfileBroughtIsNotAddedAgain) {
   const int64_t before = server().GetHoldings().gold;
   stallNext(REQUEST_PAY_RESULT_C2S);
+  // The poll goes down the socket; the kit's notice to the server is a web request, waited for so that the
+  // frames cannot run its time-out out.
+  setWaitForWeb(true);
   SimulatedDialog::ScriptNext(Succeed);
   buy(kGoldSku, kAlipay, {.gold = 7});
   runUntil([&] { return server().GetHoldings().gold != before; });
@@ -101,6 +104,9 @@ TEST_F(PaymentKits, GoldThatAProfileBroughtIsNotAddedAgain) {
 TEST_F(PaymentKits, AConfirmationAfterThePollGaveUpIsGrantedOnceAndSaysWhatCame) {
   const int64_t before = clientHoldings().gold;
   for (int i = 0; i < 4; ++i) stallNext(REQUEST_PAY_RESULT_C2S);
+  // The polls go down the socket. The kit's notice to the server is a web request, which is waited for, or
+  // the frames would run its time-out out on a loaded machine, and the kit would say that the payment failed.
+  setWaitForWeb(true);
   SimulatedDialog::ScriptNext(Succeed);
   buy(kGoldSku, kAlipay, {.gold = 7});
   waitForTip(text::kPayFailed);

@@ -133,6 +133,8 @@ void Game::releaseStalled() {
   });
   if (!isHeld) throw std::runtime_error("no request was held back");
   traffic().Release();
+  // By the wall clock, as the server answers: the frames would otherwise run far ahead of a loaded machine.
+  if (!Await([this] { return traffic().IsIdle(); })) throw std::runtime_error("the server hangs");
   setWaitForWeb(true);
 }
 
