@@ -6,10 +6,13 @@
 
 namespace engine {
 
+Library::~Library() {
+  if (handle_) dlclose(handle_);
+}
+
 bool Library::Load() {
   std::call_once(loading_, [this] {
-    // Its symbols stay its own, so that loading it late changes nothing that was bound before.
-    handle_ = dlopen(file_, RTLD_LAZY | RTLD_LOCAL);
+    handle_ = dlopen(file_, flags_);
     if (!handle_) failure_ = dlerror();
   });
   return handle_ != nullptr;

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <string>
 
+#include <dlfcn.h>
+
 namespace engine {
 
 /// Each library that the program links is mapped and relocated before `main`, with every library it brings,
@@ -12,8 +14,12 @@ namespace engine {
 /// that uses it reads as if it were linked.
 class Library {
  public:
-  /// `file` is the name the loader searches for, such as "libcurl.so.4".
-  explicit Library(const char* file) : file_(file) {}
+  /// `file` is the name the loader searches for, such as "libcurl.so.4", and `flags` how it is opened:
+  /// with `RTLD_NOLOAD`, it is found only where something else has loaded it already. By default its symbols
+  /// stay its own, so that loading it late changes nothing that was bound before.
+  explicit Library(const char* file, int flags = RTLD_LAZY | RTLD_LOCAL) : file_(file), flags_(flags) {}
+  /// Lets go of the library, which stays loaded while anything else holds it.
+  ~Library();
   Library(const Library&) = delete;
   Library& operator=(const Library&) = delete;
 
@@ -25,9 +31,15 @@ class Library {
   Function* Find(const char* symbol) {
     return reinterpret_cast<Function*>(Find(symbol));
   }
+  /// Null where the library cannot be loaded or lacks the function.
+  template <class Function>
+  Function* FindIfThere(const char* symbol) {
+    return Load() ? reinterpret_cast<Function*>(dlsym(handle_, symbol)) : nullptr;
+  }
 
  private:
   const char* file_;
+  int flags_;
   std::once_flag loading_;
   void* handle_ = nullptr;
   std::string failure_;

@@ -23,4 +23,13 @@ TEST(Library, FindsAFunctionOrSaysWhatIsMissing) {
   }
 }
 
+TEST(Library, FindsWhatIsThereOrNothing) {
+  engine::Library c("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_EQ(c.FindIfThere<decltype(strlen)>("strlen")("four"), 4u);
+  EXPECT_EQ(c.FindIfThere<void()>("no_such_function"), nullptr);
+  // Only what the process has loaded already is found so.
+  engine::Library unloaded("libpelmora-missing.so.1", RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_EQ(unloaded.FindIfThere<void()>("strlen"), nullptr);
+}
+
 }  // namespace

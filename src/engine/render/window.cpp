@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 #include <glm/common.hpp>
 
+#include "engine/library.h"
 #include "engine/render/x11.h"
 
 namespace engine {
@@ -52,37 +53,19 @@ PixelSize FirstSize() {
 }
 
 /// The EGL library, found by name, so that the game also runs where SDL reaches the driver otherwise.
-class Egl {
- public:
-  explicit Egl(int flags) : library_(dlopen("libEGL.so.1", flags)) {}
-  ~Egl() {
-    if (library_) dlclose(library_);
-  }
-  Egl(const Egl&) = delete;
-  Egl& operator=(const Egl&) = delete;
-
-  explicit operator bool() const { return library_ != nullptr; }
-  /// Null where the library lacks it.
-  template <class Function>
-  Function* Find(const char* name) const {
-    return reinterpret_cast<Function*>(dlsym(library_, name));
-  }
-
- private:
-  void* library_;
-};
+constexpr const char* kEgl = "libEGL.so.1";
 
 /// Asks the driver, when it is reached through EGL, to keep the back buffer's pixels across a swap, and says
 /// whether it does. A software driver does; then a frame need not be kept in a texture of its own and
 /// copied, which costs a software driver more than drawing what changed.
 bool KeepsBackBuffer() {
   // Loaded by SDL when it uses EGL, and not otherwise.
-  const Egl egl(RTLD_NOW | RTLD_NOLOAD);
-  if (!egl) return false;
-  const auto display = egl.Find<EGLDisplay()>("eglGetCurrentDisplay");
-  const auto surface = egl.Find<EGLSurface(EGLint)>("eglGetCurrentSurface");
-  const auto set = egl.Find<EGLBoolean(EGLDisplay, EGLSurface, EGLint, EGLint)>("eglSurfaceAttrib");
-  const auto get = egl.Find<EGLBoolean(EGLDisplay, EGLSurface, EGLint, EGLint*)>("eglQuerySurface");
+  Library egl(kEgl, RTLD_NOW | RTLD_NOLOAD);
+  if (!egl.Load()) return false;
+  const auto display = egl.FindIfThere<EGLDisplay()>("eglGetCurrentDisplay");
+  const auto surface = egl.FindIfThere<EGLSurface(EGLint)>("eglGetCurrentSurface");
+  const auto set = egl.FindIfThere<EGLBoolean(EGLDisplay, EGLSurface, EGLint, EGLint)>("eglSurfaceAttrib");
+  const auto get = egl.FindIfThere<EGLBoolean(EGLDisplay, EGLSurface, EGLint, EGLint*)>("eglQuerySurface");
   EGLint behaviour = EGL_BUFFER_DESTROYED;
   if (display && surface && set && get && display() != EGL_NO_DISPLAY &&
       surface(EGL_DRAW) != EGL_NO_SURFACE) {
@@ -115,13 +98,14 @@ struct Window::PartialSwap {
   /// Nothing where there is no such way.
   static std::unique_ptr<PartialSwap> Find(SDL_Window* window, SDL_Renderer* renderer) {
     auto swap = std::make_unique<PartialSwap>();
-    const Egl& egl = swap->library;
-    if (!egl) return nullptr;
-    swap->display = egl.Find<EGLDisplay()>("eglGetCurrentDisplay");
-    swap->surface = egl.Find<EGLSurface(EGLint)>("eglGetCurrentSurface");
-    const auto query = egl.Find<const char*(EGLDisplay, EGLint)>("eglQueryString");
-    const auto address = egl.Find<void*(const char*)>("eglGetProcAddress");
-    const auto attribute = egl.Find<EGLBoolean(EGLDisplay, EGLSurface, EGLint, EGLint*)>("eglQuerySurface");
+    Library& egl = swap->library;
+    if (!egl.Load()) return nullptr;
+    swap->display = egl.FindIfThere<EGLDisplay()>("eglGetCurrentDisplay");
+    swap->surface = egl.FindIfThere<EGLSurface(EGLint)>("eglGetCurrentSurface");
+    const auto query = egl.FindIfThere<const char*(EGLDisplay, EGLint)>("eglQueryString");
+    const auto address = egl.FindIfThere<void*(const char*)>("eglGetProcAddress");
+    const auto attribute =
+        egl.FindIfThere<EGLBoolean(EGLDisplay, EGLSurface, EGLint, EGLint*)>("eglQuerySurface");
     if (!swap->display || !swap->surface || !query || !address || !attribute ||
         swap->display() == EGL_NO_DISPLAY || swap->surface(EGL_DRAW) == EGL_NO_SURFACE)
       return nullptr;
@@ -154,7 +138,7 @@ struct Window::PartialSwap {
   }
 
   /// Kept open while its functions are called.
-  Egl library{RTLD_NOW | RTLD_NOLOAD};
+  Library library{kEgl, RTLD_NOW | RTLD_NOLOAD};
   Current display = nullptr;
   CurrentSurface surface = nullptr;
   WithDamage withDamage = nullptr;
@@ -214,12 +198,12 @@ Window::Window(bool offscreen, const std::function<void(PixelSize)>& opened) {
 
 void Window::LoadDriver(const std::shared_future<void>& opened) {
   // Through EGL, as SDL reaches the driver, but on a display of its own that needs no window system.
-  const Egl egl(RTLD_NOW | RTLD_LOCAL);
-  if (!egl) return;
+  Library egl(kEgl, RTLD_NOW | RTLD_LOCAL);
+  if (!egl.Load()) return;
   const auto platformDisplay =
-      egl.Find<EGLDisplay(EGLenum, void*, const EGLAttrib*)>("eglGetPlatformDisplay");
-  const auto initialize = egl.Find<EGLBoolean(EGLDisplay, EGLint*, EGLint*)>("eglInitialize");
-  const auto terminate = egl.Find<EGLBoolean(EGLDisplay)>("eglTerminate");
+      egl.FindIfThere<EGLDisplay(EGLenum, void*, const EGLAttrib*)>("eglGetPlatformDisplay");
+  const auto initialize = egl.FindIfThere<EGLBoolean(EGLDisplay, EGLint*, EGLint*)>("eglInitialize");
+  const auto terminate = egl.FindIfThere<EGLBoolean(EGLDisplay)>("eglTerminate");
   constexpr EGLenum kSurfaceless = 0x31DD;  // EGL_PLATFORM_SURFACELESS_MESA
   const EGLDisplay display = platformDisplay && initialize && terminate
                                  ? platformDisplay(kSurfaceless, nullptr, nullptr)

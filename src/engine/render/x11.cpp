@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <poll.h>
+
+#include "engine/library.h"
 // Last, for the macros of Xlib.
 #include <SDL_syswm.h>
 
@@ -19,38 +21,35 @@ constexpr unsigned kGlRenderer = 0x1F01;
 
 /// Xlib, found in the process, where SDL has loaded it, so that the game links no more than it did.
 struct XPost::Connection {
-  using GetAttributes = Status (*)(Display*, ::Window, XWindowAttributes*);
-  using CreateGc = GC (*)(Display*, Drawable, unsigned long, XGCValues*);
-  using FreeGc = int (*)(Display*, GC);
-  using CreateImage = XImage* (*)(Display*, Visual*, unsigned, int, int, char*, unsigned, unsigned, int, int);
-  using PutImage = int (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
-  using Flush = int (*)(Display*);
+  using GetAttributes = Status(Display*, ::Window, XWindowAttributes*);
+  using CreateGc = GC(Display*, Drawable, unsigned long, XGCValues*);
+  using FreeGc = int(Display*, GC);
+  using CreateImage = XImage*(Display*, Visual*, unsigned, int, int, char*, unsigned, unsigned, int, int);
+  using PutImage = int(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
+  using Flush = int(Display*);
 
-  Connection() : library(dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD)) {
-    if (!library) return;
-    getAttributes = reinterpret_cast<GetAttributes>(dlsym(library, "XGetWindowAttributes"));
-    createGc = reinterpret_cast<CreateGc>(dlsym(library, "XCreateGC"));
-    freeGc = reinterpret_cast<FreeGc>(dlsym(library, "XFreeGC"));
-    createImage = reinterpret_cast<CreateImage>(dlsym(library, "XCreateImage"));
-    putImage = reinterpret_cast<PutImage>(dlsym(library, "XPutImage"));
-    flush = reinterpret_cast<Flush>(dlsym(library, "XFlush"));
-  }
+  Connection()
+      : getAttributes(library.FindIfThere<GetAttributes>("XGetWindowAttributes")),
+        createGc(library.FindIfThere<CreateGc>("XCreateGC")),
+        freeGc(library.FindIfThere<FreeGc>("XFreeGC")),
+        createImage(library.FindIfThere<CreateImage>("XCreateImage")),
+        putImage(library.FindIfThere<PutImage>("XPutImage")),
+        flush(library.FindIfThere<Flush>("XFlush")) {}
   ~Connection() {
     if (gc) freeGc(display, gc);
-    if (library) dlclose(library);
   }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
   bool complete() const { return getAttributes && createGc && freeGc && createImage && putImage && flush; }
 
-  void* library;
-  GetAttributes getAttributes = nullptr;
-  CreateGc createGc = nullptr;
-  FreeGc freeGc = nullptr;
-  CreateImage createImage = nullptr;
-  PutImage putImage = nullptr;
-  Flush flush = nullptr;
+  Library library{"libX11.so.6", RTLD_NOW | RTLD_NOLOAD};
+  GetAttributes* getAttributes;
+  CreateGc* createGc;
+  FreeGc* freeGc;
+  CreateImage* createImage;
+  PutImage* putImage;
+  Flush* flush;
 
   Display* display = nullptr;
   ::Window window = 0;

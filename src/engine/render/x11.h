@@ -50,7 +50,7 @@ class XEventWatch {
 
  private:
   XEventWatch(void* display, int connection) : display_(display), connection_(connection) {}
-  void* display_;
+  void* display_;  // SDL's connection, which it closes only after the window is gone
   int connection_;
 };
 

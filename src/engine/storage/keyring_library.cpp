@@ -9,7 +9,8 @@
 namespace {
 
 engine::Library& Secret() {
-  static engine::Library library("libsecret-1.so.0");
+  // Held to the end of the process: what is torn down at its exit may still call into it.
+  static engine::Library& library = *new engine::Library("libsecret-1.so.0");
   return library;
 }
 

@@ -8,7 +8,8 @@
 #include "engine/web/transfer.h"
 
 engine::Library& engine::NetworkLibrary() {
-  static Library library("libcurl.so.4");
+  // Held to the end of the process: what is torn down at its exit may still call into it.
+  static Library& library = *new Library("libcurl.so.4");
   return library;
 }
 
