@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 
+#include <cmath>
 #include <thread>
 
 #include "engine/clock.h"
@@ -72,6 +73,26 @@ double Engine::NextWork() const {
   return next;
 }
 
+int64_t Engine::SleepUntilWork(double latest) {
+  if (!headless()) throw std::logic_error("only the manual clock sleeps at will");
+  // Work due at a frame's time is done in that frame's step, which follows the frames slept through.
+  const double due = std::min(NextWork(), latest);
+  const double frames = std::floor((due - Clock::RealTime()) / Clock::kFrameSeconds + 1e-6) - 1;
+  if (frames < 1) return 0;
+  const auto slept = static_cast<int64_t>(std::min(frames, 1e9));
+  PassIdleFrames(slept);
+  return slept;
+}
+
+void Engine::PassIdleFrames(int64_t frames) {
+  const std::vector<Ref<Component>> clocks = scene_.RunningClocks();
+  if (clocks.empty()) return Clock::SkipIdleFrames(frames);
+  for (int64_t frame = 0; frame < frames; ++frame) {
+    Clock::SkipIdleFrames(1);
+    Scene::UpdateClocks(clocks);
+  }
+}
+
 void Engine::Run() {
   using Time = std::chrono::steady_clock;
   constexpr auto kFrame =
@@ -86,7 +107,8 @@ void Engine::Run() {
     due += (behind + 1) * kFrame;
 
     // Whatever moves takes a step in every frame; while nothing does, the game sleeps until an event
-    // comes or something is due, and counts the frames it slept through as frames that did nothing.
+    // comes or something is due, and counts the frames it slept through as frames that did nothing, but
+    // for the clocks' counting.
     MainThread::BeginSleep();
     const double idle = NextWork() - Clock::RealTime();
     const Time::time_point wake =
@@ -106,7 +128,7 @@ void Engine::Run() {
       std::this_thread::sleep_until(due);
       continue;
     }
-    Clock::SkipIdleFrames((std::min(woke, wake) - due) / kFrame);
+    PassIdleFrames((std::min(woke, wake) - due) / kFrame);
     due = woke;
   }
 }

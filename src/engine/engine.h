@@ -56,9 +56,14 @@ class Engine {
   /// When a frame next has work that no input, posted action or `MainThread::Wake` brings on: a
   /// `Clock::RealTime`, at most now when that is the next frame, or infinity. `Run` sleeps until then.
   double NextWork() const;
+  /// With the manual clock, sleeps as `Run` does, though not past `latest`: the frames before the next that
+  /// has work go by as `Run` passes them. Returns how many went by.
+  int64_t SleepUntilWork(double latest);
 
  private:
   void Step(bool draw);
+  /// Counts `frames` that had nothing to do as though they had run, and delivers each to the running clocks.
+  void PassIdleFrames(int64_t frames);
 
   EngineOptions options_;
   Scene scene_;

@@ -8,6 +8,8 @@ namespace {
 
 constexpr int kMinute = 60;
 constexpr int kHour = 60 * kMinute;
+/// How far ahead `NextWork` follows the count; one that has nothing to do by then is looked at again.
+constexpr int kLookAhead = 120;
 
 }  // namespace
 
@@ -106,11 +108,14 @@ void Timer::OnEnable() {
   if (isAutoPlay) ResetTimer();
 }
 
+double Timer::Advanced(double reading) const {
+  const double step = Clock::DeltaTime();
+  return std::clamp(reading + (countsUp() ? step : -step), 0.0, allLength);
+}
+
 void Timer::Update() {
   if (!isTiming || !isEnable) return;
-  const double before = currentTime;
-  const double step = Clock::DeltaTime();
-  currentTime = std::clamp(currentTime + (countsUp() ? step : -step), 0.0, allLength);
+  const double before = std::exchange(currentTime, Advanced(currentTime));
   RunActionsSince(before);
   if (!isEnable || !HasReached(nextTime_)) return;
 
@@ -130,6 +135,22 @@ void Timer::Update() {
 // Also asked on use, since a timer may be set before its object is first shown.
 void Timer::FindText() {
   if (!timerText) timerText = Get<Text>();
+}
+
+double Timer::NextWork() const {
+  if (!isTiming || !isEnable || Clock::DeltaTime() <= 0) return INFINITY;
+  // Follows the count as `Update` takes it, frame by frame.
+  for (double reading = currentTime, frames = 1; frames <= kLookAhead; ++frames) {
+    const double before = std::exchange(reading, Advanced(reading));
+    if (HasReached(reading, nextTime_) || PassesAnAction(before, reading) || frames == kLookAhead)
+      return Clock::RealTime() + frames * Clock::kFrameSeconds;
+  }
+  return INFINITY;
+}
+
+bool Timer::PassesAnAction(double before, double after) const {
+  const auto first = tempAllUA_.lower_bound(std::min(before, after));
+  return first != tempAllUA_.end() && first->first <= std::max(before, after);
 }
 
 void Timer::RunActionsSince(double before) {

@@ -12,6 +12,9 @@ BOOST_DESCRIBE_ENUM(TimeFormat, HHMMSS, MMSS, SS, S)
 
 class Timer : public Component {
  public:
+  /// It counts in every frame, though its text changes only now and then.
+  static constexpr bool kCountsSleptFrames = true;
+
   /// As a length: keep the one it has.
   static constexpr double kSameLength = 0;
   /// As the length of `StartTime`: go on from `currentTime`.
@@ -70,11 +73,19 @@ class Timer : public Component {
   void OnEnable() override;
   void OnDisable() override { CloseTimer(); }
   void Update() override;
-  double NextWork() const override { return isTiming && isEnable ? 0 : INFINITY; }
+  /// The next frame in which the text changes, an action runs or the count ends.
+  double NextWork() const override;
 
  private:
   bool countsUp() const { return refreshSpace > 0; }
-  bool HasReached(double time) const { return countsUp() ? currentTime >= time : currentTime <= time; }
+  bool HasReached(double time) const { return HasReached(currentTime, time); }
+  bool HasReached(double reading, double time) const {
+    return countsUp() ? reading >= time : reading <= time;
+  }
+  /// The reading a frame after `reading`.
+  double Advanced(double reading) const;
+  /// Whether a step of the count from `before` to `after` passes an action's time.
+  bool PassesAnAction(double before, double after) const;
   void FindText();
   void ShowTime() { SetTimeText(GetTimerText(currentTime, timeFormat)); }
   void RunActionsSince(double before);

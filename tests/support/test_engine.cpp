@@ -47,6 +47,18 @@ void TestEngine::runUntil(const std::function<bool()>& done, double seconds) {
   }
 }
 
+int TestEngine::sleepThrough(int frames, const std::function<void(int frame)>& woke) {
+  const uint64_t first = Clock::Frame();
+  int steps = 0;
+  for (; Clock::Frame() < first + frames; ++steps) {
+    engine_->SleepUntilWork(Clock::RealTime() +
+                            static_cast<double>(first + frames - Clock::Frame()) * Clock::kFrameSeconds);
+    step();
+    woke(static_cast<int>(Clock::Frame() - first));
+  }
+  return steps;
+}
+
 std::vector<std::string> TestEngine::takeErrors() {
   const std::scoped_lock lock(errorsMutex_);
   return std::exchange(errors_, {});

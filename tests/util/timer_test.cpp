@@ -65,3 +65,32 @@ TEST_F(TimerTest, Formats) {
   EXPECT_EQ(timer->GetTimerText(9.6, TimeFormat::SS), "10");
   EXPECT_EQ(timer->GetTimerText(7, TimeFormat::S), "7");
 }
+
+TEST_F(TimerTest, LetsTheAppSleepUntilItsTextChangesOrAnActionIsDueAndCountsTheFramesItSleptThrough) {
+  struct Look {
+    double time;
+    std::string text;
+    int fired, ends;
+    bool operator==(const Look&) const = default;
+  };
+  int fired = 0;
+  const auto look = [&] { return Look{timer->currentTime, label->text(), fired, ends}; };
+  const auto sameSight = [](const Look& a, const Look& b) {
+    return a.text == b.text && a.fired == b.fired && a.ends == b.ends;
+  };
+  // Down by whole seconds, and up by half seconds; each ends and starts again within the frames.
+  for (const double refreshSpace : {-1.0, 0.5}) {
+    const auto start = [&] {
+      fired = ends = 0;
+      timer->refreshSpace = refreshSpace;
+      timer->InsertActionFromTime(1.27, Bind(this, [&fired] { ++fired; }));
+      timer->ResetTimer(true, 3);
+    };
+    const int steps = expectSleepMissesNothing<Look>(400, start, look, sameSight);
+    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(fired, 2);
+    EXPECT_LT(steps, 400 / 5) << "the app woke in most frames, counting by " << refreshSpace;
+  }
+  timer->PauseTime();
+  EXPECT_EQ(engine().NextWork(), INFINITY);
+}

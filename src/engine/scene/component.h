@@ -56,6 +56,12 @@ class Component : public Tracked {
   /// other change in a frame brings on: a `Clock::RealTime`, 0 for the next frame, or infinity. Until the
   /// earliest of these, the app may sleep. By default, the next frame if the class has any of the three; one
   /// whose own calls the engine's empty one counts as not having it.
+  ///
+  /// The frames slept through do nothing, unless the class is a clock: one that declares
+  /// `static constexpr bool kCountsSleptFrames = true`, since its `Update` counts every frame's time though
+  /// its `NextWork` names only the frames that show what it counted. Each of those frames is then delivered
+  /// to its `Update` when the app wakes, before the frame that woke it, and it counts them as it would have
+  /// awake.
   virtual double NextWork() const;
 
   /// A new `T`, which the frames tell only of what its class overrides. A component made otherwise hears
@@ -97,8 +103,16 @@ class Component : public Tracked {
   friend class Scene;
   friend class SceneObject;
 
-  /// The per-frame notifications, as bits of `lacks_` and `heeds_`; and, of `heeds_` alone, `NextWork`.
-  enum : uint8_t { kUpdate = 1, kLateUpdate = 2, kStepMotion = 4, kAll = 7, kNextWork = 8 };
+  /// The per-frame notifications, as bits of `lacks_` and `heeds_`; and, of `heeds_` alone, `NextWork` and
+  /// the frames slept through.
+  enum : uint8_t {
+    kUpdate = 1,
+    kLateUpdate = 2,
+    kStepMotion = 4,
+    kAll = 7,
+    kNextWork = 8,
+    kSleptFrames = 16
+  };
 
   /// Which of the per-frame notifications and `NextWork` the class of `T` overrides. A class that leaves one
   /// as it is names the engine's own; one that hides it, as a protected override does from here, counts as
@@ -113,6 +127,7 @@ class Component : public Tracked {
       heeds |= kStepMotion;
     if (!requires { requires std::is_same_v<decltype(&T::NextWork), double (Component::*)() const>; })
       heeds |= kNextWork;
+    if constexpr (requires { requires T::kCountsSleptFrames; }) heeds |= kSleptFrames;
     return heeds;
   }
 

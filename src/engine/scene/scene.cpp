@@ -44,6 +44,22 @@ double Scene::NextWork() const {
   return next;
 }
 
+std::vector<Ref<Component>> Scene::RunningClocks() const {
+  std::vector<Ref<Component>> clocks;
+  for (Component* component : ticking_) {
+    if ((component->heeds_ & Component::kSleptFrames) && component->heardEnable_ && component->started_ &&
+        !component->resting_ && component->NextWork() < INFINITY)
+      clocks.emplace_back(component);
+  }
+  return clocks;
+}
+
+void Scene::UpdateClocks(const std::vector<Ref<Component>>& clocks) {
+  for (const Ref<Component>& clock : clocks) {
+    if (clock && clock->heardEnable_ && !clock->resting_) clock->Notify(&Component::Update);
+  }
+}
+
 void Scene::TidyTicking() {
   if (!std::exchange(tickingChanged_, false)) return;
   std::erase_if(ticking_, [](Component* component) {

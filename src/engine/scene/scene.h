@@ -31,6 +31,11 @@ class Scene {
 
   /// Starts, updates, routines, scroll views and late updates.
   void Update();
+  /// The clocks that count the frames to come, and so those that the app sleeps through (see
+  /// `Component::NextWork`).
+  std::vector<Ref<Component>> RunningClocks() const;
+  /// Delivers a frame that the app slept through to their updates.
+  static void UpdateClocks(const std::vector<Ref<Component>>& clocks);
   /// Starts whatever has been enabled and has not started yet.
   void RunStarts();
   /// End-of-frame routines and deferred destruction; then frees what was destroyed.

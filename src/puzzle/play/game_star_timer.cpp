@@ -7,6 +7,8 @@ namespace {
 /// The bar moves by this many canvas units at a time. Smaller moves would hardly show, and would make the
 /// screen draw in every frame of a level.
 constexpr float kBarStep = 2;
+/// How far ahead `NextWork` follows the bar; one that shows no change by then is looked at again.
+constexpr int kLookAhead = 120;
 
 }  // namespace
 
@@ -22,15 +24,37 @@ void GameStarTimer::Init(LevelDataPtr level) {
 
 void GameStarTimer::TimerHandler() {
   if (isPause_ || curTimeSlider < 0) return;
-  const float steps = sliderWidth_ / kBarStep;
-  slider->SetValue(std::round(curTimeSlider / maxTime * steps) / steps);
+  slider->SetValue(ValueFor(curTimeSlider));
   curTimeSlider -= Clock::DeltaTime();
   RefreshView();
 }
 
+double GameStarTimer::NextWork() const {
+  const float step = Clock::DeltaTime();
+  if (isPause_ || curTimeSlider < 0 || step <= 0) return INFINITY;
+  // Follows the bar as `TimerHandler` takes it, frame by frame.
+  float left = curTimeSlider;
+  for (int frames = 1; frames <= kLookAhead && left >= 0; ++frames) {
+    const float value = ValueFor(left);
+    left -= step;
+    if (value != slider->value() || StarsFor(left) != starCount || frames == kLookAhead)
+      return Clock::RealTime() + frames * Clock::kFrameSeconds;
+  }
+  return INFINITY;
+}
+
+float GameStarTimer::ValueFor(float secondsLeft) const {
+  const float steps = sliderWidth_ / kBarStep;
+  return std::round(secondsLeft / maxTime * steps) / steps;
+}
+
+int GameStarTimer::StarsFor(float secondsLeft) const {
+  const auto isWithin = [&](int seconds) { return maxTime - secondsLeft < static_cast<float>(seconds); };
+  return isWithin(data->threeStarTime) ? 3 : isWithin(data->twoStarTime) ? 2 : 1;
+}
+
 void GameStarTimer::RefreshView() {
-  const auto isWithin = [this](int seconds) { return maxTime - curTimeSlider < static_cast<float>(seconds); };
-  data->curStarCount = starCount = isWithin(data->threeStarTime) ? 3 : isWithin(data->twoStarTime) ? 2 : 1;
+  data->curStarCount = starCount = StarsFor(curTimeSlider);
   star1->SetColor(starBright);
   star2->SetColor(starCount >= 2 ? starBright : starDark);
   star3->SetColor(starCount >= 3 ? starBright : starDark);

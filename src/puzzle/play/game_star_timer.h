@@ -6,6 +6,9 @@
 
 class GameStarTimer : public Component {
  public:
+  /// The bar runs down in every frame, though it shows that only now and then.
+  static constexpr bool kCountsSleptFrames = true;
+
   /// Starts it full. It keeps the level's `curStarCount` up to date.
   void Init(LevelDataPtr level);
   bool IsPause() const { return isPause_; }
@@ -22,10 +25,14 @@ class GameStarTimer : public Component {
 
  protected:
   void Update() override { TimerHandler(); }
-  double NextWork() const override { return !isPause_ && curTimeSlider >= 0 ? 0 : INFINITY; }
+  /// The next frame in which the bar or a star looks different.
+  double NextWork() const override;
 
  private:
   void TimerHandler();
+  /// The bar's value for the seconds left, in the steps that it moves by.
+  float ValueFor(float secondsLeft) const;
+  int StarsFor(float secondsLeft) const;
   void RefreshView();
   void SetStarPos();
 

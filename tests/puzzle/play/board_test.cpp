@@ -5,6 +5,8 @@
 #include "framework/bundle_manager.h"
 #include "framework/multilingual_manager.h"
 #include "puzzle/play/board_sizes.h"
+#include "puzzle/play/game_normal.h"
+#include "puzzle/play/game_star_timer.h"
 #include "puzzle/play/play_test.h"
 #include "puzzle/rules/level_map.h"
 #include "world/level_manager.h"
@@ -128,7 +130,46 @@ TEST_F(Board, AStillBoardIsHardlyEverDrawn) {
     draws += engine::Scene::Current().TakeRedraw();
   }
   EXPECT_THAT(draws, testing::AllOf(testing::Ge(2), testing::Le(8))) << "only for the clock and the star bar";
-  EXPECT_LE(engine().NextWork(), Clock::RealTime()) << "the star bar moves in every frame";
+}
+
+TEST_F(Board, TheStarBarLetsTheAppSleepUntilItsNextMoveAndShowsEachInItsFrame) {
+  play(1032);
+  GameNormal& normal = *screen.As<GameNormal>();
+  // A star goes out within seconds, while the bar moves a step only every twenty frames or so.
+  const auto level = std::make_shared<LevelData>(*screen->data);
+  level->oneStarTime = 120;
+  level->twoStarTime = 60;
+  level->threeStarTime = 3;
+  struct Look {
+    float value;
+    int stars;
+    float secondsLeft;
+    std::string clock;
+    double restClock;
+    bool operator==(const Look&) const = default;
+  };
+  const auto look = [&] {
+    const GameStarTimer& bar = *normal.starTimer;
+    return Look{bar.slider->value(), bar.starCount, bar.curTimeSlider, normal.timer->timerText->text(),
+                normal.clockTime->currentTime};
+  };
+  const auto start = [&] {
+    normal.timer->ResetTimer(true, 1e8);
+    normal.clockTime->ResetTimer(true, 600);
+    normal.starTimer->Init(level);
+  };
+  const int steps = expectSleepMissesNothing<Look>(300, start, look, [](const Look& a, const Look& b) {
+    return a.value == b.value && a.stars == b.stars && a.clock == b.clock;
+  });
+  EXPECT_EQ(normal.starTimer->starCount, 2);
+  EXPECT_LT(steps, 300 / 5) << "the app woke in most frames";
+
+  // What it slept through before a pause counts.
+  sleepThrough(10, [](int) {});
+  const float secondsLeft = normal.starTimer->curTimeSlider;
+  engine().SleepUntilWork(Clock::RealTime() + 10 * Clock::kFrameSeconds);
+  tap("btn_pause");
+  EXPECT_LE(normal.starTimer->curTimeSlider, secondsLeft - 9 * Clock::kFrameSeconds);
 }
 
 TEST_F(Board, TheLargestBoardsFitInEveryCountry) {
