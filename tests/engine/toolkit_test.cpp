@@ -235,10 +235,12 @@ TEST_F(ToolkitTest, AFrameNeverWaitsForALargePictureAndAsksToBeDrawnAgain) {
       ->Get<Image>()
       ->SetSprite(std::make_shared<engine::Sprite>("", size, engine::Insets(), decode));
   engine::Scene::Current().TakeRedraw();
-  const int whileWaiting = Screen::BuildMeshes().commands.at(0).texture;
+  // Until it comes, it paints nothing, and costs the driver no pass over the pixels that it will cover.
+  EXPECT_TRUE(Screen::BuildMeshes().commands.empty());
   go.set_value();
   while (engine::Scene::Current().TakeRedraw()) Screen::BuildMeshes();
-  EXPECT_NE(Screen::BuildMeshes().commands.at(0).texture, whileWaiting);
+  EXPECT_EQ(Screen::BuildMeshes().commands.size(), 1);
+  EXPECT_EQ(Screen::Capture().at(500, 500), (Pixel{255, 0, 0, 255}));
 }
 
 TEST_F(ToolkitTest, ALargePictureThatNobodyWantsAnyMoreIsLetGoOnceDecoded) {
@@ -294,6 +296,46 @@ TEST_F(ToolkitTest, ACaptureShowsMasksAndAlphaAndSurvivesEncoding) {
   EXPECT_EQ(engine::Picture::Decode(png)->pixels(), picture.pixels());
   EXPECT_EQ(engine::Picture::Decode(picture.EncodeJpeg())->size(), picture.size());
   EXPECT_FALSE(engine::Picture::Decode(png.substr(0, png.size() / 2)));
+}
+
+TEST_F(ToolkitTest, AnOpaqueBoxOverTheWholeFrameIsTheGroundOfWhatLiesAbove) {
+  Build(R"(<Image name="under" at="fill" color="#FF0000">
+             <Image name="floor" at="fill" color="#0000FF"><Image name="spot" size="100" color="#00FF00"/></Image>
+           </Image>)");
+  for (const bool opaque : {true, false}) {
+    SCOPED_TRACE(opaque ? "opaque" : "translucent");
+    get<Image>("floor")->SetColor({0, 0, 1, opaque ? 1 : 0.5f});
+    const engine::DrawList& list = Screen::BuildMeshes();
+    // The topmost of them that hides all is the ground, and beneath it nothing is drawn.
+    EXPECT_EQ(list.ground, (opaque ? Pixel{0, 0, 255, 255} : Pixel{255, 0, 0, 255}));
+    // The spot's two triangles, and the floor's where it is not the ground.
+    EXPECT_EQ(list.indices.size(), opaque ? 6 : 12);
+    const engine::Picture picture = Screen::Capture();
+    EXPECT_EQ(picture.at(270, 480), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(picture.at(10, 10), opaque ? (Pixel{0, 0, 255, 255}) : (Pixel{127, 0, 128, 255}));
+  }
+}
+
+TEST_F(ToolkitTest, APictureThatComesBetweenFramesLeavesTheOthersDrawnThroughTheirTextures) {
+  // Transparent on the left, and of one colour on the right.
+  const auto halves = [](const char* name, Pixel right) {
+    return std::make_shared<engine::Sprite>(name, engine::PixelSize(300), engine::Insets{}, [right] {
+      engine::Picture halves(engine::PixelSize(300));
+      for (int y = 0; y < 300; ++y) std::fill_n(&halves.at(150, y), 150, right);
+      return halves;
+    });
+  };
+  Build(R"(<Image name="floor" at="fill" color="#0000FF">
+             <Image name="first" at="top-left" size="200"/><Image name="later" at="top-right" size="200"/>
+           </Image>)");
+  get<Image>("first")->SetSprite(halves("green", {0, 255, 0, 255}));
+  Screen::Capture();
+  get<Image>("later")->SetSprite(halves("red", {255, 0, 0, 255}));
+  const engine::Picture picture = Screen::Capture();
+  EXPECT_EQ(picture.at(25, 50), (Pixel{0, 0, 255, 255}));
+  EXPECT_EQ(picture.at(75, 50), (Pixel{0, 255, 0, 255}));
+  EXPECT_EQ(picture.at(465, 50), (Pixel{0, 0, 255, 255}));
+  EXPECT_EQ(picture.at(515, 50), (Pixel{255, 0, 0, 255}));
 }
 
 TEST_F(ToolkitTest, AFrameDrawnOnlyWhereItChangedIsTheWholeFrame) {

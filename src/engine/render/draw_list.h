@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/assets/picture.h"
@@ -45,12 +46,16 @@ struct DrawList {
   void Batch();
 
   void Clear() {
+    ground.reset();
     vertices.clear();
     indices.clear();
     commands.clear();
     pieces.clear();
   }
 
+  /// Where an opaque box of one colour covers the whole frame, its colour, which the renderer lays down as
+  /// it lays down the frame's surround elsewhere: the frame's triangles begin above it.
+  std::optional<Pixel> ground;
   std::vector<Vertex> vertices;
   std::vector<int> indices;
   std::vector<Command> commands;

@@ -122,6 +122,14 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
     if (HidesAll(rect, color)) {
       list_.Clear();
       BeginPiece(piece_.key);
+      // Of one colour, it is the ground that the frame is drawn on, and no triangles of its own.
+      if (!placement_.vertexTint) {
+        const Color ground = color * placement_.tint;
+        list_.ground = Pixel{Byte(ground.r), Byte(ground.g), Byte(ground.b), 255};
+        Look(std::bit_cast<uint32_t>(*list_.ground));
+        pieceBounds_ = frame_;
+        return;
+      }
     }
     return Patch(PlainRegion(), {{{rect.min.x, 0}, {rect.max.x, 1}}}, {{{rect.min.y, 0}, {rect.max.y, 1}}},
                  color);
@@ -199,13 +207,16 @@ void Painter::Sliced(const Sprite& sprite, const Rect& rect, float borderScale, 
                                 {rect.max[axis] - high * fit, 1 - high / size},
                                 {rect.max[axis], 1}}};
   };
-  Patch(RegionOf(sprite, sprite.size() * borderScale), stops(0), stops(1), color);
+  if (const TextureRegion* region = RegionOf(sprite, sprite.size() * borderScale))
+    Patch(*region, stops(0), stops(1), color);
 }
 
 void Painter::Triangles(const Mesh& mesh, const Sprite* sprite, Vec2 spriteSpan) {
   const auto strays = [&](int index) { return index < 0 || index >= std::ssize(mesh.vertices); };
   if (mesh.indices.empty() || std::ranges::any_of(mesh.indices, strays)) return;
-  const TextureRegion& region = sprite ? RegionOf(*sprite, spriteSpan) : PlainRegion();
+  const TextureRegion* found = sprite ? RegionOf(*sprite, spriteSpan) : &PlainRegion();
+  if (!found) return;
+  const TextureRegion& region = *found;
   const int first = static_cast<int>(list_.vertices.size());
   for (const Mesh::Vertex& v : mesh.vertices)
     AddVertex(v.position, v.color, region, glm::clamp(v.uv, 0.0f, 1.0f));
@@ -236,7 +247,7 @@ void Painter::Glyph(const Font& font, uint32_t glyph, Vec2 pen, float size, floa
         color);
 }
 
-const TextureRegion& Painter::RegionOf(const Sprite& sprite, Vec2 span) {
+const TextureRegion* Painter::RegionOf(const Sprite& sprite, Vec2 span) {
   // A large picture ignores its object's scale: a zoom would have it decoded again and again.
   const bool large = std::max(sprite.size().x, sprite.size().y) > 2 * TextureCache::kLargestShared;
   const Vec2 texelsPerPixel =
@@ -244,14 +255,10 @@ const TextureRegion& Painter::RegionOf(const Sprite& sprite, Vec2 span) {
   const int level = std::min(
       4, static_cast<int>(std::log2(std::max(1.0f, std::min(texelsPerPixel.x, texelsPerPixel.y) * 1.05f))));
   const TextureCache::Key key{Source::Sprite, sprite.id(), static_cast<uint64_t>(level)};
-  if (const TextureRegion* known = textures_.Find(key)) return *known;
+  if (const TextureRegion* known = textures_.Find(key)) return known;
   if (std::optional<Picture> picture = Decoded(sprite, level))
-    return textures_.Insert(key, *std::move(picture));
-  if (const TextureRegion* moving = textures_.FindStored(key)) return *moving;
-
-  const TextureCache::Key nothingYet{Source::Sprite, 0, 0};
-  const TextureRegion* clear = textures_.Find(nothingYet);
-  return clear ? *clear : textures_.Insert(nothingYet, Picture({2, 2}));
+    return &textures_.Insert(key, *std::move(picture));
+  return textures_.FindStored(key);
 }
 
 const TextureRegion& Painter::RegionOfShape(int radius, int ringQuarters, int blur) {

@@ -98,7 +98,9 @@ class Painter {
   };
 
   bool HidesAll(const Rect& rect, Color color) const;
-  const TextureRegion& RegionOf(const Sprite& sprite, Vec2 span);
+  /// Nothing while the picture has yet to be decoded: until then it paints nothing, and takes no pass of
+  /// the driver over the pixels that it will cover.
+  const TextureRegion* RegionOf(const Sprite& sprite, Vec2 span);
   const TextureRegion& RegionOfShape(int radius, int ringQuarters, int blur);
   const TextureRegion& PlainRegion();
   void Patch(const TextureRegion& region, std::span<const Stop> columns, std::span<const Stop> rows,

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <tuple>
 
 #include <EGL/egl.h>
 #include <SDL.h>
@@ -34,6 +35,11 @@ void BlendOver(SDL_Texture* texture) {
       0) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   }
+}
+
+/// What a frame is drawn on.
+SDL_Color Ground(const DrawList& list) {
+  return list.ground ? SDL_Color{list.ground->r, list.ground->g, list.ground->b, list.ground->a} : kSurround;
 }
 
 SDL_Rect ToSdl(const Rect& rect) {
@@ -223,6 +229,7 @@ Window::~Window() {
   partialSwap_.reset();
   layers_.clear();
   textures_.clear();
+  plain_.reset();
   renderer_.reset();
   window_.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -261,15 +268,20 @@ void Window::Present(const DrawList& list, PixelSize size, const Rect& damage) {
   Rect area = whole.Intersection({glm::floor(damage.min), glm::ceil(damage.max)});
   const PixelSize window = pixelSize(), corner = (window - size) / 2;
   if (keepsBackBuffer_) {
+    bool cleared = false;
     if (std::exchange(shownSize_, size) != size || std::exchange(shownWindow_, window) != window) {
       area = whole;
+      // A clear costs the driver next to nothing, where drawing what it lays down would cost a pass over
+      // every pixel. Where the frame fills the window, it lays down the frame's ground as well.
+      const SDL_Color ground = Ground(list), clear = window == size ? ground : kSurround;
+      cleared = std::tie(clear.r, clear.g, clear.b) == std::tie(ground.r, ground.g, ground.b);
       SDL_SetRenderTarget(renderer, nullptr);
       SDL_RenderSetViewport(renderer, nullptr);
       SDL_RenderSetClipRect(renderer, nullptr);
-      SDL_SetRenderDrawColor(renderer, kSurround.r, kSurround.g, kSurround.b, kSurround.a);
+      SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
       SDL_RenderClear(renderer);
     }
-    if (!area.empty()) Draw(list, nullptr, size, area, corner);
+    if (!area.empty()) Draw(list, nullptr, size, area, corner, cleared);
     // Sought once it draws, and not while the window opens.
     if (!std::exchange(soughtPartialSwap_, true)) {
       SDL_RenderFlush(renderer);  // The context is made current on this thread as the renderer draws.
@@ -352,6 +364,26 @@ Window::Owned<SDL_Texture> Window::MakeTarget(PixelSize size) {
   return target;
 }
 
+SDL_Texture* Window::Plain() {
+  if (!plain_) {
+    constexpr std::array<uint32_t, 4> kWhite{~0u, ~0u, ~0u, ~0u};
+    plain_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 2, 2));
+    SDL_UpdateTexture(plain_.get(), nullptr, kWhite.data(), 2 * 4);
+    BlendOver(plain_.get());
+  }
+  return plain_.get();
+}
+
+void Window::Cover(const SDL_Rect& rect, SDL_Color color) {
+  const auto corner = [&](int x, int y) { return SDL_Vertex{{float(x), float(y)}, color, {0.5f, 0.5f}}; };
+  const std::array<SDL_Vertex, 4> corners{corner(rect.x, rect.y), corner(rect.x + rect.w, rect.y),
+                                          corner(rect.x, rect.y + rect.h),
+                                          corner(rect.x + rect.w, rect.y + rect.h)};
+  constexpr std::array<int, 6> kTriangles{0, 1, 2, 1, 3, 2};
+  SDL_RenderGeometry(renderer_.get(), Plain(), corners.data(), int(corners.size()), kTriangles.data(),
+                     int(kTriangles.size()));
+}
+
 SDL_Texture* Window::Layer(size_t depth, PixelSize size) {
   if (std::exchange(layerSize_, size) != size) layers_.clear();
   while (layers_.size() < depth) layers_.push_back(MakeTarget(size));
@@ -359,7 +391,7 @@ SDL_Texture* Window::Layer(size_t depth, PixelSize size) {
 }
 
 void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
-                  PixelSize corner) {
+                  PixelSize corner, bool cleared) {
   SDL_Renderer* renderer = renderer_.get();
   size_t depth = 0;
   const SDL_Rect within = ToSdl(area);
@@ -371,14 +403,12 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
     SDL_RenderSetClipRect(renderer, &within);
   };
   enter(0);
+  // A texture made or written between frames leaves SDL's fixed-pipeline renderer believing texturing on
+  // where it is off, and every picture would then come out as a plain box. Letting go of a texture sets its
+  // belief right, as a draw without one would, which the driver would make code of its own for.
+  SDL_GL_UnbindTexture(Plain());
   // A clear would not keep to the clip.
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, kSurround.r, kSurround.g, kSurround.b, kSurround.a);
-  SDL_RenderFillRect(renderer, &within);
-  // Between frames, SDL's fixed-pipeline renderer may switch texturing off while it still believes it on,
-  // and every picture would then come out as a plain box. A draw without a texture sets its belief right.
-  const std::array<SDL_Vertex, 3> nothing{};
-  SDL_RenderGeometry(renderer, nullptr, nothing.data(), int(nothing.size()), nullptr, 0);
+  if (!cleared) Cover(within, Ground(list));
 
   for (const DrawList::Command& command : list.commands) {
     const SDL_Rect clip = ToSdl(command.clip.Intersection(area));
@@ -398,6 +428,8 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
                             high - low + 1, rebased.data(), command.indexCount, sizeof(int));
     } else if (command.kind == DrawList::Command::Kind::PushLayer) {
       enter(depth + 1);
+      // Transparent, which nothing drawn over what lies there can make it.
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
       SDL_RenderFillRect(renderer, &clip);
     } else {

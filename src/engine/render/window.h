@@ -11,6 +11,8 @@
 #include "engine/render/texture_cache.h"
 #include "engine/render/x11.h"
 
+struct SDL_Color;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
@@ -60,12 +62,18 @@ class Window {
   template <class T>
   using Owned = std::unique_ptr<T, Deleter>;
 
-  /// Draws within `area` only, with the frame's upper left at `corner` of the target.
+  /// Draws within `area` only, with the frame's upper left at `corner` of the target, on the frame's
+  /// ground: `cleared` when the target holds it there already.
   void Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
-            PixelSize corner = PixelSize(0));
+            PixelSize corner = PixelSize(0), bool cleared = false);
   Picture Read(SDL_Texture* target, PixelSize size);
   Owned<SDL_Texture> MakeTarget(PixelSize size);
   SDL_Texture* Layer(size_t depth, PixelSize size);
+  /// White, and drawn over what lies beneath as every picture is.
+  SDL_Texture* Plain();
+  /// Paints `rect` of the target in an opaque colour, through a texture as everything else is drawn, so that
+  /// the driver makes no code of its own for drawing without one.
+  void Cover(const SDL_Rect& rect, SDL_Color color);
   float pixelsPerPoint() const;
   Vec2 ToCanvas(int x, int y) const;
 
@@ -73,6 +81,7 @@ class Window {
   Owned<SDL_Renderer> renderer_;
   std::unordered_map<int, Owned<SDL_Texture>> textures_;
   std::vector<Owned<SDL_Texture>> layers_;
+  Owned<SDL_Texture> plain_;
   PixelSize layerSize_{0};
   /// What the window shows is kept from frame to frame: in its back buffer, if the driver keeps that
   /// across a swap, or else in a texture that is copied to it.
