@@ -31,8 +31,10 @@ struct Display {
   /// is known before it can draw.
   std::future<std::unique_ptr<Window>> opening;
   std::future<Window::Opening> opened;
-  /// The window's id on X, until its first frame is shown.
-  unsigned long xWindow = 0;
+  /// On X, a connection of the first frame's own, from when the window has opened until that frame is
+  /// shown.
+  std::future<std::unique_ptr<XPost>> firstPost;
+  std::unique_ptr<XPost> firstShown;
   std::future<void> loadingDriver;
   std::exception_ptr failure;
   std::optional<bool> neverSleep;
@@ -87,14 +89,15 @@ const DrawList& BuildWithin(float texelsToDecode) {
 /// the window as an image; the first swap then shows the same picture over it.
 void ShowBeforeTheDriver(const std::vector<TextureChange>& changes) {
   Display& display = TheDisplay();
-  const unsigned long window = std::exchange(display.xWindow, 0);
-  if (!window || display.windowPixels != display.pixels || !display.opening.valid() ||
+  std::unique_ptr<XPost> post = display.firstPost.get();
+  if (!post || display.windowPixels != display.pixels || !display.opening.valid() ||
       display.opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
     return;
   PagePictures pages;
   pages.Apply(changes);
-  if (const std::optional<Picture> frame = DrawOnProcessor(display.list, display.pixels, pages))
-    XPost::ShowFirst(window, *frame);
+  const std::optional<Picture> frame = DrawOnProcessor(display.list, display.pixels, pages);
+  // Kept open until the driver has shown its frame: closing waits for the X server to take the picture.
+  if (frame && post->ShowAtOnce(*frame)) display.firstShown = std::move(post);
 }
 
 }  // namespace
@@ -188,7 +191,7 @@ void Screen::AwaitWindowSize() {
   if (display.failure) std::rethrow_exception(std::exchange(display.failure, nullptr));
   if (!display.opened.valid()) return;
   const Window::Opening opening = display.opened.get();
-  display.xWindow = opening.xWindow;
+  if (opening.xWindow) display.firstPost = std::async(std::launch::async, &XPost::Open, opening.xWindow);
   Resize(opening.size);
   UpdateLayout();
 }
@@ -213,7 +216,7 @@ void Screen::WaitForEvents(double seconds) {
 void Screen::Present() {
   Display& display = TheDisplay();
   BuildMeshes();
-  if (display.xWindow) ShowBeforeTheDriver(display.textures.Changes());
+  if (display.firstPost.valid()) ShowBeforeTheDriver(display.textures.Changes());
   if (!Opened(/*wait=*/true)) return;
   std::vector<TextureChange> changes = display.textures.TakeChanges();
   // New pictures come with a new screen, and the driver may compile for what they are drawn with.
@@ -228,6 +231,7 @@ void Screen::Present() {
       size.x * size.y > kMostOfTheFrame * whole.width() * whole.height())
     damage = whole;
   display.window->Present(display.list, display.pixels, damage);
+  display.firstShown.reset();
   std::swap(display.shownPieces, display.list.pieces);
 }
 

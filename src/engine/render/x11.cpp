@@ -30,6 +30,9 @@ struct XPost::Connection {
   using Flush = int(Display*);
   using OpenDisplay = Display*(const char*);
   using CloseDisplay = int(Display*);
+  using CreatePixmap = Pixmap(Display*, Drawable, unsigned, unsigned, unsigned);
+  using FreePixmap = int(Display*, Pixmap);
+  using CopyArea = int(Display*, Drawable, Drawable, GC, int, int, unsigned, unsigned, int, int);
 
   Connection()
       : getAttributes(library.FindIfThere<GetAttributes>("XGetWindowAttributes")),
@@ -39,7 +42,10 @@ struct XPost::Connection {
         putImage(library.FindIfThere<PutImage>("XPutImage")),
         flush(library.FindIfThere<Flush>("XFlush")),
         openDisplay(library.FindIfThere<OpenDisplay>("XOpenDisplay")),
-        closeDisplay(library.FindIfThere<CloseDisplay>("XCloseDisplay")) {}
+        closeDisplay(library.FindIfThere<CloseDisplay>("XCloseDisplay")),
+        createPixmap(library.FindIfThere<CreatePixmap>("XCreatePixmap")),
+        freePixmap(library.FindIfThere<FreePixmap>("XFreePixmap")),
+        copyArea(library.FindIfThere<CopyArea>("XCopyArea")) {}
   ~Connection() {
     if (gc) freeGc(display, gc);
     if (owned) closeDisplay(display);
@@ -49,12 +55,15 @@ struct XPost::Connection {
 
   bool complete() const {
     return getAttributes && createGc && freeGc && createImage && putImage && flush && openDisplay &&
-           closeDisplay;
+           closeDisplay && createPixmap && freePixmap && copyArea;
   }
   /// Whether the window's pixels are laid out as the renderer reads them, and a context to draw with.
   bool Prepare();
-  /// Puts `pixels`, 32-bit words of 8-bit red, green and blue, of `area` on the window.
-  bool Put(const uint32_t* pixels, const SDL_Rect& area);
+  /// Puts `pixels`, 32-bit words of 8-bit red, green and blue, of `area` on `target`.
+  bool Put(Drawable target, const uint32_t* pixels, const SDL_Rect& area);
+  /// Puts them on a picture of the server's, which is then copied to the window in one piece: Xlib cuts a
+  /// large image into pieces, which the server shows one by one.
+  bool PutAtOnce(const uint32_t* pixels, PixelSize size);
 
   Library library{"libX11.so.6", RTLD_NOW | RTLD_NOLOAD};
   GetAttributes* getAttributes;
@@ -65,6 +74,9 @@ struct XPost::Connection {
   Flush* flush;
   OpenDisplay* openDisplay;
   CloseDisplay* closeDisplay;
+  CreatePixmap* createPixmap;
+  FreePixmap* freePixmap;
+  CopyArea* copyArea;
 
   Display* display = nullptr;
   bool owned = false;  ///< A connection of its own, and not SDL's.
@@ -120,35 +132,49 @@ bool XPost::Connection::Prepare() {
   return gc != nullptr;
 }
 
-bool XPost::Connection::Put(const uint32_t* words, const SDL_Rect& area) {
+bool XPost::Connection::Put(Drawable target, const uint32_t* words, const SDL_Rect& area) {
   XImage* image =
       createImage(display, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(const_cast<uint32_t*>(words)),
                   area.w, area.h, 32, area.w * 4);
   if (!image) return false;
   // The pixels are words in this processor's order; Xlib turns them into the server's if it differs.
   image->byte_order = SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst;
-  putImage(display, window, gc, image, 0, 0, area.x, area.y, area.w, area.h);
+  putImage(display, target, gc, image, 0, 0, area.x, area.y, area.w, area.h);
   image->data = nullptr;  // The pixels stay the caller's.
   image->f.destroy_image(image);
   flush(display);
   return true;
 }
 
-bool XPost::ShowFirst(unsigned long window, const Picture& frame) {
-  Connection x;
-  if (!x.complete()) return false;
+bool XPost::Connection::PutAtOnce(const uint32_t* words, PixelSize size) {
+  const Pixmap picture = createPixmap(display, window, size.x, size.y, 24);
+  if (!picture) return false;
+  const bool put = Put(picture, words, {0, 0, size.x, size.y});
+  if (put) copyArea(display, picture, window, gc, 0, 0, size.x, size.y, 0, 0);
+  freePixmap(display, picture);
+  flush(display);
+  return put;
+}
+
+std::unique_ptr<XPost> XPost::Open(unsigned long window) {
+  auto connection = std::make_unique<Connection>();
+  if (!connection->complete()) return nullptr;
   // Xlib may not be used from two threads on one connection, and SDL's belongs to the window's thread.
-  x.display = x.openDisplay(nullptr);
-  if (!x.display) return false;
-  x.owned = true;
-  x.window = window;
-  if (!x.Prepare()) return false;
-  std::vector<uint32_t> words(frame.pixels().size());
-  std::ranges::transform(frame.pixels(), words.begin(), [](const Pixel& pixel) {
+  connection->display = connection->openDisplay(nullptr);
+  if (!connection->display) return nullptr;
+  connection->owned = true;
+  connection->window = window;
+  if (!connection->Prepare()) return nullptr;
+  return std::unique_ptr<XPost>(new XPost(std::move(connection)));
+}
+
+bool XPost::ShowAtOnce(const Picture& frame) {
+  Connection& x = *connection_;
+  x.pixels.resize(frame.pixels().size());
+  std::ranges::transform(frame.pixels(), x.pixels.begin(), [](const Pixel& pixel) {
     return uint32_t(pixel.r) << 16 | uint32_t(pixel.g) << 8 | pixel.b;
   });
-  // Closing the connection waits until the server has the picture.
-  return x.Put(words.data(), {0, 0, frame.width(), frame.height()});
+  return x.PutAtOnce(x.pixels.data(), frame.size());
 }
 
 bool XPost::Show(SDL_Renderer* renderer, const SDL_Rect& area) {
@@ -158,7 +184,7 @@ bool XPost::Show(SDL_Renderer* renderer, const SDL_Rect& area) {
   SDL_RenderSetViewport(renderer, nullptr);
   if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, x.pixels.data(), area.w * 4) != 0)
     return false;
-  return x.Put(x.pixels.data(), area);
+  return x.Put(x.window, x.pixels.data(), area);
 }
 
 unsigned long XPost::WindowId(SDL_Window* window) {
