@@ -11,6 +11,9 @@
 
 namespace engine {
 
+/// Around a frame narrower or wider than the window, and beneath one that has no ground.
+inline constexpr Pixel kSurround{0x1E, 0x22, 0x35, 0xFF};
+
 struct DrawList {
   struct Vertex {
     Vec2 position;

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/render/decode_budget.h"
 #include "engine/render/frame_builder.h"
+#include "engine/render/processor_frame.h"
 #include "engine/render/window.h"
 #include "engine/scene/scene.h"
 #include "engine/shared.h"
@@ -29,7 +30,11 @@ struct Display {
   /// The window that opens beside the first frame's work, until that frame is drawn, and its size, which
   /// is known before it can draw.
   std::future<std::unique_ptr<Window>> opening;
-  std::future<PixelSize> opened;
+  std::future<Window::Opening> opened;
+  /// On X, a connection of the first frame's own, from when the window has opened until that frame is
+  /// shown.
+  std::future<std::unique_ptr<XPost>> firstPost;
+  std::unique_ptr<XPost> firstShown;
   std::future<void> loadingDriver;
   std::exception_ptr failure;
   std::optional<bool> neverSleep;
@@ -77,6 +82,22 @@ const DrawList& BuildWithin(float texelsToDecode) {
   BuildFrame(Scene::Current().root(), display.pixels, display.textures, display.list);
   if (budget.anyRefused) Scene::Current().RequestRedraw();
   return display.list;
+}
+
+/// The GL driver draws its first frame a good while after the window opens, most of it compiling, while the
+/// frame's meshes and pictures are ready long before. So on X, the processor draws that frame, and puts it on
+/// the window as an image; the first swap then shows the same picture over it.
+void ShowBeforeTheDriver(const std::vector<TextureChange>& changes) {
+  Display& display = TheDisplay();
+  std::unique_ptr<XPost> post = display.firstPost.get();
+  if (!post || display.windowPixels != display.pixels || !display.opening.valid() ||
+      display.opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    return;
+  PagePictures pages;
+  pages.Apply(changes);
+  const std::optional<Picture> frame = DrawOnProcessor(display.list, display.pixels, pages);
+  // Kept open until the driver has shown its frame: closing waits for the X server to take the picture.
+  if (frame && post->ShowAtOnce(*frame)) display.firstShown = std::move(post);
 }
 
 }  // namespace
@@ -138,7 +159,7 @@ void Screen::Open(bool headless) {
   // neither until it draws, so the two go side by side: the frame's meshes are built once the window's size
   // is known, while the driver still prepares to draw them.
   Window::ChooseDriver(/*offscreen=*/false);
-  auto opened = std::make_shared<std::promise<PixelSize>>();
+  auto opened = std::make_shared<std::promise<Window::Opening>>();
   auto driverHeld = std::make_shared<std::promise<void>>();
   TheDisplay().opened = opened->get_future();
   // While SDL connects to the display, the driver's libraries load beside it.
@@ -147,10 +168,10 @@ void Screen::Open(bool headless) {
   TheDisplay().opening = std::async(std::launch::async, [opened, driverHeld] {
     bool sized = false;
     try {
-      auto window = std::make_unique<Window>(/*offscreen=*/false, [&](PixelSize size) {
+      auto window = std::make_unique<Window>(/*offscreen=*/false, [&](const Window::Opening& opening) {
         sized = true;
         driverHeld->set_value();
-        opened->set_value(size);
+        opened->set_value(opening);
       });
       window->Release();
       return window;
@@ -169,7 +190,9 @@ void Screen::AwaitWindowSize() {
   Display& display = TheDisplay();
   if (display.failure) std::rethrow_exception(std::exchange(display.failure, nullptr));
   if (!display.opened.valid()) return;
-  Resize(display.opened.get());
+  const Window::Opening opening = display.opened.get();
+  if (opening.xWindow) display.firstPost = std::async(std::launch::async, &XPost::Open, opening.xWindow);
+  Resize(opening.size);
   UpdateLayout();
 }
 
@@ -193,6 +216,7 @@ void Screen::WaitForEvents(double seconds) {
 void Screen::Present() {
   Display& display = TheDisplay();
   BuildMeshes();
+  if (display.firstPost.valid()) ShowBeforeTheDriver(display.textures.Changes());
   if (!Opened(/*wait=*/true)) return;
   std::vector<TextureChange> changes = display.textures.TakeChanges();
   // New pictures come with a new screen, and the driver may compile for what they are drawn with.
@@ -207,6 +231,7 @@ void Screen::Present() {
       size.x * size.y > kMostOfTheFrame * whole.width() * whole.height())
     damage = whole;
   display.window->Present(display.list, display.pixels, damage);
+  display.firstShown.reset();
   std::swap(display.shownPieces, display.list.pieces);
 }
 

@@ -55,6 +55,7 @@ class TextureCache {
   /// longer drawn, once what is drawn has moved off them. `now` is in seconds.
   void Trim(double now);
   std::vector<TextureChange> TakeChanges() { return std::exchange(changes_, {}); }
+  const std::vector<TextureChange>& Changes() const { return changes_; }
 
  private:
   struct KeyHash {

@@ -22,7 +22,7 @@ constexpr const char* kNoDisplay = "there is no display to open a window on";
 /// game's frames are small and mostly only partly drawn, and beyond this many threads their coordination
 /// costs more than they save. A hardware driver reads no such setting.
 constexpr const char* kRasterizerThreads = "2";
-constexpr SDL_Color kSurround{0x1E, 0x22, 0x35, 0xFF};
+constexpr SDL_Color kSurroundColor{kSurround.r, kSurround.g, kSurround.b, kSurround.a};
 
 SDL_BlendMode Blend(SDL_BlendFactor source, SDL_BlendFactor target) {
   return SDL_ComposeCustomBlendMode(source, target, SDL_BLENDOPERATION_ADD, source, target,
@@ -39,7 +39,8 @@ void BlendOver(SDL_Texture* texture) {
 
 /// What a frame is drawn on.
 SDL_Color Ground(const DrawList& list) {
-  return list.ground ? SDL_Color{list.ground->r, list.ground->g, list.ground->b, list.ground->a} : kSurround;
+  return list.ground ? SDL_Color{list.ground->r, list.ground->g, list.ground->b, list.ground->a}
+                     : kSurroundColor;
 }
 
 SDL_Rect ToSdl(const Rect& rect) {
@@ -178,7 +179,7 @@ void Window::ChooseDriver(bool offscreen) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 }
 
-Window::Window(bool offscreen, const std::function<void(PixelSize)>& opened) {
+Window::Window(bool offscreen, const std::function<void(const Opening&)>& opened) {
   ChooseDriver(offscreen);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(kNoDisplay);
 
@@ -195,7 +196,7 @@ Window::Window(bool offscreen, const std::function<void(PixelSize)>& opened) {
   }
   if (!window_) Fail("cannot open a window");
   if (!offscreen) SDL_SetWindowMinimumSize(window_.get(), 270, 480);
-  if (opened) opened(pixelSize());
+  if (opened) opened({pixelSize(), XPost::WindowId(window_.get())});
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, offscreen ? 0 : SDL_RENDERER_PRESENTVSYNC));
   if (!renderer_) Fail("cannot draw in the window");
   keepsBackBuffer_ = KeepsBackBuffer();
@@ -273,7 +274,7 @@ void Window::Present(const DrawList& list, PixelSize size, const Rect& damage) {
       area = whole;
       // A clear costs the driver next to nothing, where drawing what it lays down would cost a pass over
       // every pixel. Where the frame fills the window, it lays down the frame's ground as well.
-      const SDL_Color ground = Ground(list), clear = window == size ? ground : kSurround;
+      const SDL_Color ground = Ground(list), clear = window == size ? ground : kSurroundColor;
       cleared = std::tie(clear.r, clear.g, clear.b) == std::tie(ground.r, ground.g, ground.b);
       SDL_SetRenderTarget(renderer, nullptr);
       SDL_RenderSetViewport(renderer, nullptr);

@@ -21,9 +21,13 @@ namespace engine {
 
 class Window {
  public:
-  /// Throws when there is no display. An offscreen window needs none. `opened` hears of its size as soon
-  /// as it has opened, before it can draw.
-  explicit Window(bool offscreen, const std::function<void(PixelSize)>& opened = {});
+  /// What is known of a window as soon as it has opened, before it can draw.
+  struct Opening {
+    PixelSize size;
+    unsigned long xWindow = 0;  ///< Its id on X; 0 elsewhere.
+  };
+  /// Throws when there is no display. An offscreen window needs none.
+  explicit Window(bool offscreen, const std::function<void(const Opening&)>& opened = {});
   ~Window();
   /// Chooses how windows are opened, and throws at once when there is no display for them.
   static void ChooseDriver(bool offscreen);

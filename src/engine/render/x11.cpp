@@ -1,5 +1,6 @@
 #include "engine/render/x11.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct XPost::Connection {
   using CreateImage = XImage*(Display*, Visual*, unsigned, int, int, char*, unsigned, unsigned, int, int);
   using PutImage = int(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
   using Flush = int(Display*);
+  using OpenDisplay = Display*(const char*);
+  using CloseDisplay = int(Display*);
+  using CreatePixmap = Pixmap(Display*, Drawable, unsigned, unsigned, unsigned);
+  using FreePixmap = int(Display*, Pixmap);
+  using CopyArea = int(Display*, Drawable, Drawable, GC, int, int, unsigned, unsigned, int, int);
 
   Connection()
       : getAttributes(library.FindIfThere<GetAttributes>("XGetWindowAttributes")),
@@ -34,14 +40,30 @@ struct XPost::Connection {
         freeGc(library.FindIfThere<FreeGc>("XFreeGC")),
         createImage(library.FindIfThere<CreateImage>("XCreateImage")),
         putImage(library.FindIfThere<PutImage>("XPutImage")),
-        flush(library.FindIfThere<Flush>("XFlush")) {}
+        flush(library.FindIfThere<Flush>("XFlush")),
+        openDisplay(library.FindIfThere<OpenDisplay>("XOpenDisplay")),
+        closeDisplay(library.FindIfThere<CloseDisplay>("XCloseDisplay")),
+        createPixmap(library.FindIfThere<CreatePixmap>("XCreatePixmap")),
+        freePixmap(library.FindIfThere<FreePixmap>("XFreePixmap")),
+        copyArea(library.FindIfThere<CopyArea>("XCopyArea")) {}
   ~Connection() {
     if (gc) freeGc(display, gc);
+    if (owned) closeDisplay(display);
   }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  bool complete() const { return getAttributes && createGc && freeGc && createImage && putImage && flush; }
+  bool complete() const {
+    return getAttributes && createGc && freeGc && createImage && putImage && flush && openDisplay &&
+           closeDisplay && createPixmap && freePixmap && copyArea;
+  }
+  /// Whether the window's pixels are laid out as the renderer reads them, and a context to draw with.
+  bool Prepare();
+  /// Puts `pixels`, 32-bit words of 8-bit red, green and blue, of `area` on `target`.
+  bool Put(Drawable target, const uint32_t* pixels, const SDL_Rect& area);
+  /// Puts them on a picture of the server's, which is then copied to the window in one piece: Xlib cuts a
+  /// large image into pieces, which the server shows one by one.
+  bool PutAtOnce(const uint32_t* pixels, PixelSize size);
 
   Library library{"libX11.so.6", RTLD_NOW | RTLD_NOLOAD};
   GetAttributes* getAttributes;
@@ -50,8 +72,14 @@ struct XPost::Connection {
   CreateImage* createImage;
   PutImage* putImage;
   Flush* flush;
+  OpenDisplay* openDisplay;
+  CloseDisplay* closeDisplay;
+  CreatePixmap* createPixmap;
+  FreePixmap* freePixmap;
+  CopyArea* copyArea;
 
   Display* display = nullptr;
+  bool owned = false;  ///< A connection of its own, and not SDL's.
   ::Window window = 0;
   Visual* visual = nullptr;
   GC gc = nullptr;
@@ -82,23 +110,71 @@ std::unique_ptr<XPost> XPost::Find(SDL_Window* window, SDL_Renderer* renderer) {
   if (!connection->complete()) return nullptr;
   connection->display = system.info.x11.display;
   connection->window = system.info.x11.window;
+  if (!connection->Prepare()) return nullptr;
+  return std::unique_ptr<XPost>(new XPost(std::move(connection)));
+}
+
+bool XPost::Connection::Prepare() {
   XWindowAttributes attributes{};
-  if (!connection->getAttributes(connection->display, connection->window, &attributes)) return nullptr;
+  if (!getAttributes(display, window, &attributes)) return false;
   // The renderer reads 32-bit pixels of 8-bit red, green and blue, as such a visual holds them.
-  const Visual* visual = attributes.visual;
-  if (attributes.depth != 24 || !visual || visual->c_class != TrueColor || visual->red_mask != 0xFF0000 ||
-      visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
-    return nullptr;
-  connection->visual = attributes.visual;
+  const Visual* found = attributes.visual;
+  if (attributes.depth != 24 || !found || found->c_class != TrueColor || found->red_mask != 0xFF0000 ||
+      found->green_mask != 0xFF00 || found->blue_mask != 0xFF)
+    return false;
+  visual = attributes.visual;
   // A server may pack such pixels in three bytes.
-  XImage* image =
-      connection->createImage(connection->display, connection->visual, 24, ZPixmap, 0, nullptr, 1, 1, 32, 0);
+  XImage* image = createImage(display, visual, 24, ZPixmap, 0, nullptr, 1, 1, 32, 0);
   const bool words = image && image->bits_per_pixel == 32;
   if (image) image->f.destroy_image(image);
-  if (!words) return nullptr;
-  connection->gc = connection->createGc(connection->display, connection->window, 0, nullptr);
-  if (!connection->gc) return nullptr;
+  if (!words) return false;
+  gc = createGc(display, window, 0, nullptr);
+  return gc != nullptr;
+}
+
+bool XPost::Connection::Put(Drawable target, const uint32_t* words, const SDL_Rect& area) {
+  XImage* image =
+      createImage(display, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(const_cast<uint32_t*>(words)),
+                  area.w, area.h, 32, area.w * 4);
+  if (!image) return false;
+  // The pixels are words in this processor's order; Xlib turns them into the server's if it differs.
+  image->byte_order = SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst;
+  putImage(display, target, gc, image, 0, 0, area.x, area.y, area.w, area.h);
+  image->data = nullptr;  // The pixels stay the caller's.
+  image->f.destroy_image(image);
+  flush(display);
+  return true;
+}
+
+bool XPost::Connection::PutAtOnce(const uint32_t* words, PixelSize size) {
+  const Pixmap picture = createPixmap(display, window, size.x, size.y, 24);
+  if (!picture) return false;
+  const bool put = Put(picture, words, {0, 0, size.x, size.y});
+  if (put) copyArea(display, picture, window, gc, 0, 0, size.x, size.y, 0, 0);
+  freePixmap(display, picture);
+  flush(display);
+  return put;
+}
+
+std::unique_ptr<XPost> XPost::Open(unsigned long window) {
+  auto connection = std::make_unique<Connection>();
+  if (!connection->complete()) return nullptr;
+  // Xlib may not be used from two threads on one connection, and SDL's belongs to the window's thread.
+  connection->display = connection->openDisplay(nullptr);
+  if (!connection->display) return nullptr;
+  connection->owned = true;
+  connection->window = window;
+  if (!connection->Prepare()) return nullptr;
   return std::unique_ptr<XPost>(new XPost(std::move(connection)));
+}
+
+bool XPost::ShowAtOnce(const Picture& frame) {
+  Connection& x = *connection_;
+  x.pixels.resize(frame.pixels().size());
+  std::ranges::transform(frame.pixels(), x.pixels.begin(), [](const Pixel& pixel) {
+    return uint32_t(pixel.r) << 16 | uint32_t(pixel.g) << 8 | pixel.b;
+  });
+  return x.PutAtOnce(x.pixels.data(), frame.size());
 }
 
 bool XPost::Show(SDL_Renderer* renderer, const SDL_Rect& area) {
@@ -108,16 +184,14 @@ bool XPost::Show(SDL_Renderer* renderer, const SDL_Rect& area) {
   SDL_RenderSetViewport(renderer, nullptr);
   if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, x.pixels.data(), area.w * 4) != 0)
     return false;
-  XImage* image = x.createImage(x.display, x.visual, 24, ZPixmap, 0, reinterpret_cast<char*>(x.pixels.data()),
-                                area.w, area.h, 32, area.w * 4);
-  if (!image) return false;
-  // The pixels are words in this processor's order; Xlib turns them into the server's if it differs.
-  image->byte_order = SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst;
-  x.putImage(x.display, x.window, x.gc, image, 0, 0, area.x, area.y, area.w, area.h);
-  image->data = nullptr;  // The pixels stay ours.
-  image->f.destroy_image(image);
-  x.flush(x.display);
-  return true;
+  return x.Put(x.window, x.pixels.data(), area);
+}
+
+unsigned long XPost::WindowId(SDL_Window* window) {
+  SDL_SysWMinfo system{};
+  SDL_VERSION(&system.version);
+  if (!SDL_GetWindowWMInfo(window, &system) || system.subsystem != SDL_SYSWM_X11) return 0;
+  return system.info.x11.window;
 }
 
 std::optional<XEventWatch> XEventWatch::Find(SDL_Window* window) {

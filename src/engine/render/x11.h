@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/assets/picture.h"
+
 struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Window;
@@ -30,6 +32,14 @@ class XPost {
 
   /// Puts `area` of the back buffer, in window pixels with y down, on the window; false if it could not.
   bool Show(SDL_Renderer* renderer, const SDL_Rect& area);
+  /// Any thread: a connection of its own to the X window of that id, for putting a frame on it before the
+  /// window's renderer can draw. Nothing unless the window is on a visual of 24 bits whose pixels are laid
+  /// out as those of a renderer's read.
+  static std::unique_ptr<XPost> Open(unsigned long window);
+  /// Puts `frame` on the upper left of the window, all of it at once.
+  bool ShowAtOnce(const Picture& frame);
+  /// The window's id on X, or 0 where it is not on X.
+  static unsigned long WindowId(SDL_Window* window);
 
  private:
   struct Connection;
