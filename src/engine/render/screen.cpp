@@ -27,11 +27,12 @@ constexpr double kWidest = 3.0 / 4;
 struct Display {
   bool fullScreen = false;
   std::unique_ptr<Window> window;  ///< A headless run opens an offscreen one for its first capture.
-  /// The window that opens beside the first frame's work, until that frame is drawn, and its size, which
-  /// is known before it can draw.
+  /// The window that opens beside the first frame's work, until that frame is drawn; the size it asks for,
+  /// known before it is made; and its own, known before it can draw.
   std::future<std::unique_ptr<Window>> opening;
+  std::future<Window::Plan> planned;
   std::future<Window::Opening> opened;
-  /// On X, a connection of the first frame's own, from when the window has opened until that frame is
+  /// On X, a connection of the first frame's own, from when the display is known until that frame is
   /// shown.
   std::future<std::unique_ptr<XPost>> firstPost;
   std::unique_ptr<XPost> firstShown;
@@ -84,9 +85,10 @@ const DrawList& BuildWithin(float texelsToDecode) {
   return display.list;
 }
 
-/// The GL driver draws its first frame a good while after the window opens, most of it compiling, while the
-/// frame's meshes and pictures are ready long before. So on X, the processor draws that frame, and puts it on
-/// the window as an image; the first swap then shows the same picture over it.
+/// The window opens only once the GL driver has loaded, and the driver draws its first frame a good while
+/// after that, most of it compiling, while the frame's meshes and pictures are ready long before. So on X,
+/// the processor draws that frame as the window is being made, and the X server holds it, to put on the
+/// window as soon as it opens; the first swap then shows the same picture over it.
 void ShowBeforeTheDriver(const std::vector<TextureChange>& changes) {
   Display& display = TheDisplay();
   std::unique_ptr<XPost> post = display.firstPost.get();
@@ -96,8 +98,17 @@ void ShowBeforeTheDriver(const std::vector<TextureChange>& changes) {
   PagePictures pages;
   pages.Apply(changes);
   const std::optional<Picture> frame = DrawOnProcessor(display.list, display.pixels, pages);
+  if (!frame || !post->Hold(*frame)) return;
+  Window::Opening opening;
+  try {
+    opening = display.opened.get();
+  } catch (...) {
+    return;  // The window's own failure ends the run once it is asked for.
+  }
+  // A window manager may have given the window a size of its own.
+  if (opening.size != display.windowPixels) return;
   // Kept open until the driver has shown its frame: closing waits for the X server to take the picture.
-  if (frame && post->ShowAtOnce(*frame)) display.firstShown = std::move(post);
+  if (post->ShowOn(opening.xWindow)) display.firstShown = std::move(post);
 }
 
 }  // namespace
@@ -156,27 +167,36 @@ void Screen::Open(bool headless) {
   FitCanvas();
   if (headless) return;
   // Opening the window and making its context mostly loads the GL driver, and the first frame's work needs
-  // neither until it draws, so the two go side by side: the frame's meshes are built once the window's size
-  // is known, while the driver still prepares to draw them.
+  // neither until it draws, so the two go side by side: the frame's meshes are built once the size that the
+  // window asks for is known, while the driver still loads and prepares to draw them.
   Window::ChooseDriver(/*offscreen=*/false);
+  auto planned = std::make_shared<std::promise<Window::Plan>>();
   auto opened = std::make_shared<std::promise<Window::Opening>>();
   auto driverHeld = std::make_shared<std::promise<void>>();
+  TheDisplay().planned = planned->get_future();
   TheDisplay().opened = opened->get_future();
   // While SDL connects to the display, the driver's libraries load beside it.
   TheDisplay().loadingDriver =
       std::async(std::launch::async, &Window::LoadDriver, driverHeld->get_future().share());
-  TheDisplay().opening = std::async(std::launch::async, [opened, driverHeld] {
-    bool sized = false;
+  TheDisplay().opening = std::async(std::launch::async, [planned, opened, driverHeld] {
+    bool knownPlan = false, knownOpening = false;
     try {
-      auto window = std::make_unique<Window>(/*offscreen=*/false, [&](const Window::Opening& opening) {
-        sized = true;
-        driverHeld->set_value();
-        opened->set_value(opening);
-      });
+      auto window = std::make_unique<Window>(
+          /*offscreen=*/false,
+          [&](const Window::Plan& plan) {
+            knownPlan = true;
+            planned->set_value(plan);
+          },
+          [&](const Window::Opening& opening) {
+            knownOpening = true;
+            driverHeld->set_value();
+            opened->set_value(opening);
+          });
       window->Release();
       return window;
     } catch (...) {
-      if (!sized) {
+      if (!knownPlan) planned->set_exception(std::current_exception());
+      if (!knownOpening) {
         driverHeld->set_value();
         opened->set_exception(std::current_exception());
       }
@@ -189,10 +209,10 @@ void Screen::Open(bool headless) {
 void Screen::AwaitWindowSize() {
   Display& display = TheDisplay();
   if (display.failure) std::rethrow_exception(std::exchange(display.failure, nullptr));
-  if (!display.opened.valid()) return;
-  const Window::Opening opening = display.opened.get();
-  if (opening.xWindow) display.firstPost = std::async(std::launch::async, &XPost::Open, opening.xWindow);
-  Resize(opening.size);
+  if (!display.planned.valid()) return;
+  const Window::Plan plan = display.planned.get();
+  if (plan.onX) display.firstPost = std::async(std::launch::async, [] { return XPost::Open(); });
+  Resize(plan.size);
   UpdateLayout();
 }
 
@@ -217,7 +237,10 @@ void Screen::Present() {
   Display& display = TheDisplay();
   BuildMeshes();
   if (display.firstPost.valid()) ShowBeforeTheDriver(display.textures.Changes());
+  const PixelSize built = display.pixels;
   if (!Opened(/*wait=*/true)) return;
+  // The window did not get the size it asked for: the next frame is laid out for the size it got.
+  if (display.pixels != built) return;
   std::vector<TextureChange> changes = display.textures.TakeChanges();
   // New pictures come with a new screen, and the driver may compile for what they are drawn with.
   if (!Engine::Current().headless()) IdleMemory::NoteDrawing(!changes.empty());

@@ -48,7 +48,8 @@ class Screen {
  private:
   friend class Engine;
   static void Open(bool headless);
-  /// Until the window's size is known. Throws if it could not open, or could not draw.
+  /// Until the size that the window asks for is known. Throws if there is no display, or if the window
+  /// could not open or could not draw.
   static void AwaitWindowSize();
   static void PumpEvents();
   /// Until an event comes, or for `seconds`.

@@ -179,7 +179,8 @@ void Window::ChooseDriver(bool offscreen) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 }
 
-Window::Window(bool offscreen, const std::function<void(const Opening&)>& opened) {
+Window::Window(bool offscreen, const std::function<void(const Plan&)>& planned,
+               const std::function<void(const Opening&)>& opened) {
   ChooseDriver(offscreen);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(kNoDisplay);
 
@@ -189,6 +190,9 @@ Window::Window(bool offscreen, const std::function<void(const Opening&)>& opened
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   const PixelSize size = offscreen ? PixelSize(16) : FirstSize();
+  // Making the window waits for the GL driver, which the first frame's work does not need.
+  const char* video = SDL_GetCurrentVideoDriver();
+  if (planned) planned({size, video && std::string_view(video) == "x11"});
   for (const Uint32 kind : {Uint32{SDL_WINDOW_OPENGL}, Uint32{0}}) {
     if (window_) break;
     window_.reset(SDL_CreateWindow("Pelmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,

@@ -21,13 +21,20 @@ namespace engine {
 
 class Window {
  public:
+  /// What is known of a window once the display is, before the window is made: the size it asks for, which
+  /// a window manager may change.
+  struct Plan {
+    PixelSize size;
+    bool onX = false;
+  };
   /// What is known of a window as soon as it has opened, before it can draw.
   struct Opening {
     PixelSize size;
     unsigned long xWindow = 0;  ///< Its id on X; 0 elsewhere.
   };
   /// Throws when there is no display. An offscreen window needs none.
-  explicit Window(bool offscreen, const std::function<void(const Opening&)>& opened = {});
+  explicit Window(bool offscreen, const std::function<void(const Plan&)>& planned = {},
+                  const std::function<void(const Opening&)>& opened = {});
   ~Window();
   /// Chooses how windows are opened, and throws at once when there is no display for them.
   static void ChooseDriver(bool offscreen);

@@ -47,6 +47,7 @@ struct XPost::Connection {
         freePixmap(library.FindIfThere<FreePixmap>("XFreePixmap")),
         copyArea(library.FindIfThere<CopyArea>("XCopyArea")) {}
   ~Connection() {
+    if (held) freePixmap(display, held);
     if (gc) freeGc(display, gc);
     if (owned) closeDisplay(display);
   }
@@ -57,13 +58,12 @@ struct XPost::Connection {
     return getAttributes && createGc && freeGc && createImage && putImage && flush && openDisplay &&
            closeDisplay && createPixmap && freePixmap && copyArea;
   }
-  /// Whether the window's pixels are laid out as the renderer reads them, and a context to draw with.
-  bool Prepare();
+  /// Whether the pixels of `target`, a window, are laid out as the renderer reads them.
+  bool Matches(::Window target);
+  /// Whether the server holds 24-bit pixels in words, and a context to draw with on `target`.
+  bool Prepare(Drawable target);
   /// Puts `pixels`, 32-bit words of 8-bit red, green and blue, of `area` on `target`.
   bool Put(Drawable target, const uint32_t* pixels, const SDL_Rect& area);
-  /// Puts them on a picture of the server's, which is then copied to the window in one piece: Xlib cuts a
-  /// large image into pieces, which the server shows one by one.
-  bool PutAtOnce(const uint32_t* pixels, PixelSize size);
 
   Library library{"libX11.so.6", RTLD_NOW | RTLD_NOLOAD};
   GetAttributes* getAttributes;
@@ -81,9 +81,13 @@ struct XPost::Connection {
   Display* display = nullptr;
   bool owned = false;  ///< A connection of its own, and not SDL's.
   ::Window window = 0;
+  ::Window root = 0;  ///< Of the window's screen.
   Visual* visual = nullptr;
   GC gc = nullptr;
   std::vector<uint32_t> pixels;
+  /// A frame held by the server until it is shown, of this size.
+  Pixmap held = 0;
+  PixelSize heldSize{0};
 };
 
 bool XPost::IsSoftware(std::string_view glRenderer) {
@@ -110,25 +114,30 @@ std::unique_ptr<XPost> XPost::Find(SDL_Window* window, SDL_Renderer* renderer) {
   if (!connection->complete()) return nullptr;
   connection->display = system.info.x11.display;
   connection->window = system.info.x11.window;
-  if (!connection->Prepare()) return nullptr;
+  if (!connection->Matches(connection->window) || !connection->Prepare(connection->window)) return nullptr;
   return std::unique_ptr<XPost>(new XPost(std::move(connection)));
 }
 
-bool XPost::Connection::Prepare() {
+bool XPost::Connection::Matches(::Window target) {
   XWindowAttributes attributes{};
-  if (!getAttributes(display, window, &attributes)) return false;
+  if (!getAttributes(display, target, &attributes)) return false;
   // The renderer reads 32-bit pixels of 8-bit red, green and blue, as such a visual holds them.
   const Visual* found = attributes.visual;
   if (attributes.depth != 24 || !found || found->c_class != TrueColor || found->red_mask != 0xFF0000 ||
       found->green_mask != 0xFF00 || found->blue_mask != 0xFF)
     return false;
   visual = attributes.visual;
+  root = attributes.root;
+  return true;
+}
+
+bool XPost::Connection::Prepare(Drawable target) {
   // A server may pack such pixels in three bytes.
   XImage* image = createImage(display, visual, 24, ZPixmap, 0, nullptr, 1, 1, 32, 0);
   const bool words = image && image->bits_per_pixel == 32;
   if (image) image->f.destroy_image(image);
   if (!words) return false;
-  gc = createGc(display, window, 0, nullptr);
+  gc = createGc(display, target, 0, nullptr);
   return gc != nullptr;
 }
 
@@ -146,35 +155,40 @@ bool XPost::Connection::Put(Drawable target, const uint32_t* words, const SDL_Re
   return true;
 }
 
-bool XPost::Connection::PutAtOnce(const uint32_t* words, PixelSize size) {
-  const Pixmap picture = createPixmap(display, window, size.x, size.y, 24);
-  if (!picture) return false;
-  const bool put = Put(picture, words, {0, 0, size.x, size.y});
-  if (put) copyArea(display, picture, window, gc, 0, 0, size.x, size.y, 0, 0);
-  freePixmap(display, picture);
-  flush(display);
-  return put;
-}
-
-std::unique_ptr<XPost> XPost::Open(unsigned long window) {
+std::unique_ptr<XPost> XPost::Open() {
   auto connection = std::make_unique<Connection>();
   if (!connection->complete()) return nullptr;
   // Xlib may not be used from two threads on one connection, and SDL's belongs to the window's thread.
   connection->display = connection->openDisplay(nullptr);
   if (!connection->display) return nullptr;
   connection->owned = true;
-  connection->window = window;
-  if (!connection->Prepare()) return nullptr;
   return std::unique_ptr<XPost>(new XPost(std::move(connection)));
 }
 
-bool XPost::ShowAtOnce(const Picture& frame) {
+bool XPost::Hold(const Picture& frame) {
   Connection& x = *connection_;
+  // The window may not be there yet: the frame waits on its screen's, which is as deep as the window.
+  if (DefaultDepth(x.display, DefaultScreen(x.display)) != 24) return false;
+  x.visual = DefaultVisual(x.display, DefaultScreen(x.display));
+  x.held = x.createPixmap(x.display, DefaultRootWindow(x.display), frame.width(), frame.height(), 24);
+  if (!x.held || !x.Prepare(x.held)) return false;
+  x.heldSize = frame.size();
   x.pixels.resize(frame.pixels().size());
   std::ranges::transform(frame.pixels(), x.pixels.begin(), [](const Pixel& pixel) {
     return uint32_t(pixel.r) << 16 | uint32_t(pixel.g) << 8 | pixel.b;
   });
-  return x.PutAtOnce(x.pixels.data(), frame.size());
+  // On a picture of the server's, which is then copied to the window in one piece: Xlib cuts a large image
+  // into pieces, which the server would show one by one.
+  return x.Put(x.held, x.pixels.data(), {0, 0, frame.width(), frame.height()});
+}
+
+bool XPost::ShowOn(unsigned long window) {
+  Connection& x = *connection_;
+  // A picture is copied only to a window of its own screen and depth.
+  if (!x.held || !x.Matches(window) || x.root != DefaultRootWindow(x.display)) return false;
+  x.copyArea(x.display, x.held, window, x.gc, 0, 0, x.heldSize.x, x.heldSize.y, 0, 0);
+  x.flush(x.display);
+  return true;
 }
 
 bool XPost::Show(SDL_Renderer* renderer, const SDL_Rect& area) {

@@ -32,12 +32,14 @@ class XPost {
 
   /// Puts `area` of the back buffer, in window pixels with y down, on the window; false if it could not.
   bool Show(SDL_Renderer* renderer, const SDL_Rect& area);
-  /// Any thread: a connection of its own to the X window of that id, for putting a frame on it before the
-  /// window's renderer can draw. Nothing unless the window is on a visual of 24 bits whose pixels are laid
-  /// out as those of a renderer's read.
-  static std::unique_ptr<XPost> Open(unsigned long window);
-  /// Puts `frame` on the upper left of the window, all of it at once.
-  bool ShowAtOnce(const Picture& frame);
+  /// Any thread: a connection of its own to the display, for putting a frame on a window before the
+  /// window's renderer can draw, or before the window has even opened. Nothing where there is none.
+  static std::unique_ptr<XPost> Open();
+  /// Hands `frame` to the X server, to be shown by `ShowOn`; false if it cannot be held in 24 bits a pixel.
+  bool Hold(const Picture& frame);
+  /// Shows the frame held on the upper left of the X window of that id, all of it at once, unless the
+  /// window's pixels are laid out otherwise than a renderer's read.
+  bool ShowOn(unsigned long window);
   /// The window's id on X, or 0 where it is not on X.
   static unsigned long WindowId(SDL_Window* window);
 
