@@ -71,6 +71,11 @@ Picture Pattern(PixelSize size) {
 
 constexpr unsigned long kBackground = 0x123456;
 
+/// The picture's red, green and blue, as a window of 24 bits holds them.
+unsigned long Word(const engine::Pixel& pixel) {
+  return (unsigned long)(pixel.r << 16 | pixel.g << 8 | pixel.b);
+}
+
 /// The window's pixels as red, green and blue words, once they hold `frame` on their upper left, or as they
 /// are after a few seconds.
 std::vector<unsigned long> ShownOnce(Display* display, Window window, PixelSize windowSize,
@@ -85,21 +90,29 @@ std::vector<unsigned long> ShownOnce(Display* display, Window window, PixelSize 
       for (int x = 0; x < windowSize.x; ++x) shown.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
     }
     XDestroyImage(image);
-    const engine::Pixel& corner = frame.pixels().back();
-    const unsigned long last = shown[size_t(frame.height() - 1) * windowSize.x + frame.width() - 1];
-    if (last == (unsigned long)(corner.r << 16 | corner.g << 8 | corner.b)) break;
+    if (shown[size_t(frame.height() - 1) * windowSize.x + frame.width() - 1] == Word(frame.pixels().back()))
+      break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   } while (std::chrono::steady_clock::now() < until);
   return shown;
 }
 
-TEST(XPost, HoldsAFrameBeforeItsWindowIsThereAndShowsAllOfItOnTheWindowOnceItIs) {
-  const XServer server(24);
-  ASSERT_FALSE(server.name().empty()) << "no X server started";
-  setenv("DISPLAY", server.name().c_str(), 1);
+struct XPostTest : testing::Test {
+  /// A connection of XPost's own to an X server of the test's, with a screen of that depth.
+  void Open(int depth) {
+    server.emplace(depth);
+    ASSERT_FALSE(server->name().empty()) << "no X server started";
+    setenv("DISPLAY", server->name().c_str(), 1);
+    post = engine::XPost::Open();
+    ASSERT_TRUE(post);
+  }
 
-  const std::unique_ptr<engine::XPost> post = engine::XPost::Open();
-  ASSERT_TRUE(post);
+  std::optional<XServer> server;
+  std::unique_ptr<engine::XPost> post;  ///< Closed before its server ends.
+};
+
+TEST_F(XPostTest, HoldsAFrameBeforeItsWindowIsThereAndShowsAllOfItOnTheWindowOnceItIs) {
+  ASSERT_NO_FATAL_FAILURE(Open(24));
   const Picture frame = Pattern({48, 40});
   ASSERT_TRUE(post->Hold(frame));
 
@@ -121,8 +134,7 @@ TEST(XPost, HoldsAFrameBeforeItsWindowIsThereAndShowsAllOfItOnTheWindowOnceItIs)
     for (int x = 0; x < windowSize.x; ++x) {
       const unsigned long pixel = shown[size_t(y) * windowSize.x + x];
       if (x < frame.width() && y < frame.height()) {
-        const engine::Pixel& expected = frame.pixels()[size_t(y) * frame.width() + x];
-        wrong += pixel != (unsigned long)(expected.r << 16 | expected.g << 8 | expected.b);
+        wrong += pixel != Word(frame.pixels()[size_t(y) * frame.width() + x]);
       } else {
         outsideChanged += pixel != kBackground;
       }
@@ -133,16 +145,12 @@ TEST(XPost, HoldsAFrameBeforeItsWindowIsThereAndShowsAllOfItOnTheWindowOnceItIs)
   XCloseDisplay(display);
 }
 
-TEST(XPost, HoldsNoFrameOnAScreenOfAnotherDepth) {
-  const XServer server(16);
-  ASSERT_FALSE(server.name().empty()) << "no X server started";
-  setenv("DISPLAY", server.name().c_str(), 1);
-  const std::unique_ptr<engine::XPost> post = engine::XPost::Open();
-  ASSERT_TRUE(post);
+TEST_F(XPostTest, HoldsNoFrameOnAScreenOfAnotherDepth) {
+  ASSERT_NO_FATAL_FAILURE(Open(16));
   EXPECT_FALSE(post->Hold(Pattern({8, 8})));
 }
 
-TEST(XPost, OpensNothingWithoutADisplay) {
+TEST_F(XPostTest, OpensNothingWithoutADisplay) {
   setenv("DISPLAY", ":4093", 1);
   EXPECT_FALSE(engine::XPost::Open());
 }
