@@ -16,6 +16,8 @@ struct ClockState {
   std::atomic<Clock::Date::duration> calendarShift{};
   std::atomic<uint64_t> frame = 0;
   bool manual = false;
+  /// When this frame was due.
+  double frameDue = 0;
   double gameTime = 0;
   float timeScale = 1;
 };
@@ -52,19 +54,25 @@ double Clock::RealTimeAt(double gameTime) {
   const double step = kFrameSeconds * State().timeScale;
   if (step <= 0) return INFINITY;
   const double frames = std::max(1.0, std::ceil((gameTime - State().gameTime) / step));
-  return RealTime() + frames * kFrameSeconds;
+  return State().frameDue + frames * kFrameSeconds;
+}
+
+double Clock::FrameDue(int64_t frames) {
+  return State().frameDue + static_cast<double>(frames) * kFrameSeconds;
 }
 
 void Clock::SkipIdleFrames(int64_t frames) {
   ClockState& state = State();
   state.frame += frames;
+  state.frameDue += static_cast<double>(frames) * kFrameSeconds;
   state.gameTime += static_cast<double>(frames) * kFrameSeconds * state.timeScale;
 }
 
-void Clock::BeginFrame() {
+void Clock::BeginFrame(std::optional<double> due) {
   ClockState& state = State();
   ++state.frame;
   state.gameTime += kFrameSeconds * state.timeScale;
+  state.frameDue = due.value_or(RealTime());
 }
 
 }  // namespace engine

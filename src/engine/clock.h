@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace engine {
 
@@ -26,6 +27,10 @@ class Clock {
   /// The real time at which frames that keep their pace bring game time to `gameTime`; infinity while
   /// the time scale is 0.
   static double RealTimeAt(double gameTime);
+  /// The real time at which the frame that comes `frames` after this one is due. Frames keep a grid of
+  /// sixtieths of a second, however late each is stepped and however long the app sleeps between them, so
+  /// that what they count keeps the wall's pace; one that sleeps until a later frame names its time by it.
+  static double FrameDue(int64_t frames);
 
   /// The calendar. Any thread may ask.
   static Date Now();
@@ -35,7 +40,8 @@ class Clock {
  private:
   friend class Engine;
   static void UseManualTime();
-  static void BeginFrame();
+  /// A frame that was due at `due` on the grid of frames, or now when it keeps none.
+  static void BeginFrame(std::optional<double> due);
   /// Counts `frames` that would have had nothing to do as though they had run.
   static void SkipIdleFrames(int64_t frames);
 };

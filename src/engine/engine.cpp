@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/clock.h"
+#include "engine/frame_pace.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
@@ -14,6 +15,11 @@ namespace engine {
 namespace {
 
 Engine* current = nullptr;
+
+void SleepUntil(double realTime) {
+  const double seconds = realTime - Clock::RealTime();
+  if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
 
 }  // namespace
 
@@ -30,7 +36,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "assets";
   }
   if (!options_.dataFolder.empty()) std::filesystem::create_directories(options_.dataFolder);
-  if (options_.headless) Clock::UseManualTime();
+  if (options_.headless && !options_.realClock) Clock::UseManualTime();
   // Made first, so that they outlast every thread that a later service starts.
   Clock::RealTime();
   MainThread::RunPosted();
@@ -44,11 +50,11 @@ Engine::~Engine() {
   current = nullptr;
 }
 
-void Engine::Step() { Step(!headless()); }
+void Engine::Step() { Step(!headless(), std::nullopt); }
 
-void Engine::Step(bool draw) {
+void Engine::Step(bool draw, std::optional<double> due) {
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-  Clock::BeginFrame();
+  Clock::BeginFrame(due);
   if (!headless()) Screen::PumpEvents();
   Guarded("the start of a frame", frameBegins);
   MainThread::RunPosted();
@@ -94,42 +100,24 @@ void Engine::PassIdleFrames(int64_t frames) {
 }
 
 void Engine::Run() {
-  using Time = std::chrono::steady_clock;
-  constexpr auto kFrame =
-      std::chrono::duration_cast<Time::duration>(std::chrono::duration<double>(Clock::kFrameSeconds));
-  // A slow display skips drawing, so that logic keeps its pace. A long stall is not made up for.
-  constexpr int kMostSkipped = 5;
-
-  for (Time::time_point due = Time::now(); !quitting_;) {
-    const int64_t behind = (Time::now() - due) / kFrame;
-    for (int i = 0; i < std::min<int64_t>(behind, kMostSkipped) && !quitting_; ++i) Step(false);
-    if (!quitting_) Step();
-    due += (behind + 1) * kFrame;
+  FramePace pace(Clock::RealTime());
+  for (bool busy = true; !quitting_;) {
+    const FramePace::Due due = pace.Take(Clock::RealTime(), busy);
+    PassIdleFrames(due.idle);
+    for (int64_t i = due.undrawn; i > 0 && !quitting_; --i)
+      Step(false, due.last - static_cast<double>(i) * Clock::kFrameSeconds);
+    if (!quitting_) Step(!headless(), due.last);
 
     // Whatever moves takes a step in every frame; while nothing does, the game sleeps until an event
     // comes or something is due, and counts the frames it slept through as frames that did nothing, but
     // for the clocks' counting.
     MainThread::BeginSleep();
-    const double idle = NextWork() - Clock::RealTime();
-    const Time::time_point wake =
-        idle > 3600
-            ? Time::time_point::max()
-            : Time::now() + std::chrono::duration_cast<Time::duration>(std::chrono::duration<double>(idle));
-    if (wake <= due) {
-      MainThread::EndSleep();
-      std::this_thread::sleep_until(due);
-      continue;
-    }
-    Screen::WaitForEvents(idle);
+    const double work = NextWork();
+    busy = work <= pace.next();
+    if (!busy) Screen::WaitForEvents(work - Clock::RealTime());
     MainThread::EndSleep();
     // What comes within a frame of the last waits for the next, as it would have without the sleep.
-    const Time::time_point woke = Time::now();
-    if (woke < due) {
-      std::this_thread::sleep_until(due);
-      continue;
-    }
-    PassIdleFrames((std::min(woke, wake) - due) / kFrame);
-    due = woke;
+    SleepUntil(pace.next());
   }
 }
 

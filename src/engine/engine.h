@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "engine/callback.h"
 #include "engine/geometry.h"
@@ -18,6 +19,8 @@ struct EngineOptions {
   std::filesystem::path assetsFolder;
   /// No window, no sound device and a manual clock; frames are drawn only for captures.
   bool headless = false;
+  /// With `headless`, the clock runs on real time all the same, for tests of the frames' pace.
+  bool realClock = false;
 };
 
 class Engine {
@@ -61,7 +64,8 @@ class Engine {
   int64_t SleepUntilWork(double latest);
 
  private:
-  void Step(bool draw);
+  /// A frame that was due at `due` on the grid that `Run` keeps; one stepped otherwise keeps none.
+  void Step(bool draw, std::optional<double> due);
   /// Counts `frames` that had nothing to do as though they had run, and delivers each to the running clocks.
   void PassIdleFrames(int64_t frames);
 

@@ -143,7 +143,7 @@ double Timer::NextWork() const {
   for (double reading = currentTime, frames = 1; frames <= kLookAhead; ++frames) {
     const double before = std::exchange(reading, Advanced(reading));
     if (HasReached(reading, nextTime_) || PassesAnAction(before, reading) || frames == kLookAhead)
-      return Clock::RealTime() + frames * Clock::kFrameSeconds;
+      return Clock::FrameDue(static_cast<int64_t>(frames));
   }
   return INFINITY;
 }

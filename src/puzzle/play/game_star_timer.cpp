@@ -38,7 +38,7 @@ double GameStarTimer::NextWork() const {
     const float value = ValueFor(left);
     left -= step;
     if (value != slider->value() || StarsFor(left) != starCount || frames == kLookAhead)
-      return Clock::RealTime() + frames * Clock::kFrameSeconds;
+      return Clock::FrameDue(frames);
   }
   return INFINITY;
 }
