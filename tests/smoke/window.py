@@ -2,8 +2,9 @@
 
 It needs a display whose desktop is 1067 pixels high, as xvfb-run -s '-screen 0 1280x1067x24' gives.
 With --measure it also measures start-up, resident memory, threads, the cost of a still screen and of
-dragging over a 15 x 15 board, in ROUNDS rounds (3 by default) that take turns with a peer puzzle program,
-sgt-pattern 15x15, measured alike; it prints the medians of both and their ratios.
+dragging over a 15 x 15 board, and how soon the window changes after a move of the drag, in ROUNDS rounds
+(5 by default) that take turns with a peer puzzle program, sgt-pattern 15x15, measured alike; it prints the
+medians of both, their ratios and the range of each.
 """
 
 import contextlib
@@ -13,6 +14,7 @@ import hashlib
 import json
 import os
 import queue
+import select
 import re
 import shutil
 import statistics
@@ -68,6 +70,83 @@ class Pixels:
     def drawn(self, window, size):
         data = self.read(window, size)
         return bool(data) and data.count(data[:4]) * 4 != len(data)
+
+
+class Pointer:
+    """Moves and presses the pointer through the X server's test extension, and times each move to the next change
+    of a window's pixels under the pointer, which its damage extension reports. One connection does both, so
+    that nothing but the X server and the program stands between a move and its answer."""
+
+    class Event(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("drawable", ctypes.c_ulong), ("damage", ctypes.c_ulong),
+                    ("level", ctypes.c_int), ("more", ctypes.c_int), ("timestamp", ctypes.c_ulong)] + [
+                        (name, ctypes.c_short) for name in ("x", "y")] + [
+                        (name, ctypes.c_ushort) for name in ("width", "height")] + [("rest", ctypes.c_byte * 128)]
+
+    RAW_RECTANGLES, FAKE_ROOT = 0, 0xFFFFFFFF
+
+    def __init__(self, window):
+        self.x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+        self.damage = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xdamage"))
+        self.test = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xtst"))
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        for library, name in ((self.x11, "XFlush"), (self.x11, "XPending"), (self.x11, "XConnectionNumber"),
+                              (self.x11, "XCloseDisplay")):
+            getattr(library, name).argtypes = [ctypes.c_void_p]
+        self.x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                                   ctypes.c_int] + [ctypes.c_void_p] * 3
+        self.damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p] + [ctypes.c_void_p] * 2
+        self.damage.XDamageCreate.restype = ctypes.c_ulong
+        self.damage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+        self.test.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.test.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(None)
+        base, error = ctypes.c_int(), ctypes.c_int()
+        if not self.damage.XDamageQueryExtension(self.display, ctypes.byref(base), ctypes.byref(error)):
+            sys.exit("The X server has no damage extension.")
+        self.notify = base.value  # XDamageNotify is the first of its events
+        self.damage.XDamageCreate(self.display, int(window), self.RAW_RECTANGLES)
+        x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+        self.x11.XTranslateCoordinates(self.display, int(window), self.x11.XDefaultRootWindow(self.display), 0, 0,
+                                       ctypes.byref(x), ctypes.byref(y), ctypes.byref(child))
+        self.corner = (x.value, y.value)
+        self.at = (0, 0)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+    def press(self, down):
+        self.test.XTestFakeButtonEvent(self.display, 1, int(down), 0)
+        self.x11.XFlush(self.display)
+
+    def move(self, point, patience):
+        """Moves to a point of the window: the seconds until the window's pixels under it next change, or None if
+        they do not within `patience` seconds."""
+        self.changes()
+        self.at = tuple(map(round, point))
+        self.test.XTestFakeMotionEvent(self.display, -1, self.corner[0] + self.at[0], self.corner[1] + self.at[1], 0)
+        self.x11.XFlush(self.display)
+        moved = time.monotonic()
+        while (left := moved + patience - time.monotonic()) > 0:
+            select.select([self.x11.XConnectionNumber(self.display)], [], [], left)
+            if self.changes():
+                return time.monotonic() - moved
+        return None
+
+    def changes(self):
+        """Whether any change that came meanwhile covers the pointer."""
+        event, covered = self.Event(), False
+        while self.x11.XPending(self.display):
+            self.x11.XNextEvent(self.display, ctypes.byref(event))
+            covered |= event.type == self.notify and (
+                event.x <= self.at[0] < event.x + event.width and event.y <= self.at[1] < event.y + event.height)
+        return covered
 
 
 def xdotool(*words):
@@ -202,19 +281,32 @@ class Game:
         return (self.cpu_seconds() - before) * 10, self.status("VmRSS") / 1024, self.status("Threads")
 
     def drag(self, start, end, steps=60):
-        """Presses at `start` and moves to `end` and back in `steps` moves a frame or two apart: the processor
-        time of a move."""
-        xdotool("mousemove", "--window", self.window, *start)
-        time.sleep(0.3)
-        before = self.cpu_seconds()
-        xdotool("mousedown", 1)
-        for step in range(steps):
-            along = 1 - abs(1 - 2 * step / (steps - 1))
-            xdotool("mousemove", "--window", self.window, *(round(a + (b - a) * along) for a, b in zip(start, end)))
+        """Presses at `start` and moves to `end` and back in `steps` moves two frames apart: the processor time of
+        a move in ms, and how soon the window changed after each move that changed it, in ms."""
+        pointer = Pointer(self.window)
+        try:
+            pointer.move(start, 0.3)
+            time.sleep(0.3)
+            before = self.cpu_seconds()
+            pointer.press(True)
             time.sleep(0.03)
-        xdotool("mouseup", 1)
-        time.sleep(0.3)
-        return (self.cpu_seconds() - before) / steps * 1000
+            latencies = []
+            for step in range(steps):
+                along = 1 - abs(1 - 2 * step / (steps - 1))
+                began = time.monotonic()
+                latency = pointer.move([a + (b - a) * along for a, b in zip(start, end)], 0.03)
+                if latency is not None:
+                    latencies.append(latency * 1000)
+                time.sleep(max(0.0, began + 0.033 - time.monotonic()))
+            pointer.press(False)
+            time.sleep(0.3)
+            cpu = (self.cpu_seconds() - before) / steps * 1000
+        finally:
+            pointer.close()
+        if len(latencies) < steps // 4:
+            sys.exit(f"Only {len(latencies)} of {steps} moves of a drag changed the window.")
+        latencies.sort()
+        return cpu, statistics.median(latencies), latencies[len(latencies) * 9 // 10]
 
 
 def offer_large_board(server_folder):
@@ -249,9 +341,10 @@ def measure(folder, client, rounds):
             time.sleep(1)
             game.click_until("GameNormal", START, (START[0], START[1] + 45))
             board_cpu, board_resident, board_threads = game.rest()
-            drag = game.drag(BOARD_TOP, BOARD_BOTTOM)
+            drag, latency, late = game.drag(BOARD_TOP, BOARD_BOTTOM)
         for name, value in (("window", game.window_seconds), ("first drawn frame", game.drawn_seconds),
                             ("hub", hub), ("still hub", hub_cpu), ("still board", board_cpu), ("drag", drag),
+                            ("drag latency", latency), ("drag latency p90", late),
                             ("resident on the hub", hub_resident), ("resident", board_resident),
                             ("threads on the hub", hub_threads), ("threads", board_threads)):
             ours.setdefault(name, []).append(value)
@@ -264,20 +357,24 @@ def measure(folder, client, rounds):
                 size = tuple(map(int, re.search(r"Geometry: (\d+)x(\d+)", " ".join(xdotool(
                     "getwindowgeometry", other.window))).groups()))
                 # The grid fills the lower right of the window, below and beside its clues.
-                drag = other.drag((size[0] * 0.6, size[1] * 0.45), (size[0] * 0.6, size[1] * 0.95))
+                drag, latency, late = other.drag((size[0] * 0.6, size[1] * 0.45), (size[0] * 0.6, size[1] * 0.95))
             finally:
                 process.kill()
         for name, value in (("window", other.window_seconds), ("first drawn frame", other.drawn_seconds),
-                            ("still hub", cpu), ("still board", cpu), ("drag", drag), ("resident", resident),
+                            ("still hub", cpu), ("still board", cpu), ("drag", drag), ("drag latency", latency),
+                            ("drag latency p90", late), ("resident", resident),
                             ("threads", threads)):
             peer.setdefault(name, []).append(value)
 
-    print(f"{'':24}{'Pelmora':>10}{'peer':>10}{'ratio':>8}   (medians of {rounds} rounds)")
+    print(f"{'':24}{'Pelmora':>10}{'peer':>10}{'ratio':>8}   {'Pelmora':>19}{'peer':>19}   (medians of {rounds} rounds,"
+          " and their ranges)")
     for name, values in ours.items():
         mine, theirs = statistics.median(values), statistics.median(peer.get(name, [0]))
-        print(f"{name:24}{mine:10.3f}" + (f"{theirs:10.3f}" if name in peer else "") +
-              (f"{mine / theirs:8.2f}" if theirs else ""))
-    print("Seconds from launch; shares in % of a core over 10 s; a drag in ms of processor time a move; MiB.")
+        spans = [f"{min(of):9.3f} to {max(of):<6.3f}" for of in (values, peer.get(name))  if of]
+        print(f"{name:24}{mine:10.3f}" + (f"{theirs:10.3f}" if name in peer else " " * 10) +
+              (f"{mine / theirs:8.2f}" if theirs else " " * 8) + "   " + "".join(spans))
+    print("Seconds from launch; shares in % of a core over 10 s; a drag in ms of processor time a move, and in ms from a"
+          " move to the window's next change under the pointer; MiB.")
 
 
 def ends_without_a_display(folder, url):
@@ -315,7 +412,7 @@ def main(folder):
 
         if measuring:
             after = sys.argv[sys.argv.index("--measure") + 1:]
-            measure(folder, client, int(after[0]) if after else 3)
+            measure(folder, client, int(after[0]) if after else 5)
         else:
             with running(*client) as process:
                 game = Game(process)
