@@ -110,14 +110,22 @@ void Engine::Run() {
 
     // Whatever moves takes a step in every frame; while nothing does, the game sleeps until an event
     // comes or something is due, and counts the frames it slept through as frames that did nothing, but
-    // for the clocks' counting.
+    // for the clocks' counting. An event, a posted action or a wake is answered at once, by the next frame
+    // taken before its time.
     MainThread::BeginSleep();
     const double work = NextWork();
     busy = work <= pace.next();
-    if (!busy) Screen::WaitForEvents(work - Clock::RealTime());
+    if (!Input::AnyWaiting() && !MainThread::AnyPosted()) {
+      const double seconds = std::max(work, pace.next()) - Clock::RealTime();
+      if (headless()) {
+        MainThread::Sleep(seconds);
+      } else {
+        Screen::WaitForEvents(seconds);
+      }
+    }
     MainThread::EndSleep();
-    // What comes within a frame of the last waits for the next, as it would have without the sleep.
-    SleepUntil(pace.next());
+    // What comes within the frame of one taken early waits for the next.
+    SleepUntil(pace.earliest());
   }
 }
 

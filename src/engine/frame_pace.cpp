@@ -9,6 +9,8 @@ namespace engine {
 
 double FramePace::next() const { return start_ + static_cast<double>(slot_) * Clock::kFrameSeconds; }
 
+double FramePace::earliest() const { return next() - Clock::kFrameSeconds; }
+
 FramePace::Due FramePace::Take(double now, bool busy) {
   // The places are counted from the first, so that no rounding adds up.
   const double late = std::floor((now - next()) / Clock::kFrameSeconds);

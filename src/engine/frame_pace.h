@@ -1,5 +1,5 @@
-// When the frames are due: on a grid of sixtieths of a second from the first, however late each is stepped
-// and however long the app sleeps between them, so that the frames counted keep the wall's pace.
+// When the frames are due: on a grid of sixtieths of a second from the first, however early or late each is
+// stepped and however long the app sleeps between them, so that the frames counted keep the wall's pace.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,9 @@ class FramePace {
 
   /// When the next frame is due.
   double next() const;
+  /// The earliest that the next frame may be taken, to answer what came before its time: when the last was
+  /// due. So no frame comes more than a frame early, and frames answer input at most sixty times a second.
+  double earliest() const;
   /// Takes the frames that are due by `now`, and the next if none is. Frames that have work (`busy`) catch
   /// up on a few that came late, and leave out the rest of a longer stall; frames that the app slept
   /// through all count, since they do nothing.

@@ -19,6 +19,8 @@ class MainThread {
   /// Between the two, the main thread may sleep, and `Post` and `Wake` wake it.
   static void BeginSleep();
   static void EndSleep();
+  /// Without a window, whose events would wake it: sleeps for `seconds` at most, until `Post` or `Wake`.
+  static void Sleep(double seconds);
 };
 
 }  // namespace engine

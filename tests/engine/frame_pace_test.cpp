@@ -1,11 +1,13 @@
 #include "engine/frame_pace.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include <gmock/gmock.h>
 
 #include "engine/engine.h"
+#include "engine/main_thread.h"
 #include "engine/prelude.h"
 #include "support/temporary_folder.h"
 
@@ -15,7 +17,7 @@ using engine::FramePace;
 
 constexpr double kFrame = Clock::kFrameSeconds;
 
-TEST(FramePace, FramesKeepTheirPlacesOnTheGridHoweverLateTheyComeAndSleptFramesAllCount) {
+TEST(FramePace, FramesKeepTheirPlacesOnTheGridHoweverEarlyOrLateTheyComeAndSleptFramesAllCount) {
   struct Turn {
     double now;  ///< In frames from the first frame's time.
     bool busy;
@@ -32,7 +34,8 @@ TEST(FramePace, FramesKeepTheirPlacesOnTheGridHoweverLateTheyComeAndSleptFramesA
       {41.1, true, 0, 0, 41},    // busy from here on
       {44.5, true, 0, 2, 44},    // stalled: the two before are stepped too
       {52.2, true, 0, 5, 52},    // a longer stall: five are, and two are left out
-      {52.6, true, 0, 0, 53},    // early, when the last was late: the next keeps its time
+      {52.6, true, 0, 0, 53},    // early, for input: the next, before its time
+      {53.1, false, 0, 0, 54},   // early again, a frame after the last's time
   };
   const double start = 7.25;
   FramePace pace(start);
@@ -42,6 +45,7 @@ TEST(FramePace, FramesKeepTheirPlacesOnTheGridHoweverLateTheyComeAndSleptFramesA
     EXPECT_EQ(due.undrawn, turn.undrawn) << "at " << turn.now;
     EXPECT_NEAR(due.last, start + static_cast<double>(turn.last) * kFrame, 1e-9) << "at " << turn.now;
     EXPECT_NEAR(pace.next(), due.last + kFrame, 1e-9);
+    EXPECT_NEAR(pace.earliest(), due.last, 1e-9) << "a frame may be taken from the last one's time on";
   }
 }
 
@@ -99,6 +103,41 @@ TEST(FramePace, GameTimeKeepsTheWallsPaceOnTheRealClockWhileTheAppSleepsBetweenC
         << "game time drifted from the wall by " << (second - first) * 1000 << " ms in "
         << SlowChanges::kChanges / 2 << " wakes, " << (byRoutine ? "for a routine" : "for a clock");
   }
+}
+
+/// Has work in every frame, as anything that moves does, and counts the frames that came at their time.
+class Mover : public Component {
+ public:
+  std::atomic<int> framesOnTime = 0;
+
+ protected:
+  void Update() override {
+    if (Clock::RealTime() >= Clock::FrameDue(0)) ++framesOnTime;
+  }
+};
+
+TEST(FramePace, WhatAnotherThreadPostsIsAnsweredAtOnceWhileFramesMoveAtTheirPace) {
+  const TemporaryFolder folder;
+  engine::Engine running({.dataFolder = folder.path(), .headless = true, .realClock = true});
+  const Ref<Mover> mover = SceneObject::Create("mover")->Add<Mover>();
+  constexpr int kPosts = 20;
+  const auto waits = std::make_shared<std::vector<double>>();
+  std::jthread poster([&framesOnTime = mover->framesOnTime, waits] {
+    for (int post = 0; post < kPosts; ++post) {
+      // Just after a frame that came at its time, when the next is a frame away.
+      for (const int seen = framesOnTime; framesOnTime == seen;)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      engine::MainThread::Post(Unowned([waits, posted = Clock::RealTime(), last = post == kPosts - 1] {
+        waits->push_back(Clock::RealTime() - posted);
+        if (last) engine::Engine::Current().Quit();
+      }));
+    }
+  });
+  running.Run();
+  ASSERT_EQ(waits->size(), kPosts);
+  std::ranges::sort(*waits);
+  EXPECT_LT((*waits)[kPosts / 2], kFrame / 2) << "most posts waited for the next frame's time";
 }
 
 }  // namespace
