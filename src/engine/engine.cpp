@@ -115,17 +115,27 @@ void Engine::Run() {
     MainThread::BeginSleep();
     const double work = NextWork();
     busy = work <= pace.next();
-    if (!Input::AnyWaiting() && !MainThread::AnyPosted()) {
-      const double seconds = std::max(work, pace.next()) - Clock::RealTime();
-      if (headless()) {
-        MainThread::Sleep(seconds);
-      } else {
-        Screen::WaitForEvents(seconds);
-      }
-    }
+    Await(std::max(work, pace.next()));
     MainThread::EndSleep();
     // What comes within the frame of one taken early waits for the next.
     SleepUntil(pace.earliest());
+  }
+}
+
+// Input, a posted action, a wake, an exposure or the end is answered at once. A wake of the window system
+// that brings none of them, as the events that SDL keeps to itself do, takes no frame.
+void Engine::Await(double until) {
+  const bool redrawAsked = scene_.redrawRequested();
+  while (!quitting_ && !Input::AnyWaiting() && !MainThread::AnyPosted() && !MainThread::Woken()) {
+    const double seconds = until - Clock::RealTime();
+    if (seconds <= 0) return;
+    if (headless()) {
+      MainThread::Sleep(seconds);
+      continue;
+    }
+    Screen::WaitForEvents(seconds);
+    Screen::PumpEvents();
+    if (!redrawAsked && scene_.redrawRequested()) return;
   }
 }
 

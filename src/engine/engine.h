@@ -68,6 +68,8 @@ class Engine {
   void Step(bool draw, std::optional<double> due);
   /// Counts `frames` that had nothing to do as though they had run, and delivers each to the running clocks.
   void PassIdleFrames(int64_t frames);
+  /// Sleeps until the time `until`, unless something comes to answer before then.
+  void Await(double until);
 
   EngineOptions options_;
   Scene scene_;

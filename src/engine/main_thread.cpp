@@ -59,6 +59,12 @@ void MainThread::BeginSleep() {
 
 void MainThread::EndSleep() { Shared<Queue>().asleep = false; }
 
+bool MainThread::Woken() {
+  Queue& queue = Shared<Queue>();
+  const std::scoped_lock lock(queue.mutex);
+  return queue.woken;
+}
+
 void MainThread::Sleep(double seconds) {
   constexpr double kLongest = 3600;
   Queue& queue = Shared<Queue>();

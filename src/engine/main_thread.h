@@ -21,6 +21,8 @@ class MainThread {
   static void EndSleep();
   /// Without a window, whose events would wake it: sleeps for `seconds` at most, until `Post` or `Wake`.
   static void Sleep(double seconds);
+  /// Whether `Wake` came since the sleep began.
+  static bool Woken();
 };
 
 }  // namespace engine

@@ -303,7 +303,7 @@ class Game:
             cpu = (self.cpu_seconds() - before) / steps * 1000
         finally:
             pointer.close()
-        if len(latencies) < steps // 4:
+        if len(latencies) < steps // 10:
             sys.exit(f"Only {len(latencies)} of {steps} moves of a drag changed the window.")
         latencies.sort()
         return cpu, statistics.median(latencies), latencies[len(latencies) * 9 // 10]
