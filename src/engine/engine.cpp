@@ -92,10 +92,17 @@ int64_t Engine::SleepUntilWork(double latest) {
 
 void Engine::PassIdleFrames(int64_t frames) {
   const std::vector<Ref<Component>> clocks = scene_.RunningClocks();
-  if (clocks.empty()) return Clock::SkipIdleFrames(frames);
-  for (int64_t frame = 0; frame < frames; ++frame) {
+  while (frames > 0) {
+    // The clocks count the frames before the first that shows a change of one in a step each, and hear
+    // that one as they would have awake.
+    const int64_t quiet = std::min(frames, Scene::QuietFrames(clocks));
+    Clock::SkipIdleFrames(quiet);
+    Scene::CountQuietFrames(clocks, quiet);
+    frames -= quiet;
+    if (frames == 0) return;
     Clock::SkipIdleFrames(1);
     Scene::UpdateClocks(clocks);
+    --frames;
   }
 }
 

@@ -66,7 +66,7 @@ class Engine {
  private:
   /// A frame that was due at `due` on the grid that `Run` keeps; one stepped otherwise keeps none.
   void Step(bool draw, std::optional<double> due);
-  /// Counts `frames` that had nothing to do as though they had run, and delivers each to the running clocks.
+  /// Counts `frames` that had nothing to do as though they had run, and delivers them to the running clocks.
   void PassIdleFrames(int64_t frames);
   /// Sleeps until the time `until`, unless something comes to answer before then.
   void Await(double until);

@@ -2,14 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "engine/counting.h"
 #include "util/format.h"
 
 namespace {
 
 constexpr int kMinute = 60;
 constexpr int kHour = 60 * kMinute;
-/// How far ahead `NextWork` follows the count; one that has nothing to do by then is looked at again.
-constexpr int kLookAhead = 120;
 
 }  // namespace
 
@@ -108,9 +107,14 @@ void Timer::OnEnable() {
   if (isAutoPlay) ResetTimer();
 }
 
-double Timer::Advanced(double reading) const {
+double Timer::Step() const {
   const double step = Clock::DeltaTime();
-  return std::clamp(reading + (countsUp() ? step : -step), 0.0, allLength);
+  return countsUp() ? step : -step;
+}
+
+// Clamped only after the steps: a count is clamped first at its end, which is a change of its text.
+double Timer::Advanced(double reading, int64_t frames) const {
+  return std::clamp(engine::AddedInTurn(reading, Step(), frames), 0.0, allLength);
 }
 
 void Timer::Update() {
@@ -137,20 +141,27 @@ void Timer::FindText() {
   if (!timerText) timerText = Get<Text>();
 }
 
-double Timer::NextWork() const {
-  if (!isTiming || !isEnable || Clock::DeltaTime() <= 0) return INFINITY;
-  // Follows the count as `Update` takes it, frame by frame.
-  for (double reading = currentTime, frames = 1; frames <= kLookAhead; ++frames) {
-    const double before = std::exchange(reading, Advanced(reading));
-    if (HasReached(reading, nextTime_) || PassesAnAction(before, reading) || frames == kLookAhead)
-      return Clock::FrameDue(static_cast<int64_t>(frames));
+int64_t Timer::FramesToChange() const {
+  if (!isTiming || !isEnable || Clock::DeltaTime() <= 0) return kNoChange;
+  // The next mark that the count reaches: the next change of its text, of which its end is one, or the
+  // time of the next action, which runs in the frame that reaches or passes it.
+  double mark = nextTime_;
+  if (countsUp()) {
+    const auto action = tempAllUA_.lower_bound(currentTime);
+    if (action != tempAllUA_.end()) mark = std::min(mark, action->first);
+  } else if (const auto after = tempAllUA_.upper_bound(currentTime); after != tempAllUA_.begin()) {
+    mark = std::max(mark, std::prev(after)->first);
   }
-  return INFINITY;
+  // The readings only grow, or only shrink, so the frames that have reached it are all those from one on.
+  constexpr int64_t kMost = int64_t(1) << 40;
+  const auto reached = [&](int64_t frames) { return HasReached(Advanced(currentTime, frames), mark); };
+  const double guess = std::ceil(std::abs(mark - currentTime) / Clock::DeltaTime());
+  const int64_t frames = engine::FirstFrame(reached, static_cast<int64_t>(std::min(guess, 1e12)), kMost);
+  return frames > kMost ? kNoChange : frames;
 }
 
-bool Timer::PassesAnAction(double before, double after) const {
-  const auto first = tempAllUA_.lower_bound(std::min(before, after));
-  return first != tempAllUA_.end() && first->first <= std::max(before, after);
+void Timer::CountQuietFrames(int64_t frames) {
+  if (isTiming && isEnable) currentTime = Advanced(currentTime, frames);
 }
 
 void Timer::RunActionsSince(double before) {

@@ -73,8 +73,9 @@ class Timer : public Component {
   void OnEnable() override;
   void OnDisable() override { CloseTimer(); }
   void Update() override;
-  /// The next frame in which the text changes, an action runs or the count ends.
-  double NextWork() const override;
+  /// Until the text changes, an action runs or the count ends.
+  int64_t FramesToChange() const override;
+  void CountQuietFrames(int64_t frames) override;
 
  private:
   bool countsUp() const { return refreshSpace > 0; }
@@ -82,10 +83,10 @@ class Timer : public Component {
   bool HasReached(double reading, double time) const {
     return countsUp() ? reading >= time : reading <= time;
   }
-  /// The reading a frame after `reading`.
-  double Advanced(double reading) const;
-  /// Whether a step of the count from `before` to `after` passes an action's time.
-  bool PassesAnAction(double before, double after) const;
+  /// A frame's step of the count, which adds it to the reading.
+  double Step() const;
+  /// The reading `frames` frames after `reading`, as they would take it one by one.
+  double Advanced(double reading, int64_t frames = 1) const;
   void FindText();
   void ShowTime() { SetTimeText(GetTimerText(currentTime, timeFormat)); }
   void RunActionsSince(double before);

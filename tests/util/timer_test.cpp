@@ -94,3 +94,16 @@ TEST_F(TimerTest, LetsTheAppSleepUntilItsTextChangesOrAnActionIsDueAndCountsTheF
   timer->PauseTime();
   EXPECT_EQ(engine().NextWork(), INFINITY);
 }
+
+TEST_F(TimerTest, ASlowClockWakesTheAppOnlyToShowItsChanges) {
+  const auto look = [&] { return std::pair(timer->currentTime, label->text()); };
+  const auto start = [&] {
+    timer->refreshSpace = -30;
+    timer->ResetTimer(true, 100);
+  };
+  // Its text changes at 70 s and at 40 s: twice in the minute, and the frames between count only time.
+  const int steps = expectSleepMissesNothing<std::pair<double, std::string>>(
+      3600, start, look, [](const auto& a, const auto& b) { return a.second == b.second; });
+  EXPECT_EQ(label->text(), "40");
+  EXPECT_LE(steps, 3) << "the app woke for nothing to show";
+}

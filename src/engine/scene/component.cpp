@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/scene/scene.h"
 
@@ -44,7 +45,11 @@ void Component::Wake() {
 }
 
 // What it is not told of, it lacks.
-double Component::NextWork() const { return ((lacks_ | ~heeds_) & kAll) == kAll ? INFINITY : 0; }
+double Component::NextWork() const {
+  if (!(heeds_ & kSleptFrames)) return ((lacks_ | ~heeds_) & kAll) == kAll ? INFINITY : 0;
+  const int64_t frames = FramesToChange();
+  return frames == kNoChange ? INFINITY : Clock::FrameDue(frames);
+}
 
 void Component::Notify(void (Component::*notification)()) {
   try {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include <boost/describe/class.hpp>
 #include <boost/describe/enum.hpp>
@@ -59,10 +61,16 @@ class Component : public Tracked {
   ///
   /// The frames slept through do nothing, unless the class is a clock: one that declares
   /// `static constexpr bool kCountsSleptFrames = true`, since its `Update` counts every frame's time though
-  /// its `NextWork` names only the frames that show what it counted. Each of those frames is then delivered
-  /// to its `Update` when the app wakes, before the frame that woke it, and it counts them as it would have
-  /// awake.
+  /// it shows what it counted only in the frames that `FramesToChange` names, whose time is its `NextWork`.
+  /// When the app wakes, the frames that it slept through are delivered to the clock before the frame that
+  /// woke it: those before its next change at once to `CountQuietFrames`, and that of a change to `Update`,
+  /// so that it counts them as it would have awake.
   virtual double NextWork() const;
+
+  /// For a clock: in how many frames from this one it next shows a change, runs an action or ends, or
+  /// `kNoChange`. By default, it shows one in every frame.
+  static constexpr int64_t kNoChange = std::numeric_limits<int64_t>::max();
+  virtual int64_t FramesToChange() const { return 1; }
 
   /// A new `T`, which the frames tell only of what its class overrides. A component made otherwise hears
   /// every per-frame notification.
@@ -89,6 +97,10 @@ class Component : public Tracked {
   virtual void OnDestroy() {}
   /// Between the routines and the late updates; for scroll views.
   virtual void StepMotion() { lacks_ |= kStepMotion; }
+  /// For a clock: counts `frames` frames, fewer than `FramesToChange`, as its `Update` would one by one.
+  virtual void CountQuietFrames(int64_t frames) {
+    for (int64_t frame = 0; frame < frames; ++frame) Update();
+  }
 
   /// Assigns a field that shows on screen, and asks for a redraw if that changed it.
   template <class T>

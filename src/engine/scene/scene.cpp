@@ -54,9 +54,27 @@ std::vector<Ref<Component>> Scene::RunningClocks() const {
   return clocks;
 }
 
+bool Scene::StillRunning(const Ref<Component>& clock) {
+  return clock && clock->heardEnable_ && !clock->resting_;
+}
+
 void Scene::UpdateClocks(const std::vector<Ref<Component>>& clocks) {
   for (const Ref<Component>& clock : clocks) {
-    if (clock && clock->heardEnable_ && !clock->resting_) clock->Notify(&Component::Update);
+    if (StillRunning(clock)) clock->Notify(&Component::Update);
+  }
+}
+
+int64_t Scene::QuietFrames(const std::vector<Ref<Component>>& clocks) {
+  int64_t quiet = Component::kNoChange;
+  for (const Ref<Component>& clock : clocks) {
+    if (StillRunning(clock)) quiet = std::min(quiet, std::max<int64_t>(clock->FramesToChange(), 1) - 1);
+  }
+  return quiet;
+}
+
+void Scene::CountQuietFrames(const std::vector<Ref<Component>>& clocks, int64_t frames) {
+  for (const Ref<Component>& clock : clocks) {
+    if (StillRunning(clock)) Guarded(clock->object().path(), [&] { clock->CountQuietFrames(frames); });
   }
 }
 

@@ -36,6 +36,10 @@ class Scene {
   std::vector<Ref<Component>> RunningClocks() const;
   /// Delivers a frame that the app slept through to their updates.
   static void UpdateClocks(const std::vector<Ref<Component>>& clocks);
+  /// How many of the frames to come show no change of any of them.
+  static int64_t QuietFrames(const std::vector<Ref<Component>>& clocks);
+  /// Delivers that many frames, or fewer, that the app slept through, to each in one step.
+  static void CountQuietFrames(const std::vector<Ref<Component>>& clocks, int64_t frames);
   /// Starts whatever has been enabled and has not started yet.
   void RunStarts();
   /// End-of-frame routines and deferred destruction; then frees what was destroyed.
@@ -55,6 +59,8 @@ class Scene {
     ticking_.push_back(&component);
     component.listed_ = true;
   }
+  /// Whether a clock that was running when the app fell asleep still is.
+  static bool StillRunning(const Ref<Component>& clock);
   /// Drops from `ticking_` those that rest, and puts those that woke in their places.
   void TidyTicking();
   void NotifyRunning(void (Component::*notification)(), uint8_t which);

@@ -1,5 +1,7 @@
 #include "puzzle/play/game_star_timer.h"
 
+#include "engine/counting.h"
+
 REGISTER_COMPONENT(GameStarTimer);
 
 namespace {
@@ -7,8 +9,6 @@ namespace {
 /// The bar moves by this many canvas units at a time. Smaller moves would hardly show, and would make the
 /// screen draw in every frame of a level.
 constexpr float kBarStep = 2;
-/// How far ahead `NextWork` follows the bar; one that shows no change by then is looked at again.
-constexpr int kLookAhead = 120;
 
 }  // namespace
 
@@ -29,18 +29,32 @@ void GameStarTimer::TimerHandler() {
   RefreshView();
 }
 
-double GameStarTimer::NextWork() const {
+int64_t GameStarTimer::FramesToChange() const {
   const float step = Clock::DeltaTime();
-  if (isPause_ || curTimeSlider < 0 || step <= 0) return INFINITY;
-  // Follows the bar as `TimerHandler` takes it, frame by frame.
-  float left = curTimeSlider;
-  for (int frames = 1; frames <= kLookAhead && left >= 0; ++frames) {
-    const float value = ValueFor(left);
-    left -= step;
-    if (value != slider->value() || StarsFor(left) != starCount || frames == kLookAhead)
-      return Clock::FrameDue(frames);
-  }
-  return INFINITY;
+  if (isPause_ || curTimeSlider < 0 || step <= 0) return kNoChange;
+  // In its k-th frame from now, the bar shows the value for what was left before the frame, and the stars
+  // for what is left after it; the frame that leaves less than nothing is its last.
+  const auto changes = [&](int64_t frames) {
+    const float before = engine::AddedInTurn(curTimeSlider, -step, frames - 1), after = before - step;
+    return ValueFor(before) != slider->value() || StarsFor(after) != starCount || after < 0;
+  };
+  if (changes(1)) return 1;
+  // From there on, the value can only fall below the one shown, and the stars go out one by one, so the
+  // frames that have changed are all those from one on. The next move of the bar comes about when what is
+  // left falls half a step of the bar below the value shown.
+  constexpr int64_t kMost = int64_t(1) << 40;
+  const float secondsAStep = maxTime * kBarStep / sliderWidth_;
+  const float guess = (curTimeSlider - (slider->value() * maxTime - secondsAStep / 2)) / step;
+  const int64_t frames = engine::FirstFrame(
+      changes, std::isfinite(guess) ? std::lround(std::clamp(guess, 1.0f, 1e12f)) : 1, kMost);
+  return frames > kMost ? kNoChange : frames;
+}
+
+// Frames without a change leave the bar's value and the stars as they are.
+void GameStarTimer::CountQuietFrames(int64_t frames) {
+  if (isPause_ || curTimeSlider < 0) return;
+  curTimeSlider = engine::AddedInTurn(curTimeSlider, -Clock::DeltaTime(), frames);
+  RefreshView();
 }
 
 float GameStarTimer::ValueFor(float secondsLeft) const {

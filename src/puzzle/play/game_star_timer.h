@@ -25,8 +25,9 @@ class GameStarTimer : public Component {
 
  protected:
   void Update() override { TimerHandler(); }
-  /// The next frame in which the bar or a star looks different.
-  double NextWork() const override;
+  /// Until the bar or a star looks different, or the bar runs out.
+  int64_t FramesToChange() const override;
+  void CountQuietFrames(int64_t frames) override;
 
  private:
   void TimerHandler();

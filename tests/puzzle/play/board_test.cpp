@@ -172,6 +172,25 @@ TEST_F(Board, TheStarBarLetsTheAppSleepUntilItsNextMoveAndShowsEachInItsFrame) {
   EXPECT_LE(normal.starTimer->curTimeSlider, secondsLeft - 9 * Clock::kFrameSeconds);
 }
 
+TEST_F(Board, ASlowStarBarWakesTheAppOnlyToMove) {
+  play(1032);
+  GameNormal& normal = *screen.As<GameNormal>();
+  normal.timer->PauseTime();
+  normal.clockTime->PauseTime();
+  const auto level = std::make_shared<LevelData>(*screen->data);
+  level->oneStarTime = 3600;
+  level->twoStarTime = 2400;
+  level->threeStarTime = 1200;
+  const GameStarTimer& bar = *normal.starTimer;
+  const auto look = [&] { return std::pair(bar.curTimeSlider, bar.slider->value()); };
+  const int steps = expectSleepMissesNothing<std::pair<float, float>>(
+      1800, [&] { normal.starTimer->Init(level); }, look,
+      [](const auto& a, const auto& b) { return a.second == b.second; });
+  // A step of the bar takes some eleven seconds: three in the half minute, beside the socket's heartbeat,
+  // which takes two frames every ten seconds.
+  EXPECT_LE(steps, 1 + 3 + 3 * 2) << "the app woke for nothing to show";
+}
+
 TEST_F(Board, TheLargestBoardsFitInEveryCountry) {
   signIn();
   for (const int levelId : {1032, 2032, 3032, 4032}) {
