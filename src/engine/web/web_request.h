@@ -58,7 +58,8 @@ struct WebSink {
   std::function<bool(std::string_view piece)> write;
 };
 
-/// Certificates are verified, and only http and https are spoken, also after a redirect.
+/// Certificates are verified, and only http and https are spoken. Only a GET follows a redirect, and only to
+/// the same scheme, host and port: a body or a header is never carried to another server.
 struct WebRequest {
   static WebRequest Get(std::string url);
   static WebRequest Post(std::string url, const FormFields& form);
