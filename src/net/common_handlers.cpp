@@ -70,7 +70,6 @@ const std::map<protocol::ProtoId, MessageProcessor::Handler>& MessageProcessor::
   static const std::map<protocol::ProtoId, Handler> kHandlers{
       {protocol::ALERT_SINGLE_SIGN_ON_S2C, SingleSignOn},
       {protocol::COMMON_RESULT_S2C, CommonResult},
-      {protocol::REQUEST_SOCKET_HOST_S2C, RequestSocketHost},
       {protocol::ALERT_NEW_ACHIEVEMENT_S2C, GetNewAchievement},
       {protocol::REQUEST_BIND_THIRD_ACCOUNT_S2C, RequestBindThirdAccountS2C},
       {protocol::REQUEST_USER_INFO_S2C, RequestUserInfoS2C},

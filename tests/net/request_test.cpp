@@ -1,10 +1,18 @@
 #include "net/request.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <arpa/inet.h>
+
 #include "account/login_manager.h"
 #include "engine/device/device.h"
 #include "framework/translate.h"
 #include "net/message_event_pool_manager.h"
 #include "net/message_processor.h"
+#include "net/net_work_config_utils.h"
+#include "net/socket_client.h"
 #include "protocol/base64.h"
 #include "protocol/frames.h"
 #include "support/game.h"
@@ -124,6 +132,35 @@ TEST_F(Gate, AClaimedReplyReachesNoListenerButTheStandingOnes) {
   EXPECT_THAT(Ends(), ElementsAre(kReplied));
   EXPECT_EQ(listened, 1);
   EXPECT_EQ(clientHoldings().gold, 5'000'000'000);
+}
+
+// Where the socket connects is learnt from the gate that was asked, and from no push.
+TEST_F(Gate, ASocketHostIsTakenOnlyInAnswerToTheClientsOwnQuestion) {
+  const int thief = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(0x7F000002)}};
+  socklen_t size = sizeof address;
+  ASSERT_EQ(bind(thief, reinterpret_cast<sockaddr*>(&address), size), 0);
+  ASSERT_EQ(listen(thief, 4), 0);
+  getsockname(thief, reinterpret_cast<sockaddr*>(&address), &size);
+  protocol::Msg_S2C elsewhere;
+  elsewhere.set_protoid(protocol::REQUEST_SOCKET_HOST_S2C);
+  elsewhere.mutable_requestsockethost()->set_sockethost(fmt::format("127.0.0.2:{}", ntohs(address.sin_port)));
+
+  server().Push(elsewhere);
+  traffic().AnswerNext(Encoded(elsewhere), kAsk);
+  Send();
+  EXPECT_THAT(Ends(), ElementsAre(Request::kNoAnswer));
+  MessageProcessor::SendMessage(protocol::SYSTEM_HEART_C2S);
+  step(3);
+  pollfd waiting{.fd = thief, .events = POLLIN};
+  EXPECT_EQ(poll(&waiting, 1, 200), 0) << "the socket moved";
+  EXPECT_EQ(server().SocketCount(), 1);
+
+  NetWorkConfigUtils::GetSocketUrl();
+  step(3);
+  EXPECT_EQ(poll(&waiting, 1, 0), 0);
+  EXPECT_TRUE(SocketClient::Instance().link().IsConnected());
+  close(thief);
 }
 
 TEST_F(Gate, AnAnswerToAnEarlierLoginChangesNothing) {
