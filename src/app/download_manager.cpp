@@ -17,11 +17,11 @@ namespace {
 constexpr size_t kMostThreads = 10;
 
 /// Throws when the answer is not the file, or it cannot be written.
-void Store(const BundleInfo& info, const engine::WebResponse& response) {
+void Store(const BundleInfo& info, const std::filesystem::path& received, const engine::WebResponse& response) {
   if (!response.ok()) throw std::runtime_error(response.error);
-  if (!info.Md5.empty() && MiscUtils::GetMd5Hash(response.body) != info.Md5)
+  if (!info.Md5.empty() && MiscUtils::GetMD5HashFromFile(received) != info.Md5)
     throw std::runtime_error("wrong digest");
-  engine::WriteFile(info.Path, response.body);
+  std::filesystem::rename(received, info.Path);
 }
 
 }  // namespace
@@ -36,14 +36,19 @@ DownloadManager& DownloadManager::Instance() {
 }
 
 Routine DownloadManager::DownloadFileAc(BundleInfo info, Callback<bool> callback) {
-  const engine::WebCall call =
-      engine::WebRequest::Get(info.Url).SetIdleTimeout(DownloadItem::kIdleSeconds).Send();
+  // Streamed to a file beside it, so that a large bundle never sits in memory, nor a bad one in its place.
+  const std::filesystem::path received = std::filesystem::path(info.Path).concat(".temp");
+  const engine::WebCall call = engine::WebRequest::Get(info.Url)
+                                   .SetIdleTimeout(DownloadItem::kIdleSeconds)
+                                   .Send(engine::WriteInto(received));
   co_yield call.Finished();
   bool stored = true;
   try {
-    Store(info, call.response());
+    Store(info, received, call.response());
   } catch (const std::exception& error) {
     LogUtils::Log(fmt::format("下载失败：url: {}, error: {}", info.Url, error.what()));
+    std::error_code ignored;  // There may be nothing to remove.
+    std::filesystem::remove(received, ignored);
     stored = false;
   }
   callback(stored);

@@ -172,6 +172,7 @@ Routine EternalGameObject::RepairDamaged() {
        AppSettings::Current().isLocalVersion ? std::span<const std::string>() : std::span(addresses)) {
     const engine::WebCall call = engine::WebRequest::Get(bundleUrl + ConstantUtils::BundleInfoConfigName)
                                      .SetTimeout(kManifestTimeoutSeconds)
+                                     .SetBodyLimit(Manifest::kMostBytes)
                                      .Send();
     co_yield call.Finished();
     const std::optional<Manifest> manifest =

@@ -149,7 +149,10 @@ void StartPage::OfferPackage(const protocol::RequestAppInfo_S2C& info) {
 Routine StartPage::CheckNewVersion(std::string bundleUrl) {
   if (bundleUrl.empty()) bundleUrl = NetWorkConfigUtils::BundleDownLoadUrl();
   const std::string address = bundleUrl + ConstantUtils::BundleInfoConfigName;
-  const engine::WebCall call = engine::WebRequest::Get(address).SetTimeout(kManifestTimeoutSeconds).Send();
+  const engine::WebCall call = engine::WebRequest::Get(address)
+                                   .SetTimeout(kManifestTimeoutSeconds)
+                                   .SetBodyLimit(Manifest::kMostBytes)
+                                   .Send();
   co_yield call.Finished();
 
   const engine::WebResponse& response = call.response();

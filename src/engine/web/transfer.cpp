@@ -12,7 +12,6 @@ namespace {
 
 using Result = WebResponse::Result;
 
-constexpr size_t kMaxBodyInMemory = 256 << 20;
 constexpr long kReceiveBufferBytes = 256 << 10;
 constexpr long kMaxRedirects = 8;
 constexpr int kDozeMilliseconds = 10;
@@ -110,6 +109,8 @@ void Transfer::Configure() {
   set(CURLOPT_PRIVATE, this);
   set(CURLOPT_WRITEDATA, this);
   set(CURLOPT_WRITEFUNCTION, &OnBody);
+  // Refuses at once an answer that says it is larger; `Take` counts what one that does not say brings.
+  if (!sink_.write) set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request_.bodyLimit));
   if (IsLoopbackUrl(request_.url)) set(CURLOPT_PROXY, "");
   if (request_.method == "GET") return;
 
@@ -164,8 +165,9 @@ bool Transfer::Take(std::string_view piece) {
   const bool first = !std::exchange(bodyBegan_, true);
   if (first) ReadHead();
   if (!sink_.write || !IsGood(response_.status)) {
-    response_.body += piece;
-    return response_.body.size() <= kMaxBodyInMemory;
+    tooLarge_ = response_.body.size() + piece.size() > request_.bodyLimit;
+    if (!tooLarge_) response_.body += piece;
+    return !tooLarge_;
   }
   try {
     refused_ = (first && sink_.begin && !sink_.begin(response_)) || !sink_.write(piece);
@@ -201,6 +203,9 @@ void Transfer::Redirect() {
 void Transfer::Finish(CURLcode code) {
   if (!bodyBegan_) Take("");
   if (refused_) return End(Result::Cancelled, "Request aborted");
+  if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
+    return End(Result::NetworkError, fmt::format("The answer is larger than {} bytes", request_.bodyLimit));
+  }
   if (code != CURLE_OK) return End(Result::NetworkError, Describe(code));
   if (IsRedirect(response_.status)) return Redirect();
   if (!IsGood(response_.status)) return End(Result::HttpError, fmt::format("HTTP/1.1 {}", response_.status));

@@ -70,6 +70,7 @@ class Transfer {
   long redirects_ = 0;
   bool bodyBegan_ = false;
   bool refused_ = false;
+  bool tooLarge_ = false;
   bool done_ = false;
 };
 
