@@ -156,6 +156,11 @@ void MessageProcessor::RequestBindThirdAccountS2C(const Msg_S2C& msg) {
 
 void MessageProcessor::RequestUserInfoS2C(const Msg_S2C& msg) {
   UserInfoModel& user = UserInfoModel::Instance();
+  // Pushed on the socket, it answers nothing that the client asked: the gate is asked for the profile.
+  if (!user.IsHearingAnAnswer()) {
+    engine::LogWarning("A profile came unasked, and is asked for");
+    return SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
+  }
   user.RefreshUserSimpleData(msg.requestuserinfo().simpleinfo());
   if (!user.HearProfile(msg.requestuserinfo().otherinfo())) SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
   news().userInfo(msg);

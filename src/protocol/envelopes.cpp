@@ -1,5 +1,6 @@
 #include "protocol/envelopes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <stdexcept>
@@ -54,6 +55,52 @@ bool HasBodyOf(const Envelope& envelope, bool isAbsentEmpty = false) {
   return true;
 }
 
+/// Gold, stars, counts and numbers of things are never below 0; a rank's index and the times may be.
+bool IsAmount(const FieldDescriptor& field) {
+  const std::string name = Folded(field.name());
+  return !field.message_type() && field.cpp_type() != FieldDescriptor::CPPTYPE_ENUM &&
+         (field.cpp_type() == FieldDescriptor::CPPTYPE_INT32 || field.cpp_type() == FieldDescriptor::CPPTYPE_INT64) &&
+         std::ranges::any_of(std::initializer_list<std::string_view>{"gold", "number", "count", "rocket", "star",
+                                                                    "num"},
+                             [&](std::string_view word) { return name.find(word) != std::string::npos; });
+}
+
+int64_t IntegerOf(const AnyMessage& message, const FieldDescriptor& field, int index) {
+  const auto& reflection = *message.GetReflection();
+  const bool is64 = field.cpp_type() == FieldDescriptor::CPPTYPE_INT64;
+  if (field.is_repeated()) {
+    return is64 ? reflection.GetRepeatedInt64(message, &field, index)
+                : reflection.GetRepeatedInt32(message, &field, index);
+  }
+  return is64 ? reflection.GetInt64(message, &field) : reflection.GetInt32(message, &field);
+}
+
+/// The first member of `message`, or of one it holds, whose value no server may send.
+std::optional<std::string> FindOutOfRange(const AnyMessage& message) {
+  const auto& reflection = *message.GetReflection();
+  // Whose profile it is, and what the menu shows of it, are always there.
+  if (message.GetDescriptor() == SimpleUserInfo::descriptor()) {
+    const auto& profile = static_cast<const SimpleUserInfo&>(message);
+    if (profile.userid().empty()) return "userId is missing";
+    if (!profile.has_nickname()) return "nickName is missing";
+  }
+  std::vector<const FieldDescriptor*> fields;
+  reflection.ListFields(message, &fields);
+  for (const FieldDescriptor* field : fields) {
+    const int count = field->is_repeated() ? reflection.FieldSize(message, field) : 1;
+    for (int i = 0; i < count; ++i) {
+      if (field->message_type()) {
+        const AnyMessage& inner = field->is_repeated() ? reflection.GetRepeatedMessage(message, field, i)
+                                                        : reflection.GetMessage(message, field);
+        if (auto found = FindOutOfRange(inner)) return field->name() + "." + *found;
+      } else if (IsAmount(*field) && IntegerOf(message, *field, i) < 0) {
+        return field->name() + " is " + std::to_string(IntegerOf(message, *field, i));
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 Msg_S2C Result(ProtoId request, bool success) {
   Msg_S2C reply;
   reply.set_protoid(COMMON_RESULT_S2C);
@@ -69,6 +116,7 @@ std::string NameOf(ProtoId id) { return ProtoId_IsValid(id) ? ProtoId_Name(id) :
 bool HasBody(const Msg_C2S& request) { return HasBodyOf(request); }
 bool HasBody(const Msg_S2C& reply) { return HasBodyOf(reply); }
 bool IsComplete(const Msg_S2C& reply) { return HasBodyOf(reply, true); }
+std::optional<std::string> OutOfRange(const Msg_S2C& reply) { return FindOutOfRange(reply); }
 
 Msg_C2S Enclose(const google::protobuf::Message& body) {
   for (int i = 0; i < ProtoId_descriptor()->value_count(); ++i) {
