@@ -175,7 +175,8 @@ void StartPage::UpdateResources(const std::string& bundleUrl) {
       bundleFiles_->FindDownloads(Manifest::Packaged(), bundleUrl);
   hasCheckedResources_ = true;
   DeleteObsoleteFiles();
-  HotFixRuntimeUtils::ExpectDigest(bundleFiles_->DigestOf(HotFixRuntimeUtils::kBundlePath));
+  HotFixRuntimeUtils::ExpectDigest(bundleFiles_->DigestOf(HotFixRuntimeUtils::kBundlePath),
+                                   bundleFiles_->version);
   if (downloads.empty()) return ContinueWithVersion(bundleFiles_->version);
 
   int64_t total = 0;
