@@ -10,6 +10,7 @@
 #include "text/start.h"
 #include "text/update.h"
 #include "util/log_utils.h"
+#include "util/global_variable_utils.h"
 #include "util/misc_utils.h"
 
 namespace {
@@ -22,6 +23,18 @@ void Store(const BundleInfo& info, const std::filesystem::path& received, const 
   if (!info.Md5.empty() && MiscUtils::GetMD5HashFromFile(received) != info.Md5)
     throw std::runtime_error("wrong digest");
   std::filesystem::rename(received, info.Path);
+}
+
+/// Takes away what a download that failed left: its part, and the folders made for it, up to the bundles'.
+void RemoveLeftovers(const std::filesystem::path& received) {
+  std::error_code ignored;  // There may be nothing to remove.
+  std::filesystem::remove(received, ignored);
+  const std::filesystem::path root = GlobalVariableUtils::AssetBundleFolderPath();
+  for (std::filesystem::path folder = received.parent_path();
+       engine::IsInsideFolder(folder.parent_path(), root) && std::filesystem::is_empty(folder, ignored);
+       folder = folder.parent_path()) {
+    std::filesystem::remove(folder, ignored);
+  }
 }
 
 }  // namespace
@@ -47,8 +60,7 @@ Routine DownloadManager::DownloadFileAc(BundleInfo info, Callback<bool> callback
     Store(info, received, call.response());
   } catch (const std::exception& error) {
     LogUtils::Log(fmt::format("下载失败：url: {}, error: {}", info.Url, error.what()));
-    std::error_code ignored;  // There may be nothing to remove.
-    std::filesystem::remove(received, ignored);
+    RemoveLeftovers(received);
     stored = false;
   }
   callback(stored);
@@ -92,9 +104,10 @@ Routine DownloadManager::DownloadInPasses(std::vector<BundleInfo> infos, Progres
   callback();
 }
 
-void DownloadManager::DownloadFileUseThread(BundleInfo info, Progress processCallback, Action callback) {
-  watchers_.push_back(
-      StartRoutine(Watch(StartThreads({std::move(info)}), Wait::RealSeconds(1), processCallback, callback)));
+void DownloadManager::DownloadFileUseThread(BundleInfo info, Progress processCallback, Action callback,
+                                            Callback<int64_t> noRoom) {
+  watchers_.push_back(StartRoutine(
+      Watch(StartThreads({std::move(info)}), Wait::RealSeconds(1), processCallback, callback, noRoom)));
 }
 
 void DownloadManager::DownloadFilesUseThread(std::vector<BundleInfo> infos, Progress loopCallback,
@@ -116,10 +129,14 @@ std::shared_ptr<DownloadManager::Batch> DownloadManager::StartThreads(std::vecto
   return batch;
 }
 
-Routine DownloadManager::Watch(std::shared_ptr<Batch> batch, Wait pause, Progress progress, Action callback) {
+Routine DownloadManager::Watch(std::shared_ptr<Batch> batch, Wait pause, Progress progress, Action callback,
+                               Callback<int64_t> noRoom) {
   const auto& items = batch->items;
   for (bool done = false; !done;) {
     co_yield pause;
+    for (const DownloadItem& item : items) {
+      if (item.RoomNeeded() > 0 && noRoom) co_return noRoom(item.RoomNeeded());
+    }
     const auto finishCount = std::ranges::count_if(items, &DownloadItem::isComplete);
     done = finishCount == std::ssize(items);
     progress(done ? 1 : items.size() == 1 ? items[0].GetProcess() : float(finishCount) / float(items.size()));
