@@ -63,7 +63,8 @@ void DownloadItem::Attempt(const std::stop_token& stop) {
     if (head.status != kWhole && !ContinuesAt(head, currentLength)) return true;  // Its body is not the file.
     if (head.status == kWhole) currentLength = 0;
     // Checked before a byte is written: the same disk holds the settings store.
-    if (const int64_t coming = head.contentLength.value_or(0); coming > engine::FreeBytes(tempSaveFilePath_)) {
+    if (const int64_t coming = head.contentLength.value_or(0);
+        coming > engine::FreeBytes(tempSaveFilePath_)) {
       roomNeeded_ = coming;
       return false;
     }

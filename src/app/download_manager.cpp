@@ -9,8 +9,8 @@
 #include "framework/tips.h"
 #include "text/start.h"
 #include "text/update.h"
-#include "util/log_utils.h"
 #include "util/global_variable_utils.h"
+#include "util/log_utils.h"
 #include "util/misc_utils.h"
 
 namespace {
@@ -18,7 +18,8 @@ namespace {
 constexpr size_t kMostThreads = 10;
 
 /// Throws when the answer is not the file, or it cannot be written.
-void Store(const BundleInfo& info, const std::filesystem::path& received, const engine::WebResponse& response) {
+void Store(const BundleInfo& info, const std::filesystem::path& received,
+           const engine::WebResponse& response) {
   if (!response.ok()) throw std::runtime_error(response.error);
   if (!info.Md5.empty() && MiscUtils::GetMD5HashFromFile(received) != info.Md5)
     throw std::runtime_error("wrong digest");

@@ -110,7 +110,7 @@ void Request::Complete(const engine::WebResponse& response) const {
   const std::optional<std::string> wrong = reply ? protocol::OutOfRange(*reply) : std::nullopt;
   if (!reply || !protocol::IsComplete(*reply) || wrong) {
     engine::LogError(fmt::format("The reply to {} {}", name,
-                                 !reply                         ? "cannot be decoded"
+                                 !reply                          ? "cannot be decoded"
                                  : !protocol::IsComplete(*reply) ? "lacks what its body requires"
                                                                  : "is malformed: " + *wrong));
     return Fail(kNoAnswer);

@@ -193,9 +193,10 @@ void SocketLink::Receive() {
   }
   if (!inbox_.empty()) engine::MainThread::Wake();
   if (isFlooded) {
-    engine::LogWarning(fmt::format("The socket's server sends faster than {} envelopes can be handled: it is "
-                                   "left, and connected to again",
-                                   inbox_.size()));
+    engine::LogWarning(
+        fmt::format("The socket's server sends faster than {} envelopes can be handled: it is "
+                    "left, and connected to again",
+                    inbox_.size()));
   }
   if (isFlooded || reader_.IsBroken()) {
     LogUtils::Log("正在尝试发起重连");

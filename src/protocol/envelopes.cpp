@@ -59,10 +59,11 @@ bool HasBodyOf(const Envelope& envelope, bool isAbsentEmpty = false) {
 bool IsAmount(const FieldDescriptor& field) {
   const std::string name = Folded(field.name());
   return !field.message_type() && field.cpp_type() != FieldDescriptor::CPPTYPE_ENUM &&
-         (field.cpp_type() == FieldDescriptor::CPPTYPE_INT32 || field.cpp_type() == FieldDescriptor::CPPTYPE_INT64) &&
-         std::ranges::any_of(std::initializer_list<std::string_view>{"gold", "number", "count", "rocket", "star",
-                                                                    "num"},
-                             [&](std::string_view word) { return name.find(word) != std::string::npos; });
+         (field.cpp_type() == FieldDescriptor::CPPTYPE_INT32 ||
+          field.cpp_type() == FieldDescriptor::CPPTYPE_INT64) &&
+         std::ranges::any_of(
+             std::initializer_list<std::string_view>{"gold", "number", "count", "rocket", "star", "num"},
+             [&](std::string_view word) { return name.find(word) != std::string::npos; });
 }
 
 int64_t IntegerOf(const AnyMessage& message, const FieldDescriptor& field, int index) {
@@ -91,7 +92,7 @@ std::optional<std::string> FindOutOfRange(const AnyMessage& message) {
     for (int i = 0; i < count; ++i) {
       if (field->message_type()) {
         const AnyMessage& inner = field->is_repeated() ? reflection.GetRepeatedMessage(message, field, i)
-                                                        : reflection.GetMessage(message, field);
+                                                       : reflection.GetMessage(message, field);
         if (auto found = FindOutOfRange(inner)) return field->name() + "." + *found;
       } else if (IsAmount(*field) && IntegerOf(message, *field, i) < 0) {
         return field->name() + " is " + std::to_string(IntegerOf(message, *field, i));

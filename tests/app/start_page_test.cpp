@@ -75,16 +75,19 @@ TEST_F(StartUp, AMaintenanceNoticeIsShownInOrderAndEndsInQuitting) {
 TEST_F(StartUp, AHugeNoticeIsCutWithAWordAndAStatusBeyondItsBoundIsRefused) {
   std::string paragraph;
   while (paragraph.size() < (3 << 20)) paragraph += "维护中，";
-  const Json notice = {{{"type", 1}, {"value", "短"}}, {{"type", 1}, {"value", paragraph}},
+  const Json notice = {{{"type", 1}, {"value", "短"}},
+                       {{"type", 1}, {"value", paragraph}},
                        {{"type", 1}, {"value", "never shown"}}};
   const std::string answer =
-      Json({{"status", "1"}, {"result", {{"android", {{"running", "False"}, {"notice", notice.dump()}}}}}}).dump();
+      Json({{"status", "1"}, {"result", {{"android", {{"running", "False"}, {"notice", notice.dump()}}}}}})
+          .dump();
   enum class Answer { Running, Notice, Endless };
   std::atomic<Answer> next = Answer::Running;
   WebStub status;
   status.Post("/status/server/status", [&](const httplib::Request&, httplib::Response& out) {
     if (next == Answer::Running) {
-      return out.set_content(R"({"status": 1, "result": {"android": {"running": true}}})", "application/json");
+      return out.set_content(R"({"status": 1, "result": {"android": {"running": true}}})",
+                             "application/json");
     }
     if (next == Answer::Notice) return out.set_content(answer, "application/json");
     out.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
@@ -113,7 +116,8 @@ TEST_F(StartUp, AHugeNoticeIsCutWithAWordAndAStatusBeyondItsBoundIsRefused) {
   const ResidentWatch statusWatch;
   EXPECT_EQ(TipAfterRestart(), Translate(text::kCheckFailed));
   EXPECT_LE(statusWatch.rise(), 128);
-  RecordProperty("status_MiB", fmt::format("{:.0f} peak, {:.0f} rise", statusWatch.peak(), statusWatch.rise()));
+  RecordProperty("status_MiB",
+                 fmt::format("{:.0f} peak, {:.0f} rise", statusWatch.peak(), statusWatch.rise()));
 }
 
 TEST_F(StartUp, AMalformedManifestDeletesNothingAndCanBeTriedAgain) {

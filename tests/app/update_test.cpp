@@ -198,14 +198,16 @@ TEST_F(Update, APackageLargerThanTheDiskIsNotFetchedAndThePlayerIsTold) {
   WebStub content;
   content.Get(R"(/pelmora_ombrisel/apk/.*)", [&](const httplib::Request&, httplib::Response& out) {
     ++asked;
-    out.set_content_provider(kTerabyte, "application/octet-stream", [](size_t, size_t, httplib::DataSink& sink) {
-      const std::string zeros(64 << 10, '\0');
-      return sink.write(zeros.data(), zeros.size());
-    });
+    out.set_content_provider(kTerabyte, "application/octet-stream",
+                             [](size_t, size_t, httplib::DataSink& sink) {
+                               const std::string zeros(64 << 10, '\0');
+                               return sink.write(zeros.data(), zeros.size());
+                             });
   });
   settings.servers.content = content.url("");
   const auto isNoRoomFor = [this](int64_t bytes) {
-    const std::string told = Translate(text::kNoRoomForPackage, fmt::format("{:.2f}", MiscUtils::GetMillionFromByte(bytes)), "\x01");
+    const std::string told = Translate(text::kNoRoomForPackage,
+                                       fmt::format("{:.2f}", MiscUtils::GetMillionFromByte(bytes)), "\x01");
     return [this, start = told.substr(0, told.find('\x01'))] { return tipText().starts_with(start); };
   };
 

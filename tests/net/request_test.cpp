@@ -1,10 +1,9 @@
 #include "net/request.h"
 
+#include <arpa/inet.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <arpa/inet.h>
 
 #include "account/login_manager.h"
 #include "account/user_info_model.h"
@@ -221,7 +220,8 @@ struct HostileGate : GameTest {
   HostileGate() {
     gate.Post(R"(/gate/app/post\d+)", [this](const httplib::Request& in, httplib::Response& out) {
       if (const Attack next = TakeAttack()) return next(in, out);
-      const auto answer = httplib::Client(server().Url()).Post(in.path, in.body, "application/x-www-form-urlencoded");
+      const auto answer =
+          httplib::Client(server().Url()).Post(in.path, in.body, "application/x-www-form-urlencoded");
       out.status = answer ? answer->status : 502;
       if (answer) out.body = answer->body;
     });

@@ -51,7 +51,8 @@ void WriteFile(const fs::path& file, std::string_view bytes, FileAccess access) 
 int64_t FreeBytes(const fs::path& path) {
   std::error_code error;
   fs::path existing = fs::absolute(path, error);
-  while (!error && !fs::exists(existing, error) && existing.has_relative_path()) existing = existing.parent_path();
+  while (!error && !fs::exists(existing, error) && existing.has_relative_path())
+    existing = existing.parent_path();
   const fs::space_info space = fs::space(existing, error);
   return error ? 0 : static_cast<int64_t>(space.available);
 }

@@ -116,7 +116,8 @@ TEST_F(HotFix, OnlyWhatTheTrustedKeySignedIsRun) {
       // Made for another version, or before the version was signed, it is not served again with this one.
       {"for version 1.0.1", {{"vurnhotfix.bytes", assembly}, Signature(assembly, Trusted(), "1.0.0")}},
       {"for version 1.0.1",
-       {{"vurnhotfix.bytes", assembly}, {"vurnhotfixsig.bytes", engine::Sign(Trusted().privateKey, assembly)}}},
+       {{"vurnhotfix.bytes", assembly},
+        {"vurnhotfixsig.bytes", engine::Sign(Trusted().privateKey, assembly)}}},
   };
   signIn();
   for (const auto& [fault, hotFix] : refused) {

@@ -17,7 +17,8 @@ void AddSigned(Job& job, const std::string& privateKey, const fs::path& file, co
   const std::string bytes = ReadFile(file);
   job.bundles.Add(kBundle, asset + ".bytes", Asset::FromBytes(bytes), where);
   job.bundles.Add(kBundle, asset + kSignatureSuffix + ".bytes",
-                  Asset::FromBytes(engine::Sign(privateKey, engine::ForVersion(job.options.version, bytes))), where);
+                  Asset::FromBytes(engine::Sign(privateKey, engine::ForVersion(job.options.version, bytes))),
+                  where);
 }
 
 }  // namespace
