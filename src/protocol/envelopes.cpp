@@ -1,7 +1,9 @@
 #include "protocol/envelopes.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 
@@ -55,25 +57,37 @@ bool HasBodyOf(const Envelope& envelope, bool isAbsentEmpty = false) {
   return true;
 }
 
-/// Gold, stars, counts and numbers of things are never below 0; a rank's index and the times may be.
+/// Gold, prices, stars, counts and numbers of things are never below 0; a rank's index and the times may be.
 bool IsAmount(const FieldDescriptor& field) {
+  using Type = FieldDescriptor::CppType;
+  static const std::initializer_list<Type> kNumbers{
+      FieldDescriptor::CPPTYPE_INT32, FieldDescriptor::CPPTYPE_INT64, FieldDescriptor::CPPTYPE_FLOAT,
+      FieldDescriptor::CPPTYPE_DOUBLE};
+  static const std::initializer_list<std::string_view> kWords{"gold",  "goid",   "price", "number",
+                                                              "count", "rocket", "star",  "num"};
   const std::string name = Folded(field.name());
-  return !field.message_type() && field.cpp_type() != FieldDescriptor::CPPTYPE_ENUM &&
-         (field.cpp_type() == FieldDescriptor::CPPTYPE_INT32 ||
-          field.cpp_type() == FieldDescriptor::CPPTYPE_INT64) &&
-         std::ranges::any_of(
-             std::initializer_list<std::string_view>{"gold", "number", "count", "rocket", "star", "num"},
-             [&](std::string_view word) { return name.find(word) != std::string::npos; });
+  return std::ranges::find(kNumbers, field.cpp_type()) != kNumbers.end() &&
+         std::ranges::any_of(kWords,
+                             [&](std::string_view word) { return name.find(word) != std::string::npos; });
 }
 
-int64_t IntegerOf(const AnyMessage& message, const FieldDescriptor& field, int index) {
+double NumberOf(const AnyMessage& message, const FieldDescriptor& field, int index) {
   const auto& reflection = *message.GetReflection();
-  const bool is64 = field.cpp_type() == FieldDescriptor::CPPTYPE_INT64;
-  if (field.is_repeated()) {
-    return is64 ? reflection.GetRepeatedInt64(message, &field, index)
-                : reflection.GetRepeatedInt32(message, &field, index);
+  const bool isRepeated = field.is_repeated();
+  switch (field.cpp_type()) {
+    case FieldDescriptor::CPPTYPE_INT64:
+      return static_cast<double>(isRepeated ? reflection.GetRepeatedInt64(message, &field, index)
+                                            : reflection.GetInt64(message, &field));
+    case FieldDescriptor::CPPTYPE_FLOAT:
+      return isRepeated ? reflection.GetRepeatedFloat(message, &field, index)
+                        : reflection.GetFloat(message, &field);
+    case FieldDescriptor::CPPTYPE_DOUBLE:
+      return isRepeated ? reflection.GetRepeatedDouble(message, &field, index)
+                        : reflection.GetDouble(message, &field);
+    default:
+      return isRepeated ? reflection.GetRepeatedInt32(message, &field, index)
+                        : reflection.GetInt32(message, &field);
   }
-  return is64 ? reflection.GetInt64(message, &field) : reflection.GetInt32(message, &field);
 }
 
 /// The first member of `message`, or of one it holds, whose value no server may send.
@@ -94,8 +108,10 @@ std::optional<std::string> FindOutOfRange(const AnyMessage& message) {
         const AnyMessage& inner = field->is_repeated() ? reflection.GetRepeatedMessage(message, field, i)
                                                        : reflection.GetMessage(message, field);
         if (auto found = FindOutOfRange(inner)) return field->name() + "." + *found;
-      } else if (IsAmount(*field) && IntegerOf(message, *field, i) < 0) {
-        return field->name() + " is " + std::to_string(IntegerOf(message, *field, i));
+      } else if (const double number = IsAmount(*field) ? NumberOf(message, *field, i) : 0; number < 0) {
+        std::array<char, 32> text{};
+        std::snprintf(text.data(), text.size(), "%.15g", number);
+        return field->name() + " is " + text.data();
       }
     }
   }

@@ -139,6 +139,9 @@ TEST(Envelopes, AnAmountBelowZeroOrAProfileWithoutItsPlayerIsOutOfRange) {
   levels.set_protoid(REQUEST_GAME_LEVEL_STATUS_S2C);
   levels.mutable_requestgamelevelstatus()->add_unlocklevels()->set_gold(10);
   levels.mutable_requestgamelevelstatus()->add_unlocklevels()->set_gold(-10);
+  Msg_S2C vip;
+  vip.set_protoid(REQUEST_VIP_INFO_S2C);
+  vip.mutable_requestvipinfo()->set_price(-0.5F);
   Msg_S2C tools;
   tools.set_protoid(REQUEST_USE_AUTO_TAG_S2C);
   tools.mutable_requestuseautotag()->set_number(-1);
@@ -150,6 +153,7 @@ TEST(Envelopes, AnAmountBelowZeroOrAProfileWithoutItsPlayerIsOutOfRange) {
       {profile(1, nullptr), "RequestUserInfo.simpleInfo.nickName is missing"},
       {levels, "requestGameLevelStatus.unLockLevels.gold is -10"},
       {tools, "requestUseAutoTag.number is -1"},
+      {vip, "requestVipInfo.price is -0.5"},
   };
   for (const auto& [reply, wrong] : cases) EXPECT_EQ(OutOfRange(reply), wrong) << reply.ShortDebugString();
 }

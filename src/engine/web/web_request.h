@@ -93,7 +93,7 @@ struct WebRequest {
   double idleTimeout = 30;
   size_t bodyLimit = kDefaultBodyLimit;
 
-  static constexpr size_t kDefaultBodyLimit = 16 << 20;
+  static constexpr size_t kDefaultBodyLimit = 4 << 20;
 };
 
 /// Writes a good answer's body into `file` as it comes, with the folders that it needs, in place of memory.
