@@ -66,6 +66,8 @@ bool IsAmount(const FieldDescriptor& field) {
   static const std::initializer_list<std::string_view> kWords{"gold",  "goid",   "price", "number",
                                                               "count", "rocket", "star",  "num"};
   const std::string name = Folded(field.name());
+  // An id is none, whatever it holds: "countryId" holds "count".
+  if (name.ends_with("id") && name != "goid") return false;
   return std::ranges::find(kNumbers, field.cpp_type()) != kNumbers.end() &&
          std::ranges::any_of(kWords,
                              [&](std::string_view word) { return name.find(word) != std::string::npos; });
