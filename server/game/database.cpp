@@ -1,5 +1,6 @@
 #include "server/game/database.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -57,11 +58,40 @@ UPDATE players SET nick = CASE nick
 WHERE sample = 1;
 )";
 
+namespace fs = std::filesystem;
+
+/// SQLite takes an empty file for a new store, and so would begin again without a word, every player gone.
+std::optional<std::string> WhyHollow(const fs::path& file) {
+  std::error_code failed;
+  const fs::file_status status = fs::status(file, failed);
+  if (!fs::exists(status)) return std::nullopt;
+  if (!fs::is_regular_file(status)) return "it is not a file";
+  return fs::file_size(file, failed) == 0 ? std::optional("it is empty") : std::nullopt;
+}
+
+/// With its journal, under the first free name.
+fs::path SetAside(const fs::path& file) {
+  std::string aside;
+  for (int number = 1; aside.empty() || fs::exists(aside); ++number) {
+    aside = fmt::format("{}.damaged-{}", file.string(), number);
+  }
+  for (const char* suffix : {"-wal", "-shm", ""}) {
+    if (fs::exists(file.string() + suffix)) fs::rename(file.string() + suffix, aside + suffix);
+  }
+  return aside;
+}
+
 }  // namespace
 
-Database::Database(const std::filesystem::path& file, bool syncCommits)
+Database::Database(const fs::path& file, bool syncCommits, const std::function<void(const std::string&)>& say)
     : file_(file), handle_(nullptr, sqlite3_close) {
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+  if (file.has_parent_path()) fs::create_directories(file.parent_path());
+  if (const std::optional<std::string> why = WhyHollow(file)) {
+    const fs::path aside = SetAside(file);
+    if (say)
+      say(fmt::format("{} is damaged ({}); it is kept as {}, and a new store begins", file.string(), *why,
+                      aside.string()));
+  }
   sqlite3* opened = nullptr;
   const int status = sqlite3_open(file.c_str(), &opened);
   handle_.reset(opened);

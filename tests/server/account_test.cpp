@@ -50,6 +50,34 @@ TEST_F(Accounts, TheSeededPlayersOfAnOlderDataFolderTakeTheirNewNicknames) {
   EXPECT_EQ(database.Number("PRAGMA user_version"), 2);
 }
 
+TEST_F(Accounts, AnEmptiedOrFolderedStoreIsSetAsideAndSaid) {
+  namespace fs = std::filesystem;
+  const fs::path store = folder.path() / "data/server.db";
+  const struct {
+    void (*damage)(const fs::path& store);
+    const char* why;
+  } cases[] = {{[](const fs::path& store) { fs::resize_file(store, 0); }, "it is empty"},
+               {[](const fs::path& store) {
+                  fs::remove(store);
+                  fs::create_directories(store / "inside");
+                },
+                "it is not a file"}};
+  for (int number = 1; const auto& [damage, why] : cases) {
+    server.reset();
+    damage(store);
+    std::vector<std::string> said;
+    server.emplace(Options{.dataDir = folder.path() / "data",
+                           .assetsDir = folder.path() / "assets",
+                           .console = [&said](const std::string& line) { said.push_back(line); }});
+    const std::string aside = store.string() + ".damaged-" + std::to_string(number++);
+    EXPECT_THAT(said,
+                testing::ElementsAre(testing::AllOf(testing::HasSubstr(why), testing::HasSubstr(aside))));
+    EXPECT_TRUE(fs::exists(aside)) << why;
+    EXPECT_GT(fs::file_size(store), 0) << why;
+    EXPECT_EQ(Login("machineCode: 'another'").otherinfo().gold(), 100);
+  }
+}
+
 TEST_F(Accounts, AnUnknownTokenHasExpiredButReportsStillPass) {
   EXPECT_EQ(Try(REQUEST_LOGIN_C2S, "requestLogin { loginType: LOGIN_BY_TOKEN token: 'old' }"),
             ERROR_LOGIN_TOKEN_EXPIRED);
