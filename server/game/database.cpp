@@ -9,7 +9,7 @@
 namespace server {
 namespace {
 
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 constexpr int kBusyTimeoutMs = 5000;
 
 // Days are counted from 1970-01-01, in local time.
@@ -35,6 +35,7 @@ CREATE TABLE goods_progress (player INTEGER, good INTEGER, made INTEGER, PRIMARY
 CREATE TABLE orders (id TEXT PRIMARY KEY, player INTEGER, sku INTEGER, gold INTEGER, paid INTEGER DEFAULT 0);
 CREATE TABLE sign_ins (player INTEGER, day INTEGER, type INTEGER, good INTEGER, count INTEGER, PRIMARY KEY (player, day));
 CREATE TABLE friends (player INTEGER, friend INTEGER, PRIMARY KEY (player, friend));
+CREATE INDEX players_by_standing ON players (stars DESC, pictures DESC, play_time, id);
 
 INSERT INTO players (id, sample, nick, sex, stars, pictures, play_time) VALUES
   (100001, 1, '橘子汽水', 1, 276, 98, 41400), (100002, 1, '阿澈', 0, 203, 75, 30900),
@@ -57,6 +58,10 @@ UPDATE players SET nick = CASE nick
   ELSE nick END
 WHERE sample = 1;
 )";
+
+// The ranking's best rows, read from an index in place of sorting every player.
+constexpr char kStandingsOfVersion3[] =
+    "CREATE INDEX IF NOT EXISTS players_by_standing ON players (stars DESC, pictures DESC, play_time, id);";
 
 namespace fs = std::filesystem;
 
@@ -104,8 +109,9 @@ Database::Database(const fs::path& file, bool syncCommits, const std::function<v
     const int64_t version = Number("PRAGMA user_version");
     if (version > kSchemaVersion) throw std::runtime_error(file_.string() + " was written by a newer server");
     if (version == 0) Run(fmt::format("{} PRAGMA user_version = {}", kSchema, kSchemaVersion).c_str());
-    if (version == 1)
-      Run(fmt::format("{} PRAGMA user_version = {}", kNicknamesOfVersion2, kSchemaVersion).c_str());
+    if (version == 1) Run(kNicknamesOfVersion2);
+    if (version == 1 || version == 2)
+      Run(fmt::format("{} PRAGMA user_version = {}", kStandingsOfVersion3, kSchemaVersion).c_str());
   });
 }
 
