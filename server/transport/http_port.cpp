@@ -10,6 +10,7 @@
 #include <boost/asio.hpp>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@ using boost::system::error_code;
 constexpr std::string_view kEndOfHead = "\r\n\r\n";
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 constexpr size_t kChunkSize = 64 * 1024;
+constexpr size_t kTrimFrom = 1 << 20;
 constexpr std::chrono::milliseconds kAcceptRetry(10);
 
 std::string Lower(std::string_view text) {
@@ -265,8 +267,10 @@ void HttpPort::Arrived(const std::shared_ptr<Peer>& peer) {
     }
     // The library says nothing on a request that it cannot read.
     if (reply.bytes.empty()) reply = {http::Refusal(http::kBadRequest, "the request cannot be read")};
+    const size_t size = std::exchange(peer->received, {}).size();
+    // What a large one took lies free in this worker's arena, and would stay with the process.
+    if (size >= kTrimFrom) malloc_trim(0);
     asio::post(loop_->io, [this, peer, reply = std::move(reply)]() mutable {
-      peer->received = {};
       // From now on the reply is what is held, whatever its size: the next requests make room for it.
       Release(std::exchange(peer->held, reply.bytes.size()));
       held_ += peer->held;
