@@ -108,6 +108,7 @@ void EternalGameObject::OnCreate() {
     SetRootHost(this);
   }
   BundleManager::Instance().damaged += Bind(this, &EternalGameObject::OnDamage);
+  BundleManager::ExpectFiles(Manifest::Packaged().Files());
   HotFixRuntimeUtils::LoadHotFixWithInit();
   CommonBundles::Current().LoadNecessaryBundle();
   MessageProcessor::CommonMessageEventBind();
