@@ -182,6 +182,8 @@ void BundleManager::ReportDamage(const std::string& relativePath) {
   if (const std::optional<fs::path> file = FindBundle(relativePath)) RecordDamage(*file);
 }
 
+bool BundleManager::FoundDamage() { return !Shared<FoundThisRun>().names.empty(); }
+
 void BundleManager::ExpectFiles(std::set<std::string> files) {
   Shared<ExpectedFiles>().names = std::move(files);
 }

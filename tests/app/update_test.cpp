@@ -154,6 +154,7 @@ TEST_F(Update, AMissingInstalledFileIsFetchedAsADamagedOneIs) {
   }
 
   // Where nothing may be fetched, the player is told, at every start.
+  const std::string mainNode = *ReadFile(bundles / "uiresources/node/mainnode");
   fs::remove(bundles / "uiresources/node/mainnode");
   settings.isLocalVersion = true;
   for (int start = 1; start <= 2; ++start) {
@@ -161,6 +162,21 @@ TEST_F(Update, AMissingInstalledFileIsFetchedAsADamagedOneIs) {
     WaitForTip(Translate(text::kResourcesDamagedForGood));
   }
   EXPECT_THAT(takeErrors(), Contains(HasSubstr("mainnode is missing")));
+
+  // Without the font, a tip says it in another of its family; without any, the system's box does, and the
+  // run ends as failed.
+  WriteFile(bundles / "uiresources/node/mainnode", mainNode);
+  fs::remove(bundles / "font/sourcehansanscn_regular");
+  restart();
+  WaitForTip(Translate(text::kResourcesDamagedForGood));
+  screenshot("missing-font");
+  EXPECT_THAT(takeErrors(), Contains(HasSubstr("sourcehansanscn_regular is missing")));
+  for (const char* font : {"font/sourcehansanscn_bold", "font/sourcehansanscn_medium"})
+    fs::remove(bundles / font);
+  restart();
+  EXPECT_THAT([&] { runFor(1); }, testing::ThrowsMessage<std::runtime_error>(
+                                      HasSubstr("Some of the game's files are damaged. Please install")));
+  takeErrors();
 }
 
 TEST_F(Update, AFolderThatCannotBeWrittenIsTriedAgain) {
