@@ -108,6 +108,7 @@ void EternalGameObject::OnCreate() {
     SetRootHost(this);
   }
   BundleManager::Instance().damaged += Bind(this, &EternalGameObject::OnDamage);
+  BundleManager::ExpectFiles(Manifest::Packaged().Files());
   HotFixRuntimeUtils::LoadHotFixWithInit();
   CommonBundles::Current().LoadNecessaryBundle();
   MessageProcessor::CommonMessageEventBind();
@@ -196,7 +197,7 @@ void EternalGameObject::TellOfDamage() {
   const bool hasText = MultilingualManager::IsContainsLauguageId(damage);
   tips::AlertAndQuit({hasText ? Translate(damage) : DamageInBothLanguages(), text::kUpdateTrouble});
   if (TipManager::Instance().GetCurrentShowTip()) return;
-  // Not even a tip can be shown.
-  engine::LogError(DamageInBothLanguages());
-  engine::Engine::Current().Quit();
+  // Not even a tip can be shown, perhaps for want of a font: the system says it, and the run ends as failed.
+  Screen::Tell("Pelmora", DamageInBothLanguages());
+  engine::Engine::Current().Fail(std::make_exception_ptr(std::runtime_error(DamageInBothLanguages())));
 }

@@ -11,6 +11,7 @@
 #include "app/update_version_node.h"
 #include "app/update_version_tip_node.h"
 #include "engine/storage/settings_store.h"
+#include "framework/bundle_manager.h"
 #include "framework/common_bundles.h"
 #include "framework/red_manager.h"
 #include "framework/tips.h"
@@ -217,6 +218,8 @@ void StartPage::SaveVersionInfo(const std::string& version) {
 
 void StartPage::InitApp() {
   hasCheckedResources_ = true;
+  // Without the check, what was found damaged so far is not fetched in this run.
+  if (!bundleFiles_ && BundleManager::FoundDamage()) return EternalGameObject::Instance()->TellOfDamage();
   HotFixRuntimeUtils::LoadHotFixWithInit();
   if (!NecessaryInit()) {
     Stall(Bind(this, &StartPage::InitApp));

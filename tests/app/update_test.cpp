@@ -131,6 +131,56 @@ TEST_F(Update, ADamagedInstalledBundleIsFetchedAgain) {
   EXPECT_THAT(takeErrors(), Contains(HasSubstr("mainnode: it is not a readable bundle")));
 }
 
+TEST_F(Update, AMissingInstalledFileIsFetchedAsADamagedOneIs) {
+  signIn();
+  const TemporaryFolder installed;
+  fs::copy(engine().assetsFolder(), installed.path(), fs::copy_options::recursive);
+  const fs::path bundles = installed.path() / "AssetBundle/Android";
+  assetsFolder = installed.path();
+  // A package that ships a hot fix, which the content server offers too.
+  OfferBundles(*this, "1.0.0", {{"commonresources/hotfix", {{"vurnhotfix.bytes", "not yet an assembly"}}}});
+  for (const char* shipped : {"Bundle.txt", "commonresources/hotfix"})
+    fs::copy_file(serverFolder() / "content/bundles" / shipped, bundles / shipped,
+                  fs::copy_options::overwrite_existing);
+  for (const char* bundle : {"uiresources/node/mainnode", "uiresources/page/startpage",
+                             "font/sourcehansanscn_regular", "commonresources/config/languageconfig",
+                             "commonresources/config/countrylevelconfig", "commonresources/hotfix"}) {
+    const fs::path file = bundles / bundle;
+    const std::string sound = *ReadFile(file);
+    fs::remove(file);
+    restart();
+    waitForHub();
+    EXPECT_EQ(ReadFile(GlobalVariableUtils::AssetBundleFolderPath() / bundle), sound) << bundle;
+    takeErrors();
+    WriteFile(file, sound);
+  }
+
+  // Where nothing may be fetched, the player is told, at every start.
+  const std::string mainNode = *ReadFile(bundles / "uiresources/node/mainnode");
+  fs::remove(bundles / "uiresources/node/mainnode");
+  settings.isLocalVersion = true;
+  for (int start = 1; start <= 2; ++start) {
+    restart();
+    WaitForTip(Translate(text::kResourcesDamagedForGood));
+  }
+  EXPECT_THAT(takeErrors(), Contains(HasSubstr("mainnode is missing")));
+
+  // Without the font, a tip says it in another of its family; without any, the system's box does, and the
+  // run ends as failed.
+  WriteFile(bundles / "uiresources/node/mainnode", mainNode);
+  fs::remove(bundles / "font/sourcehansanscn_regular");
+  restart();
+  WaitForTip(Translate(text::kResourcesDamagedForGood));
+  screenshot("missing-font");
+  EXPECT_THAT(takeErrors(), Contains(HasSubstr("sourcehansanscn_regular is missing")));
+  for (const char* font : {"font/sourcehansanscn_bold", "font/sourcehansanscn_medium"})
+    fs::remove(bundles / font);
+  restart();
+  EXPECT_THAT([&] { runFor(1); }, testing::ThrowsMessage<std::runtime_error>(
+                                      HasSubstr("Some of the game's files are damaged. Please install")));
+  takeErrors();
+}
+
 TEST_F(Update, AFolderThatCannotBeWrittenIsTriedAgain) {
   signIn();
   OfferNewContent();
