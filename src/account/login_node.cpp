@@ -6,6 +6,7 @@
 #include "engine/storage/settings_store.h"
 #include "framework/node_manager.h"
 #include "framework/tips.h"
+#include "protocol/envelope.pb.h"
 #include "text/account.h"
 #include "text/agreement.h"
 #include "text/login.h"

@@ -20,6 +20,7 @@
 #include "net/message_processor.h"
 #include "net/net_work_config_utils.h"
 #include "platform/desktop/desktop_host.h"
+#include "protocol/envelope.pb.h"
 #include "protocol/protobuf_serilizer.h"
 #include "text/start.h"
 #include "util/app_hooks.h"

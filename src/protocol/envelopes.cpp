@@ -4,6 +4,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "protocol/envelope.pb.h"
+
 namespace protocol {
 namespace {
 

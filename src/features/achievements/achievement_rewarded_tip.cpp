@@ -10,6 +10,7 @@
 #include "framework/red_manager.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
+#include "protocol/envelope.pb.h"
 #include "text/achievements.h"
 #include "ui/widgets/secondary_window.h"
 #include "util/log_utils.h"
