@@ -5,13 +5,13 @@
 #include "app/unanswered_tip.h"
 #include "engine/storage/files.h"
 #include "engine/web/web_request.h"
-#include "framework/persistent_component.h"
 #include "framework/tips.h"
 #include "text/start.h"
 #include "text/update.h"
 #include "util/global_variable_utils.h"
 #include "util/log_utils.h"
 #include "util/misc_utils.h"
+#include "util/persistent_component.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "platform/native_market_tools.h"
 #include "platform/native_permission_tool.h"
 #include "platform/native_photos_tool.h"
+#include "protocol/envelope.pb.h"
 #include "text/agreement.h"
 #include "text/start.h"
 #include "util/constant_utils.h"

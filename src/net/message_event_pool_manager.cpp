@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "protocol/envelope.pb.h"
+
 namespace {
 
 using MessageEvent = MessageEventPoolManager::MessageEvent;

@@ -1,6 +1,7 @@
 #include "net/net_work_config_utils.h"
 
 #include "net/message_processor.h"
+#include "protocol/envelope.pb.h"
 #include "util/app_settings.h"
 #include "util/global_variable_utils.h"
 #include "util/misc_utils.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "protocol/envelopes.h"
+#include "protocol/envelope.pb.h"
 #include "protocol/frames.h"
 
 class TcpStream;

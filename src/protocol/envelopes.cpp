@@ -7,6 +7,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "protocol/envelope.pb.h"
+
 namespace protocol {
 namespace {
 

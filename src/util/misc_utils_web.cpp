@@ -1,8 +1,8 @@
 #include "engine/device/device.h"
 #include "engine/storage/files.h"
-#include "framework/root_host.h"
 #include "util/global_variable_utils.h"
 #include "util/misc_utils.h"
+#include "util/root_host.h"
 
 namespace {
 

@@ -127,9 +127,9 @@ class Mishaps : public Shopper, public testing::WithParamInterface<std::tuple<Fl
     UserInfoModel& user = UserInfoModel::Instance();
     protocol::Msg_S2C profile;
     profile.set_protoid(protocol::REQUEST_USER_INFO_S2C);
-    *profile.mutable_requestuserinfo()->mutable_simpleinfo() = user.SimpleUserInfoModel().simpleUser;
+    *profile.mutable_requestuserinfo()->mutable_simpleinfo() = *user.SimpleUserInfoModel().simpleUser;
     protocol::UserOtherInfo& other = *profile.mutable_requestuserinfo()->mutable_otherinfo();
-    other = user.UserOtherInfoModel().userOtherInfo;
+    other = *user.UserOtherInfoModel().userOtherInfo;
     other.set_guest(user.IsGuest());
     other.set_gold(held.gold);
     other.set_vip(held.vip);

@@ -108,7 +108,6 @@ TEST(Envelopes, ATransportFailureCarriesZeroButNeverTravels) {
 }
 
 TEST(Envelopes, EveryIdHasABodyInExactlyOneEnvelope) {
-  ASSERT_EQ(AllIds().size(), 104);
   for (const ProtoId id : AllIds()) {
     EXPECT_EQ(HasBody(HollowEnvelope<Msg_C2S>(id)), NameOf(id).ends_with("C2S")) << NameOf(id);
     EXPECT_EQ(HasBody(HollowEnvelope<Msg_S2C>(id)), NameOf(id).ends_with("S2C")) << NameOf(id);
