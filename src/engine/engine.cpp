@@ -90,11 +90,16 @@ int64_t Engine::SleepUntilWork(double latest) {
   return slept;
 }
 
+void Engine::Oversleep(int64_t frames) {
+  if (!headless()) throw std::logic_error("only the manual clock sleeps at will");
+  PassIdleFrames(frames);
+}
+
 void Engine::PassIdleFrames(int64_t frames) {
   const std::vector<Ref<Component>> clocks = scene_.RunningClocks();
   while (frames > 0) {
-    // The clocks count the frames before the first that shows a change of one in a step each, and hear
-    // that one as they would have awake.
+    // Each clock counts the frames before the first change of any of them in one step, and all of them
+    // hear the frame of that change as they would have awake.
     const int64_t quiet = std::min(frames, Scene::QuietFrames(clocks));
     Clock::SkipIdleFrames(quiet);
     Scene::CountQuietFrames(clocks, quiet);

@@ -62,6 +62,8 @@ class Engine {
   /// With the manual clock, sleeps as `Run` does, though not past `latest`: the frames before the next that
   /// has work go by as `Run` passes them. Returns how many went by.
   int64_t SleepUntilWork(double latest);
+  /// With the manual clock, sleeps through `frames` frames whatever is due in them, as a late wake does.
+  void Oversleep(int64_t frames);
 
  private:
   /// A frame that was due at `due` on the grid that `Run` keeps; one stepped otherwise keeps none.

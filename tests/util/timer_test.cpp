@@ -107,3 +107,29 @@ TEST_F(TimerTest, ASlowClockWakesTheAppOnlyToShowItsChanges) {
   EXPECT_EQ(label->text(), "40");
   EXPECT_LE(steps, 3) << "the app woke for nothing to show";
 }
+
+TEST_F(TimerTest, AWakeThatComesLateFindsTheClockWhereItWouldHaveBeenAwake) {
+  std::vector<std::tuple<double, std::string, int>> awake, late;
+  int fired = 0;
+  const auto start = [&] {
+    fired = ends = 0;
+    timer->InsertActionFromTime(1.27, Bind(this, [&fired] { ++fired; }));
+    timer->ResetTimer(true, 3);
+  };
+  start();
+  for (int frame = 0; frame < 400; ++frame) {
+    step();
+    awake.emplace_back(timer->currentTime, label->text(), fired + 10 * ends);
+  }
+  // Each wake comes 24 frames late: the changes of text, the action and the ends that fall in those frames
+  // come in their own frames all the same.
+  start();
+  for (int frame = 0; frame < 400; frame += 25) {
+    engine().Oversleep(24);
+    step();
+    late.emplace_back(timer->currentTime, label->text(), fired + 10 * ends);
+    EXPECT_EQ(late.back(), awake[frame + 24]) << "frame " << frame + 24;
+  }
+  EXPECT_EQ(ends, 2);
+  EXPECT_EQ(fired, 2);
+}
