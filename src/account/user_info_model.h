@@ -94,6 +94,8 @@ class UserInfoModel {
   /// For the message being heard: the `holdingsChanges` when its request went. None for one that nobody
   /// asked for.
   void SetChangesWhenAsked(std::optional<int> changes) { changesWhenAsked_ = changes; }
+  /// Whether the message being heard answers a request of the client's own.
+  bool IsHearingAnAnswer() const { return changesWhenAsked_.has_value(); }
   /// Back to a guest who has nothing, not even a token. The subscribers stay, and hear of it.
   void ForgetPlayer();
 

@@ -109,6 +109,7 @@ void EternalGameObject::OnCreate() {
     SetRootHost(this);
   }
   BundleManager::Instance().damaged += Bind(this, &EternalGameObject::OnDamage);
+  BundleManager::ExpectFiles(Manifest::Packaged().Files());
   HotFixRuntimeUtils::LoadHotFixWithInit();
   CommonBundles::Current().LoadNecessaryBundle();
   MessageProcessor::CommonMessageEventBind();
@@ -173,6 +174,7 @@ Routine EternalGameObject::RepairDamaged() {
        AppSettings::Current().isLocalVersion ? std::span<const std::string>() : std::span(addresses)) {
     const engine::WebCall call = engine::WebRequest::Get(bundleUrl + ConstantUtils::BundleInfoConfigName)
                                      .SetTimeout(kManifestTimeoutSeconds)
+                                     .SetBodyLimit(Manifest::kMostBytes)
                                      .Send();
     co_yield call.Finished();
     const std::optional<Manifest> manifest =
@@ -196,7 +198,7 @@ void EternalGameObject::TellOfDamage() {
   const bool hasText = MultilingualManager::IsContainsLauguageId(damage);
   tips::AlertAndQuit({hasText ? Translate(damage) : DamageInBothLanguages(), text::kUpdateTrouble});
   if (TipManager::Instance().GetCurrentShowTip()) return;
-  // Not even a tip can be shown.
-  engine::LogError(DamageInBothLanguages());
-  engine::Engine::Current().Quit();
+  // Not even a tip can be shown, perhaps for want of a font: the system says it, and the run ends as failed.
+  Screen::Tell("Pelmora", DamageInBothLanguages());
+  engine::Engine::Current().Fail(std::make_exception_ptr(std::runtime_error(DamageInBothLanguages())));
 }

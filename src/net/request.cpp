@@ -117,9 +117,12 @@ void Request::Complete(const engine::WebResponse& response) const {
     return;
   }
   const std::optional<Msg_S2C> reply = Decode(response.body);
-  if (!reply || !protocol::IsComplete(*reply)) {
+  const std::optional<std::string> wrong = reply ? protocol::OutOfRange(*reply) : std::nullopt;
+  if (!reply || !protocol::IsComplete(*reply) || wrong) {
     engine::LogError(fmt::format("The reply to {} {}", name,
-                                 reply ? "lacks what its body requires" : "cannot be decoded"));
+                                 !reply                          ? "cannot be decoded"
+                                 : !protocol::IsComplete(*reply) ? "lacks what its body requires"
+                                                                 : "is malformed: " + *wrong));
     return Fail(kNoAnswer);
   }
   LogUtils::Log("收到HTTP返回：" + NameOf(reply->protoid()));

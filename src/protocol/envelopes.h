@@ -58,6 +58,9 @@ bool HasBody(const Msg_S2C& reply);
 /// Whether a reply can be acted on: its body, where an absent one reads as empty, holds every member that it
 /// requires. A server may leave out a body whose members are all lists or optional.
 bool IsComplete(const Msg_S2C& reply);
+/// What in a reply no server may send: an amount of gold, or a count, below 0, or a profile without the
+/// player's id or name. Nothing when all is in range.
+std::optional<std::string> OutOfRange(const Msg_S2C& reply);
 
 /// The envelope for a request's body, with the id that belongs to it. Throws for any other message.
 Msg_C2S Enclose(const google::protobuf::Message& body);

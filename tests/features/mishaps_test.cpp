@@ -135,7 +135,10 @@ class Mishaps : public Shopper, public testing::WithParamInterface<std::tuple<Fl
     other.set_vip(held.vip);
     other.set_autotagnumber(held.bulbs);
     other.set_minrocket(held.rockets);
+    // As the gate's answer to a question asked after the reply: one pushed unasked is not taken.
+    user.SetChangesWhenAsked(user.holdingsChanges());
     MessageProcessor::AnalysisMessage(profile);
+    user.SetChangesWhenAsked(std::nullopt);
     EXPECT_EQ(clientHoldings(), held);
   }
 
