@@ -193,8 +193,9 @@ Routine EternalGameObject::RepairDamaged() {
 void EternalGameObject::TellOfDamage() {
   if (std::exchange(toldOfDamage_, true)) return;
   const std::string damage = tips::DamageText();
-  const bool hasText = MultilingualManager::IsContainsLauguageId(damage);
-  tips::AlertAndQuit({hasText ? Translate(damage) : DamageInBothLanguages(), text::kUpdateTrouble});
+  tips::AlertAndQuit(MultilingualManager::IsContainsLauguageId(damage)
+                         ? tips::Prompt{.text = Translate(damage), .title = text::kUpdateTrouble}
+                         : tips::Prompt{.text = DamageInBothLanguages(), .confirmCaption = "确定 OK"});
   if (TipManager::Instance().GetCurrentShowTip()) return;
   // Not even a tip can be shown, perhaps for want of a font: the system says it, and the run ends as failed.
   Screen::Tell("Pelmora", DamageInBothLanguages());
