@@ -8,6 +8,7 @@
 #include "app/manifest.h"
 #include "app/start_page.h"
 #include "engine/device/device.h"
+#include "engine/storage/files.h"
 #include "engine/storage/settings_store.h"
 #include "features/vip/vip_buy_guide_tip_node.h"
 #include "framework/bundle_manager.h"
@@ -26,6 +27,7 @@
 #include "util/app_settings.h"
 #include "util/constant_utils.h"
 #include "util/date_time.h"
+#include "util/global_variable_utils.h"
 #include "util/input_utils.h"
 #include "util/log_utils.h"
 #include "util/misc_utils.h"
@@ -76,6 +78,28 @@ const std::string& ChosenGate() {
   }
 }
 
+/// A file where a folder of the game's belongs would fail every download into it, at every start.
+void SetAsideFilesInPlaceOfFolders() {
+  namespace fs = std::filesystem;
+  const fs::path data = engine::Engine::Current().dataFolder();
+  for (const fs::path& folder :
+       {GlobalVariableUtils::AssetBundleFolderPath(), GlobalVariableUtils::ApkFolderPath(),
+        GlobalVariableUtils::SpriteFolderPath(), GlobalVariableUtils::AudioFolderPath()}) {
+    fs::path path = data;
+    for (const fs::path& part : folder.lexically_relative(data)) {
+      path /= part;
+      std::error_code failed;
+      if (part.empty() || !fs::exists(path, failed) || fs::is_directory(path, failed)) continue;
+      engine::Guarded("setting a file aside", [&] {
+        const fs::path aside = engine::SetAside(path);
+        engine::LogWarning(fmt::format("{} is a file where a folder belongs; it is kept as {}", path.string(),
+                                       aside.string()));
+      });
+      break;
+    }
+  }
+}
+
 // For when the language table is what is damaged.
 std::string DamageInBothLanguages() {
   return AppSettings::Current().isLocalVersion
@@ -107,6 +131,7 @@ void EternalGameObject::OnCreate() {
     Shared<Ref<EternalGameObject>>() = this;
     SetRootHost(this);
   }
+  SetAsideFilesInPlaceOfFolders();
   BundleManager::Instance().damaged += Bind(this, &EternalGameObject::OnDamage);
   BundleManager::ExpectFiles(Manifest::Packaged().Files());
   HotFixRuntimeUtils::LoadHotFixWithInit();

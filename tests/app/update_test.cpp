@@ -222,16 +222,21 @@ TEST_F(Update, ALanguageTableThatReadsAsGarbageEndsEveryStartWithAWordInBothLang
   }
 }
 
-TEST_F(Update, AFolderThatCannotBeWrittenIsTriedAgain) {
+TEST_F(Update, AFileInPlaceOfAFolderOfDownloadsIsSetAside) {
   signIn();
   OfferNewContent();
-  const fs::path obstacle = GlobalVariableUtils::AssetBundleFolderPath().parent_path().parent_path();
-  WriteFile(obstacle, "");
-  restart();
-  WaitForTip(Translate(text::kRetryingDownloads));
-  fs::remove(obstacle);
-  waitForHub();
-  EXPECT_EQ(MiscUtils::GetVersionName(), "1.0.7");
+  const fs::path bundles = GlobalVariableUtils::AssetBundleFolderPath().parent_path();
+  for (const fs::path& obstacle :
+       {bundles.parent_path(), bundles, GlobalVariableUtils::ApkFolderPath().parent_path()}) {
+    WriteFile(obstacle, "in the way");
+    restart();
+    waitForHub();
+    EXPECT_EQ(ReadFile(obstacle.string() + ".damaged-1"), "in the way") << obstacle;
+    EXPECT_FALSE(fs::is_regular_file(obstacle)) << obstacle;
+    EXPECT_EQ(MiscUtils::GetVersionName(), "1.0.7");
+    fs::remove_all(bundles.parent_path());
+    fs::remove(obstacle.string() + ".damaged-1");
+  }
 }
 
 TEST_F(Update, ABundleThatNeverMatchesLeavesThePlayerTheChoice) {

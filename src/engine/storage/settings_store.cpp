@@ -5,6 +5,7 @@
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/storage/files.h"
 #include "engine/storage/settings_file.h"
 
 namespace engine {
@@ -76,16 +77,7 @@ class Store : public Tracked {
     }
   }
 
-  fs::path SetAside() const {
-    std::string aside;
-    for (int number = 1; aside.empty() || fs::exists(aside); ++number) {
-      aside = fmt::format("{}.damaged-{}", path_.string(), number);
-    }
-    for (const char* suffix : {"-wal", "-shm", ""}) {
-      if (fs::exists(path_.string() + suffix)) fs::rename(path_.string() + suffix, aside + suffix);
-    }
-    return aside;
-  }
+  fs::path SetAside() const { return engine::SetAside(path_, {"-wal", "-shm"}); }
 
   /// After a failure the changes stay in memory for another try.
   void Commit() {
