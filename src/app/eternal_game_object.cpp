@@ -132,6 +132,7 @@ void EternalGameObject::OnCreate() {
     SetRootHost(this);
   }
   SetAsideFilesInPlaceOfFolders();
+  SettingsStore::unsaved() += Bind(this, &EternalGameObject::TellCannotSave);
   BundleManager::Instance().damaged += Bind(this, &EternalGameObject::OnDamage);
   BundleManager::ExpectFiles(Manifest::Packaged().Files());
   HotFixRuntimeUtils::LoadHotFixWithInit();
@@ -189,6 +190,10 @@ void EternalGameObject::OnDamage(const std::string& file) {
   // Before the resource check, that check fetches it again; after it, the next start's does.
   const Ref<StartPage> page = StartPage::Instance();
   if (page && page->HasCheckedResources()) TellOfDamage();
+}
+
+void EternalGameObject::TellCannotSave(const std::filesystem::path& store) {
+  tips::Alert({Translate(text::kCannotSave, store.parent_path().string()), text::kCannotSaveTitle});
 }
 
 Routine EternalGameObject::RepairDamaged() {
