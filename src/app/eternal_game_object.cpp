@@ -11,16 +11,17 @@
 #include "engine/storage/files.h"
 #include "engine/storage/settings_store.h"
 #include "features/vip/vip_buy_guide_tip_node.h"
+#include "framework/back_key.h"
 #include "framework/bundle_manager.h"
 #include "framework/common_bundles.h"
 #include "framework/multilingual_manager.h"
 #include "framework/page_manager.h"
-#include "framework/root_host.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
 #include "net/message_processor.h"
 #include "net/net_work_config_utils.h"
 #include "platform/desktop/desktop_host.h"
+#include "protocol/envelope.pb.h"
 #include "protocol/protobuf_serilizer.h"
 #include "text/start.h"
 #include "util/app_hooks.h"
@@ -28,9 +29,9 @@
 #include "util/constant_utils.h"
 #include "util/date_time.h"
 #include "util/global_variable_utils.h"
-#include "util/input_utils.h"
 #include "util/log_utils.h"
 #include "util/misc_utils.h"
+#include "util/root_host.h"
 #include "util/runtime_tool.h"
 
 using engine::SettingsStore;
@@ -161,7 +162,7 @@ void EternalGameObject::ReportPhoneInfo(const std::optional<Location>& location)
 
 void EternalGameObject::Update() {
   WatchConnectivity();
-  InputUtils::GetTouchEscape();
+  BackKey::GetTouchEscape();
 }
 
 double EternalGameObject::NextWork() const { return engine::Device::NextReachabilityCheck(); }
@@ -203,6 +204,7 @@ Routine EternalGameObject::RepairDamaged() {
        AppSettings::Current().isLocalVersion ? std::span<const std::string>() : std::span(addresses)) {
     const engine::WebCall call = engine::WebRequest::Get(bundleUrl + ConstantUtils::BundleInfoConfigName)
                                      .SetTimeout(kManifestTimeoutSeconds)
+                                     .SetBodyLimit(Manifest::kMostBytes)
                                      .Send();
     co_yield call.Finished();
     const std::optional<Manifest> manifest =

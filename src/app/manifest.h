@@ -11,6 +11,9 @@
 #include "app/download_manager.h"
 
 struct Manifest {
+  /// The most bytes of one that is fetched: 100,000 files take some 10 MB.
+  static constexpr size_t kMostBytes = 64 << 20;
+
   struct Entry {
     std::string file;  ///< Below the bundle folder.
     std::string md5;

@@ -23,6 +23,7 @@
 #include "platform/native_market_tools.h"
 #include "platform/native_permission_tool.h"
 #include "platform/native_photos_tool.h"
+#include "protocol/envelope.pb.h"
 #include "text/agreement.h"
 #include "text/start.h"
 #include "util/constant_utils.h"
@@ -151,7 +152,10 @@ void StartPage::OfferPackage(const protocol::RequestAppInfo_S2C& info) {
 Routine StartPage::CheckNewVersion(std::string bundleUrl) {
   if (bundleUrl.empty()) bundleUrl = NetWorkConfigUtils::BundleDownLoadUrl();
   const std::string address = bundleUrl + ConstantUtils::BundleInfoConfigName;
-  const engine::WebCall call = engine::WebRequest::Get(address).SetTimeout(kManifestTimeoutSeconds).Send();
+  const engine::WebCall call = engine::WebRequest::Get(address)
+                                   .SetTimeout(kManifestTimeoutSeconds)
+                                   .SetBodyLimit(Manifest::kMostBytes)
+                                   .Send();
   co_yield call.Finished();
 
   const engine::WebResponse& response = call.response();
@@ -174,7 +178,8 @@ void StartPage::UpdateResources(const std::string& bundleUrl) {
       bundleFiles_->FindDownloads(Manifest::Packaged(), bundleUrl);
   hasCheckedResources_ = true;
   DeleteObsoleteFiles();
-  HotFixRuntimeUtils::ExpectDigest(bundleFiles_->DigestOf(HotFixRuntimeUtils::kBundlePath));
+  HotFixRuntimeUtils::ExpectDigest(bundleFiles_->DigestOf(HotFixRuntimeUtils::kBundlePath),
+                                   bundleFiles_->version);
   if (downloads.empty()) return ContinueWithVersion(bundleFiles_->version);
 
   int64_t total = 0;

@@ -3,11 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/settings_store.h"
-#include "framework/persistent_component.h"
 #include "framework/template_loader.h"
 #include "platform/third_party_sdk_manager.h"
 #include "util/app_settings.h"
 #include "util/parse.h"
+#include "util/persistent_component.h"
 
 namespace {
 

@@ -61,6 +61,15 @@ fs::path SetAside(const fs::path& path, std::initializer_list<const char*> suffi
   return aside;
 }
 
+int64_t FreeBytes(const fs::path& path) {
+  std::error_code error;
+  fs::path existing = fs::absolute(path, error);
+  while (!error && !fs::exists(existing, error) && existing.has_relative_path())
+    existing = existing.parent_path();
+  const fs::space_info space = fs::space(existing, error);
+  return error ? 0 : static_cast<int64_t>(space.available);
+}
+
 bool IsInsideFolder(const fs::path& path, const fs::path& folder) {
   if (path.native().find('\0') != std::string::npos) return false;
   std::error_code pathError, folderError;
