@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "account/agreement_node.h"
+#include "engine/input/hit_tester.h"
 #include "engine/input/input.h"
 #include "framework/common_bundles.h"
 #include "framework/loading_pnl.h"
@@ -146,6 +147,21 @@ TEST_F(FrameworkTest, ATipsActionMayOpenTheNextTip) {
   screenshot("notice");
   EXPECT_TRUE(isShown("SimpleTip") && !isShown("AlertTip"));
   waitUntilGone("SimpleTip", 2);
+}
+
+TEST_F(FrameworkTest, ANoticeGoesAtATapThatStillLandsBeneathIt) {
+  const Ref<Node> node = Open();
+  runFor(1);
+  const Vec2 close = find("TestNode/header/btnClose")->rect().worldBounds().center();
+  tips::Notice(text::kOk);
+  runFor(0.2);
+  const Vec2 bubble = find("SimpleTip/bubble")->rect().worldBounds().center();
+  EXPECT_TRUE(engine::HitTester().At(bubble)->IsWithin(*find("SimpleTip")));
+
+  tapAt(close);
+  runFor(1);
+  EXPECT_FALSE(isShown("SimpleTip"));
+  EXPECT_FALSE(node);
 }
 
 TEST_F(FrameworkTest, TheSpinnerBlocksAtOnceShowsLateAndGivesUp) {

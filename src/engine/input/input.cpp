@@ -29,6 +29,8 @@ struct InputState {
       if (!hit || !hit->IsWithin(field->object())) Input::Focus(nullptr);
     }
     pointer.Press();
+    std::erase_if(pressWatchers, [](const Action& watcher) { return !watcher; });
+    for (const Action& watcher : std::vector(pressWatchers)) watcher();
   }
 
   void operator()(const input::Cancel&) {
@@ -58,6 +60,7 @@ struct InputState {
   std::bitset<kButtons> held, wentDown, wentUp;
   bool back = false;
   std::vector<Action> backCaptors;  ///< The last is on top.
+  std::vector<Action> pressWatchers;
   std::string letters;
   Ref<InputField> field;
 };
@@ -89,6 +92,7 @@ bool Input::LetterPressed(char letter) { return State().letters.find(letter) != 
 bool Input::BackPressed() { return State().back; }
 bool Input::TakeBack() { return std::exchange(State().back, false); }
 void Input::CaptureBack(Action handler) { State().backCaptors.push_back(std::move(handler)); }
+void Input::WatchPresses(Action handler) { State().pressWatchers.push_back(std::move(handler)); }
 Ref<InputField> Input::FocusedField() { return State().field; }
 
 void Input::Focus(const Ref<InputField>& field) {

@@ -68,6 +68,8 @@ class Input {
   static bool TakeBack();
   /// For something that lies over the whole game: while its owner lives, `handler` alone hears the back key.
   static void CaptureBack(Action handler);
+  /// While its owner lives, `handler` hears each press of the pointer, after what lies under it has.
+  static void WatchPresses(Action handler);
 
   /// The field that typing goes to.
   static Ref<InputField> FocusedField();
