@@ -76,7 +76,8 @@ void MenuNode::BindEntries() {
   OnClick(btn_QAST_, [] {
     const std::string& address = ConstantUtils::WebAddVURN();
     if (IsPlaceholder(address)) return tips::Notice(text::kSimulatedMoreGames);
-    if (!engine::Device::OpenAddress(address)) tips::Notice(Translate(text::kCannotOpenAddress, address));
+    engine::Device::OpenAddress(
+        address, Unowned([address] { tips::Notice(Translate(text::kCannotOpenAddress, address)); }));
   });
 }
 
