@@ -83,7 +83,8 @@ TEST_F(Vip, RedeemCodesGiveGoldOrMembership) {
   const int64_t before = clientHoldings().gold;
   const int64_t promised = std::stoll(textOf("timeAway/amount"));
   redeem("PELMORAVIP");
-  expectTip(text::kVipWelcome);
+  screenshot("vip_redeemed");
+  expectTip(Translate(text::kVipWelcomeWithGold, promised));
   EXPECT_TRUE(isShown("overLock"));
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
   EXPECT_EQ(clientHoldings().gold, before + promised);
