@@ -23,7 +23,7 @@ class PersonalInfoNode : public Node {
   Ref<InputField> nickNameInput_;
   Ref<Text> userIdText_;
   Ref<Toggle> toggleMale_, toggleFemale_;
-  protocol::Sex curSex_ = protocol::SEX_MALE;
+  protocol::Sex curSex_ = protocol::SEX_DEFAULT;
   InFlight saving_;
 
   TEMPLATE_FIELDS(PersonalInfoNode, Node, btn_Sure_, btn_ChangeIcon_, icon_, nickNameInput_, userIdText_,

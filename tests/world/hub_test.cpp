@@ -262,6 +262,22 @@ TEST_F(Hub, TheProfileSavesAWholeNicknameAndKeepsEditsThatFailed) {
   waitUntilGone("MenuNode");
 }
 
+TEST_F(Hub, TheProfileLeavesASexThatNobodyChoseUnknown) {
+  signIn();
+  UserInfoModel& user = UserInfoModel::Instance();
+  user.SetIsGuest(false);
+  ASSERT_EQ(user.Sex(), protocol::SEX_DEFAULT);
+  OpenMenuEntry(*this, "btn_persional");
+  EXPECT_TRUE(get<Toggle>("toggleMale")->isOn());
+  type("nickNameInput", "Wanderer");
+  tap("btn_Sure");
+  waitUntilGone("PersonalInfoNode");
+  EXPECT_EQ(received(protocol::REQUEST_RESET_USER_INFO_C2S).back().requestresetuserinfo().simpleinfo().sex(),
+            protocol::SEX_DEFAULT);
+  EXPECT_EQ(user.Sex(), protocol::SEX_DEFAULT);
+  EXPECT_EQ(user.NickName(), "Wanderer");
+}
+
 TEST_F(Hub, TheAboutScreenChecksTheVersionAndShowsTheTerms) {
   signIn();
   NodeManager::OpenNode("AboutNode");
