@@ -37,6 +37,7 @@ class LevelItems : public Component {
   void FillSlots();
 
   void OnUnLockBlock();
+  void ConfirmUnlock();
   void RequestUnlockBlockC2S();
   static void RequestUnlockBlockS2C(LevelBlockData& area);
   void PlayUnlockAnim(Action action);

@@ -16,7 +16,7 @@
 
 namespace {
 
-using testing::SizeIs;
+using testing::IsEmpty, testing::SizeIs;
 
 struct LevelScreen : GameTest {
   /// In Mexico, with the handbook's guide out of the way.
@@ -116,13 +116,24 @@ TEST_F(LevelScreen, AnAreaIsPaidForOnceWhateverHappensToItsRequest) {
   closeTips();
 
   setGold(price);
-  traffic().FailNext(protocol::ERROR_GAME_ERROR, protocol::REQUEST_COUNTRY_PAGE_UNLOCK_C2S);
   tap("btnUnlock");
+  EXPECT_EQ(tipText(), Translate(text::kUnlockAreaQuestion, price));
+  screenshot("area_question");
+  tap("ChooseTip/btnCancel");
+  EXPECT_THAT(received(protocol::REQUEST_COUNTRY_PAGE_UNLOCK_C2S), IsEmpty());
+
+  const auto unlock = [&] {
+    tap("btnUnlock");
+    tap("ChooseTip/btnSure");
+  };
+  traffic().FailNext(protocol::ERROR_GAME_ERROR, protocol::REQUEST_COUNTRY_PAGE_UNLOCK_C2S);
+  unlock();
   step(2);
   closeTips();
   stallNext(protocol::REQUEST_COUNTRY_PAGE_UNLOCK_C2S);
+  unlock();
   tap("btnUnlock");
-  tap("btnUnlock");
+  EXPECT_FALSE(isShown("ChooseTip")) << "nothing to ask while it is under way";
   releaseStalled();
   waitUntilGone("blockLock");
   EXPECT_EQ(tipText(), Translate(text::kAreaUnlocked));
@@ -136,7 +147,7 @@ TEST_F(LevelScreen, AnAreaIsPaidForOnceWhateverHappensToItsRequest) {
   EnterCountry(*this, CountryEnum::XILA);
   tap("arrowRight");
   stallNext(protocol::REQUEST_COUNTRY_PAGE_UNLOCK_C2S);
-  tap("btnUnlock");
+  unlock();
   leave();
   releaseStalled();
   step(2);
