@@ -69,6 +69,7 @@ bool GlobalData::Init() {
 
 bool GlobalData::ReInit() {
   ShopIndex = kFirstShopTab;
+  ShopCountry = {};
   InitClock();
   InitSignData();
   try {

@@ -94,6 +94,7 @@ class GlobalData final : public Singleton<GlobalData>, public GameTables {
   int NewPlayerRewarded = 0;  ///< The gold that the last binding gave.
   protocol::BindAccountType CurBindType = protocol::BIND_PHONE;
   int ShopIndex = 0;  ///< The tab on which the shop opens.
+  CountryEnum ShopCountry{};  ///< Whose pictures the shop shows first when it opens on them, once.
   Color curCountryColor{1, 1, 1, 1};
 
   /// Hears whether a request that has no reply of its own succeeded.
