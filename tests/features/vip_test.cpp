@@ -2,9 +2,11 @@
 
 #include "features/shopper.h"
 #include "features/vip/vip_buy_guide_tip_node.h"
+#include "engine/storage/settings_store.h"
 #include "net/request.h"
 #include "text/account.h"
 #include "text/shop.h"
+#include "util/constant_utils.h"
 
 namespace {
 
@@ -48,8 +50,9 @@ TEST_F(Vip, AGuestAgreesToTheTermsLinksAnAccountAndJoins) {
 
   signIn();
   open("btn_knowVIP");
-  EXPECT_TRUE(get<Toggle>("toggleAgree")->isOn());
-  EXPECT_FALSE(isShown("VipNode/btnBuy") || isShown("timeAway"));
+  EXPECT_EQ(engine::SettingsStore::GetInt(ConstantUtils::IsAgreement), 1) << "the tick is remembered";
+  EXPECT_FALSE(isShown("VipNode/btnBuy") || isShown("timeAway") || isShown("toggleAgree"));
+  EXPECT_TRUE(isShown("btnService"));
   lookAt("vip_member");
 }
 

@@ -51,6 +51,9 @@ void VipNode::Refreshview() {
   btnBuy_->SetActive(!isVip);
   timeAway_->SetActive(!isVip);
   overLock_->SetActive(isVip);
+  // There is nothing left to agree to, but the terms stay a tap away.
+  toggleAgree_->object().SetActive(!isVip);
+  agreeTo_->SetActive(!isVip);
 }
 
 void VipNode::RefreshVipView(float price, int unlockRewGold) {
