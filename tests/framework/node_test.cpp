@@ -219,6 +219,24 @@ TEST_F(FrameworkTest, AFieldTakesTypingInCharacters) {
   screenshot("controls");
 }
 
+TEST_F(FrameworkTest, TypingIsTakenInWhileAFieldIsShownAndGoesToTheFieldThatATapFocuses) {
+  EXPECT_FALSE(engine::Input::CaretArea());
+  const Ref<Node> node = Open();
+  runFor(1);
+  EXPECT_TRUE(engine::Input::CaretArea()) << "before any field has the focus";
+  // The tap and the first key come in one frame.
+  const Vec2 field = reach("TestNode/field");
+  engine::Input::Post(engine::input::Move{field});
+  engine::Input::Post(engine::input::Press{0, true});
+  engine::Input::Post(engine::input::Press{0, false});
+  engine::Input::Post(engine::input::Typed{"1"});
+  step();
+  EXPECT_EQ(node->object().GetInChildren<InputField>()->text(), "1");
+  node->Close();
+  runFor(1);
+  EXPECT_FALSE(engine::Input::CaretArea());
+}
+
 TEST_F(FrameworkTest, EveryPackedTemplateBuilds) {
   const fs::path bundles = engine().assetsFolder() / "AssetBundle/Android";
   int built = 0;

@@ -63,6 +63,7 @@ struct InputState {
   std::vector<Action> pressWatchers;
   std::string letters;
   Ref<InputField> field;
+  int shownFields = 0;
 };
 
 InputState& State() { return Shared<InputState>(); }
@@ -103,8 +104,11 @@ void Input::Focus(const Ref<InputField>& field) {
 }
 
 std::optional<Rect> Input::CaretArea() {
-  return FocusedField() ? std::optional(FocusedField()->rect().worldBounds()) : std::nullopt;
+  if (FocusedField()) return FocusedField()->rect().worldBounds();
+  return State().shownFields > 0 ? std::optional(Rect{}) : std::nullopt;
 }
+
+void Input::CountShownField(int change) { State().shownFields += change; }
 
 bool Input::AnyWaiting() { return !State().queue.empty(); }
 

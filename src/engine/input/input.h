@@ -74,7 +74,11 @@ class Input {
   /// The field that typing goes to.
   static Ref<InputField> FocusedField();
   static void Focus(const Ref<InputField>& field);
+  /// Where typed text goes: the focused field, or one that is shown, so that typing is taken in already
+  /// when the tap that focuses a field comes with the first key. Empty while no field is shown.
   static std::optional<Rect> CaretArea();
+  /// For the fields, as they are shown and hidden.
+  static void CountShownField(int change);
 
  private:
   friend class Engine;
