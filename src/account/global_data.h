@@ -93,7 +93,7 @@ class GlobalData final : public Singleton<GlobalData>, public GameTables {
   int UnlockVIPRewGold = 0;   ///< The gold that comes with VIP.
   int NewPlayerRewarded = 0;  ///< The gold that the last binding gave.
   protocol::BindAccountType CurBindType = protocol::BIND_PHONE;
-  int ShopIndex = 0;  ///< The tab on which the shop opens.
+  int ShopIndex = 0;          ///< The tab on which the shop opens.
   CountryEnum ShopCountry{};  ///< Whose pictures the shop shows first when it opens on them, once.
   Color curCountryColor{1, 1, 1, 1};
 

@@ -229,7 +229,8 @@ TEST_F(LoginScreens, AGuestOnAnotherDeviceSignsInToItsPhoneFromTheSettings) {
   const std::string owner = user().UserId();
   bindPhone();
   stopEngine();
-  for (const auto& entry : std::filesystem::directory_iterator(dataFolder())) std::filesystem::remove_all(entry);
+  for (const auto& entry : std::filesystem::directory_iterator(dataFolder()))
+    std::filesystem::remove_all(entry);
   restartEngine();
   signIn();
   ASSERT_TRUE(user().IsGuest() && user().UserId() != owner);

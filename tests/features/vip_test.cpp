@@ -1,8 +1,8 @@
 #include "text/vip.h"
 
+#include "engine/storage/settings_store.h"
 #include "features/shopper.h"
 #include "features/vip/vip_buy_guide_tip_node.h"
-#include "engine/storage/settings_store.h"
 #include "net/request.h"
 #include "text/account.h"
 #include "text/shop.h"

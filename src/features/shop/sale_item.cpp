@@ -176,8 +176,8 @@ void SaleItem::UnLockSaleItem(const ShopDataPtr& good) {
   goods::Receive(*good);
   // A tune put to use while the music is off is heard only later, which the player learns after the news.
   const Action then = IsSilentTune(*good) ? Action(&SayTheMusicIsOff) : nullptr;
-  TipManager::Instance().OpenTip(TipType::SimpleTip, Translate(text::kGoodObtained) + good->nameLanguageId, "", 0,
-                                 then);
+  TipManager::Instance().OpenTip(TipType::SimpleTip, Translate(text::kGoodObtained) + good->nameLanguageId,
+                                 "", 0, then);
   ShopNode::ChangeItem(*good);
   ShopNode::RefreshShelves();
 }

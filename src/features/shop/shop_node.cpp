@@ -83,7 +83,8 @@ Ref<SceneObject> ShopNode::PicturesOf(CountryEnum country) const {
 void ShopNode::Open() {
   Node::Open();
   tabs_.at(GlobalData::Instance().ShopIndex)->SetIsOn(true);
-  if (const CountryEnum country = std::exchange(GlobalData::Instance().ShopCountry, {}); country != CountryEnum{})
+  if (const CountryEnum country = std::exchange(GlobalData::Instance().ShopCountry, {});
+      country != CountryEnum{})
     StartRoutine(ShowPicturesOf(country));
   RequestSkuListC2S();
   RefreshShelves();

@@ -80,18 +80,16 @@ void ServeShareKits(DesktopHost& host) {
   });
   host.Serve(wechat, "ShareText",
              [](const HostCall& call) { return ShareToWechat(call, {".txt", call.Arg<std::string>(1)}); });
-  host.Serve(wechat, "ShareUrl",
-             [](const HostCall& call) {
-               const auto& jpeg = call.Arg<std::vector<uint8_t>>(4);
-               return ShareToWechat(call, Link(call, 2, 3, 1, {jpeg.begin(), jpeg.end()}));
-             });
+  host.Serve(wechat, "ShareUrl", [](const HostCall& call) {
+    const auto& jpeg = call.Arg<std::vector<uint8_t>>(4);
+    return ShareToWechat(call, Link(call, 2, 3, 1, {jpeg.begin(), jpeg.end()}));
+  });
 
   const std::string qq = host_class::QQShareUtil();
-  host.Serve(qq, "QQShareUrl",
-             [](const HostCall& call) {
-               const std::string picture = engine::ReadFile(call.Arg<std::string>(3)).value_or("");
-               return Share(SimulatedDialog::kQq, kQq, Link(call, 0, 1, 2, picture));
-             });
+  host.Serve(qq, "QQShareUrl", [](const HostCall& call) {
+    const std::string picture = engine::ReadFile(call.Arg<std::string>(3)).value_or("");
+    return Share(SimulatedDialog::kQq, kQq, Link(call, 0, 1, 2, picture));
+  });
   host.Serve(qq, "QQShareImage", [](const HostCall& call) {
     return Share(SimulatedDialog::kQq, kQq,
                  {".jpg", engine::ReadFile(call.Arg<std::string>(0)).value_or("")});
