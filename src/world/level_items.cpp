@@ -68,12 +68,7 @@ void LevelItems::OnUnLockBlock() {
   if (isLockinging_) return;
   if (data->blockId > LevelManager::Instance().curUnlockBlockProgress + 1)
     return tips::Notice(text::kUnlockAreasInOrder);
-  if (UserInfoModel::Instance().GoldNum() >= data->unlockBlockGold) {
-    // Gold is asked about before it goes, as it is for a level, a tune or a picture.
-    return tips::Ask({.text = Translate(text::kUnlockAreaQuestion, data->unlockBlockGold),
-                      .title = text::kGoldUnlockTitle,
-                      .onConfirm = Bind(this, &LevelItems::ConfirmUnlock)});
-  }
+  if (UserInfoModel::Instance().GoldNum() >= data->unlockBlockGold) return RequestUnlockBlockC2S();
   tips::Ask({.text = text::kGoToGoldStore, .onConfirm = [] { NodeManager::OpenFloatNode("GoldStoreNode"); }});
 }
 
@@ -83,10 +78,6 @@ protocol::RequestCountryPageUnlock_C2S LevelItems::UnlockRequest() const {
   body.set_countryid(fmt::underlying(data->countryId));
   body.set_blockid(data->blockId);
   return body;
-}
-
-void LevelItems::ConfirmUnlock() {
-  if (!isLockinging_) RequestUnlockBlockC2S();
 }
 
 void LevelItems::RequestUnlockBlockC2S() {

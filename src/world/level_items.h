@@ -37,7 +37,6 @@ class LevelItems : public Component {
   void FillSlots();
 
   void OnUnLockBlock();
-  void ConfirmUnlock();
   void RequestUnlockBlockC2S();
   static void RequestUnlockBlockS2C(LevelBlockData& area);
   void PlayUnlockAnim(Action action);

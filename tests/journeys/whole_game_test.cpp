@@ -34,7 +34,6 @@ class WholeGame : public GameTest {
     if (!area.isLockBlock) return;
     tap(fmt::format("LevelNode/indexContent/第{}区", level.blockId));
     tap(fmt::format("pages/第{}区/btnUnlock", level.blockId));
-    tap("ChooseTip/btnSure");
     runUntil([&] { return !area.isLockBlock; });
   }
 

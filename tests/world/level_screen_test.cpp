@@ -16,7 +16,7 @@
 
 namespace {
 
-using testing::IsEmpty, testing::SizeIs;
+using testing::SizeIs;
 
 struct LevelScreen : GameTest {
   /// In Mexico, with the handbook's guide out of the way.
@@ -116,24 +116,13 @@ TEST_F(LevelScreen, AnAreaIsPaidForOnceWhateverHappensToItsRequest) {
   closeTips();
 
   setGold(price);
-  tap("btnUnlock");
-  EXPECT_EQ(tipText(), Translate(text::kUnlockAreaQuestion, price));
-  screenshot("area_question");
-  tap("ChooseTip/btnCancel");
-  EXPECT_THAT(received(protocol::REQUEST_COUNTRY_PAGE_UNLOCK_C2S), IsEmpty());
-
-  const auto unlock = [&] {
-    tap("btnUnlock");
-    tap("ChooseTip/btnSure");
-  };
   traffic().FailNext(protocol::ERROR_GAME_ERROR, protocol::REQUEST_COUNTRY_PAGE_UNLOCK_C2S);
-  unlock();
+  tap("btnUnlock");
   step(2);
   closeTips();
   stallNext(protocol::REQUEST_COUNTRY_PAGE_UNLOCK_C2S);
-  unlock();
   tap("btnUnlock");
-  EXPECT_FALSE(isShown("ChooseTip")) << "nothing to ask while it is under way";
+  tap("btnUnlock");
   releaseStalled();
   waitUntilGone("blockLock");
   EXPECT_EQ(tipText(), Translate(text::kAreaUnlocked));
@@ -147,7 +136,7 @@ TEST_F(LevelScreen, AnAreaIsPaidForOnceWhateverHappensToItsRequest) {
   EnterCountry(*this, CountryEnum::XILA);
   tap("arrowRight");
   stallNext(protocol::REQUEST_COUNTRY_PAGE_UNLOCK_C2S);
-  unlock();
+  tap("btnUnlock");
   leave();
   releaseStalled();
   step(2);
