@@ -13,7 +13,7 @@
 
 REGISTER_COMPONENT(PersonalInfoNode);
 
-PersonalInfoNode::PersonalInfoNode() : curSex_(protocol::SEX_MALE) {}
+PersonalInfoNode::PersonalInfoNode() : curSex_(protocol::SEX_DEFAULT) {}
 
 namespace {
 
@@ -40,6 +40,8 @@ void PersonalInfoNode::Open() {
   nickNameInput_->SetText(user.NickName());
   userIdText_->SetText(user.ShowId());
   (user.Sex() == protocol::SEX_FEMALE ? toggleFemale_ : toggleMale_)->SetIsOn(true);
+  // Shown as male, an unknown sex stays unknown until the player chooses one.
+  curSex_ = user.Sex();
 }
 
 void PersonalInfoNode::Close(bool isActiveClose) {
