@@ -260,7 +260,7 @@ TEST_F(HostileGate, ARedirectCarriesNeitherTheTokenNorTheEnvelopeAway) {
   thief.Get(".*", [&](const httplib::Request&, httplib::Response&) { ++stolen; });
   const std::string elsewhere = thief.url("");  // started here, not on the gate's threads
   for (const int status : {301, 302, 303, 307, 308}) {
-    const auto redirect = [&, status](const httplib::Request& in, httplib::Response& out) {
+    const auto redirect = [elsewhere, status](const httplib::Request& in, httplib::Response& out) {
       out.set_redirect(elsewhere + in.path, status);
     };
     EXPECT_THAT(Attacked(redirect), ElementsAre(protocol::kTransportFailure)) << status;
