@@ -2,6 +2,7 @@
 
 #include "account/device_report.h"
 #include "account/global_data.h"
+#include "account/login_manager.h"
 #include "account/user_info_model.h"
 #include "app/download_manager.h"
 #include "app/hot_fix/hot_fix_runtime_utils.h"
@@ -21,6 +22,7 @@
 #include "net/net_work_config_utils.h"
 #include "platform/desktop/desktop_host.h"
 #include "protocol/protobuf_serilizer.h"
+#include "puzzle/play/settlement.h"
 #include "text/start.h"
 #include "util/app_hooks.h"
 #include "util/app_settings.h"
@@ -122,6 +124,7 @@ void EternalGameObject::Start() {
   FitCanvas();
   Screen::resized() += &FitCanvas;
   if (!PageManager::Instance()->OpenPage<StartPage>()) StartRoutine(RepairDamaged());
+  LoginManager::Instance().hubOpened += Bind(this, [] { Settlement::SendKept(); });
   MiscUtils::StartGPS(kLocationMetres, kLocationMetres);
   GetLocation();
 }
@@ -156,7 +159,9 @@ std::string EternalGameObject::RecordDownLoadKey() {
 void EternalGameObject::WatchConnectivity() {
   if (MiscUtils::IsNetworkConnecting() != IsInterNet) return;
   IsInterNet = !IsInterNet;
-  IsInterNet ? tips::AlertOffline() : TipManager::Instance().CloseAllTip();
+  if (IsInterNet) return tips::AlertOffline();
+  TipManager::Instance().CloseAllTip();
+  Settlement::SendKept();
 }
 
 void EternalGameObject::OnDamage(const std::string& file) {

@@ -64,6 +64,11 @@ Request& Request::WithSpinner(float delay) {
   return *this;
 }
 
+Request& Request::Quietly() {
+  isQuiet_ = true;
+  return *this;
+}
+
 bool Request::Send() {
   if (guard_ && std::exchange(guard_->busy_, true)) return false;
   if (MiscUtils::IsNetworkConnecting()) {
@@ -102,9 +107,9 @@ void Request::Complete(const engine::WebResponse& response) const {
   if (!envelope_.token().empty() && envelope_.token() != Token()) return Fail(kNoAnswer);
 
   if (!response.ok()) {
-    Deliver(protocol::TransportFailureResult(envelope_));
     LogUtils::Log(response.error + "，请求失败：异常协议ID：" + name);
-    return;
+    return isQuiet_ ? Fail(protocol::kTransportFailure)
+                    : Deliver(protocol::TransportFailureResult(envelope_));
   }
   const std::optional<Msg_S2C> reply = Decode(response.body);
   if (!reply || !protocol::IsComplete(*reply)) {

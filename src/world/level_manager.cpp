@@ -69,6 +69,7 @@ bool LevelManager::IsAreaLocked(const LevelData& level) {
 
 void LevelManager::RequestGameLevelStatus(Callback<int> onFailure) {
   // A settlement may unlock levels, so the server is asked only once it has answered that.
+  Settlement::SendKept();
   if (Settlement::IsOnItsWay()) {
     return Settlement::AfterAll(
         Bind(this, [this, onFailure = std::move(onFailure)] { RequestGameLevelStatus(onFailure); }));

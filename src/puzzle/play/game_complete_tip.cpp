@@ -112,10 +112,7 @@ Routine GameCompleteTip::PlayStampSound() {
 
 void GameCompleteTip::RequestGameSettle() {
   settlement_.Send({.playTime = data->curUseTime, .star = data->curStarCount, .success = data->isPass},
-                   Unowned([panel = Ref(this)](int gold) {
-                     UserInfoModel::Instance().AddGoldNum(gold, true);
-                     if (panel) panel->ReportGameSettle_S2C(gold);
-                   }));
+                   Bind(this, &GameCompleteTip::ReportGameSettle_S2C));
 }
 
 void GameCompleteTip::ReportGameSettle_S2C(int gold) {

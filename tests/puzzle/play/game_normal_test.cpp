@@ -5,6 +5,7 @@
 #include "platform/desktop/simulated_advert.h"
 #include "puzzle/play/play_test.h"
 #include "support/travel.h"
+#include "text/world.h"
 #include "world/level_manager.h"
 
 namespace {
@@ -162,10 +163,12 @@ TEST_F(NormalLevel, AVideoRewardThatComesAfterThePlayerWentOnIsStillCredited) {
 TEST_F(NormalLevel, FailedRequestsGrantNothingAndLeaveThePanelUsable) {
   play(kFirstPicture);
   const server::Holdings before = clientHoldings();
-  traffic().FailNext(500, REPORT_GAME_SETTLE_C2S);
+  // Refused, and not lost: it is not kept.
+  traffic().FailNext(protocol::ERROR_NORMAL, REPORT_GAME_SETTLE_C2S);
   SolveBoard(*this);
   waitFor("completeTip");
   runFor(1);
+  EXPECT_THAT(tipText(), testing::Not(testing::IsEmpty()));
   closeTips();
   EXPECT_EQ(textOf("rewardedGoldText"), "0");
   EXPECT_EQ(clientHoldings(), before);
@@ -173,10 +176,60 @@ TEST_F(NormalLevel, FailedRequestsGrantNothingAndLeaveThePanelUsable) {
   const size_t starts = received(protocol::REQUEST_START_GAME_C2S).size();
   tap("btnNextLevel");  // The server never heard of the win, so the next level is still locked.
   runFor(1);
+  EXPECT_EQ(tipText(), Translate(text::kLevelLocked));
   closeTips();
   EXPECT_EQ(received(protocol::REQUEST_START_GAME_C2S).size(), starts);
   tap("btn_collect");
   WaitForLevels(*this);
+}
+
+// A win whose settlement got no answer is kept, told of, and counted once when the server hears it: when it
+// is back, at the next start, or before the next level is asked for.
+TEST_F(NormalLevel, AWinWhoseSettlementIsLostIsKeptAndCountsOnce) {
+  enum class Loss { ServerStopped, ServerStoppedUntilTheNextStart, AnswerCut, AnswerHeldTooLong };
+  for (const Loss loss : {Loss::ServerStopped, Loss::ServerStoppedUntilTheNextStart, Loss::AnswerCut,
+                          Loss::AnswerHeldTooLong}) {
+    SCOPED_TRACE(fmt::underlying(loss));
+    play(kFirstPicture);
+    const server::Holdings before = server().GetHoldings();
+    const int gold = screen->data->threeStarGold;
+    const bool isServed = loss == Loss::AnswerCut || loss == Loss::AnswerHeldTooLong;
+    if (loss == Loss::AnswerCut) traffic().CutNext(REPORT_GAME_SETTLE_C2S);
+    if (loss == Loss::AnswerHeldTooLong) holdReplyToNext(REPORT_GAME_SETTLE_C2S);
+    if (!isServed) stopServer();
+    SolveBoard(*this);
+    waitFor("completeTip");
+    runUntil([this] { return tipText() == Translate(text::kResultSavedLater); }, 35);
+    EXPECT_EQ(textOf("rewardedGoldText"), "0");
+    closeTips();
+
+    if (loss == Loss::ServerStopped) {
+      startServer();
+      runUntil([&] { return tipText() == Translate(text::kResultSavedWithGold, gold); }, 12);
+    } else if (loss == Loss::ServerStoppedUntilTheNextStart) {
+      startServer();
+      signIn();
+    } else {
+      if (loss == Loss::AnswerHeldTooLong) releaseStalled();
+      closeTips();
+      tap("btnNextLevel");
+      WaitForBoard(*this);
+      EXPECT_EQ(screen->levelId, kFirstPicture + 1) << "the next level opens";
+    }
+    runFor(1);
+    closeTips();
+    EXPECT_EQ(server().GetHoldings().gold, before.gold + gold);
+    EXPECT_EQ(clientHoldings(), server().GetHoldings());
+
+    const size_t settled = received(REPORT_GAME_SETTLE_C2S).size();
+    signIn();
+    runFor(11);
+    EXPECT_EQ(received(REPORT_GAME_SETTLE_C2S).size(), settled) << "nothing is left to send";
+    EXPECT_EQ(clientHoldings().gold, before.gold + gold);
+    EnterCountry(*this);
+    EXPECT_TRUE(GlobalData::Instance().LevelsOf(CountryEnum::MOXIGE).at(kFirstPicture)->isPass);
+    setHoldings(before);
+  }
 }
 
 TEST_F(NormalLevel, TheFirstLessonCanBeReviewedOverThePausedBoard) {
