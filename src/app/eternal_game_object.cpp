@@ -10,6 +10,7 @@
 #include "app/start_page.h"
 #include "engine/device/device.h"
 #include "engine/storage/settings_store.h"
+#include "features/shop/transaction.h"
 #include "features/vip/vip_buy_guide_tip_node.h"
 #include "framework/bundle_manager.h"
 #include "framework/common_bundles.h"
@@ -143,6 +144,10 @@ void EternalGameObject::Update() {
 double EternalGameObject::NextWork() const { return engine::Device::NextReachabilityCheck(); }
 
 void EternalGameObject::OnDisable() { Constant::AppAlive() = false; }
+
+void EternalGameObject::OnFocus(bool hasFocus) {
+  if (hasFocus && !UserInfoModel::Instance().CurrentToken().empty()) transaction::ReadHoldingsBack();
+}
 
 void EternalGameObject::RefreshFirstRun() {
   FirstRun = !SettingsStore::HasKey(ConstantUtils::FirstRunKey);

@@ -5,6 +5,7 @@
 #include "account/global_data.h"
 #include "account/user_info_model.h"
 #include "engine/storage/settings_store.h"
+#include "features/shop/transaction.h"
 #include "features/vip/vip_buy_guide_tip_node.h"
 #include "framework/node_manager.h"
 #include "framework/red_manager.h"
@@ -135,10 +136,7 @@ void LevelManager::RequestGoldUnlockLevel(int levelId) {
   protocol::RequestUnLockGameLevel_C2S body;
   body.set_countryid(fmt::underlying(curCountry));
   body.set_gamelevel(levelId);
-  Request(body)
-      .OneAtATime(unlocking_)
-      .OnReply(Bind(this, &LevelManager::RequestGoldUnlockLevelS2C, level))
-      .Send();
+  transaction::Send(Request(body).OnReply(Bind(this, &LevelManager::RequestGoldUnlockLevelS2C, level)));
 }
 
 void LevelManager::RequestGoldUnlockLevelS2C(const LevelDataPtr& level) {
@@ -194,16 +192,16 @@ void LevelManager::SendLookAdRecode(protocol::AdvertOperateType operateType, pro
   report.set_playtype(playType);
   report.set_countryid(fmt::underlying(curClickData->countryId));
   report.set_gamelevel(curClickData->levelId);
-  Request(report)
-      .OnReply(Unowned([level = curClickData, then = adAction](const Msg_S2C& reply) {
+  transaction::SendEarned(
+      Request(report).OnReply(Unowned([level = curClickData, then = adAction](const Msg_S2C& reply) {
         LogUtils::Log("收到广告记录返回");
         const protocol::ReportAdvertRecord_S2C& record = reply.reportadvertrecord();
         UserInfoModel::Instance().AddGoldNum(record.gold(), true);
         LevelManager::Instance().NoteVideoRecord(*level);
         level->isLookedAd = !record.success();
         then(record.success());
-      }))
-      .Send();
+      })),
+      nullptr);
 }
 
 void LevelManager::NoteVideoRecord(const LevelData& level) {

@@ -26,7 +26,7 @@ class LevelManager final : public Singleton<LevelManager> {
   /// has been told already if it was refused.
   void RequestGameLevelStatus(Callback<int> onFailure = nullptr);
   void RequestBlockStatusC2S() { RequestAreas(curCountry, nullptr); }
-  /// One purchase at a time.
+  /// One purchase at a time, of any kind.
   void RequestGoldUnlockLevel(int levelId);
 
   // The road into a level.
@@ -109,7 +109,7 @@ class LevelManager final : public Singleton<LevelManager> {
   void RequestStartGame_S2C(const LevelDataPtr& level, const protocol::Msg_S2C& reply);
   void EnterLevelAfter(const LevelDataPtr& finished, const Action& enterAction);
 
-  InFlight starting_, unlocking_;
+  InFlight starting_;
   LevelDataPtr reviewedLesson_;
   /// Of the level statuses asked for so far.
   int statusSerial_ = 0;

@@ -137,7 +137,10 @@ void SaleItem::Buy(const ShopDataPtr& good) {
 }
 
 void SaleItem::RequestBuySkuS2C(const ShopDataPtr& good, const protocol::Msg_S2C& msg) {
-  if (good->unlockType == SaleObtainType::GOLD) return UnLockSaleItem(good);
+  if (good->unlockType == SaleObtainType::GOLD) {
+    UnLockSaleItem(good);
+    return UserInfoModel::Instance().HearToolCounts(msg.requestbuysku());
+  }
   const std::string& made = msg.requestbuysku().surplusnum();
   if (const std::optional<int> count = ParseNumber<int>(made)) return ShareOrAdRewarded(good, *count);
   transaction::RejectReply("The count of shares", made);

@@ -2,6 +2,7 @@
 
 #include "account/global_data.h"
 #include "account/user_info_model.h"
+#include "features/shop/transaction.h"
 #include "framework/audio_manager.h"
 #include "framework/bundle_manager.h"
 #include "framework/common_bundles.h"
@@ -121,7 +122,7 @@ void GameCompleteTip::ReportGameSettle_S2C(int gold) {
 }
 
 void GameCompleteTip::WatchVideo() {
-  if (claimingVideo_) return;
+  if (transaction::IsBusy()) return;
   AdManager::Instance().PlayRewarded(
       protocol::FINISH,
       Unowned([panel = Ref(this), level = data, recordId = LevelManager::Instance().recordId] {
@@ -134,13 +135,12 @@ void GameCompleteTip::RequestADRecode(const Ref<GameCompleteTip>& panel, const L
                                       int64_t recordId) {
   protocol::ReportAdvertRecord_C2S report = AdManager::Instance().RewardReport(protocol::FINISH);
   report.set_recordid(recordId);
-  Request request(report);
-  if (panel) request.OneAtATime(panel->claimingVideo_);
-  request
-      .OnReply(Unowned(
-          [level](const protocol::Msg_S2C& reply) { CreditVideo(*level, reply.reportadvertrecord()); }))
-      .OnReply(Bind(panel, &GameCompleteTip::ReportAdvertRecodeS2C, level))
-      .Send();
+  transaction::SendEarned(Request(report)
+                              .OnReply(Unowned([level](const protocol::Msg_S2C& reply) {
+                                CreditVideo(*level, reply.reportadvertrecord());
+                              }))
+                              .OnReply(Bind(panel, &GameCompleteTip::ReportAdvertRecodeS2C, level)),
+                          nullptr);
 }
 
 void GameCompleteTip::ReportAdvertRecodeS2C(const LevelDataPtr& level, const protocol::Msg_S2C& reply) {

@@ -150,7 +150,7 @@ class GameNode : public Node {
   void Buy(int skuId);
 
   Stage stage_ = Stage::Over;
-  InFlight usingTool_, buyingTool_;
+  InFlight usingTool_;
 
   TEMPLATE_FIELDS(GameNode, Node, option, bgmAudio, pauseTip, timer, clockTime, autoTag, rocket, btnReset,
                   btnNextLevel, specialMapProgress, curBottomBg, curColorBg, bgMoXiGe, bgAiJi, bgXiLa,

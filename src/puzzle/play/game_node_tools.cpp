@@ -1,9 +1,9 @@
 #include "account/global_data.h"
 #include "account/user_info_model.h"
+#include "features/shop/transaction.h"
 #include "framework/node_manager.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
-#include "net/message_processor.h"
 #include "puzzle/play/checker_manager.h"
 #include "puzzle/play/game_node.h"
 #include "text/play.h"
@@ -16,13 +16,10 @@ constexpr const char* kRocketGood = "8002";
 constexpr int kBulbOfferPrice = 100;
 constexpr int kRocketOfferPrice = 20;
 
-/// When the answer to a purchase or a use is lost, the server may have acted all the same: its word on gold
-/// and tools is asked for, so that the counts come right before the next login.
+/// When the answer to a use is lost, the server may have acted all the same: its word on gold and tools is
+/// asked for, so that the counts come right before the next login.
 void ReadHoldingsBackIfLost(int code) {
-  const bool isLost = code == Request::kNoAnswer || code == protocol::kTransportFailure;
-  if (isLost && !UserInfoModel::Instance().CurrentToken().empty()) {
-    MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
-  }
+  if (transaction::IsInDoubt(code)) transaction::ReadHoldingsBack();
 }
 
 /// The player's count follows the server's, whatever has become of the screen.
@@ -37,10 +34,9 @@ Request UseRequest(protocol::GoodType tool, void (UserInfoModel::*refreshCount)(
   return request;
 }
 
-void RequestBuySkuS2C(const ShopData& good) {
-  UserInfoModel& user = UserInfoModel::Instance();
-  user.AddGoldNum(-good.price, true);
-  good.saleType == SaleType::ROCKET ? user.AddRocketNum(1) : user.AddAutoTagNum(1);
+void RequestBuySkuS2C(const ShopData& good, const protocol::Msg_S2C& reply) {
+  UserInfoModel::Instance().AddGoldNum(-good.price, true);
+  UserInfoModel::Instance().HearToolCounts(reply.requestbuysku());
   tips::Notice(text::kPurchaseDone);
 }
 
@@ -148,7 +144,7 @@ void GameNode::LaunchRocket(const Ref<Gameing::TipItem>& target, Action landed) 
 }
 
 void GameNode::OnBuyProp(SaleType saleType) {
-  if (buyingTool_) return;
+  if (transaction::IsBusy()) return;
   curBuyData = GlobalData::Instance().shopDatas.FindOrLog(
       saleType == SaleType::ROCKET ? kRocketGood : kBulbGood, "good");
   if (!curBuyData) return tips::Notice(text::kToolNotOnSale);
@@ -164,9 +160,6 @@ void GameNode::Buy(int skuId) {
   protocol::RequestBuySKU_C2S body;
   body.set_skuid(skuId);
   body.set_payment(protocol::PAY_5);
-  Request(body)
-      .OneAtATime(buyingTool_)
-      .OnReply(Unowned([good = curBuyData] { RequestBuySkuS2C(*good); }))
-      .OnFailure(Unowned(&ReadHoldingsBackIfLost))
-      .Send();
+  transaction::Send(Request(body).OnReply(
+      Unowned([good = curBuyData](const protocol::Msg_S2C& reply) { RequestBuySkuS2C(*good, reply); })));
 }

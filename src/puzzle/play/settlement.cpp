@@ -135,7 +135,7 @@ void Post(const ReportGameSettle_C2S& body, bool isResent, Callback<int> onGold)
       .OnFailure(Unowned([recordId, isResent](int code) { Failed(recordId, isResent, code); }))
       .OnFailure(Unowned(&Ended));
   // What a settlement brings goes one way, like every change of the holdings.
-  transaction::SendEarned(std::move(request), [] {});
+  transaction::SendEarned(std::move(request), nullptr);
 }
 
 }  // namespace

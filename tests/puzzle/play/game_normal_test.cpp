@@ -2,6 +2,7 @@
 
 #include "account/user_info_model.h"
 #include "framework/node_manager.h"
+#include "net/message_processor.h"
 #include "platform/desktop/simulated_advert.h"
 #include "puzzle/play/play_test.h"
 #include "support/travel.h"
@@ -230,6 +231,20 @@ TEST_F(NormalLevel, AWinWhoseSettlementIsLostIsKeptAndCountsOnce) {
     EXPECT_TRUE(GlobalData::Instance().LevelsOf(CountryEnum::MOXIGE).at(kFirstPicture)->isPass);
     setHoldings(before);
   }
+}
+
+TEST_F(NormalLevel, ASettlementOvertakenByAProfileCountsItsGoldOnce) {
+  play(kFirstPicture);
+  holdReplyToNext(REPORT_GAME_SETTLE_C2S);
+  SolveBoard(*this);
+  waitFor("completeTip");
+  runUntil([this] { return traffic().StalledCount() > 0; });
+  // The profile, asked for after the server settled, already holds the gold.
+  MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
+  runUntil([this] { return clientHoldings() == server().GetHoldings(); });
+  releaseStalled();
+  runFor(1);
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
 }
 
 TEST_F(NormalLevel, TheFirstLessonCanBeReviewedOverThePausedBoard) {
