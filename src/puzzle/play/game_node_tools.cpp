@@ -109,24 +109,24 @@ void GameNode::RequestUseRocket() {
   UseRequest(protocol::AUTO_ROCKET, &UserInfoModel::RefreshRocketNum)
       .OneAtATime(usingTool_)
       .OnReply(Unowned([player = UserInfoModel::Instance().UserId()] {
-        ++CheckerManager::Instance().owedRockets[player];
+        CheckerManager::AddOwedRockets(player, 1);
+        // The player may have left the level and come back to it, or gone on to another, meanwhile.
+        if (const Ref<GameNode> screen = CheckerManager::Instance().gameNode) screen->FlyOwedRocket();
       }))
-      .OnReply(Bind(this, &GameNode::RequestUseRocketS2C))
       .Send();
 }
 
-void GameNode::RequestUseRocketS2C() { FlyOwedRocket(); }
-
 void GameNode::FlyOwedRocket() {
-  int& owed = CheckerManager::Instance().OwedRockets();
-  if (owed <= 0 || !IsBoardInPlay() || isPlayRocket || levelType == LevelType::TEACH) return;
+  if (CheckerManager::OwedRockets() <= 0 || !IsBoardInPlay() || isPlayRocket || levelType == LevelType::TEACH)
+    return;
   // The line chosen when it was asked for may be on a board that has gone since.
   if (!emitterRocket) emitterRocket = CheckerManager::Instance().GetRocket(tipItems);
   if (!emitterRocket) return;
-  --owed;
+  CheckerManager::AddOwedRockets(UserInfoModel::Instance().UserId(), -1);
   isPlayRocket = true;
   LaunchRocket(emitterRocket, Bind(this, [this] {
                  isPlayRocket = false;
+                 emitterRocket = nullptr;  // Its line is full: the next rocket chooses its own.
                  FlyOwedRocket();
                }));
 }

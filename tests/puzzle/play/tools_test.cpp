@@ -2,12 +2,17 @@
 #include "framework/node_manager.h"
 #include "net/message_processor.h"
 #include "puzzle/play/play_test.h"
+#include "support/travel.h"
 
 namespace {
 
 using protocol::REQUEST_USE_AUTO_TAG_C2S;
 
 struct Tools : PlayTest {
+  int solvedLines() const {
+    return static_cast<int>(std::ranges::count_if(
+        screen->tipItems, [](const auto& entry) { return entry.second->rightImg->activeSelf(); }));
+  }
   bool isRowSolved(int row) const {
     std::string expected;
     for (int column = 0; column < 5; ++column) {
@@ -116,6 +121,45 @@ TEST_F(Tools, APaidRocketWhoseLevelHasEndedFliesOverTheNextBoard) {
   EXPECT_FALSE(screen->selectItems.empty());
   EXPECT_EQ(CheckerManager::Instance().OwedRockets(), 0);
   EXPECT_EQ(textOf("rocket"), "2");
+}
+
+TEST_F(Tools, ARocketAnsweredAfterThePlayerCameBackToTheLevelFliesOverTheBoardInPlay) {
+  play(kFirstPicture);
+  stallNext(REQUEST_USE_AUTO_TAG_C2S);
+  tap("rocket");
+  confirm();
+  tap("btn_pause");
+  tap("btn_abandon");
+  WaitForLevels(*this);
+  EnterLevel(*this, kFirstPicture);
+  screen = WaitForBoard(*this);
+  releaseStalled();
+  runUntil([this] { return screen->isPlayRocket; }, 2);
+  runUntil([this] { return !screen->isPlayRocket; });
+  EXPECT_EQ(solvedLines(), 1);
+  EXPECT_EQ(CheckerManager::OwedRockets(), 0);
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
+
+TEST_F(Tools, OwedRocketsAreKeptAcrossAQuitAndEachFliesOverALineOfItsOwn) {
+  play(kFirstPicture);
+  stallNext(REQUEST_USE_AUTO_TAG_C2S);
+  tap("rocket");
+  confirm();
+  SolveBoard(*this);
+  waitFor("completeTip");
+  releaseStalled();
+  runFor(1);
+  tap("btn_collect");
+  WaitForLevels(*this);
+  signIn();
+  ASSERT_EQ(CheckerManager::OwedRockets(), 1) << "kept across the quit";
+  CheckerManager::AddOwedRockets(UserInfoModel::Instance().UserId(), 1);  // And one more, owed from before.
+
+  JumpToLevel(*this, kFirstPicture + 1);
+  screen = WaitForBoard(*this);
+  runUntil([this] { return CheckerManager::OwedRockets() == 0 && !screen->isPlayRocket; });
+  EXPECT_EQ(solvedLines(), 2);
 }
 
 TEST_F(Tools, ARocketSurvivesAPauseAndFillsItsLine) {
