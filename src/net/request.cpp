@@ -99,7 +99,8 @@ void Request::Post() {
 }
 
 void Request::Complete(const engine::WebResponse& response) const {
-  LoadingPnl::CloseLoading();
+  // Only its own: another request may hold the spinner meanwhile.
+  if (spinnerDelay_) LoadingPnl::CloseLoading();
   Release();
   const std::string name = NameOf(envelope_.protoid());
 

@@ -70,8 +70,10 @@ TEST_F(NormalLevel, IsSettledOnceAndRewardedAndLeadsToTheNext) {
 
   stallNext(protocol::REQUEST_GAME_LEVEL_STATUS_C2S);
   const size_t starts = received(protocol::REQUEST_START_GAME_C2S).size();
-  tap("btnNextLevel");
-  tap("btnNextLevel");
+  // The second tap finds the spinner, which keeps it from the button.
+  const Vec2 next = reach("btnNextLevel");
+  tapAt(next);
+  tapAt(next);
   releaseStalled();
   EXPECT_EQ(WaitForBoard(*this), screen);
   EXPECT_LT(screen->timer->currentTime, 1);
@@ -110,12 +112,13 @@ TEST_F(NormalLevel, TheServerIsAskedForTheNextLevelOnlyOnceTheSettlementIsAnswer
   play(kFirstPicture);
   stallNext(REPORT_GAME_SETTLE_C2S);
   SolveBoard(*this);
-  tap("btnNextLevel");
+  const Vec2 next = reach("btnNextLevel");
+  tapAt(next);
   runFor(1);
   // Asked before the server has heard of the win, it would say that the next level is still locked.
   EXPECT_THAT(received(protocol::REQUEST_GAME_LEVEL_STATUS_C2S), testing::IsEmpty());
   const size_t starts = received(protocol::REQUEST_START_GAME_C2S).size();
-  tap("btnNextLevel");  // Once more, and impatiently.
+  tapAt(next);  // Once more, and impatiently, through the spinner.
   releaseStalled();
   WaitForBoard(*this);
   ASSERT_EQ(screen->levelId, kFirstPicture + 1);
@@ -245,6 +248,42 @@ TEST_F(NormalLevel, ASettlementOvertakenByAProfileCountsItsGoldOnce) {
   releaseStalled();
   runFor(1);
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
+
+// Whatever holds the next level up shows the spinner, and a next area that is locked offers itself for sale.
+TEST_F(NormalLevel, TheNextLevelButtonIsNeverSilent) {
+  play(kFirstPicture);
+  for (const protocol::ProtoId held : {REPORT_GAME_SETTLE_C2S, protocol::REQUEST_GAME_LEVEL_STATUS_C2S,
+                                       protocol::REQUEST_COUNTRY_PAGE_DATA_C2S}) {
+    SCOPED_TRACE(protocol::NameOf(held));
+    JumpToLevel(*this, kFirstPicture);
+    screen = WaitForBoard(*this);
+    if (held == REPORT_GAME_SETTLE_C2S) stallNext(held);
+    SolveBoard(*this);
+    waitFor("completeTip");
+    if (held != REPORT_GAME_SETTLE_C2S) stallNext(held);
+    tap("btnNextLevel");
+    runUntil([this] { return isShown("LoadingPnl/main"); }, 2);
+    releaseStalled();
+    screen = WaitForBoard(*this);
+    EXPECT_EQ(screen->levelId, kFirstPicture + 1);
+    EXPECT_FALSE(isShown("LoadingPnl"));
+  }
+
+  const GlobalData& data = GlobalData::Instance();
+  LevelDataPtr lastOfFirstArea;
+  for (const LevelDataPtr& level : data.LevelsOf(CountryEnum::MOXIGE).records()) {
+    if (level->blockId == 1 && level->levelType == LevelType::NORMAL) lastOfFirstArea = level;
+  }
+  JumpToLevel(*this, lastOfFirstArea->levelId);
+  screen = WaitForBoard(*this);
+  SolveBoard(*this);
+  waitFor("completeTip");
+  runFor(1);
+  tap("btnNextLevel");
+  runFor(2);
+  EXPECT_TRUE(isShown("LevelNode/pages/第2区/btnUnlock")) << "the offer of the locked area";
+  screenshot("next_area_offer");
 }
 
 TEST_F(NormalLevel, TheFirstLessonCanBeReviewedOverThePausedBoard) {
