@@ -149,9 +149,9 @@ void EternalGameObject::OnFocus(bool hasFocus) {
   if (hasFocus && !UserInfoModel::Instance().CurrentToken().empty()) transaction::ReadHoldingsBack();
 }
 
+// Until the player has agreed, every start is a first run, however the one before ended.
 void EternalGameObject::RefreshFirstRun() {
-  FirstRun = !SettingsStore::HasKey(ConstantUtils::FirstRunKey);
-  if (FirstRun) SettingsStore::SetInt(ConstantUtils::FirstRunKey, 0);
+  FirstRun = SettingsStore::GetInt(ConstantUtils::IsAgreement) != 1;
 }
 
 std::string EternalGameObject::RecordDownLoadKey() {
