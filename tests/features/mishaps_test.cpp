@@ -80,7 +80,7 @@ class Mishaps : public Shopper, public testing::WithParamInterface<std::tuple<Fl
 
   /// Sees the share panel, the video or the payment through.
   void finish() {
-    closeSharePanel();
+    shareFromPanel();
     if (isShown("SimulatedDialog")) tap("SimulatedDialog/btnSucceed");
     settle();
     closeTips();
@@ -132,7 +132,7 @@ class Mishaps : public Shopper, public testing::WithParamInterface<std::tuple<Fl
     spoil([this] { stallNext(flow.request); });
     tapAt(button);
     tapAt(button);
-    closeSharePanel();
+    shareFromPanel();
     leave();
     releaseStalled();
     traffic().ClearFaults();  // A video's second report may still be on its way.
