@@ -8,6 +8,7 @@
 #include "text/world.h"
 #include "util/log_utils.h"
 #include "util/runtime_tool.h"
+#include "world/auto_bulb.h"
 #include "world/level_manager.h"
 #include "world/level_node.h"
 #include "world/shop_tab.h"
@@ -29,7 +30,7 @@ void LevelStartTip::Open() {
   OnClick(btnClose_, Bind(this, &LevelStartTip::Close));
   OnClick(maskLayer_, Bind(this, &LevelStartTip::Close));
   autoTagToogle_->onValueChanged = &LevelStartTip::OnAutoTagToogleChange;
-  autoTagToogle_->SetIsTrue(GlobalData::Instance().IsAutoTag());
+  autoTagToogle_->SetIsTrue(auto_bulb::IsOn());
   UserInfoModel::Instance().userAutoTagChange += Bind(this, &LevelStartTip::RefreshAutoTag);
   RefreshView();
   Enter();
@@ -98,14 +99,9 @@ void LevelStartTip::CloseAfterEnterGame() {
   Leave([] { LevelManager::Instance().RequestStartGame(); });
 }
 
-void LevelStartTip::OnClickAutoTagToogle() {
-  if (UserInfoModel::Instance().AutoTagNum() > 0) return autoTagToogle_->OnClick();
-  tips::Ask({.text = text::kNoBulbsQuestion, .onConfirm = &LevelStartTip::JumpShop});
-}
+void LevelStartTip::OnClickAutoTagToogle() { auto_bulb::OnTap(Bind(autoTagToogle_, &ToogleButton::OnClick)); }
 
 void LevelStartTip::OnAutoTagToogleChange(bool on) { GlobalData::Instance().SetIsAutoTag(on); }
-
-void LevelStartTip::JumpShop() { OpenShopAt(ShopTab::Bulbs); }
 
 void LevelStartTip::GetAdRewarded() {
   LevelManager::Instance().PlayAd(/*force=*/true, protocol::FINISH,

@@ -265,9 +265,12 @@ TEST_F(LevelScreen, TheStartPopupPaysForAVideoOnlyWhenTheServerDoes) {
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
   closeTips();
 
-  // The switch shows the stored setting, and not what it showed last.
+  // The switch shows the stored setting, and not what it showed last. It is a member's.
   back();
   waitUntilGone("levelStartTip");
+  server::Holdings member = server().GetHoldings();
+  member.vip = true;
+  setHoldings(member);
   GlobalData::Instance().SetIsAutoTag(true);
   tap("pages/1003");
   EXPECT_TRUE(get<ToogleButton>("autoTagToogle")->isTrue());

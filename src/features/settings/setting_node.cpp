@@ -20,6 +20,7 @@
 #include "text/settings.h"
 #include "util/log_utils.h"
 #include "util/runtime_tool.h"
+#include "world/auto_bulb.h"
 #include "world/over_binding_tip.h"
 
 REGISTER_COMPONENT(SettingNode);
@@ -86,7 +87,7 @@ void SettingNode::Open() {
   const GlobalData& data = GlobalData::Instance();
   toogleBgm_->SetValue(data.IsBgm());
   toogleAudio_->SetValue(data.IsAudio());
-  toogleAutoTag_->SetValue(data.IsAutoTag());
+  toogleAutoTag_->SetValue(auto_bulb::IsOn());
   Node::Open();
 
   UserInfoModel& user = UserInfoModel::Instance();
@@ -157,11 +158,7 @@ void SettingNode::Bgm(bool isOn) { GlobalData::Instance().SetIsBgm(isOn); }
 void SettingNode::Audio(bool isOn) { GlobalData::Instance().SetIsAudio(isOn); }
 void SettingNode::AutoTag(bool isOn) { GlobalData::Instance().SetIsAutoTag(isOn); }
 
-void SettingNode::ClickAutoTag() {
-  if (RefusesOffline()) return;
-  if (UserInfoModel::Instance().IsVip()) return toogleAutoTag_->OnClick();
-  tips::Ask({.text = text::kAutoTagIsForVip, .onConfirm = [] { NodeManager::OpenNode("VipNode"); }});
-}
+void SettingNode::ClickAutoTag() { auto_bulb::OnTap(Bind(toogleAutoTag_, &ToogleButton::OnClick)); }
 
 void SettingNode::ClickNickName() {
   if (RefusesOffline()) return;

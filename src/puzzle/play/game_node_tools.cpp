@@ -8,6 +8,7 @@
 #include "puzzle/play/game_node.h"
 #include "text/play.h"
 #include "util/log_utils.h"
+#include "world/auto_bulb.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void GameNode::RequestUsAutoTag() {
 }
 
 void GameNode::UseAutoTagByItself() {
-  if (levelType == LevelType::TEACH || !GlobalData::Instance().IsAutoTag()) return;
+  if (levelType == LevelType::TEACH || !auto_bulb::IsOn()) return;
   if (UserInfoModel::Instance().AutoTagNum() <= 0 || CheckerManager::Instance().isUseAutoTag) return;
   GameNode::RequestUsAutoTag();  // Not the screens' own, which would continue a game that never paused.
 }

@@ -4,6 +4,7 @@
 #include "puzzle/play/game_node.h"
 #include "puzzle/play/play_screens.h"
 #include "util/log_utils.h"
+#include "world/auto_bulb.h"
 #include "world/level_manager.h"
 
 REGISTER_COMPONENT(GamePauseTip);
@@ -30,7 +31,8 @@ void GamePauseTip::Open() {
   const GlobalData& settings = GlobalData::Instance();
   Wire(toogle_music, settings.IsBgm(), ToogleMusic);
   Wire(toogle_audio, settings.IsAudio(), ToogleAudio);
-  Wire(toogle_autoTag, settings.IsAutoTag(), ToogleAutoTag);
+  Wire(toogle_autoTag, auto_bulb::IsOn(), ToogleAutoTag);
+  OnClick(toogle_autoTag->object(), Bind(this, &GamePauseTip::ClickAutoTag));
   OnClick(btn_teach, Bind(this, &GamePauseTip::BtnTeach));
   OnClick(btn_abandon, Bind(this, &GamePauseTip::BtnAdbandon));
   for (const auto& button : {btn_countinue, btn_back, btn_mask})
@@ -51,6 +53,8 @@ void GamePauseTip::ToogleAudio(bool isOpen) {
   GlobalData::Instance().SetIsAudio(isOpen);
   LogSetting("音效", isOpen);
 }
+
+void GamePauseTip::ClickAutoTag() { auto_bulb::OnTap(Bind(toogle_autoTag, &ToogleButton::OnClick)); }
 
 void GamePauseTip::ToogleAutoTag(bool isOpen) {
   GlobalData::Instance().SetIsAutoTag(isOpen);

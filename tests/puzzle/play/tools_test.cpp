@@ -3,6 +3,8 @@
 #include "net/message_processor.h"
 #include "puzzle/play/play_test.h"
 #include "support/travel.h"
+#include "text/settings.h"
+#include "text/world.h"
 
 namespace {
 
@@ -70,6 +72,7 @@ TEST_F(Tools, TheBulbStaysOnForTheLaterMapsOfALevelAndLightsThemAsTheirLinesChan
 TEST_F(Tools, WithTheAutomaticBulbOnALevelUsesOneByItself) {
   signIn();
   GlobalData::Instance().SaveGuideRocket();
+  setHoldings({.gold = 100, .vip = true, .bulbs = 3, .rockets = 3});
   GlobalData::Instance().SetIsAutoTag(true);
   JumpToLevel(*this, kFirstPicture);
   screen = WaitForBoard(*this);
@@ -89,6 +92,63 @@ TEST_F(Tools, WithTheAutomaticBulbOnALevelUsesOneByItself) {
   runFor(1);
   EXPECT_EQ(received(REQUEST_USE_AUTO_TAG_C2S).size(), 1u) << "switched off, it uses none";
   EXPECT_FALSE(isShown("tipImg"));
+}
+
+// The settings screen, the start popup and the pause panel switch it by one rule, and a level spends a bulb
+// by itself only for a member.
+TEST_F(Tools, TheAutomaticBulbIsAMembersWhereverItIsSwitched) {
+  struct Place {
+    const char* name;
+    std::function<std::string()> reach;  ///< Gives the switch.
+  };
+  const Place places[] = {
+      {"settings",
+       [this] { return OpenMenuEntry(*this, "btn_setting"), std::string("SettingNode/autoTag"); }},
+      {"start popup",
+       [this] {
+         WinLevelsBefore(*this, kFirstPicture);
+         TapLevel(*this, kFirstPicture);
+         waitFor("levelStartTip/autoTagToogle");
+         return std::string("autoTagToogle");
+       }},
+      {"pause panel",
+       [this] {
+         JumpToLevel(*this, kFirstPicture);
+         WaitForBoard(*this);
+         tap("btn_pause");
+         return std::string("toogle_autoTag");
+       }},
+  };
+  const server::Holdings player{.gold = 100, .bulbs = 3, .rockets = 3};
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    signIn();
+    GlobalData::Instance().SaveGuideRocket();
+    GlobalData::Instance().SetIsAutoTag(false);
+    setHoldings(player);
+    const std::string button = place.reach();
+    tap(button);
+    EXPECT_EQ(tipText(), Translate(text::kAutoTagIsForVip));
+    closeTips();
+    setHoldings({.gold = 100, .vip = true, .rockets = 3});
+    tap(button);
+    EXPECT_EQ(tipText(), Translate(text::kNoBulbsQuestion));
+    closeTips();
+    EXPECT_FALSE(GlobalData::Instance().IsAutoTag());
+    setHoldings({.gold = 100, .vip = true, .bulbs = 3, .rockets = 3});
+    tap(button);
+    EXPECT_TRUE(GlobalData::Instance().IsAutoTag());
+  }
+
+  // Switched on, it spends nothing of a player who is not a member.
+  signIn();
+  setHoldings(player);
+  const size_t used = received(REQUEST_USE_AUTO_TAG_C2S).size();
+  JumpToLevel(*this, kFirstPicture);
+  screen = WaitForBoard(*this);
+  runFor(1);
+  EXPECT_EQ(received(REQUEST_USE_AUTO_TAG_C2S).size(), used);
+  EXPECT_EQ(clientHoldings(), player);
 }
 
 TEST_F(Tools, APaidRocketFliesOverTheNextMapWhenItsAnswerComesBetweenMaps) {
