@@ -11,6 +11,16 @@ namespace {
 using protocol::REQUEST_USE_AUTO_TAG_C2S;
 
 struct Tools : PlayTest {
+  /// A rocket is asked for, and its answer comes once the board is solved: it is owed.
+  void oweARocket() {
+    stallNext(REQUEST_USE_AUTO_TAG_C2S);
+    tap("rocket");
+    confirm();
+    SolveBoard(*this);
+    waitFor("completeTip");
+    releaseStalled();
+    runFor(1);
+  }
   int solvedLines() const {
     return static_cast<int>(std::ranges::count_if(
         screen->tipItems, [](const auto& entry) { return entry.second->rightImg->activeSelf(); }));
@@ -167,13 +177,7 @@ TEST_F(Tools, APaidRocketFliesOverTheNextMapWhenItsAnswerComesBetweenMaps) {
 
 TEST_F(Tools, APaidRocketWhoseLevelHasEndedFliesOverTheNextBoard) {
   play(kFirstPicture);
-  stallNext(REQUEST_USE_AUTO_TAG_C2S);
-  tap("rocket");
-  confirm();
-  SolveBoard(*this);
-  waitFor("completeTip");
-  releaseStalled();
-  runFor(1);
+  oweARocket();
   EXPECT_EQ(CheckerManager::Instance().OwedRockets(), 1);
   tap("btnNextLevel");
   runUntil([this] { return screen->levelId == kFirstPicture + 1 && screen->isPlayRocket; });
@@ -203,13 +207,7 @@ TEST_F(Tools, ARocketAnsweredAfterThePlayerCameBackToTheLevelFliesOverTheBoardIn
 
 TEST_F(Tools, OwedRocketsAreKeptAcrossAQuitAndEachFliesOverALineOfItsOwn) {
   play(kFirstPicture);
-  stallNext(REQUEST_USE_AUTO_TAG_C2S);
-  tap("rocket");
-  confirm();
-  SolveBoard(*this);
-  waitFor("completeTip");
-  releaseStalled();
-  runFor(1);
+  oweARocket();
   tap("btn_collect");
   WaitForLevels(*this);
   signIn();
