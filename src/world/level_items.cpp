@@ -1,10 +1,11 @@
 #include "world/level_items.h"
 
+#include "account/transaction.h"
 #include "account/user_info_model.h"
-#include "features/shop/transaction.h"
 #include "framework/node_manager.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
+#include "protocol/envelope.pb.h"
 #include "text/world.h"
 #include "util/log_utils.h"
 #include "util/ui_utils.h"

@@ -3,9 +3,9 @@
 #include <boost/describe/enum_to_string.hpp>
 
 #include "account/global_data.h"
+#include "account/transaction.h"
 #include "account/user_info_model.h"
 #include "engine/storage/settings_store.h"
-#include "features/shop/transaction.h"
 #include "features/vip/vip_buy_guide_tip_node.h"
 #include "framework/loading_pnl.h"
 #include "framework/node_manager.h"
@@ -13,6 +13,7 @@
 #include "framework/tips.h"
 #include "platform/ads/ad_manager.h"
 #include "platform/ads/advertisement_callback.h"
+#include "protocol/envelope.pb.h"
 #include "puzzle/play/checker_manager.h"
 #include "puzzle/play/settlement.h"
 #include "text/world.h"

@@ -1,17 +1,18 @@
 #include "world/level_start_tip.h"
 
+#include "account/auto_bulb.h"
 #include "account/global_data.h"
+#include "account/shop_tab.h"
 #include "account/user_info_model.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
+#include "protocol/envelope.pb.h"
 #include "text/account.h"
 #include "text/world.h"
 #include "util/log_utils.h"
 #include "util/runtime_tool.h"
-#include "world/auto_bulb.h"
 #include "world/level_manager.h"
 #include "world/level_node.h"
-#include "world/shop_tab.h"
 
 REGISTER_COMPONENT(LevelStartTip);
 

@@ -1,15 +1,18 @@
 #include "world/personal_info_node.h"
 
+#include "account/shop_tab.h"
 #include "framework/tips.h"
 #include "net/message_processor.h"
+#include "protocol/envelope.pb.h"
 #include "text/profile.h"
 #include "util/log_utils.h"
 #include "util/runtime_tool.h"
 #include "world/avatar.h"
 #include "world/menu_node.h"
-#include "world/shop_tab.h"
 
 REGISTER_COMPONENT(PersonalInfoNode);
+
+PersonalInfoNode::PersonalInfoNode() : curSex_(protocol::SEX_MALE) {}
 
 namespace {
 

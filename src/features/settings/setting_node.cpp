@@ -1,5 +1,6 @@
 #include "features/settings/setting_node.h"
 
+#include "account/auto_bulb.h"
 #include "account/binding_phone_tip.h"
 #include "account/binding_third_tip.h"
 #include "account/global_data.h"
@@ -14,13 +15,13 @@
 #include "framework/tips.h"
 #include "framework/translate.h"
 #include "net/message_processor.h"
+#include "protocol/envelope.pb.h"
 #include "text/login.h"
 #include "text/profile.h"
 #include "text/rest_reminder.h"
 #include "text/settings.h"
 #include "util/log_utils.h"
 #include "util/runtime_tool.h"
-#include "world/auto_bulb.h"
 #include "world/over_binding_tip.h"
 
 REGISTER_COMPONENT(SettingNode);

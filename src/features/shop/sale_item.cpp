@@ -1,15 +1,16 @@
 #include "features/shop/sale_item.h"
 
+#include "account/transaction.h"
 #include "account/user_info_model.h"
 #include "features/share/share_node.h"
 #include "features/shop/goods.h"
 #include "features/shop/shop_node.h"
-#include "features/shop/transaction.h"
 #include "framework/bundle_manager.h"
 #include "framework/node_manager.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
 #include "platform/ads/ad_manager.h"
+#include "protocol/envelope.pb.h"
 #include "text/shop.h"
 #include "util/parse.h"
 

@@ -1,14 +1,15 @@
+#include "account/auto_bulb.h"
 #include "account/global_data.h"
+#include "account/transaction.h"
 #include "account/user_info_model.h"
-#include "features/shop/transaction.h"
 #include "framework/node_manager.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
+#include "protocol/envelope.pb.h"
 #include "puzzle/play/checker_manager.h"
 #include "puzzle/play/game_node.h"
 #include "text/play.h"
 #include "util/log_utils.h"
-#include "world/auto_bulb.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "puzzle/play/game_pause_tip.h"
 
+#include "account/auto_bulb.h"
 #include "account/global_data.h"
 #include "puzzle/play/game_node.h"
 #include "puzzle/play/play_screens.h"
 #include "util/log_utils.h"
-#include "world/auto_bulb.h"
 #include "world/level_manager.h"
 
 REGISTER_COMPONENT(GamePauseTip);

@@ -4,13 +4,14 @@
 
 #include <fmt/format.h>
 
+#include "account/transaction.h"
 #include "account/user_info_model.h"
 #include "engine/storage/settings_store.h"
-#include "features/shop/transaction.h"
 #include "framework/node_manager.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
 #include "protocol/base64.h"
+#include "protocol/envelope.pb.h"
 #include "text/play.h"
 #include "util/log_utils.h"
 #include "util/parse.h"

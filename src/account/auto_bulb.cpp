@@ -1,6 +1,7 @@
-#include "world/auto_bulb.h"
+#include "account/auto_bulb.h"
 
 #include "account/global_data.h"
+#include "account/shop_tab.h"
 #include "account/user_info_model.h"
 #include "framework/node_manager.h"
 #include "framework/tips.h"
@@ -8,7 +9,6 @@
 #include "text/settings.h"
 #include "text/world.h"
 #include "util/misc_utils.h"
-#include "world/shop_tab.h"
 
 namespace auto_bulb {
 

@@ -1,7 +1,8 @@
-#include "features/shop/transaction.h"
+#include "account/transaction.h"
 
 #include "account/user_info_model.h"
 #include "framework/tips.h"
+#include "protocol/envelope.pb.h"
 #include "text/shop.h"
 
 namespace transaction {
