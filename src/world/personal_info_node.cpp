@@ -5,8 +5,9 @@
 #include "net/message_processor.h"
 #include "protocol/envelope.pb.h"
 #include "text/profile.h"
+#include "ui/widgets/common_animation.h"
+#include "ui/widgets/toggle_animation.h"
 #include "util/log_utils.h"
-#include "util/runtime_tool.h"
 #include "world/avatar.h"
 #include "world/menu_node.h"
 
@@ -55,7 +56,7 @@ void PersonalInfoNode::RefreshIcon() {
 
 void PersonalInfoNode::OnSexToggled(const Ref<Toggle>& toggle, protocol::Sex sex) {
   if (toggle->isOn()) curSex_ = sex;
-  RuntimeTool::TogSelectAnim(toggle);
+  PlayWhileOn(toggle, &CommonAnimation::Play);
 }
 
 void PersonalInfoNode::RequestSetPersonalInfo() {
