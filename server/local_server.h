@@ -67,7 +67,8 @@ class LocalServer {
   void SetDate(std::chrono::year_month_day date);
   std::string LastPhoneCode() const;
 
-  /// These two concern the player who signed in last, and throw if nobody has.
+  /// These two concern the player who signed in last, or the first to ask for anything since the server
+  /// started, and throw if nobody has.
   Holdings GetHoldings() const;
   void SetHoldings(const Holdings& holdings);
 

@@ -53,7 +53,8 @@ Outcome Game::Serve(const pb::Msg_C2S& request) {
     call.Authenticate(request.token());
     route.handle(call);
   });
-  if (route.request == pb::REQUEST_LOGIN_C2S) lastPlayer_ = outcome.player;
+  // A server that has just started knows nobody yet, and takes the first who asks.
+  if (route.request == pb::REQUEST_LOGIN_C2S || lastPlayer_ == 0) lastPlayer_ = outcome.player;
 
   outcome.reply.set_protoid(route.reply);
   if (!pb::HasBody(outcome.reply)) outcome.reply = pb::SuccessResult(route.request);

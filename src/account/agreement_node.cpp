@@ -26,8 +26,6 @@ void AgreementNode::ShowAgreement(const std::string& titleId, const std::string&
   node->title_->SetText(Translate(titleId));
   node->agreementContentTxt_->SetText(Translate(contentId));
   node->Open();
-  // Until the player agrees, every start is a first run and asks again.
-  if (isShowChoice) engine::SettingsStore::DeleteKey(ConstantUtils::FirstRunKey);
 }
 
 void AgreementNode::Init() {
@@ -49,6 +47,6 @@ void AgreementNode::CancleTip() {
 }
 
 void AgreementNode::OpenGuide() {
-  engine::SettingsStore::SetInt(ConstantUtils::FirstRunKey, 0);
+  engine::SettingsStore::SetInt(ConstantUtils::IsAgreement, 1);
   GuideNode::OpenGuideNode(version_);
 }

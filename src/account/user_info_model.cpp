@@ -113,6 +113,11 @@ void UserInfoModel::RefreshRocketNum(int num) {
   userRocketChange(num);
 }
 
+void UserInfoModel::HearToolCounts(const protocol::RequestBuySKU_S2C& reply) {
+  if (reply.has_autotagnumber()) RefreshAutoTagNum(reply.autotagnumber());
+  if (reply.has_minrocket()) RefreshRocketNum(reply.minrocket());
+}
+
 void UserInfoModel::AddGoldNum(int64_t gold, bool isRefresh) {
   if (changesInDoubt_) return;
   ++holdingsChanges_;

@@ -79,6 +79,8 @@ class UserInfoModel {
   /// The tools' counts, as the server gives them: in a profile, or in the answer to a tool's use.
   void RefreshAutoTagNum(int num);
   void RefreshRocketNum(int num);
+  /// Those of the answer to a purchase, which gives them after it.
+  void HearToolCounts(const protocol::RequestBuySKU_S2C& reply);
   /// A negative amount spends. None of the three changes anything while the changes are in doubt.
   void AddGoldNum(int64_t gold, bool isRefresh);
   void AddAutoTagNum(int num);

@@ -2,6 +2,8 @@
 
 #include "account/device_report.h"
 #include "account/global_data.h"
+#include "account/login_manager.h"
+#include "account/transaction.h"
 #include "account/user_info_model.h"
 #include "app/download_manager.h"
 #include "app/hot_fix/hot_fix_runtime_utils.h"
@@ -23,6 +25,7 @@
 #include "platform/desktop/desktop_host.h"
 #include "protocol/envelope.pb.h"
 #include "protocol/protobuf_serilizer.h"
+#include "puzzle/play/settlement.h"
 #include "text/start.h"
 #include "util/app_hooks.h"
 #include "util/app_settings.h"
@@ -150,6 +153,7 @@ void EternalGameObject::Start() {
   FitCanvas();
   Screen::resized() += &FitCanvas;
   if (!PageManager::Instance()->OpenPage<StartPage>()) StartRoutine(RepairDamaged());
+  LoginManager::Instance().hubOpened += Bind(this, [] { Settlement::SendKept(); });
   MiscUtils::StartGPS(kLocationMetres, kLocationMetres);
   GetLocation();
 }
@@ -169,9 +173,13 @@ double EternalGameObject::NextWork() const { return engine::Device::NextReachabi
 
 void EternalGameObject::OnDisable() { Constant::AppAlive() = false; }
 
+void EternalGameObject::OnFocus(bool hasFocus) {
+  if (hasFocus && !UserInfoModel::Instance().CurrentToken().empty()) transaction::ReadHoldingsBack();
+}
+
+// Until the player has agreed, every start is a first run, however the one before ended.
 void EternalGameObject::RefreshFirstRun() {
-  FirstRun = !SettingsStore::HasKey(ConstantUtils::FirstRunKey);
-  if (FirstRun) SettingsStore::SetInt(ConstantUtils::FirstRunKey, 0);
+  FirstRun = SettingsStore::GetInt(ConstantUtils::IsAgreement) != 1;
 }
 
 std::string EternalGameObject::RecordDownLoadKey() {
@@ -184,7 +192,9 @@ std::string EternalGameObject::RecordDownLoadKey() {
 void EternalGameObject::WatchConnectivity() {
   if (MiscUtils::IsNetworkConnecting() != IsInterNet) return;
   IsInterNet = !IsInterNet;
-  IsInterNet ? tips::AlertOffline() : TipManager::Instance().CloseAllTip();
+  if (IsInterNet) return tips::AlertOffline();
+  TipManager::Instance().CloseAllTip();
+  Settlement::SendKept();
 }
 
 void EternalGameObject::OnDamage(const std::string& file) {

@@ -53,6 +53,8 @@ class EternalGameObject : public Component {
   void Update() override;
   double NextWork() const override;
   void OnDisable() override;
+  /// Back in front, the game asks for the holdings: another device of the same account may have changed them.
+  void OnFocus(bool hasFocus) override;
 
  private:
   void RefreshFirstRun();

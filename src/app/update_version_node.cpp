@@ -1,7 +1,6 @@
 #include "app/update_version_node.h"
 
 #include "account/global_data.h"
-#include "app/eternal_game_object.h"
 #include "app/start_page.h"
 #include "app/unanswered_tip.h"
 #include "engine/device/device.h"
@@ -74,9 +73,8 @@ void UpdateVersionNode::InstallAPP(const std::string& path) {
     LogUtils::Log(error.what());
     return OnCannotInstall(path);
   }
-  // The new package brings its own resources, and a first run that was cut short begins again.
+  // The new package brings its own resources.
   engine::SettingsStore::DeleteKey(ConstantUtils::VersionKey);
-  if (EternalGameObject::Instance()->FirstRun) engine::SettingsStore::DeleteKey(ConstantUtils::FirstRunKey);
 }
 
 void UpdateVersionNode::OnCannotInstall(const std::string& path) {

@@ -23,6 +23,7 @@ void LoadingPnl::OpenLoadingPnl(const std::string& describe, float delayShowTime
   }
   instance->main_->SetActive(false);
   instance->object().SetActive(true);
+  instance->object().SetAsLastSibling();  // Over the screens opened since it was made.
   instance->describeTxt_->object().SetActive(!describe.empty());
   instance->describeTxt_->SetText(describe);
   instance->StopAllRoutines();

@@ -74,6 +74,11 @@ Request& Request::WithSpinner(float delay) {
   return *this;
 }
 
+Request& Request::Quietly() {
+  isQuiet_ = true;
+  return *this;
+}
+
 bool Request::Send() {
   if (guard_ && std::exchange(guard_->busy_, true)) return false;
   if (MiscUtils::IsNetworkConnecting()) {
@@ -104,7 +109,8 @@ void Request::Post() {
 }
 
 void Request::Complete(const engine::WebResponse& response) const {
-  LoadingPnl::CloseLoading();
+  // Only its own: another request may hold the spinner meanwhile.
+  if (spinnerDelay_) LoadingPnl::CloseLoading();
   Release();
   const std::string name = NameOf(envelope_->protoid());
 
@@ -112,9 +118,9 @@ void Request::Complete(const engine::WebResponse& response) const {
   if (!envelope_->token().empty() && envelope_->token() != Token()) return Fail(kNoAnswer);
 
   if (!response.ok()) {
-    Deliver(protocol::TransportFailureResult(*envelope_));
     LogUtils::Log(response.error + "，请求失败：异常协议ID：" + name);
-    return;
+    return isQuiet_ ? Fail(protocol::kTransportFailure)
+                    : Deliver(protocol::TransportFailureResult(*envelope_));
   }
   const std::optional<Msg_S2C> reply = Decode(response.body);
   const std::optional<std::string> wrong = reply ? protocol::OutOfRange(*reply) : std::nullopt;

@@ -57,6 +57,8 @@ class Request {
   Request& OneAtATime(InFlight& guard);
   /// Blocks input until the answer is here, and shows the spinner after `delay` seconds.
   Request& WithSpinner(float delay = kSpinnerDelay);
+  /// Tells the player nothing when the server cannot be reached: for what is tried again by itself.
+  Request& Quietly();
 
   /// False when its guard is busy; then nothing is sent and no handler runs.
   bool Send();
@@ -75,6 +77,7 @@ class Request {
   std::vector<Callback<int>> onFailure_;
   Ref<InFlight> guard_;
   std::optional<float> spinnerDelay_;
+  bool isQuiet_ = false;
   /// The user model's `holdingsChanges` when it went.
   int holdingsChangesWhenSent_ = 0;
 };

@@ -21,6 +21,7 @@ class LevelStatus;
 class ReportAdvertRecord_C2S;
 class RequestAppInfo_S2C;
 class RequestBindThirdAccount_S2C;
+class RequestBuySKU_S2C;
 class RequestCountryPageUnlock_C2S;
 class RequestGameLevelStatus_S2C;
 class RequestLogin_C2S;

@@ -4,6 +4,7 @@
 
 #include "account/global_data.h"
 #include "account/login_manager.h"
+#include "account/transaction.h"
 #include "account/user_info_model.h"
 #include "features/share/share_info_tip.h"
 #include "features/share/share_node.h"
@@ -140,17 +141,17 @@ void CountryItem::OfferToBuy() {
 void CountryItem::OnBuy() {
   LogUtils::Log(fmt::format("购买新国家->请求解锁->{}->解锁需要金币:{}->玩家拥有金币:{}", object().name(),
                             data->needGold, UserInfoModel::Instance().GoldNum()));
-  GlobalData::Instance().recodeEvt = Bind(this, &CountryItem::BuyResulet);
   protocol::RequestUnlockCountryInfo_C2S body;
   body.set_countryid(fmt::underlying(id));
-  Request(body).Send();
+  transaction::Send(Request(body)
+                        .OnReply(Unowned([country = id] { GlobalData::Instance().UnlockCountry(country); }))
+                        .OnReply(Bind(this, &CountryItem::BuyResulet, true))
+                        .OnFailure(Bind(this, [this] { BuyResulet(false); })));
 }
 
 void CountryItem::BuyResulet(bool isRecode) {
-  GlobalData::Instance().recodeEvt = nullptr;  // A redeemed code's success would pass for a second purchase.
   LogUtils::Log(fmt::format("新国家解锁返回服务器记录状态：{}", isRecode ? "True" : "False"));
   if (!isRecode) return tips::Notice(text::kCountryNotUnlocked);
   tips::Notice(text::kCountryUnlocked);
   RedManager::Instance().SetRed(RedManager::GetCountryRed(id).UnLockCountry, true);
-  GlobalData::Instance().UnlockCountry(id);
 }

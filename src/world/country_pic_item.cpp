@@ -1,12 +1,12 @@
 #include "world/country_pic_item.h"
 
+#include "account/shop_tab.h"
 #include "framework/common_bundles.h"
 #include "framework/tips.h"
 #include "text/hub.h"
 #include "ui/widgets/click_animation.h"
 #include "ui/widgets/pointer_listener.h"
 #include "world/change_pic_tip.h"
-#include "world/shop_tab.h"
 
 REGISTER_COMPONENT(CountryPicItem);
 

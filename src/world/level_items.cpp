@@ -1,5 +1,6 @@
 #include "world/level_items.h"
 
+#include "account/transaction.h"
 #include "account/user_info_model.h"
 #include "framework/node_manager.h"
 #include "framework/tips.h"
@@ -81,12 +82,11 @@ protocol::RequestCountryPageUnlock_C2S LevelItems::UnlockRequest() const {
 }
 
 void LevelItems::RequestUnlockBlockC2S() {
-  isLockinging_ = true;
-  Request(UnlockRequest())
-      .OnReply(Unowned([area = data] { RequestUnlockBlockS2C(*area); }))
-      .OnReply(Bind(this, &LevelItems::PlayUnlockAnim, Action(Bind(this, &LevelItems::OnUnlocked))))
-      .OnFailure(Bind(this, [this] { isLockinging_ = false; }))
-      .Send();
+  isLockinging_ = transaction::Send(
+      Request(UnlockRequest())
+          .OnReply(Unowned([area = data] { RequestUnlockBlockS2C(*area); }))
+          .OnReply(Bind(this, &LevelItems::PlayUnlockAnim, Action(Bind(this, &LevelItems::OnUnlocked))))
+          .OnFailure(Bind(this, [this] { isLockinging_ = false; })));
 }
 
 void LevelItems::RequestUnlockBlockS2C(LevelBlockData& area) {

@@ -21,8 +21,8 @@ class LevelItems : public Component {
   void SetCentred(bool isCentred);
   /// `animSpeed` is in whole changes a second.
   void SetLocalScale(Vec3 scale, bool isPlayAnim, float animSpeed);
-  /// The body of the request that buys this area.
-  protocol::RequestCountryPageUnlock_C2S UnlockRequest() const;
+  /// Buys this area with gold, one purchase at a time, or tells the player why not.
+  void OnUnLockBlock();
 
   int GetUnlockBlockGold() const { return data->unlockBlockGold; }
   bool IsLockBlock() const { return data->isLockBlock; }
@@ -36,7 +36,8 @@ class LevelItems : public Component {
  private:
   void FillSlots();
 
-  void OnUnLockBlock();
+  /// The body of the request that buys this area.
+  protocol::RequestCountryPageUnlock_C2S UnlockRequest() const;
   void RequestUnlockBlockC2S();
   static void RequestUnlockBlockS2C(LevelBlockData& area);
   void PlayUnlockAnim(Action action);

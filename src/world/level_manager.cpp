@@ -3,9 +3,11 @@
 #include <boost/describe/enum_to_string.hpp>
 
 #include "account/global_data.h"
+#include "account/transaction.h"
 #include "account/user_info_model.h"
 #include "engine/storage/settings_store.h"
 #include "features/vip/vip_buy_guide_tip_node.h"
+#include "framework/loading_pnl.h"
 #include "framework/node_manager.h"
 #include "framework/red_manager.h"
 #include "framework/tips.h"
@@ -68,22 +70,27 @@ bool LevelManager::IsAreaLocked(const LevelData& level) {
   return !area || area->isLockBlock;
 }
 
-void LevelManager::RequestGameLevelStatus(Callback<int> onFailure) {
+void LevelManager::RequestGameLevelStatus(Callback<int> onFailure, bool isWaitedFor) {
   // A settlement may unlock levels, so the server is asked only once it has answered that.
+  Settlement::SendKept();
   if (Settlement::IsOnItsWay()) {
-    return Settlement::AfterAll(
-        Bind(this, [this, onFailure = std::move(onFailure)] { RequestGameLevelStatus(onFailure); }));
+    if (isWaitedFor) LoadingPnl::OpenLoadingPnl("", Request::kSpinnerDelay);
+    return Settlement::AfterAll(Bind(this, [this, onFailure = std::move(onFailure), isWaitedFor] {
+      RequestGameLevelStatus(onFailure, isWaitedFor);
+    }));
   }
   protocol::RequestGameLevelStatus_C2S body;
   body.set_countryid(fmt::underlying(curCountry));
-  Request(body)
-      .OnReply(Bind(this, &LevelManager::OnLevelStatus, curCountry, ++statusSerial_, onFailure))
+  Request request(body);
+  if (isWaitedFor) request.WithSpinner();
+  request
+      .OnReply(Bind(this, &LevelManager::OnLevelStatus, curCountry, ++statusSerial_, onFailure, isWaitedFor))
       .OnFailure(onFailure)
       .Send();
 }
 
 void LevelManager::OnLevelStatus(CountryEnum country, int serial, const Callback<int>& onFailure,
-                                 const Msg_S2C& reply) {
+                                 bool isWaitedFor, const Msg_S2C& reply) {
   std::set<int> newerVideos;
   for (const auto& [level, recordedAt] : videoRecords_) {
     if (level.first == country && recordedAt >= serial) newerVideos.insert(level.second);
@@ -97,16 +104,17 @@ void LevelManager::OnLevelStatus(CountryEnum country, int serial, const Callback
       if (level->isPass && level->handbookData) pictureFound(level->handbookData);
     }
   }
-  RequestAreas(country, onFailure);
+  RequestAreas(country, onFailure, isWaitedFor);
 }
 
-void LevelManager::RequestAreas(CountryEnum country, Callback<int> onFailure) {
+void LevelManager::RequestAreas(CountryEnum country, Callback<int> onFailure, bool isWaitedFor) {
   LogUtils::Log(fmt::format("============关卡刷新完毕请求刷新区域数据  客户端当前国家：countryId={}",
                             boost::describe::enum_to_string(country, "")));
   protocol::RequestCountryPageData_C2S body;
   body.set_countryid(fmt::underlying(country));
-  Request(body)
-      .OnReply(Bind(this, &LevelManager::ReqestBlockStatusS2C, country))
+  Request request(body);
+  if (isWaitedFor) request.WithSpinner();
+  request.OnReply(Bind(this, &LevelManager::ReqestBlockStatusS2C, country))
       .OnFailure(std::move(onFailure))
       .Send();
 }
@@ -135,10 +143,7 @@ void LevelManager::RequestGoldUnlockLevel(int levelId) {
   protocol::RequestUnLockGameLevel_C2S body;
   body.set_countryid(fmt::underlying(curCountry));
   body.set_gamelevel(levelId);
-  Request(body)
-      .OneAtATime(unlocking_)
-      .OnReply(Bind(this, &LevelManager::RequestGoldUnlockLevelS2C, level))
-      .Send();
+  transaction::Send(Request(body).OnReply(Bind(this, &LevelManager::RequestGoldUnlockLevelS2C, level)));
 }
 
 void LevelManager::RequestGoldUnlockLevelS2C(const LevelDataPtr& level) {
@@ -194,16 +199,16 @@ void LevelManager::SendLookAdRecode(protocol::AdvertOperateType operateType, pro
   report.set_playtype(playType);
   report.set_countryid(fmt::underlying(curClickData->countryId));
   report.set_gamelevel(curClickData->levelId);
-  Request(report)
-      .OnReply(Unowned([level = curClickData, then = adAction](const Msg_S2C& reply) {
+  transaction::SendEarned(
+      Request(report).OnReply(Unowned([level = curClickData, then = adAction](const Msg_S2C& reply) {
         LogUtils::Log("收到广告记录返回");
         const protocol::ReportAdvertRecord_S2C& record = reply.reportadvertrecord();
         UserInfoModel::Instance().AddGoldNum(record.gold(), true);
         LevelManager::Instance().NoteVideoRecord(*level);
         level->isLookedAd = !record.success();
         then(record.success());
-      }))
-      .Send();
+      })),
+      nullptr);
 }
 
 void LevelManager::NoteVideoRecord(const LevelData& level) {
@@ -274,7 +279,7 @@ void LevelManager::LeaveTeach() {
 
 void LevelManager::EneterNextLevel(Action enterAction) {
   refreshLevel = Bind(this, &LevelManager::EnterLevelAfter, curlevelData, std::move(enterAction));
-  RequestGameLevelStatus();
+  RequestGameLevelStatus(nullptr, /*isWaitedFor=*/true);
 }
 
 void LevelManager::EnterLevelAfter(const LevelDataPtr& finished, const Action& enterAction) {
@@ -282,12 +287,18 @@ void LevelManager::EnterLevelAfter(const LevelDataPtr& finished, const Action& e
   if (starting_ || finished != curlevelData) return;
   const LevelDataPtr next = GetNextLevel(finished);
   if (!next) return;
-  if (IsAreaLocked(*next)) return tips::Notice(text::kNextAreaLocked);
+  if (IsAreaLocked(*next)) return OfferArea(*next);
   if (!CheckEnter(next)) return;
   CheckPlayAd(Bind(this, [this, enterAction] {
     enterAction();
     RequestStartGame();
   }));
+}
+
+void LevelManager::OfferArea(const LevelData& level) {
+  tips::Notice(text::kNextAreaLocked);
+  shownArea = level.blockId;
+  NodeManager::OpenFloatNode<LevelNode>();
 }
 
 LevelDataPtr LevelManager::GetNextLevel(const LevelDataPtr& data) const {

@@ -23,10 +23,10 @@ class LevelManager final : public Singleton<LevelManager> {
   // Progress. A reply is applied to the country that was asked about, wherever the player is by then.
 
   /// The levels, then the areas, then `refreshLevel`. `onFailure` hears if either never comes; the player
-  /// has been told already if it was refused.
-  void RequestGameLevelStatus(Callback<int> onFailure = nullptr);
-  void RequestBlockStatusC2S() { RequestAreas(curCountry, nullptr); }
-  /// One purchase at a time.
+  /// has been told already if it was refused. While the player waits for it, the spinner shows.
+  void RequestGameLevelStatus(Callback<int> onFailure = nullptr, bool isWaitedFor = false);
+  void RequestBlockStatusC2S() { RequestAreas(curCountry, nullptr, false); }
+  /// One purchase at a time, of any kind.
   void RequestGoldUnlockLevel(int levelId);
 
   // The road into a level.
@@ -92,6 +92,8 @@ class LevelManager final : public Singleton<LevelManager> {
   LevelDataPtr curClickData;
   /// The level that the player should try next.
   LevelDataPtr curPlayProgress;
+  /// The area that the level screen shows when it has loaded, once; 0 for that of `curPlayProgress`.
+  int shownArea = 0;
   /// Hears whether the server accepted the record of a level's video.
   Callback<bool> adAction;
   /// For each solved picture that a refresh of the current country finds.
@@ -101,15 +103,17 @@ class LevelManager final : public Singleton<LevelManager> {
   friend Singleton;
   LevelManager() = default;
 
-  void OnLevelStatus(CountryEnum country, int serial, const Callback<int>& onFailure,
+  void OnLevelStatus(CountryEnum country, int serial, const Callback<int>& onFailure, bool isWaitedFor,
                      const protocol::Msg_S2C& reply);
-  void RequestAreas(CountryEnum country, Callback<int> onFailure);
+  void RequestAreas(CountryEnum country, Callback<int> onFailure, bool isWaitedFor);
+  /// The next level lies in an area that is still locked: the level screen shows its offer.
+  void OfferArea(const LevelData& level);
   void ReqestBlockStatusS2C(CountryEnum country, const protocol::Msg_S2C& reply);
   void RequestGoldUnlockLevelS2C(const LevelDataPtr& level);
   void RequestStartGame_S2C(const LevelDataPtr& level, const protocol::Msg_S2C& reply);
   void EnterLevelAfter(const LevelDataPtr& finished, const Action& enterAction);
 
-  InFlight starting_, unlocking_;
+  InFlight starting_;
   LevelDataPtr reviewedLesson_;
   /// Of the level statuses asked for so far.
   int statusSerial_ = 0;

@@ -80,13 +80,17 @@ void LevelNode::EnterAnimationEndAction() {
 
 void LevelNode::RequestStatus() {
   notLoaded_->SetActive(false);
+  loadingMask_->SetActive(true);
   LevelManager& levels = LevelManager::Instance();
   levels.refreshLevel = Bind(this, &LevelNode::Refresh);
-  levels.RequestGameLevelStatus(Bind(this, [this](int) { ShowNotLoaded(); }));
+  levels.RequestGameLevelStatus(Bind(this, [this](int) { ShowNotLoaded(); }), /*isWaitedFor=*/true);
 }
 
 // Until the status is here the screen shows no pages, not even those of an earlier visit.
-void LevelNode::ShowNotLoaded() { notLoaded_->SetActive(true); }
+void LevelNode::ShowNotLoaded() {
+  loadingMask_->SetActive(false);
+  notLoaded_->SetActive(true);
+}
 
 void LevelNode::Close(bool isActiveClose) {
   if (!alive() || isClosing()) return;
@@ -124,7 +128,7 @@ Routine LevelNode::Create() {
   const Vec2 restingPlace = rectChildCenter_->rect().anchoredPosition();
   rectChildCenter_->rect().SetPosition(kOutOfSight);
 
-  const LevelManager& levels = LevelManager::Instance();
+  LevelManager& levels = LevelManager::Instance();
   for (const Ref<LevelItems>& page : levelItemsList_) page->Init(nullptr);
   while (levelItemsList_.size() < levels.CurBlockDatas().size()) {
     AddPage(levels.CurBlockDatas().records()[std::ssize(levelItemsList_)]);
@@ -132,7 +136,8 @@ Routine LevelNode::Create() {
   }
 
   top_->SetActive(true);
-  ShowAlbumOf(levelItemsList_.at(levels.curPlayProgress->blockId - 1));
+  const int shown = std::exchange(levels.shownArea, 0);
+  ShowAlbumOf(levelItemsList_.at((shown > 0 ? shown : levels.curPlayProgress->blockId) - 1));
   rectChildCenter_->Init(centerItems_->object(), false);
   loadingMask_->SetActive(false);
   rectChildCenter_->rect().SetAnchoredPosition(restingPlace);

@@ -1,6 +1,8 @@
 #include "world/level_start_tip.h"
 
+#include "account/auto_bulb.h"
 #include "account/global_data.h"
+#include "account/shop_tab.h"
 #include "account/user_info_model.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
@@ -11,7 +13,6 @@
 #include "util/runtime_tool.h"
 #include "world/level_manager.h"
 #include "world/level_node.h"
-#include "world/shop_tab.h"
 
 REGISTER_COMPONENT(LevelStartTip);
 
@@ -30,7 +31,7 @@ void LevelStartTip::Open() {
   OnClick(btnClose_, Bind(this, &LevelStartTip::Close));
   OnClick(maskLayer_, Bind(this, &LevelStartTip::Close));
   autoTagToogle_->onValueChanged = &LevelStartTip::OnAutoTagToogleChange;
-  autoTagToogle_->SetIsTrue(GlobalData::Instance().IsAutoTag());
+  autoTagToogle_->SetIsTrue(auto_bulb::IsOn());
   UserInfoModel::Instance().userAutoTagChange += Bind(this, &LevelStartTip::RefreshAutoTag);
   RefreshView();
   Enter();
@@ -99,14 +100,9 @@ void LevelStartTip::CloseAfterEnterGame() {
   Leave([] { LevelManager::Instance().RequestStartGame(); });
 }
 
-void LevelStartTip::OnClickAutoTagToogle() {
-  if (UserInfoModel::Instance().AutoTagNum() > 0) return autoTagToogle_->OnClick();
-  tips::Ask({.text = text::kNoBulbsQuestion, .onConfirm = &LevelStartTip::JumpShop});
-}
+void LevelStartTip::OnClickAutoTagToogle() { auto_bulb::OnTap(Bind(autoTagToogle_, &ToogleButton::OnClick)); }
 
 void LevelStartTip::OnAutoTagToogleChange(bool on) { GlobalData::Instance().SetIsAutoTag(on); }
-
-void LevelStartTip::JumpShop() { OpenShopAt(ShopTab::Bulbs); }
 
 void LevelStartTip::GetAdRewarded() {
   LevelManager::Instance().PlayAd(/*force=*/true, protocol::FINISH,

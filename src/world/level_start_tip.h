@@ -30,7 +30,6 @@ class LevelStartTip : public SlidingPanel {
   void CloseAfterEnterGame();
   void OnClickAutoTagToogle();
   static void OnAutoTagToogleChange(bool on);
-  static void JumpShop();
   void GetAdRewarded();
   void JumpHandbook();
 

@@ -161,8 +161,6 @@ void MainNode::CommonSuccessResult(const protocol::Msg_S2C& msg) {
     case protocol::REPORT_RESET_COUNTRY_INFO_C2S:
       LogUtils::Log("主页->设置国家贴纸成功");
       return tips::Notice(text::kPictureChanged);
-    case protocol::REQUEST_UNLOCK_COUNTRY_INFO_C2S:
-      return GlobalData::Instance().RefreshRecode(true);
     case protocol::ALERT_NEW_ACHIEVEMENT_S2C:
       return LogUtils::Log("获得新成就");
     default:
@@ -182,8 +180,6 @@ void MainNode::CommonFailedResult(const protocol::CommonResult_S2C& msg) {
     case protocol::REPORT_RESET_COUNTRY_INFO_C2S:
       LogUtils::Log("主页->设置国家贴纸失败");
       return tips::Notice(text::kPictureNotChanged);
-    case protocol::REQUEST_UNLOCK_COUNTRY_INFO_C2S:
-      return GlobalData::Instance().RefreshRecode(false);
     default:
       return;
   }

@@ -1,5 +1,6 @@
 #include "world/personal_info_node.h"
 
+#include "account/shop_tab.h"
 #include "framework/tips.h"
 #include "net/message_processor.h"
 #include "protocol/envelope.pb.h"
@@ -9,7 +10,6 @@
 #include "util/log_utils.h"
 #include "world/avatar.h"
 #include "world/menu_node.h"
-#include "world/shop_tab.h"
 
 REGISTER_COMPONENT(PersonalInfoNode);
 

@@ -12,8 +12,8 @@ class UnlockBlockTip : public SecondaryWindow {
   OptionalRef<LevelItems> items;
 
  private:
-  void RequestUnlockBlockC2S();
-  void RequestUnlockBlockS2C() {}
+  /// As the lock on the area's page does.
+  void RequestUnlockBlockC2S() { items->OnUnLockBlock(); }
 
   Ref<SceneObject> btnUnlock_;
   Ref<Text> desText_;

@@ -140,6 +140,14 @@ TEST_F(FirstRun, AnAgreementThatCannotOpenSaysSoAndQuits) {
   tap("AlertTip/btnSure");
   EXPECT_TRUE(engine().quitting());
   EXPECT_THAT(received(protocol::REQUEST_LOGIN_C2S), testing::IsEmpty());
+
+  // The next start fetches a sound agreement, and asks again: nobody has agreed yet.
+  std::filesystem::remove(serverFolder() / "content/bundles/uiresources/node/agreementnode");
+  OfferBundles(*this, "1.0.2", {});
+  restart();
+  waitFor("AgreementNode/btnAngree");
+  EXPECT_THAT(received(protocol::REQUEST_LOGIN_C2S), testing::IsEmpty());
+  takeErrors();
 }
 
 TEST_F(FirstRun, AFolderThatCannotBeWrittenIsToldOfOnceAndWhere) {

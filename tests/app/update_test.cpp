@@ -55,6 +55,7 @@ class Update : public GameTest {
 };
 
 TEST_F(Update, ChangedBundlesAreFetchedCheckedAndUsed) {
+  engine::SettingsStore::SetInt(ConstantUtils::IsAgreement, 1);
   OfferNewContent();
   traffic().GarbleNext("/1002");
   traffic().CutNext("/testnode");
@@ -281,12 +282,11 @@ TEST_F(Update, AForcedPackageResumesAfterACutAndGoesToTheHost) {
   EXPECT_EQ(ReadFile(PackageFile()), Package("1.1.0"));
   EXPECT_THAT(traffic().Received("/pelmora_own.apk").back().range,
               testing::MatchesRegex("bytes=[1-9][0-9]+-"));
-  EXPECT_TRUE(engine::SettingsStore::HasKey("firstRunKey"));
 
   DesktopHost::Install().ServeValue(host_class::Tool(), "InstallApk");
   tap("ChooseTip/btnSure");
   EXPECT_EQ(DesktopHost::Install().CallsTo("InstallApk").back().Arg<std::string>(1), PackageFile());
-  EXPECT_FALSE(engine::SettingsStore::HasKey("firstRunKey"));
+  EXPECT_FALSE(engine::SettingsStore::HasKey(ConstantUtils::IsAgreement)) << "the first run goes on";
 }
 
 // The folder of the package also holds the settings store.

@@ -7,6 +7,7 @@
 #include "features/shopper.h"
 #include "net/message_processor.h"
 #include "platform/desktop/simulated_advert.h"
+#include "support/player.h"
 #include "text/shop.h"
 
 namespace {
@@ -21,7 +22,21 @@ struct Flow {
   Holdings after;
   const char* good = nullptr;
   bool isOrder = false;  ///< Nothing changes unless the answer arrives, and the order is then paid.
+  /// For a flow that starts neither from the hub nor from the menu: the way from the hub to its first tap.
+  void (*enter)(Game&) = nullptr;
+  Holdings start = Shopper::kStart;
 };
+
+void EnterFirstPicture(Game& game) {
+  JumpToLevel(game, 1002);
+  WaitForBoard(game);
+}
+
+void ShowSecondArea(Game& game) {
+  EnterCountry(game);
+  game.drag("pager", {-300, 0});
+  game.runFor(1);
+}
 
 // clang-format off
 const Flow kFlows[] = {
@@ -34,6 +49,8 @@ const Flow kFlows[] = {
     {"Redeem", protocol::REQUEST_CDK_C2S, "btn_knowVIP", {"btnCDKY", "cdkInput", "btnExchange"}, {1500, false, 3, 3}},
     {"SignIn", protocol::REQUEST_SIGN_C2S, "btn_sign", {"SignNode/btn_sign"}, {1050, false, 3, 3}},
     {"Claim", protocol::REQUEST_GET_GIFT_C2S, "btn_achievement", {"9001/btn_getRewarded", "btnGetRewarded"}, {1060, false, 3, 3}},
+    {"PlayScreenTool", protocol::REQUEST_BUY_SKU_C2S, nullptr, {"autoTag", "ChooseTip/btnSure"}, {900, false, 1, 3}, nullptr, false, &EnterFirstPicture, {1000, false, 0, 3}},
+    {"Area", protocol::REQUEST_COUNTRY_PAGE_UNLOCK_C2S, nullptr, {"btnUnlock"}, {850, false, 3, 3}, nullptr, false, &ShowSecondArea},
 };
 // clang-format on
 
@@ -44,7 +61,7 @@ BOOST_DEFINE_FIXED_ENUM_CLASS(Mishap, uint8_t, NeverServed, Cut, Garbled, Repeat
 std::vector<Flow> FlowsThatChangeHoldings() {
   std::vector<Flow> flows;
   std::ranges::copy_if(kFlows, std::back_inserter(flows),
-                       [](const Flow& flow) { return !flow.isOrder && flow.after != Shopper::kStart; });
+                       [](const Flow& flow) { return !flow.isOrder && flow.after != flow.start; });
   return flows;
 }
 
@@ -52,6 +69,7 @@ class Mishaps : public Shopper, public testing::WithParamInterface<std::tuple<Fl
  protected:
   /// Up to the last tap, whose place it gives.
   Vec2 approach() {
+    if (flow.enter) flow.enter(*this);
     if (flow.menuEntry) open(flow.menuEntry);
     for (const std::string_view path : std::span(flow.taps).first(flow.taps.size() - 1)) {
       if (path == "toggleAgree" && get<Toggle>(path)->isOn()) continue;
@@ -62,7 +80,7 @@ class Mishaps : public Shopper, public testing::WithParamInterface<std::tuple<Fl
 
   /// Sees the share panel, the video or the payment through.
   void finish() {
-    closeSharePanel();
+    shareFromPanel();
     if (isShown("SimulatedDialog")) tap("SimulatedDialog/btnSucceed");
     settle();
     closeTips();
@@ -70,7 +88,8 @@ class Mishaps : public Shopper, public testing::WithParamInterface<std::tuple<Fl
 
   void leave() {
     closeTips();
-    for (const char* screen : {"ShopNode", "GoldStoreNode", "VipNode", "SignNode", "AchievementNode"}) {
+    for (const char* screen :
+         {"ShopNode", "GoldStoreNode", "VipNode", "SignNode", "AchievementNode", "GameNormal", "LevelNode"}) {
       NodeManager::CloseNode(screen);
     }
     settle();
@@ -83,7 +102,7 @@ class Mishaps : public Shopper, public testing::WithParamInterface<std::tuple<Fl
   }
 
   void expectSettled(bool isDone) {
-    EXPECT_EQ(server().GetHoldings(), isDone ? flow.after : kStart);
+    EXPECT_EQ(server().GetHoldings(), isDone ? flow.after : flow.start);
     EXPECT_EQ(clientHoldings(), server().GetHoldings());
     if (flow.good) EXPECT_EQ(good(flow.good).isSaled, isDone);
   }
@@ -113,7 +132,7 @@ class Mishaps : public Shopper, public testing::WithParamInterface<std::tuple<Fl
     spoil([this] { stallNext(flow.request); });
     tapAt(button);
     tapAt(button);
-    closeSharePanel();
+    shareFromPanel();
     leave();
     releaseStalled();
     traffic().ClearFaults();  // A video's second report may still be on its way.
@@ -164,6 +183,7 @@ class Mishaps : public Shopper, public testing::WithParamInterface<std::tuple<Fl
 TEST_P(Mishaps, LeaveTheClientWithWhatTheServerHolds) {
   if (flow.request == protocol::REQUEST_GET_GIFT_C2S) WinLevelsBefore(*this, 1011);
   stopBeingAGuest();
+  setHoldings(flow.start);
   SimulatedAdvert::Script(AdType::RewardedViewo, SimulatedAdvert::Outcome::CompleteAtOnce);
 
   const Mishap mishap = std::get<Mishap>(GetParam());
@@ -228,6 +248,16 @@ TEST_F(Transactions, ASecondPurchaseWaitsForTheFirstEvenInAnotherShop) {
   settle();
   EXPECT_EQ(textOf("ShopNode/goldNumText"), "730");
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
+
+TEST_F(Transactions, WhatAnotherDeviceChangedIsShownWhenTheGameComesBackToTheFront) {
+  const Holdings elsewhere{.gold = 698, .bulbs = 1, .rockets = 5};
+  server().SetHoldings(elsewhere);
+  engine().SetFocus(false);
+  step();
+  engine().SetFocus(true);
+  settle();
+  EXPECT_EQ(clientHoldings(), elsewhere);
 }
 
 TEST_F(Transactions, WhatCannotBeReadBackIsRightAfterTheNextLogin) {

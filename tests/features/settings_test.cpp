@@ -40,7 +40,7 @@ TEST_F(Settings, SwitchesAreKeptAndMembersFeaturesAreOfferedToOthers) {
   tap("btnTimeClock");
   tap("VipBuyGuideTipNode/btnClose");
 
-  setHoldings({.vip = true});
+  setHoldings({.vip = true, .bulbs = 3});
   engine::Device::SetReachability(engine::Reachability::None);
   waitFor("AlertTip");
   closeTips();

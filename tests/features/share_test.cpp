@@ -100,18 +100,19 @@ TEST_F(Sharing, EveryKindReachesItsAppAndEveryCloseIsHeardOnce) {
   EXPECT_FALSE(isShown("SimulatedDialog"));
   EXPECT_EQ(closes, 3);
 
+  // An invitation's listener hears a share that succeeded, and not a close without one.
   ShareNode::RecommendToFriend(countClose());
   ShareNode::RecommendToFriend(countClose());
   const Vec2 cancel = reach("ShareNode/btnClose");
   tapAt(cancel);
   tapAt(cancel);
   waitUntilGone("ShareNode");
-  EXPECT_EQ(closes, 5);
+  EXPECT_EQ(closes, 3);
 }
 
+// A listener hears how the next share on its platform ends only if it succeeded, and is dropped either way.
 TEST_F(Sharing, OnlyASuccessReachesTheListenerAndOnlyOnce) {
   signIn();
-  ShareManager::Instance().SetShareWechatCallBack(Bind(this, [this] { ++closes; }));
   const struct {
     const char *method, *answer, *tip;
     int heard;
@@ -122,16 +123,23 @@ TEST_F(Sharing, OnlyASuccessReachesTheListenerAndOnlyOnce) {
       {"WechatCallBack", "nonsense", text::kShareFailed, 0},
       {"QQCallBack", "1", text::kShareCancelled, 0},
       {"QQCallBack", "2", text::kShareFailed, 0},
-      {"QQCallBack", "0", text::kShareSucceeded, 0},
+      {"QQCallBack", "0", text::kShareSucceeded, 1},
       {"WechatCallBack", "0", text::kShareSucceeded, 1},
       {"WechatCallBack", "Success", text::kShareSucceeded, 1},
   };
   for (const auto& [method, answer, tip, heard] : cases) {
-    engine::HostBridge::Answer("ShareManager", method, answer);
-    runUntil([&] { return !tipText().empty(); });
-    EXPECT_EQ(tipText(), Translate(tip)) << method << answer;
+    closes = 0;
+    ShareManager& manager = ShareManager::Instance();
+    method == std::string_view("QQCallBack")
+        ? manager.SetShareQQCallBack(Bind(this, [this] { ++closes; }))
+        : manager.SetShareWechatCallBack(Bind(this, [this] { ++closes; }));
+    for (int answers = 0; answers < 2; ++answers) {
+      engine::HostBridge::Answer("ShareManager", method, answer);
+      runUntil([&] { return !tipText().empty(); });
+      EXPECT_EQ(tipText(), Translate(tip)) << method << answer;
+      closeTips();
+    }
     EXPECT_EQ(closes, heard) << method << answer;
-    closeTips();
   }
 }
 

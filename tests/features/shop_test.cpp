@@ -2,6 +2,7 @@
 
 #include "features/shop/shop_node.h"
 #include "features/shopper.h"
+#include "platform/desktop/simulated_advert.h"
 #include "text/common.h"
 #include "text/platform.h"
 
@@ -92,7 +93,7 @@ TEST_F(Shop, CountsVideosAndSharesUntilTheyEarnTheGood) {
   answerNext(REQUEST_BUY_SKU_C2S, noCount);
   tap("2003");
   confirm();
-  closeSharePanel();
+  shareFromPanel();
   EXPECT_THAT(takeErrors(), SizeIs(1));
   expectTip(text::kReplyUnreadable);
   EXPECT_EQ(textOf("2003/stateShare"), "1/2");
@@ -100,9 +101,68 @@ TEST_F(Shop, CountsVideosAndSharesUntilTheyEarnTheGood) {
   tap("2003");
   EXPECT_EQ(tipText(), Translate(text::kSharesToGo, 1));
   confirm();
-  closeSharePanel();
+  shareFromPanel();
   EXPECT_TRUE(isShown("2003/curUse"));
   EXPECT_EQ(clientHoldings(), kStart);
+}
+
+// What a share or a video pays for comes only once it has succeeded: not when it failed or was cancelled, nor
+// when the panel closed without a share.
+TEST_F(Shop, ASharedOrWatchedGoodIsEarnedOnlyWhenTheShareOrTheVideoSucceeds) {
+  struct Good {
+    const char* tab;
+    std::string id;
+  };
+  open("btn_shop");
+  const auto expectNothingEarned = [this](const Good& earned, const std::string& how) {
+    EXPECT_FALSE(good(earned.id).isSaled) << earned.id << " " << how;
+    EXPECT_EQ(good(earned.id).unlockProgress, 0) << earned.id << " " << how;
+    EXPECT_FALSE(isShown(earned.id + "/curUse")) << earned.id << " " << how;
+  };
+  for (const Good& shared : {Good{"tabAvatars", "1104"}, {"tabAvatars", "1108"}, {"tabMusic", "2003"}}) {
+    for (const std::string end : {"btnFail", "btnCancel", "btnClose"}) {
+      tap(shared.tab);
+      tap(shared.id);
+      confirm();
+      settle();
+      if (end == "btnClose") {
+        closeSharePanel();
+      } else {
+        tap("ShareNode/btnWechat");
+        waitFor("SimulatedDialog");
+        expectNothingEarned(shared, "behind the share's dialog");
+        tap("SimulatedDialog/" + end);
+        settle();
+      }
+      closeTips();
+      expectNothingEarned(shared, end);
+    }
+  }
+  EXPECT_THAT(received(REQUEST_BUY_SKU_C2S), testing::IsEmpty());
+
+  for (const Good& watched : {Good{"tabAvatars", "1103"}, {"tabMusic", "2002"}, {"tabPictures", "3103"}}) {
+    for (const bool isCancelled : {false, true}) {
+      SimulatedAdvert::Script(AdType::RewardedViewo, isCancelled ? SimulatedAdvert::Outcome::Show
+                                                                 : SimulatedAdvert::Outcome::NoFill);
+      tap(watched.tab);
+      tap(watched.id);
+      confirm();
+      if (isCancelled) {
+        waitFor("SimulatedVideo");
+        tap("SimulatedVideo/btnClose");
+      }
+      settle();
+      closeTips();
+      expectNothingEarned(watched, isCancelled ? "video cancelled" : "no video");
+    }
+  }
+
+  tap("tabAvatars");
+  tap("1104");
+  confirm();
+  shareFromPanel();
+  EXPECT_TRUE(good("1104").isSaled) << "a share that succeeds pays";
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
 }
 
 TEST_F(Shop, PreviewsOnePieceOfMusicAtATime) {

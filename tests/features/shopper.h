@@ -40,6 +40,15 @@ struct Shopper : GameTest {
     if (isShown("ShareNode")) tap("ShareNode/btnClose");
     settle();
   }
+  /// Shares from the panel through WeChat, and the share ends as this button of its dialog says.
+  void shareFromPanel(const std::string& end = "btnSucceed") {
+    settle();
+    if (!isShown("ShareNode")) return;
+    tap("ShareNode/btnWechat");
+    waitFor("SimulatedDialog");
+    tap("SimulatedDialog/" + end);
+    settle();
+  }
   /// Guests cannot buy a membership.
   static void stopBeingAGuest() { UserInfoModel::Instance().SetIsGuest(false); }
 

@@ -26,6 +26,8 @@ TEST_F(Vip, AGuestAgreesToTheTermsLinksAnAccountAndJoins) {
   lookAt("vip");
   EXPECT_THAT(textOf("VipNode/btnBuy"), EndsWith("¥30"));
   EXPECT_EQ(textOf("timeAway/amount"), "1000");
+  EXPECT_TRUE(get<Toggle>("toggleAgree")->isOn()) << "agreed to at the first start";
+  tap("toggleAgree");
   tap("VipNode/btnBuy");
   expectTip(text::kVipAgreeFirst);
   tap("btnService");

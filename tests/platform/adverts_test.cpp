@@ -61,7 +61,7 @@ TEST_F(Adverts, EachNetworkRewardsOnceAtItsOwnMoment) {
        0,
        {"CHUAN_SHAN_JIA STORE SHOW_TYPE NU_900000006", "CHUAN_SHAN_JIA STORE CLICK_TYPE NU_900000006"}},
       {TENG_XUN,
-       1,
+       0,
        {"TENG_XUN STORE SHOW_TYPE NU_1000000000000004", "TENG_XUN STORE CLICK_TYPE NU_1000000000000004"}},
       {BAIDU, 0, {"BAIDU STORE CLICK_TYPE NU_1000006", "BAIDU STORE SHOW_TYPE NU_1000006"}}};
   for (const Case& expected : cases) {
@@ -176,29 +176,29 @@ TEST_F(Adverts, LateOrRepeatedNewsNeitherPaysNorLosesAReward) {
   answer("OnPlayVideoFaild");
   EXPECT_EQ(rewards, 0);
   EXPECT_TRUE(AdvertisementCallback::IsAplly());
+  // Closed before its end, the video pays nothing, and news of a close that comes after pays nothing either.
   tap("SimulatedVideo/btnClose");
   controller().csj.rewardedHideEvt(true);
-  EXPECT_EQ(rewards, 1);
+  EXPECT_EQ(rewards, 0);
 
   usePlayOrder({BAIDU});
   askForVideo();
   answer("OnActionVideoEnd");
   answer("OnActionVideoEnd");
-  EXPECT_EQ(rewards, 2);
+  EXPECT_EQ(rewards, 1);
 
-  // This network pays as its video begins; an error after that must not start another video.
+  // An error after this network's video has begun pays nothing, and must not start another video.
   const TencentKitWatch& tencent = TencentKitWatch::Install();
   usePlayOrder({TENG_XUN});
   takeReports();
   askForVideo();
-  EXPECT_EQ(rewards, 3);
   tencent.lastVideo->listener->OnError({.code = 5, .message = "the video broke off"});
   step(5);
   EXPECT_FALSE(AdvertisementCallback::IsAplly());
   EXPECT_THAT(takeReports(), ElementsAre(testing::StartsWith("TENG_XUN STORE SHOW_TYPE")));
   tap("SimulatedVideo/btnClose");
   step(3);
-  EXPECT_EQ(rewards, 3);
+  EXPECT_EQ(rewards, 1);
   EXPECT_THAT(takeReports(), IsEmpty());
 }
 

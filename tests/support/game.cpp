@@ -40,14 +40,26 @@ void UseLanguageOfTheRun() {
 }
 
 Game::Game() {
-  server_.emplace(server::Options{.dataDir = serverFolder_.path()});
+  startServer();
   settings.SetServer(server_->Url());
   settings.isDebugLog = std::getenv("PELMORA_VERBOSE") != nullptr;
 }
 
 Game::~Game() {
-  traffic().ClearFaults();
+  if (server_) traffic().ClearFaults();
   stopEngine();
+}
+
+void Game::stopServer() {
+  serverPort_ = server_->Port();
+  server_.reset();
+}
+
+void Game::startServer() {
+  server_.emplace(server::Options{.dataDir = serverFolder_.path(), .port = serverPort_});
+  // What went down the socket meanwhile never arrived.
+  framesReceived_ = 0;
+  if (SocketClient::GetSocketClient()) framesSent_ = SocketClient::Instance().link().SentCount();
 }
 
 void Game::launch() {
@@ -72,7 +84,7 @@ void Game::signIn() {
   if (EternalGameObject::Instance()) {
     restart();
   } else {
-    engine::SettingsStore::SetInt(ConstantUtils::FirstRunKey, 0);
+    engine::SettingsStore::SetInt(ConstantUtils::IsAgreement, 1);
     launch();
   }
   waitForHub();
@@ -140,7 +152,7 @@ void Game::releaseStalled() {
 
 void Game::beforeFrame() {
   Driver::beforeFrame();
-  if (SocketClient::GetSocketClient()) waitForSocket();
+  if (SocketClient::GetSocketClient() && server_) waitForSocket();
 }
 
 void Game::forgetRecords() {

@@ -34,6 +34,10 @@ class Game : public Driver {
   void waitForHub();
 
   server::LocalServer& server() { return *server_; }
+  /// The server goes away, as a server that has stopped does: nothing answers on its ports.
+  void stopServer();
+  /// It comes back on the same ports, with the same data.
+  void startServer();
   server::Traffic& traffic() { return server_->traffic(); }
   const std::filesystem::path& serverFolder() const { return serverFolder_.path(); }
   /// The requests with this id that have reached the server, oldest first.
@@ -68,6 +72,7 @@ class Game : public Driver {
 
   TemporaryFolder serverFolder_;
   std::optional<server::LocalServer> server_;
+  int serverPort_ = 0;  ///< Any free one at first.
   bool isHubOpen_ = false;
   int framesSent_ = 0;
   size_t framesReceived_ = 0;

@@ -145,6 +145,23 @@ TEST_F(LevelScreen, AnAreaIsPaidForOnceWhateverHappensToItsRequest) {
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
 }
 
+TEST_F(LevelScreen, IsCoveredAndShowsTheSpinnerWhileItsLevelsOrAreasAreOnTheirWay) {
+  signIn();
+  for (const protocol::ProtoId held :
+       {protocol::REQUEST_GAME_LEVEL_STATUS_C2S, protocol::REQUEST_COUNTRY_PAGE_DATA_C2S}) {
+    stallNext(held);
+    tap("MainNode/indexContent/MOXIGE");
+    tap("MainNode/cards/MOXIGE/btn_enter");
+    runUntil([this] { return isShown("LoadingPnl/main"); }, 2);
+    if (held == protocol::REQUEST_GAME_LEVEL_STATUS_C2S) screenshot("levels_loading");
+    EXPECT_TRUE(isShown("LevelNode/loadingMask")) << protocol::NameOf(held);
+    releaseStalled();
+    WaitForLevels(*this);
+    EXPECT_FALSE(isShown("LevelNode/loadingMask") || isShown("LoadingPnl"));
+    leave();
+  }
+}
+
 TEST_F(LevelScreen, ThePagesBesideTheCentredOneStayOutOfSightInAnyWindow) {
   signIn();
   EnterCountry(*this);
@@ -248,9 +265,12 @@ TEST_F(LevelScreen, TheStartPopupPaysForAVideoOnlyWhenTheServerDoes) {
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
   closeTips();
 
-  // The switch shows the stored setting, and not what it showed last.
+  // The switch shows the stored setting, and not what it showed last. It is a member's.
   back();
   waitUntilGone("levelStartTip");
+  server::Holdings member = server().GetHoldings();
+  member.vip = true;
+  setHoldings(member);
   GlobalData::Instance().SetIsAutoTag(true);
   tap("pages/1003");
   EXPECT_TRUE(get<ToogleButton>("autoTagToogle")->isTrue());

@@ -1,10 +1,10 @@
 #include "features/achievements/achievement_rewarded_tip.h"
 
 #include "account/global_data.h"
+#include "account/transaction.h"
 #include "account/user_info_model.h"
 #include "features/achievements/achievement_node.h"
 #include "features/shop/goods.h"
-#include "features/shop/transaction.h"
 #include "framework/common_bundles.h"
 #include "framework/node_manager.h"
 #include "framework/red_manager.h"

@@ -1,7 +1,7 @@
 #include "features/redeem/input_cdkey_tip.h"
 
+#include "account/transaction.h"
 #include "account/user_info_model.h"
-#include "features/shop/transaction.h"
 #include "framework/node.h"
 #include "framework/tips.h"
 #include "framework/translate.h"

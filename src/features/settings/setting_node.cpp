@@ -1,5 +1,6 @@
 #include "features/settings/setting_node.h"
 
+#include "account/auto_bulb.h"
 #include "account/binding_phone_tip.h"
 #include "account/binding_third_tip.h"
 #include "account/global_data.h"
@@ -87,7 +88,7 @@ void SettingNode::Open() {
   const GlobalData& data = GlobalData::Instance();
   toogleBgm_->SetValue(data.IsBgm());
   toogleAudio_->SetValue(data.IsAudio());
-  toogleAutoTag_->SetValue(data.IsAutoTag());
+  toogleAutoTag_->SetValue(auto_bulb::IsOn());
   Node::Open();
 
   UserInfoModel& user = UserInfoModel::Instance();
@@ -158,11 +159,7 @@ void SettingNode::Bgm(bool isOn) { GlobalData::Instance().SetIsBgm(isOn); }
 void SettingNode::Audio(bool isOn) { GlobalData::Instance().SetIsAudio(isOn); }
 void SettingNode::AutoTag(bool isOn) { GlobalData::Instance().SetIsAutoTag(isOn); }
 
-void SettingNode::ClickAutoTag() {
-  if (RefusesOffline()) return;
-  if (UserInfoModel::Instance().IsVip()) return toogleAutoTag_->OnClick();
-  tips::Ask({.text = text::kAutoTagIsForVip, .onConfirm = [] { NodeManager::OpenNode("VipNode"); }});
-}
+void SettingNode::ClickAutoTag() { auto_bulb::OnTap(Bind(toogleAutoTag_, &ToogleButton::OnClick)); }
 
 void SettingNode::ClickNickName() {
   if (RefusesOffline()) return;

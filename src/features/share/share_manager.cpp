@@ -84,10 +84,11 @@ void ShareManager::QQShareImage(const Picture& shareImg) const {
 
 void ShareManager::WechatCallBack(const std::string& errCode) {
   const WechatErrorCode code = WechatCodeOf(errCode);
+  const Event<WechatErrorCode> onShared = std::exchange(shareWechatCallback_, {});
   if (code == WechatErrorCode::ErrorUserCancel) return tips::Notice(text::kShareCancelled);
   if (code != WechatErrorCode::Success) return tips::Notice(text::kShareFailed);
   tips::Notice(text::kShareSucceeded);
-  std::exchange(shareWechatCallback_, {})(code);
+  onShared(code);
   ShareBurialPoint(SharePlatform::Wechat);
 }
 
@@ -95,11 +96,12 @@ void ShareManager::QQCallBack(const std::string& errCode) {
   const auto number = ParseNumber<int32_t>(errCode);
   if (!number) return engine::LogError("QQ's share result is no number: " + errCode);
   const QQErrorCode code{*number};
+  const Event<QQErrorCode> onShared = std::exchange(shareQQCallback_, {});
   if (code == QQErrorCode::UserCancel) tips::Notice(text::kShareCancelled);
   if (code == QQErrorCode::Failure) tips::Notice(text::kShareFailed);
   if (code != QQErrorCode::Success) return;
   tips::Notice(text::kShareSucceeded);
-  std::exchange(shareQQCallback_, {})(code);
+  onShared(code);
   ShareBurialPoint(SharePlatform::QQ);
 }
 

@@ -44,7 +44,7 @@ class ShareManager : public Bridge<ShareManager> {
                   std::string imagePath = "") const;
   void QQShareImage(const engine::Picture& shareImg) const;
 
-  /// Each hears the next success on its platform, once.
+  /// Each hears the next share on its platform if it succeeded, and is dropped however it ended.
   void SetShareWechatCallBack(Callback<WechatErrorCode> callBack) {
     shareWechatCallback_ += std::move(callBack);
   }

@@ -24,9 +24,10 @@ constexpr float kScreenshotPause = 1;
 
 }  // namespace
 
-void ShareNode::RecommendToFriend(Action action) {
+void ShareNode::RecommendToFriend(Action onShared) {
   OpenSharePanelForUrl(ConstantUtils::ShareSettingNode, text::kAppName, ConstantUtils::WebAddKid(),
-                       text::kShareInvitation, nullptr, std::move(action));
+                       text::kShareInvitation, nullptr, nullptr);
+  if (const Ref<ShareNode> panel = NodeManager::GetNode<ShareNode>()) panel->onShared_ = std::move(onShared);
 }
 
 void ShareNode::OpenSharePanelForUrl(const std::string& component, const std::string& title,
@@ -176,20 +177,32 @@ void ShareNode::Share(ShareManager::SharePlatform spf) {
 
 void ShareNode::ClickShareWechat() {
   if (Divert("ClickShareWechat") || hasChosen_) return;
+  HearWhetherShared(Wechat);
   Share(Wechat, Friend);
   Close(true);
 }
 
 void ShareNode::ClickShareWechatRound() {
   if (Divert("ClickShareWechatRound") || hasChosen_) return;
+  HearWhetherShared(Wechat);
   Share(Wechat, FriendRound);
   Close(true);
 }
 
 void ShareNode::ClickShareQQ() {
   if (Divert("ClickShareQQ") || hasChosen_) return;
+  HearWhetherShared(QQ);
   Share(QQ);
   Close(true);
+}
+
+void ShareNode::HearWhetherShared(ShareManager::SharePlatform platform) {
+  if (!onShared_) return;
+  ShareManager& manager = ShareManager::Instance();
+  // The panel closes before the share ends, and what it earns must not hang on the panel.
+  Action onShared = std::exchange(onShared_, nullptr);
+  platform == QQ ? manager.SetShareQQCallBack(Unowned([onShared](QQErrorCode) { onShared(); }))
+                 : manager.SetShareWechatCallBack(Unowned([onShared](WechatErrorCode) { onShared(); }));
 }
 
 void ShareNode::SavePhotoClick() {

@@ -14,8 +14,9 @@ class ShareNode : public Node {
  public:
   using Picture = engine::Picture;
 
-  /// Invites a friend to the game's web site.
-  static void RecommendToFriend(Action action = nullptr);
+  /// Invites a friend to the game's web site. `onShared` runs once a share made from the panel has succeeded,
+  /// and never when it failed, was cancelled or none was made.
+  static void RecommendToFriend(Action onShared = nullptr);
 
   static void OpenSharePanelForUrl(const std::string& component, const std::string& title,
                                    const std::string& url, const std::string& content,
@@ -58,6 +59,8 @@ class ShareNode : public Node {
   void ClickShareWechat();
   void ClickShareWechatRound();
   void ClickShareQQ();
+  /// Hands `onShared_` to the platform chosen, to hear how the share ends.
+  void HearWhetherShared(ShareManager::SharePlatform platform);
   void SavePhotoClick();
   void CloseClick();
   /// True for the first caller only: the panel does one thing, and goes.
@@ -74,6 +77,7 @@ class ShareNode : public Node {
   std::string shareTitle_, shareContent_, shareUrl_;
   Picture saveTexture_;
   SpritePtr shareThumbIcon_;
+  Action onShared_;
   bool hasChosen_ = false;
 
   TEMPLATE_FIELDS(ShareNode, Node, btnWechat_, btnWechatRound_, btnQQ_, btnSave_, shareImage_, shareBorder_,

@@ -1,7 +1,7 @@
 #include "features/shop/pay_manager.h"
 
 #include "account/global_data.h"
-#include "features/shop/transaction.h"
+#include "account/transaction.h"
 #include "platform/third_party_sdk_manager.h"
 #include "protocol/envelope.pb.h"
 #include "util/log_utils.h"

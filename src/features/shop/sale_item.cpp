@@ -1,11 +1,11 @@
 #include "features/shop/sale_item.h"
 
 #include "account/global_data.h"
+#include "account/transaction.h"
 #include "account/user_info_model.h"
 #include "features/share/share_node.h"
 #include "features/shop/goods.h"
 #include "features/shop/shop_node.h"
-#include "features/shop/transaction.h"
 #include "framework/bundle_manager.h"
 #include "framework/node_manager.h"
 #include "framework/tips.h"
@@ -159,7 +159,10 @@ void SaleItem::Buy(const ShopDataPtr& good) {
 }
 
 void SaleItem::RequestBuySkuS2C(const ShopDataPtr& good, const protocol::Msg_S2C& msg) {
-  if (good->unlockType == SaleObtainType::GOLD) return UnLockSaleItem(good);
+  if (good->unlockType == SaleObtainType::GOLD) {
+    UnLockSaleItem(good);
+    return UserInfoModel::Instance().HearToolCounts(msg.requestbuysku());
+  }
   const std::string& made = msg.requestbuysku().surplusnum();
   if (const std::optional<int> count = ParseNumber<int>(made)) return ShareOrAdRewarded(good, *count);
   transaction::RejectReply("The count of shares", made);

@@ -1,8 +1,8 @@
 #include "features/sign_in/sign_item.h"
 
 #include "account/global_data.h"
+#include "account/transaction.h"
 #include "features/shop/goods.h"
-#include "features/shop/transaction.h"
 #include "features/sign_in/sign_node.h"
 #include "features/sign_in/sign_week.h"
 #include "framework/node_manager.h"

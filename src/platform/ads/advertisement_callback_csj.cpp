@@ -113,8 +113,9 @@ void AdvertisementCallback::RewardedOnClickEvent(bool clicked) {
   ActionCSJVideoAdOnclick(true);
 }
 
-/// This network rewards a video when it is closed, whether or not it was watched to its end.
-void AdvertisementCallback::RewardedHideHandler(bool closed) {
-  TraceEvent("删除视频广告回调", closed);
-  EndVideo(protocol::CHUAN_SHAN_JIA)();
+/// This network tells when a video is closed whether it was watched to its end, and only then does it pay.
+void AdvertisementCallback::RewardedHideHandler(bool watched) {
+  TraceEvent("删除视频广告回调", watched);
+  const Action reward = EndVideo(protocol::CHUAN_SHAN_JIA);
+  if (watched) reward();
 }

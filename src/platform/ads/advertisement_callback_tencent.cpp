@@ -62,14 +62,19 @@ class AdvertisementCallback::ExampleRewardVideoADListener final : public tencent
  public:
   void OnAdShown() override { Tagged("OnAdShown"); }
   void OnAdExposured() override { Tagged("OnAdExposured"); }
-  void OnRewarded() override { Tagged("OnRewarded"); }
+  /// This network pays for a video once it says so, and a video closed before then pays nothing.
+  void OnRewarded() override {
+    Tagged("OnRewarded");
+    if (Instance().AwaitsVideo(TENG_XUN, "a reward") && mAdType() == AdType::RewardedViewo) {
+      std::exchange(actionCallBack(), {})();
+    }
+  }
 
   void OnAdLoaded() override {
     Instance().isLoaded_ = true;
     Tagged("OnAdLoaded");
   }
 
-  /// This network rewards a video as it begins.
   void OnVideoCached() override {
     AdvertisementCallback& controller = Instance();
     if (!controller.AwaitsVideo(TENG_XUN, "the start") || std::exchange(controller.isCached_, true)) return;
@@ -77,7 +82,6 @@ class AdvertisementCallback::ExampleRewardVideoADListener final : public tencent
     mPlayType() = protocol::SHOW_TYPE;
     controller.TenCentOnDownCached();
     kVideoShown.Set();
-    if (mAdType() == AdType::RewardedViewo) std::exchange(actionCallBack(), {})();
     ads::Trace("腾讯广告下载成功");
   }
 
@@ -105,7 +109,7 @@ class AdvertisementCallback::ExampleRewardVideoADListener final : public tencent
     AdvertisementCallback& controller = Instance();
     if (!controller.AwaitsVideo(TENG_XUN, "an error")) return;
     if (controller.isCached_) {
-      // This video has paid its reward already, and another would be watched for nothing.
+      // This video has begun: the player is not sent on to another.
       controller.EndVideo(TENG_XUN);
     } else {
       controller.GetAdvertiser(AdType::RewardedViewo, protocol::CHUAN_SHAN_JIA);

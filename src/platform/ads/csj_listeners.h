@@ -148,8 +148,14 @@ class CSJ::RewardedHandler final : public csj_kit::RewardedListener {
 
   void OnAdShow() override { Tell(csj_->rewardedShowEvt, true, "rewardVideoAd show"); }
   void OnAdVideoBarClick() override { Tell(csj_->rewardedOnClickEvt, true, "rewardVideoAd bar click"); }
-  void OnAdClose() override { Tell(csj_->rewardedHideEvt, true, "rewardVideoAd close"); }
-  void OnVideoComplete() override { csj_->Log("rewardVideoAd complete"); }
+  /// Tells whether the video was watched to its end.
+  void OnAdClose() override {
+    Tell(csj_->rewardedHideEvt, std::exchange(completed_, false), "rewardVideoAd close");
+  }
+  void OnVideoComplete() override {
+    completed_ = true;
+    csj_->Log("rewardVideoAd complete");
+  }
   void OnVideoError() override { Tell(csj_->rewardedShowEvt, false, "rewardVideoAd error"); }
   void OnRewardVerify(bool verified, int amount, const std::string& name) override {
     csj_->Log(fmt::format("verify:{} amount:{} name:{}", BoolText(verified), amount, name));
@@ -162,6 +168,7 @@ class CSJ::RewardedHandler final : public csj_kit::RewardedListener {
   }
 
   Ref<CSJ> csj_;
+  bool completed_ = false;
 };
 
 class CSJ::RewardedVideoLoadHandler final : public csj_kit::RewardedLoadListener {

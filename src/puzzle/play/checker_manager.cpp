@@ -1,6 +1,7 @@
 #include "puzzle/play/checker_manager.h"
 
 #include "account/user_info_model.h"
+#include "engine/storage/settings_store.h"
 #include "framework/bundle_manager.h"
 #include "framework/tips.h"
 #include "puzzle/play/game_node.h"
@@ -99,7 +100,21 @@ void CheckerManager::GetNextMap(const Action& successAction, const Action& faile
   gameNode->ResetTimer();
 }
 
-int& CheckerManager::OwedRockets() { return owedRockets[UserInfoModel::Instance().UserId()]; }
+namespace {
+
+std::string OwedRocketsKey(const std::string& player) { return "OwedRockets" + player; }
+
+}  // namespace
+
+void CheckerManager::AddOwedRockets(const std::string& player, int count) {
+  const std::string key = OwedRocketsKey(player);
+  const int owed = engine::SettingsStore::GetInt(key) + count;
+  owed > 0 ? engine::SettingsStore::SetInt(key, owed) : engine::SettingsStore::DeleteKey(key);
+}
+
+int CheckerManager::OwedRockets() {
+  return engine::SettingsStore::GetInt(OwedRocketsKey(UserInfoModel::Instance().UserId()));
+}
 
 Ref<Gameing::TipItem> CheckerManager::GetRocket(const TipItems& tipItems) const {
   const puzzle::CheckerTipData* target = puzzle::GetRocket(CurCheckerData().tipDatas);

@@ -54,11 +54,12 @@ class CheckerManager final : public Singleton<CheckerManager> {
   int curCheckerIndex = 0;
   /// The light bulb is on for the rest of the level.
   bool isUseAutoTag = false;
-  /// Rockets that the server has counted for a player, by id, but that found no board to fly over. Each flies
-  /// over that player's next board in play, whichever level that belongs to.
-  std::map<std::string, int> owedRockets;
+  /// Rockets that the server has counted for a player, by id, but that have not flown yet. Each flies over
+  /// that player's next board in play, whichever level that belongs to. The settings store keeps them, so
+  /// that a quit loses none.
+  static void AddOwedRockets(const std::string& player, int count);
   /// Those of the player signed in.
-  int& OwedRockets();
+  static int OwedRockets();
 
  private:
   friend Singleton;

@@ -1,6 +1,7 @@
 #include "puzzle/play/game_complete_tip.h"
 
 #include "account/global_data.h"
+#include "account/transaction.h"
 #include "account/user_info_model.h"
 #include "framework/audio_manager.h"
 #include "framework/bundle_manager.h"
@@ -113,10 +114,7 @@ Routine GameCompleteTip::PlayStampSound() {
 
 void GameCompleteTip::RequestGameSettle() {
   settlement_.Send({.playTime = data->curUseTime, .star = data->curStarCount, .success = data->isPass},
-                   Unowned([panel = Ref(this)](int gold) {
-                     UserInfoModel::Instance().AddGoldNum(gold, true);
-                     if (panel) panel->ReportGameSettle_S2C(gold);
-                   }));
+                   Bind(this, &GameCompleteTip::ReportGameSettle_S2C));
 }
 
 void GameCompleteTip::ReportGameSettle_S2C(int gold) {
@@ -125,7 +123,7 @@ void GameCompleteTip::ReportGameSettle_S2C(int gold) {
 }
 
 void GameCompleteTip::WatchVideo() {
-  if (claimingVideo_) return;
+  if (transaction::IsBusy()) return;
   AdManager::Instance().PlayRewarded(
       protocol::FINISH,
       Unowned([panel = Ref(this), level = data, recordId = LevelManager::Instance().recordId] {
@@ -138,13 +136,12 @@ void GameCompleteTip::RequestADRecode(const Ref<GameCompleteTip>& panel, const L
                                       int64_t recordId) {
   protocol::ReportAdvertRecord_C2S report = AdManager::Instance().RewardReport(protocol::FINISH);
   report.set_recordid(recordId);
-  Request request(report);
-  if (panel) request.OneAtATime(panel->claimingVideo_);
-  request
-      .OnReply(Unowned(
-          [level](const protocol::Msg_S2C& reply) { CreditVideo(*level, reply.reportadvertrecord()); }))
-      .OnReply(Bind(panel, &GameCompleteTip::ReportAdvertRecodeS2C, level))
-      .Send();
+  transaction::SendEarned(Request(report)
+                              .OnReply(Unowned([level](const protocol::Msg_S2C& reply) {
+                                CreditVideo(*level, reply.reportadvertrecord());
+                              }))
+                              .OnReply(Bind(panel, &GameCompleteTip::ReportAdvertRecodeS2C, level)),
+                          nullptr);
 }
 
 void GameCompleteTip::ReportAdvertRecodeS2C(const LevelDataPtr& level, const protocol::Msg_S2C& reply) {

@@ -53,7 +53,6 @@ class GameCompleteTip : public Component {
   void ReportAdvertRecodeS2C(const LevelDataPtr& level, const protocol::Msg_S2C& reply);
 
   Settlement settlement_;
-  InFlight claimingVideo_;
 
   TEMPLATE_FIELDS(GameCompleteTip, Component, btn_ad, btn_collect, stars, handbookPixel, handbookHd,
                   handbookNameText, rewardedGoldText, btnAdText, btnCollectText, handbookDesText,

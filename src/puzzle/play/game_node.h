@@ -74,6 +74,8 @@ class GameNode : public Node {
   virtual void OnUseRocket() {}
   virtual void RequestUseRocket();
   virtual void UseRocketCancle() {}
+  /// Flies a rocket that the server has counted and that has not flown yet, if this board can take it.
+  void FlyOwedRocket();
   /// Buys one tool with gold, or opens the gold store.
   void OnBuyProp(SaleType saleType);
 
@@ -144,13 +146,10 @@ class GameNode : public Node {
   void SetTip(const Ref<Gameing::TipItem>& item);
 
   void RequestUseAutoTagS2C();
-  void RequestUseRocketS2C();
-  /// Flies a rocket that the server has counted and that has not flown yet, if this board can take it.
-  void FlyOwedRocket();
   void Buy(int skuId);
 
   Stage stage_ = Stage::Over;
-  InFlight usingTool_, buyingTool_;
+  InFlight usingTool_;
 
   TEMPLATE_FIELDS(GameNode, Node, option, bgmAudio, pauseTip, timer, clockTime, autoTag, rocket, btnReset,
                   btnNextLevel, specialMapProgress, curBottomBg, curColorBg, bgMoXiGe, bgAiJi, bgXiLa,

@@ -1,9 +1,10 @@
+#include "account/auto_bulb.h"
 #include "account/global_data.h"
+#include "account/transaction.h"
 #include "account/user_info_model.h"
 #include "framework/node_manager.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
-#include "net/message_processor.h"
 #include "protocol/envelope.pb.h"
 #include "puzzle/play/checker_manager.h"
 #include "puzzle/play/game_node.h"
@@ -17,13 +18,10 @@ constexpr const char* kRocketGood = "8002";
 constexpr int kBulbOfferPrice = 100;
 constexpr int kRocketOfferPrice = 20;
 
-/// When the answer to a purchase or a use is lost, the server may have acted all the same: its word on gold
-/// and tools is asked for, so that the counts come right before the next login.
+/// When the answer to a use is lost, the server may have acted all the same: its word on gold and tools is
+/// asked for, so that the counts come right before the next login.
 void ReadHoldingsBackIfLost(int code) {
-  const bool isLost = code == Request::kNoAnswer || code == protocol::kTransportFailure;
-  if (isLost && !UserInfoModel::Instance().CurrentToken().empty()) {
-    MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
-  }
+  if (transaction::IsInDoubt(code)) transaction::ReadHoldingsBack();
 }
 
 /// The player's count follows the server's, whatever has become of the screen.
@@ -38,10 +36,9 @@ Request UseRequest(protocol::GoodType tool, void (UserInfoModel::*refreshCount)(
   return request;
 }
 
-void RequestBuySkuS2C(const ShopData& good) {
-  UserInfoModel& user = UserInfoModel::Instance();
-  user.AddGoldNum(-good.price, true);
-  good.saleType == SaleType::ROCKET ? user.AddRocketNum(1) : user.AddAutoTagNum(1);
+void RequestBuySkuS2C(const ShopData& good, const protocol::Msg_S2C& reply) {
+  UserInfoModel::Instance().AddGoldNum(-good.price, true);
+  UserInfoModel::Instance().HearToolCounts(reply.requestbuysku());
   tips::Notice(text::kPurchaseDone);
 }
 
@@ -82,7 +79,7 @@ void GameNode::RequestUsAutoTag() {
 }
 
 void GameNode::UseAutoTagByItself() {
-  if (levelType == LevelType::TEACH || !GlobalData::Instance().IsAutoTag()) return;
+  if (levelType == LevelType::TEACH || !auto_bulb::IsOn()) return;
   if (UserInfoModel::Instance().AutoTagNum() <= 0 || CheckerManager::Instance().isUseAutoTag) return;
   GameNode::RequestUsAutoTag();  // Not the screens' own, which would continue a game that never paused.
 }
@@ -114,24 +111,24 @@ void GameNode::RequestUseRocket() {
   UseRequest(protocol::AUTO_ROCKET, &UserInfoModel::RefreshRocketNum)
       .OneAtATime(usingTool_)
       .OnReply(Unowned([player = UserInfoModel::Instance().UserId()] {
-        ++CheckerManager::Instance().owedRockets[player];
+        CheckerManager::AddOwedRockets(player, 1);
+        // The player may have left the level and come back to it, or gone on to another, meanwhile.
+        if (const Ref<GameNode> screen = CheckerManager::Instance().gameNode) screen->FlyOwedRocket();
       }))
-      .OnReply(Bind(this, &GameNode::RequestUseRocketS2C))
       .Send();
 }
 
-void GameNode::RequestUseRocketS2C() { FlyOwedRocket(); }
-
 void GameNode::FlyOwedRocket() {
-  int& owed = CheckerManager::Instance().OwedRockets();
-  if (owed <= 0 || !IsBoardInPlay() || isPlayRocket || levelType == LevelType::TEACH) return;
+  if (CheckerManager::OwedRockets() <= 0 || !IsBoardInPlay() || isPlayRocket || levelType == LevelType::TEACH)
+    return;
   // The line chosen when it was asked for may be on a board that has gone since.
   if (!emitterRocket) emitterRocket = CheckerManager::Instance().GetRocket(tipItems);
   if (!emitterRocket) return;
-  --owed;
+  CheckerManager::AddOwedRockets(UserInfoModel::Instance().UserId(), -1);
   isPlayRocket = true;
   LaunchRocket(emitterRocket, Bind(this, [this] {
                  isPlayRocket = false;
+                 emitterRocket = nullptr;  // Its line is full: the next rocket chooses its own.
                  FlyOwedRocket();
                }));
 }
@@ -149,7 +146,7 @@ void GameNode::LaunchRocket(const Ref<Gameing::TipItem>& target, Action landed) 
 }
 
 void GameNode::OnBuyProp(SaleType saleType) {
-  if (buyingTool_) return;
+  if (transaction::IsBusy()) return;
   curBuyData = GlobalData::Instance().shopDatas.FindOrLog(
       saleType == SaleType::ROCKET ? kRocketGood : kBulbGood, "good");
   if (!curBuyData) return tips::Notice(text::kToolNotOnSale);
@@ -165,9 +162,6 @@ void GameNode::Buy(int skuId) {
   protocol::RequestBuySKU_C2S body;
   body.set_skuid(skuId);
   body.set_payment(protocol::PAY_5);
-  Request(body)
-      .OneAtATime(buyingTool_)
-      .OnReply(Unowned([good = curBuyData] { RequestBuySkuS2C(*good); }))
-      .OnFailure(Unowned(&ReadHoldingsBackIfLost))
-      .Send();
+  transaction::Send(Request(body).OnReply(
+      Unowned([good = curBuyData](const protocol::Msg_S2C& reply) { RequestBuySkuS2C(*good, reply); })));
 }

@@ -1,5 +1,6 @@
 #include "puzzle/play/game_pause_tip.h"
 
+#include "account/auto_bulb.h"
 #include "account/global_data.h"
 #include "puzzle/play/game_node.h"
 #include "puzzle/play/play_screens.h"
@@ -30,7 +31,8 @@ void GamePauseTip::Open() {
   const GlobalData& settings = GlobalData::Instance();
   Wire(toogle_music, settings.IsBgm(), ToogleMusic);
   Wire(toogle_audio, settings.IsAudio(), ToogleAudio);
-  Wire(toogle_autoTag, settings.IsAutoTag(), ToogleAutoTag);
+  Wire(toogle_autoTag, auto_bulb::IsOn(), ToogleAutoTag);
+  OnClick(toogle_autoTag->object(), Bind(this, &GamePauseTip::ClickAutoTag));
   OnClick(btn_teach, Bind(this, &GamePauseTip::BtnTeach));
   OnClick(btn_abandon, Bind(this, &GamePauseTip::BtnAdbandon));
   for (const auto& button : {btn_countinue, btn_back, btn_mask})
@@ -51,6 +53,8 @@ void GamePauseTip::ToogleAudio(bool isOpen) {
   GlobalData::Instance().SetIsAudio(isOpen);
   LogSetting("音效", isOpen);
 }
+
+void GamePauseTip::ClickAutoTag() { auto_bulb::OnTap(Bind(toogle_autoTag, &ToogleButton::OnClick)); }
 
 void GamePauseTip::ToogleAutoTag(bool isOpen) {
   GlobalData::Instance().SetIsAutoTag(isOpen);

@@ -28,6 +28,7 @@ class GamePauseTip : public Component {
   static void ToogleMusic(bool isOpen);
   static void ToogleAudio(bool isOpen);
   static void ToogleAutoTag(bool isOpen);
+  void ClickAutoTag();
 
   bool IsMoving() const { return isOpenning || isClosing_; }
   void SlideOut(Action then);

@@ -1,6 +1,5 @@
 #include "puzzle/play/special_complete_tip.h"
 
-#include "account/user_info_model.h"
 #include "framework/translate.h"
 #include "puzzle/play/play_screens.h"
 #include "text/play.h"
@@ -46,7 +45,6 @@ void SpecialCompleteTip::Open() {
 void SpecialCompleteTip::ReportGameSettleC2S() {
   settlement_.Send(kPassed, Unowned([panel = Ref(this), level = data](int gold) {
                      level->curGetRewardedGold = gold;
-                     UserInfoModel::Instance().AddGoldNum(gold, true);
                      LogUtils::Log("服务器返回游戏结算金币" + std::to_string(gold));
                      if (panel) panel->RefreshView();
                    }));

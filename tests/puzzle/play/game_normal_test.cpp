@@ -2,9 +2,11 @@
 
 #include "account/user_info_model.h"
 #include "framework/node_manager.h"
+#include "net/message_processor.h"
 #include "platform/desktop/simulated_advert.h"
 #include "puzzle/play/play_test.h"
 #include "support/travel.h"
+#include "text/world.h"
 #include "world/level_manager.h"
 
 namespace {
@@ -68,8 +70,10 @@ TEST_F(NormalLevel, IsSettledOnceAndRewardedAndLeadsToTheNext) {
 
   stallNext(protocol::REQUEST_GAME_LEVEL_STATUS_C2S);
   const size_t starts = received(protocol::REQUEST_START_GAME_C2S).size();
-  tap("btnNextLevel");
-  tap("btnNextLevel");
+  // The second tap finds the spinner, which keeps it from the button.
+  const Vec2 next = reach("btnNextLevel");
+  tapAt(next);
+  tapAt(next);
   releaseStalled();
   EXPECT_EQ(WaitForBoard(*this), screen);
   EXPECT_LT(screen->timer->currentTime, 1);
@@ -108,12 +112,13 @@ TEST_F(NormalLevel, TheServerIsAskedForTheNextLevelOnlyOnceTheSettlementIsAnswer
   play(kFirstPicture);
   stallNext(REPORT_GAME_SETTLE_C2S);
   SolveBoard(*this);
-  tap("btnNextLevel");
+  const Vec2 next = reach("btnNextLevel");
+  tapAt(next);
   runFor(1);
   // Asked before the server has heard of the win, it would say that the next level is still locked.
   EXPECT_THAT(received(protocol::REQUEST_GAME_LEVEL_STATUS_C2S), testing::IsEmpty());
   const size_t starts = received(protocol::REQUEST_START_GAME_C2S).size();
-  tap("btnNextLevel");  // Once more, and impatiently.
+  tapAt(next);  // Once more, and impatiently, through the spinner.
   releaseStalled();
   WaitForBoard(*this);
   ASSERT_EQ(screen->levelId, kFirstPicture + 1);
@@ -162,10 +167,12 @@ TEST_F(NormalLevel, AVideoRewardThatComesAfterThePlayerWentOnIsStillCredited) {
 TEST_F(NormalLevel, FailedRequestsGrantNothingAndLeaveThePanelUsable) {
   play(kFirstPicture);
   const server::Holdings before = clientHoldings();
-  traffic().FailNext(500, REPORT_GAME_SETTLE_C2S);
+  // Refused, and not lost: it is not kept.
+  traffic().FailNext(protocol::ERROR_NORMAL, REPORT_GAME_SETTLE_C2S);
   SolveBoard(*this);
   waitFor("completeTip");
   runFor(1);
+  EXPECT_THAT(tipText(), testing::Not(testing::IsEmpty()));
   closeTips();
   EXPECT_EQ(textOf("rewardedGoldText"), "0");
   EXPECT_EQ(clientHoldings(), before);
@@ -173,10 +180,110 @@ TEST_F(NormalLevel, FailedRequestsGrantNothingAndLeaveThePanelUsable) {
   const size_t starts = received(protocol::REQUEST_START_GAME_C2S).size();
   tap("btnNextLevel");  // The server never heard of the win, so the next level is still locked.
   runFor(1);
+  EXPECT_EQ(tipText(), Translate(text::kLevelLocked));
   closeTips();
   EXPECT_EQ(received(protocol::REQUEST_START_GAME_C2S).size(), starts);
   tap("btn_collect");
   WaitForLevels(*this);
+}
+
+// A win whose settlement got no answer is kept, told of, and counted once when the server hears it: when it
+// is back, at the next start, or before the next level is asked for.
+TEST_F(NormalLevel, AWinWhoseSettlementIsLostIsKeptAndCountsOnce) {
+  enum class Loss { ServerStopped, ServerStoppedUntilTheNextStart, AnswerCut, AnswerHeldTooLong };
+  for (const Loss loss : {Loss::ServerStopped, Loss::ServerStoppedUntilTheNextStart, Loss::AnswerCut,
+                          Loss::AnswerHeldTooLong}) {
+    SCOPED_TRACE(fmt::underlying(loss));
+    play(kFirstPicture);
+    const server::Holdings before = server().GetHoldings();
+    const int gold = screen->data->threeStarGold;
+    const bool isServed = loss == Loss::AnswerCut || loss == Loss::AnswerHeldTooLong;
+    if (loss == Loss::AnswerCut) traffic().CutNext(REPORT_GAME_SETTLE_C2S);
+    if (loss == Loss::AnswerHeldTooLong) holdReplyToNext(REPORT_GAME_SETTLE_C2S);
+    if (!isServed) stopServer();
+    SolveBoard(*this);
+    waitFor("completeTip");
+    runUntil([this] { return tipText() == Translate(text::kResultSavedLater); }, 35);
+    EXPECT_EQ(textOf("rewardedGoldText"), "0");
+    closeTips();
+
+    if (loss == Loss::ServerStopped) {
+      startServer();
+      runUntil([&] { return tipText() == Translate(text::kResultSavedWithGold, gold); }, 12);
+    } else if (loss == Loss::ServerStoppedUntilTheNextStart) {
+      startServer();
+      signIn();
+    } else {
+      if (loss == Loss::AnswerHeldTooLong) releaseStalled();
+      closeTips();
+      tap("btnNextLevel");
+      WaitForBoard(*this);
+      EXPECT_EQ(screen->levelId, kFirstPicture + 1) << "the next level opens";
+    }
+    runFor(1);
+    closeTips();
+    EXPECT_EQ(server().GetHoldings().gold, before.gold + gold);
+    EXPECT_EQ(clientHoldings(), server().GetHoldings());
+
+    const size_t settled = received(REPORT_GAME_SETTLE_C2S).size();
+    signIn();
+    runFor(11);
+    EXPECT_EQ(received(REPORT_GAME_SETTLE_C2S).size(), settled) << "nothing is left to send";
+    EXPECT_EQ(clientHoldings().gold, before.gold + gold);
+    EnterCountry(*this);
+    EXPECT_TRUE(GlobalData::Instance().LevelsOf(CountryEnum::MOXIGE).at(kFirstPicture)->isPass);
+    setHoldings(before);
+  }
+}
+
+TEST_F(NormalLevel, ASettlementOvertakenByAProfileCountsItsGoldOnce) {
+  play(kFirstPicture);
+  holdReplyToNext(REPORT_GAME_SETTLE_C2S);
+  SolveBoard(*this);
+  waitFor("completeTip");
+  runUntil([this] { return traffic().StalledCount() > 0; });
+  // The profile, asked for after the server settled, already holds the gold.
+  MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
+  runUntil([this] { return clientHoldings() == server().GetHoldings(); });
+  releaseStalled();
+  runFor(1);
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
+
+// Whatever holds the next level up shows the spinner, and a next area that is locked offers itself for sale.
+TEST_F(NormalLevel, TheNextLevelButtonIsNeverSilent) {
+  play(kFirstPicture);
+  for (const protocol::ProtoId held : {REPORT_GAME_SETTLE_C2S, protocol::REQUEST_GAME_LEVEL_STATUS_C2S,
+                                       protocol::REQUEST_COUNTRY_PAGE_DATA_C2S}) {
+    SCOPED_TRACE(protocol::NameOf(held));
+    JumpToLevel(*this, kFirstPicture);
+    screen = WaitForBoard(*this);
+    if (held == REPORT_GAME_SETTLE_C2S) stallNext(held);
+    SolveBoard(*this);
+    waitFor("completeTip");
+    if (held != REPORT_GAME_SETTLE_C2S) stallNext(held);
+    tap("btnNextLevel");
+    runUntil([this] { return isShown("LoadingPnl/main"); }, 2);
+    releaseStalled();
+    screen = WaitForBoard(*this);
+    EXPECT_EQ(screen->levelId, kFirstPicture + 1);
+    EXPECT_FALSE(isShown("LoadingPnl"));
+  }
+
+  const GlobalData& data = GlobalData::Instance();
+  LevelDataPtr lastOfFirstArea;
+  for (const LevelDataPtr& level : data.LevelsOf(CountryEnum::MOXIGE).records()) {
+    if (level->blockId == 1 && level->levelType == LevelType::NORMAL) lastOfFirstArea = level;
+  }
+  JumpToLevel(*this, lastOfFirstArea->levelId);
+  screen = WaitForBoard(*this);
+  SolveBoard(*this);
+  waitFor("completeTip");
+  runFor(1);
+  tap("btnNextLevel");
+  runFor(2);
+  EXPECT_TRUE(isShown("LevelNode/pages/第2区/btnUnlock")) << "the offer of the locked area";
+  screenshot("next_area_offer");
 }
 
 TEST_F(NormalLevel, TheFirstLessonCanBeReviewedOverThePausedBoard) {

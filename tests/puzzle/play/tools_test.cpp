@@ -2,12 +2,29 @@
 #include "framework/node_manager.h"
 #include "net/message_processor.h"
 #include "puzzle/play/play_test.h"
+#include "support/travel.h"
+#include "text/settings.h"
+#include "text/world.h"
 
 namespace {
 
 using protocol::REQUEST_USE_AUTO_TAG_C2S;
 
 struct Tools : PlayTest {
+  /// A rocket is asked for, and its answer comes once the board is solved: it is owed.
+  void oweARocket() {
+    stallNext(REQUEST_USE_AUTO_TAG_C2S);
+    tap("rocket");
+    confirm();
+    SolveBoard(*this);
+    waitFor("completeTip");
+    releaseStalled();
+    runFor(1);
+  }
+  int solvedLines() const {
+    return static_cast<int>(std::ranges::count_if(
+        screen->tipItems, [](const auto& entry) { return entry.second->rightImg->activeSelf(); }));
+  }
   bool isRowSolved(int row) const {
     std::string expected;
     for (int column = 0; column < 5; ++column) {
@@ -67,6 +84,7 @@ TEST_F(Tools, TheBulbStaysOnForTheLaterMapsOfALevelAndLightsThemAsTheirLinesChan
 TEST_F(Tools, WithTheAutomaticBulbOnALevelUsesOneByItself) {
   signIn();
   GlobalData::Instance().SaveGuideRocket();
+  setHoldings({.gold = 100, .vip = true, .bulbs = 3, .rockets = 3});
   GlobalData::Instance().SetIsAutoTag(true);
   JumpToLevel(*this, kFirstPicture);
   screen = WaitForBoard(*this);
@@ -88,6 +106,63 @@ TEST_F(Tools, WithTheAutomaticBulbOnALevelUsesOneByItself) {
   EXPECT_FALSE(isShown("tipImg"));
 }
 
+// The settings screen, the start popup and the pause panel switch it by one rule, and a level spends a bulb
+// by itself only for a member.
+TEST_F(Tools, TheAutomaticBulbIsAMembersWhereverItIsSwitched) {
+  struct Place {
+    const char* name;
+    std::function<std::string()> reach;  ///< Gives the switch.
+  };
+  const Place places[] = {
+      {"settings",
+       [this] { return OpenMenuEntry(*this, "btn_setting"), std::string("SettingNode/autoTag"); }},
+      {"start popup",
+       [this] {
+         WinLevelsBefore(*this, kFirstPicture);
+         TapLevel(*this, kFirstPicture);
+         waitFor("levelStartTip/autoTagToogle");
+         return std::string("autoTagToogle");
+       }},
+      {"pause panel",
+       [this] {
+         JumpToLevel(*this, kFirstPicture);
+         WaitForBoard(*this);
+         tap("btn_pause");
+         return std::string("toogle_autoTag");
+       }},
+  };
+  const server::Holdings player{.gold = 100, .bulbs = 3, .rockets = 3};
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    signIn();
+    GlobalData::Instance().SaveGuideRocket();
+    GlobalData::Instance().SetIsAutoTag(false);
+    setHoldings(player);
+    const std::string button = place.reach();
+    tap(button);
+    EXPECT_EQ(tipText(), Translate(text::kAutoTagIsForVip));
+    closeTips();
+    setHoldings({.gold = 100, .vip = true, .rockets = 3});
+    tap(button);
+    EXPECT_EQ(tipText(), Translate(text::kNoBulbsQuestion));
+    closeTips();
+    EXPECT_FALSE(GlobalData::Instance().IsAutoTag());
+    setHoldings({.gold = 100, .vip = true, .bulbs = 3, .rockets = 3});
+    tap(button);
+    EXPECT_TRUE(GlobalData::Instance().IsAutoTag());
+  }
+
+  // Switched on, it spends nothing of a player who is not a member.
+  signIn();
+  setHoldings(player);
+  const size_t used = received(REQUEST_USE_AUTO_TAG_C2S).size();
+  JumpToLevel(*this, kFirstPicture);
+  screen = WaitForBoard(*this);
+  runFor(1);
+  EXPECT_EQ(received(REQUEST_USE_AUTO_TAG_C2S).size(), used);
+  EXPECT_EQ(clientHoldings(), player);
+}
+
 TEST_F(Tools, APaidRocketFliesOverTheNextMapWhenItsAnswerComesBetweenMaps) {
   play(kFirstSpecial);
   stallNext(REQUEST_USE_AUTO_TAG_C2S);
@@ -104,13 +179,7 @@ TEST_F(Tools, APaidRocketFliesOverTheNextMapWhenItsAnswerComesBetweenMaps) {
 
 TEST_F(Tools, APaidRocketWhoseLevelHasEndedFliesOverTheNextBoard) {
   play(kFirstPicture);
-  stallNext(REQUEST_USE_AUTO_TAG_C2S);
-  tap("rocket");
-  confirm();
-  SolveBoard(*this);
-  waitFor("completeTip");
-  releaseStalled();
-  runFor(1);
+  oweARocket();
   EXPECT_EQ(CheckerManager::Instance().OwedRockets(), 1);
   tap("btnNextLevel");
   runUntil([this] { return screen->levelId == kFirstPicture + 1 && screen->isPlayRocket; });
@@ -118,6 +187,39 @@ TEST_F(Tools, APaidRocketWhoseLevelHasEndedFliesOverTheNextBoard) {
   EXPECT_FALSE(screen->selectItems.empty());
   EXPECT_EQ(CheckerManager::Instance().OwedRockets(), 0);
   EXPECT_EQ(textOf("rocket"), "2");
+}
+
+TEST_F(Tools, ARocketAnsweredAfterThePlayerCameBackToTheLevelFliesOverTheBoardInPlay) {
+  play(kFirstPicture);
+  stallNext(REQUEST_USE_AUTO_TAG_C2S);
+  tap("rocket");
+  confirm();
+  tap("btn_pause");
+  tap("btn_abandon");
+  WaitForLevels(*this);
+  EnterLevel(*this, kFirstPicture);
+  screen = WaitForBoard(*this);
+  releaseStalled();
+  runUntil([this] { return screen->isPlayRocket; }, 2);
+  runUntil([this] { return !screen->isPlayRocket; });
+  EXPECT_EQ(solvedLines(), 1);
+  EXPECT_EQ(CheckerManager::OwedRockets(), 0);
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
+
+TEST_F(Tools, OwedRocketsAreKeptAcrossAQuitAndEachFliesOverALineOfItsOwn) {
+  play(kFirstPicture);
+  oweARocket();
+  tap("btn_collect");
+  WaitForLevels(*this);
+  signIn();
+  ASSERT_EQ(CheckerManager::OwedRockets(), 1) << "kept across the quit";
+  CheckerManager::AddOwedRockets(UserInfoModel::Instance().UserId(), 1);  // And one more, owed from before.
+
+  JumpToLevel(*this, kFirstPicture + 1);
+  screen = WaitForBoard(*this);
+  runUntil([this] { return CheckerManager::OwedRockets() == 0 && !screen->isPlayRocket; });
+  EXPECT_EQ(solvedLines(), 2);
 }
 
 TEST_F(Tools, ARocketSurvivesAPauseAndFillsItsLine) {

@@ -1,4 +1,4 @@
-#include "features/shop/transaction.h"
+#include "account/transaction.h"
 
 #include "account/user_info_model.h"
 #include "framework/tips.h"
@@ -73,9 +73,10 @@ void SendEarned(Request request, Action whenInDoubt) {
 
 bool SendOrder(Request request) { return SendAlone(request); }
 
-// The reply's standing handler puts gold, tools and membership into the user model.
+// The reply's standing handler puts gold, tools and membership into the user model. The player has heard
+// already that the answer before was lost.
 void ReadHoldingsBack() {
-  Request(protocol::REQUEST_USER_INFO_C2S).OneAtATime(Shared<State>().inFlight).Send();
+  Request(protocol::REQUEST_USER_INFO_C2S).OneAtATime(Shared<State>().inFlight).Quietly().Send();
 }
 
 void RejectReply(std::string_view field, const std::string& value) {
