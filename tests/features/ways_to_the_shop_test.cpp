@@ -1,10 +1,10 @@
 // The screens that send a player off to buy something, and what they show when the player is back.
+#include "account/shop_tab.h"
 #include "features/shopper.h"
 #include "puzzle/play/game_node.h"
 #include "support/player.h"
 #include "text/platform.h"
 #include "text/vip.h"
-#include "world/shop_tab.h"
 
 namespace {
 
