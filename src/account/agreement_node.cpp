@@ -47,6 +47,6 @@ void AgreementNode::CancleTip() {
 }
 
 void AgreementNode::OpenGuide() {
-  engine::SettingsStore::SetInt(ConstantUtils::IsAgreement, 1);
+  engine::SettingsStore::SetInt(ConstantUtils::FirstRunKey, 0);
   GuideNode::OpenGuideNode(version_);
 }

@@ -178,9 +178,7 @@ void EternalGameObject::OnFocus(bool hasFocus) {
 }
 
 // Until the player has agreed, every start is a first run, however the one before ended.
-void EternalGameObject::RefreshFirstRun() {
-  FirstRun = SettingsStore::GetInt(ConstantUtils::IsAgreement) != 1;
-}
+void EternalGameObject::RefreshFirstRun() { FirstRun = !SettingsStore::HasKey(ConstantUtils::FirstRunKey); }
 
 std::string EternalGameObject::RecordDownLoadKey() {
   if (!SettingsStore::HasKey(ConstantUtils::DownloadKey)) {

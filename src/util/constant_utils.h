@@ -11,8 +11,9 @@ class ConstantUtils {
  public:
   // Keys of the settings store.
   static constexpr const char* VersionKey = "versionNo";
+  /// Written once the player has agreed to the terms: only then does the first run end.
+  static constexpr const char* FirstRunKey = "firstRunKey";
   static constexpr const char* DownloadKey = "downLoadKey";
-  /// 1 once the player has agreed to the terms: only then does the first run end.
   static constexpr const char* IsAgreement = "IsAgreement";
   static constexpr const char* IsAgreementLogin = "IsAgreementLogin";
   static constexpr const char* IOSPayTransactionIdKey = "iOSPayTransactionIdKey";

@@ -67,7 +67,7 @@ TEST_F(ProcessorFrame, DrawsRealScreensAsTheRendererDoes) {
   releaseStalled();
   waitFor("AgreementNode/btnAngree");
   ExpectLikeTheRenderer("the agreement");
-  engine::SettingsStore::SetInt(ConstantUtils::IsAgreement, 1);
+  engine::SettingsStore::SetInt(ConstantUtils::FirstRunKey, 0);
   signIn();
   ExpectLikeTheRenderer("the hub");
 }

@@ -22,7 +22,7 @@ namespace {
 using engine::Device, engine::Reachability, engine::SettingsStore, engine::WriteFile;
 
 struct StartUp : GameTest {
-  StartUp() { SettingsStore::SetInt(ConstantUtils::IsAgreement, 1); }
+  StartUp() { SettingsStore::SetInt(ConstantUtils::FirstRunKey, 0); }
 
   std::string TipAfterRestart() {
     restart();

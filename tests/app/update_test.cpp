@@ -55,7 +55,7 @@ class Update : public GameTest {
 };
 
 TEST_F(Update, ChangedBundlesAreFetchedCheckedAndUsed) {
-  engine::SettingsStore::SetInt(ConstantUtils::IsAgreement, 1);
+  engine::SettingsStore::SetInt(ConstantUtils::FirstRunKey, 0);
   OfferNewContent();
   traffic().GarbleNext("/1002");
   traffic().CutNext("/testnode");
@@ -286,7 +286,7 @@ TEST_F(Update, AForcedPackageResumesAfterACutAndGoesToTheHost) {
   DesktopHost::Install().ServeValue(host_class::Tool(), "InstallApk");
   tap("ChooseTip/btnSure");
   EXPECT_EQ(DesktopHost::Install().CallsTo("InstallApk").back().Arg<std::string>(1), PackageFile());
-  EXPECT_FALSE(engine::SettingsStore::HasKey(ConstantUtils::IsAgreement)) << "the first run goes on";
+  EXPECT_FALSE(engine::SettingsStore::HasKey(ConstantUtils::FirstRunKey)) << "the first run goes on";
 }
 
 // The folder of the package also holds the settings store.

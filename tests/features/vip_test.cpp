@@ -26,8 +26,7 @@ TEST_F(Vip, AGuestAgreesToTheTermsLinksAnAccountAndJoins) {
   lookAt("vip");
   EXPECT_THAT(textOf("VipNode/btnBuy"), EndsWith("¥30"));
   EXPECT_EQ(textOf("timeAway/amount"), "1000");
-  EXPECT_TRUE(get<Toggle>("toggleAgree")->isOn()) << "agreed to at the first start";
-  tap("toggleAgree");
+  EXPECT_FALSE(get<Toggle>("toggleAgree")->isOn()) << "the terms of the game are not those of VIP";
   tap("VipNode/btnBuy");
   expectTip(text::kVipAgreeFirst);
   tap("btnService");

@@ -84,7 +84,7 @@ void Game::signIn() {
   if (EternalGameObject::Instance()) {
     restart();
   } else {
-    engine::SettingsStore::SetInt(ConstantUtils::IsAgreement, 1);
+    engine::SettingsStore::SetInt(ConstantUtils::FirstRunKey, 0);
     launch();
   }
   waitForHub();
