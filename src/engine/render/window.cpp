@@ -131,7 +131,7 @@ struct Window::PartialSwap {
     }
     // A partial update (EGL_KHR_partial_update) only says which part of a buffer of unknown age will be
     // drawn: a back buffer that is kept has nothing to gain from it.
-    if (!swap->withDamage && !swap->subBuffer) swap->post = XPost::Find(window, renderer);
+    if (!swap->withDamage && !swap->subBuffer) swap->post = XDamagePost::Find(window, renderer);
     if (!swap->withDamage && !swap->subBuffer && !swap->post) return nullptr;
     return swap;
   }
@@ -150,7 +150,7 @@ struct Window::PartialSwap {
   CurrentSurface surface = nullptr;
   WithDamage withDamage = nullptr;
   SubBuffer subBuffer = nullptr;
-  std::unique_ptr<XPost> post;
+  std::unique_ptr<XDamagePost> post;
 };
 
 void Window::Deleter::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -180,7 +180,7 @@ void Window::ChooseDriver(bool offscreen) {
 }
 
 Window::Window(bool offscreen, const std::function<void(const Plan&)>& planned,
-               const std::function<void(const Opening&)>& opened) {
+               const std::function<void(const Made&)>& made) {
   ChooseDriver(offscreen);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(kNoDisplay);
 
@@ -200,14 +200,14 @@ Window::Window(bool offscreen, const std::function<void(const Plan&)>& planned,
   }
   if (!window_) Fail("cannot open a window");
   if (!offscreen) SDL_SetWindowMinimumSize(window_.get(), 270, 480);
-  if (opened) opened({pixelSize(), XPost::WindowId(window_.get())});
+  if (made) made({pixelSize(), XHeldFrame::WindowId(window_.get())});
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, offscreen ? 0 : SDL_RENDERER_PRESENTVSYNC));
   if (!renderer_) Fail("cannot draw in the window");
   keepsBackBuffer_ = KeepsBackBuffer();
   SDL_StopTextInput();
 }
 
-void Window::LoadDriver(const std::shared_future<void>& opened) {
+void Window::LoadDriver(const std::function<void()>& untilMade) {
   // Through EGL, as SDL reaches the driver, but on a display of its own that needs no window system.
   Library egl(kEgl, RTLD_NOW | RTLD_LOCAL);
   if (!egl.Load()) return;
@@ -221,7 +221,7 @@ void Window::LoadDriver(const std::shared_future<void>& opened) {
                                  : EGL_NO_DISPLAY;
   if (display != EGL_NO_DISPLAY && initialize(display, nullptr, nullptr)) {
     // Let go only once the window's own display holds the driver, or it would be unloaded in between.
-    opened.wait();
+    untilMade();
     terminate(display);
   }
 }
@@ -241,7 +241,6 @@ Window::~Window() {
 }
 
 void Window::SetFullScreen(bool fullScreen) {
-  talked_ = true;
   SDL_SetWindowFullscreen(window_.get(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
@@ -267,51 +266,57 @@ void Window::Apply(const std::vector<TextureChange>& changes) {
 }
 
 void Window::Present(const DrawList& list, PixelSize size, const Rect& damage) {
+  const Rect area = Rect{{0, 0}, size}.Intersection({glm::floor(damage.min), glm::ceil(damage.max)});
+  keepsBackBuffer_ ? PresentInBackBuffer(list, size, area) : PresentThroughTexture(list, size, area);
+}
+
+void Window::PresentInBackBuffer(const DrawList& list, PixelSize size, const Rect& damage) {
   SDL_Renderer* renderer = renderer_.get();
-  talked_ = true;  // The driver asks the server of the window, and may so read events ahead.
   const Rect whole{{0, 0}, size};
-  Rect area = whole.Intersection({glm::floor(damage.min), glm::ceil(damage.max)});
+  Rect area = damage;
   const PixelSize window = pixelSize(), corner = (window - size) / 2;
-  if (keepsBackBuffer_) {
-    bool cleared = false;
-    if (std::exchange(shownSize_, size) != size || std::exchange(shownWindow_, window) != window) {
-      area = whole;
-      // A clear costs the driver next to nothing, where drawing what it lays down would cost a pass over
-      // every pixel. Where the frame fills the window, it lays down the frame's ground as well.
-      const SDL_Color ground = Ground(list), clear = window == size ? ground : kSurroundColor;
-      cleared = std::tie(clear.r, clear.g, clear.b) == std::tie(ground.r, ground.g, ground.b);
-      SDL_SetRenderTarget(renderer, nullptr);
-      SDL_RenderSetViewport(renderer, nullptr);
-      SDL_RenderSetClipRect(renderer, nullptr);
-      SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
-      SDL_RenderClear(renderer);
-    }
-    if (!area.empty()) Draw(list, nullptr, size, area, corner, cleared);
-    // Sought once it draws, and not while the window opens.
-    if (!std::exchange(soughtPartialSwap_, true)) {
-      SDL_RenderFlush(renderer);  // The context is made current on this thread as the renderer draws.
-      partialSwap_ = PartialSwap::Find(window_.get(), renderer);
-    }
-    // What the window shows matches the back buffer only from a whole swap until its pixels may have been
-    // spoiled: by an exposure, a resize or a move to another screen.
-    if (partialSwap_ && !spoiled_ && area != whole) {
-      // The window shows the back buffer already, which an image put on it left as it was.
-      if (area.empty() && partialSwap_->post) return;
-      SDL_RenderFlush(renderer);
-      const SDL_Rect shown = ToSdl(area);
-      if (!area.empty() &&
-          partialSwap_->Show(renderer, {shown.x + corner.x, shown.y + corner.y, shown.w, shown.h}, window.y))
-        return;
-    }
-    SDL_RenderPresent(renderer);
-    spoiled_ = false;
-    return;
+  bool cleared = false;
+  if (std::exchange(shownSize_, size) != size || std::exchange(shownWindow_, window) != window) {
+    area = whole;
+    // A clear costs the driver next to nothing, where drawing what it lays down would cost a pass over
+    // every pixel. Where the frame fills the window, it lays down the frame's ground as well.
+    const SDL_Color ground = Ground(list), clear = window == size ? ground : kSurroundColor;
+    cleared = std::tie(clear.r, clear.g, clear.b) == std::tie(ground.r, ground.g, ground.b);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer);
   }
+  if (!area.empty()) Draw(list, nullptr, size, area, corner, cleared);
+  // Sought once it draws, and not while the window opens.
+  if (!std::exchange(soughtPartialSwap_, true)) {
+    SDL_RenderFlush(renderer);  // The context is made current on this thread as the renderer draws.
+    partialSwap_ = PartialSwap::Find(window_.get(), renderer);
+  }
+  // What the window shows matches the back buffer only from a whole swap until its pixels may have been
+  // spoiled: by an exposure, a resize or a move to another screen.
+  if (partialSwap_ && !spoiled_ && area != whole) {
+    // The window shows the back buffer already, which an image put on it left as it was.
+    if (area.empty() && partialSwap_->post) return;
+    SDL_RenderFlush(renderer);
+    const SDL_Rect shown = ToSdl(area);
+    if (!area.empty() &&
+        partialSwap_->Show(renderer, {shown.x + corner.x, shown.y + corner.y, shown.w, shown.h}, window.y))
+      return;
+  }
+  SDL_RenderPresent(renderer);
+  spoiled_ = false;
+}
+
+void Window::PresentThroughTexture(const DrawList& list, PixelSize size, const Rect& damage) {
+  SDL_Renderer* renderer = renderer_.get();
+  Rect area = damage;
   if (!shown_ || shownSize_ != size) {
     shown_ = MakeTarget(size);
     shownSize_ = size;
     SDL_SetTextureBlendMode(shown_.get(), SDL_BLENDMODE_NONE);
-    area = whole;
+    area = {{0, 0}, size};
   }
   if (!area.empty()) Draw(list, shown_.get(), size, area);
 
@@ -319,6 +324,7 @@ void Window::Present(const DrawList& list, PixelSize size, const Rect& damage) {
   SDL_SetRenderTarget(renderer, nullptr);
   SDL_RenderSetViewport(renderer, nullptr);
   SDL_RenderSetClipRect(renderer, nullptr);
+  const PixelSize window = pixelSize(), corner = (window - size) / 2;
   if (window != size) {
     SDL_SetRenderDrawColor(renderer, kSurround.r, kSurround.g, kSurround.b, kSurround.a);
     SDL_RenderClear(renderer);
