@@ -370,4 +370,31 @@ TEST_F(ToolkitTest, AFrameDrawnOnlyWhereItChangedIsTheWholeFrame) {
   }
 }
 
+TEST_F(ToolkitTest, DrawingGoesOverTheDamageOnlyAndAWholeFrameGetsItsGroundFromTheClear) {
+  Build(R"(<Image name="floor" at="fill" color="#203040"><Image name="a" size="150" color="#FFFF00"/></Image>)");
+  const auto frame = [] {
+    const engine::Picture shown = Screen::PresentAndRead();
+    return std::pair(Screen::Drawn(), double(shown.width()) * shown.height());
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"the first frame", [] {}},
+      {"a moves", [&] { find("a")->rect().SetLocalPosition({120, 60, 0}); }},
+      {"the floor changes", [&] { get<Image>("floor")->SetColor({0.5f, 0.5f, 0.5f, 1}); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    step();
+    const auto [drawn, pixels] = frame();
+    EXPECT_GT(drawn.triangles, 0) << what;
+    if (what == changes[1].first) {
+      // The box's old and new places, on the ground that it leaves.
+      EXPECT_GT(drawn.ground, 0) << what;
+      EXPECT_LT(drawn.total(), pixels / 4) << what;
+    } else {
+      EXPECT_EQ(drawn.ground, 0) << what << ": a clear lays it down, and not a pass over every pixel";
+      EXPECT_LT(drawn.total(), pixels / 4) << what;
+    }
+  }
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 #include "engine/render/screen.h"
 
+#include <cstdlib>
 #include <thread>
 
 #include <SDL_video.h>
+#include <fmt/format.h>
 #include <glm/common.hpp>
 
 #include "engine/engine.h"
@@ -187,10 +189,22 @@ void Screen::Present() {
       size.x * size.y > kMostOfTheFrame * whole.width() * whole.height())
     damage = whole;
   display.window->Present(display.list, display.pixels, damage);
+  static const bool tell = std::getenv("PELMORA_DRAWN") != nullptr;
+  if (tell) {
+    const DrawnPixels& drawn = display.window->drawn();
+    const double frame = whole.width() * whole.height();
+    LogInfo(fmt::format(
+        "drawn: {:.2f} of the frame damaged, {:.2f} frames' pixels in {} draws ({:.2f} ground, "
+        "{:.2f} layers)",
+        damage.empty() ? 0 : damage.width() * damage.height() / frame, double(drawn.total()) / frame,
+        drawn.draws, double(drawn.ground) / frame, double(drawn.layers) / frame));
+  }
   // The frame that the X server held for the window is no longer shown.
   display.opening.reset();
   std::swap(display.shownPieces, display.list.pieces);
 }
+
+DrawnPixels Screen::Drawn() { return TheDisplay().window ? TheDisplay().window->drawn() : DrawnPixels{}; }
 
 Picture Screen::PresentAndRead() {
   Display& display = TheDisplay();

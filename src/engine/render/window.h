@@ -59,8 +59,9 @@ class Window : public Renderer {
   /// Draws a frame of `size` in the middle of the window, and shows it. Of the last frame drawn, all but
   /// `damage` is kept, unless it had another size.
   void Present(const DrawList& list, PixelSize size, const Rect& damage) override;
-  /// The last frame that `Present` drew.
+  /// The last frame that `Present` drew, and what drawing it went over.
   Picture Shown();
+  const DrawnPixels& drawn() const { return drawn_; }
   Picture Capture(const DrawList& list, PixelSize size);
 
  private:
@@ -110,6 +111,7 @@ class Window : public Renderer {
   Owned<SDL_Texture> shown_;
   PixelSize shownSize_{0}, shownWindow_{0};
   std::optional<Rect> caret_;
+  DrawnPixels drawn_;
 };
 
 }  // namespace engine
