@@ -371,7 +371,8 @@ TEST_F(ToolkitTest, AFrameDrawnOnlyWhereItChangedIsTheWholeFrame) {
 }
 
 TEST_F(ToolkitTest, DrawingGoesOverTheDamageOnlyAndAWholeFrameGetsItsGroundFromTheClear) {
-  Build(R"(<Image name="floor" at="fill" color="#203040"><Image name="a" size="150" color="#FFFF00"/></Image>)");
+  Build(
+      R"(<Image name="floor" at="fill" color="#203040"><Image name="a" size="150" color="#FFFF00"/></Image>)");
   const auto frame = [] {
     const engine::Picture shown = Screen::PresentAndRead();
     return std::pair(Screen::Drawn(), double(shown.width()) * shown.height());
