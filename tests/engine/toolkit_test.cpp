@@ -398,4 +398,27 @@ TEST_F(ToolkitTest, DrawingGoesOverTheDamageOnlyAndAWholeFrameGetsItsGroundFromT
   }
 }
 
+TEST_F(ToolkitTest, WhatAnOpaqueBoxHidesIsNotDrawnAndWhatItLeavesLooksTheSame) {
+  // A drawer over three quarters of a dimmed screen, as a menu opens.
+  Build(R"(<Image name="floor" at="fill" color="#203040">
+             <Image name="picture" at="fill" radius="40" color="#FF8000"/>
+             <CanvasGroup name="veil" at="fill" alpha="0.5"><Image color="#000000"/></CanvasGroup>
+             <Image name="drawer" at="fill-left" width="810" color="#F0E0C0"/>
+           </Image>)");
+  const engine::Picture covered = Screen::PresentAndRead();
+  const engine::DrawnPixels drawn = Screen::Drawn();
+  find("drawer")->SetActive(false);
+  step();
+  const engine::Picture open = Screen::Capture();
+  const int edge = covered.width() * 3 / 4;
+  constexpr Pixel kDrawer{0xF0, 0xE0, 0xC0, 0xFF};
+  for (int y = 0; y < covered.height(); y += 7) {
+    for (int x = 0; x < covered.width(); x += 5) {
+      ASSERT_EQ(covered.at(x, y), x < edge ? kDrawer : open.at(x, y)) << x << ", " << y;
+    }
+  }
+  // The picture and the veil beneath the drawer are not drawn, but for their last quarter.
+  EXPECT_LT(drawn.triangles, 1.5 * covered.width() * covered.height());
+}
+
 }  // namespace
