@@ -11,6 +11,7 @@
 #include "framework/common_bundles.h"
 #include "framework/node_manager.h"
 #include "live_bytes.h"
+#include "protocol/envelope.pb.h"
 #include "support/player.h"
 #include "support/travel.h"
 

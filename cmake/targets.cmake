@@ -16,3 +16,21 @@ endfunction()
 set(PELMORA_STANDARD_HEADERS
     <algorithm> <array> <chrono> <filesystem> <functional> <map> <memory> <mutex> <optional> <ranges> <set>
     <span> <string> <thread> <unordered_map> <variant> <vector> <fmt/format.h>)
+
+# `target`, and in a build with sanitizers also `target`_plain, which is built without them and optimised, as
+# users get it: a test measures the memory of such a program, since the sanitizers' allocator keeps and gives
+# back memory in its own way.
+function(pelmora_plain_twin out target)
+  set(targets ${target})
+  if(PELMORA_SANITIZE)
+    list(APPEND targets ${target}_plain)
+  endif()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(pelmora_without_sanitizers target)
+  if(TARGET ${target})
+    target_compile_options(${target} PRIVATE -fno-sanitize=all $<$<CONFIG:Debug>:-O2>)
+    target_link_options(${target} PRIVATE -fno-sanitize=all)
+  endif()
+endfunction()

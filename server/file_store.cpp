@@ -1,6 +1,7 @@
 #include "server/file_store.h"
 
 #include <charconv>
+#include <climits>
 #include <fstream>
 
 #include <fmt/format.h>
@@ -71,6 +72,20 @@ std::string ContentType(const fs::path& file) {
 
 }  // namespace
 
+std::optional<std::string> FileStore::FaultOfKey(const fs::path& key) const {
+  fs::path path = objects_;
+  for (const fs::path& segment : key) {
+    if (segment.native().size() > NAME_MAX)
+      return fmt::format("a part of a key may hold {} bytes at most", NAME_MAX);
+    if (path != objects_ && fs::is_regular_file(path))
+      return fmt::format("{} is an object, not a folder", path.lexically_relative(objects_).string());
+    path /= segment;
+  }
+  if (path.native().size() >= PATH_MAX) return "the key is too long to be stored";
+  if (fs::is_directory(path)) return fmt::format("{} is a folder of objects, not an object", key.string());
+  return std::nullopt;
+}
+
 FileStore::FileStore(const fs::path& dataDir, const fs::path& assetsDir)
     : content_(dataDir / "content"),
       objects_(dataDir / "objects"),
@@ -111,9 +126,10 @@ http::Response FileStore::Get(const http::Request& request) const {
 http::Response FileStore::Put(const http::Request& request) const {
   const auto key = Below(kBucketRoot, request.path);
   if (!key) return {http::kBadRequest, "no such bucket, or a bad key"};
+  const fs::path file = objects_ / *key;
+  if (const std::optional<std::string> fault = FaultOfKey(*key)) return {http::kBadRequest, *fault};
 
   // Written aside and renamed, so that nobody is served half an object.
-  const fs::path file = objects_ / *key;
   const fs::path draft = objects_ / RandomToken();
   fs::create_directories(file.parent_path());
   std::ofstream stream(draft, std::ios::binary);

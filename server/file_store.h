@@ -25,6 +25,8 @@ class FileStore {
  private:
   /// The file behind an address. Nothing for an address that would lead out of its folder.
   std::optional<std::filesystem::path> Resolve(const std::string& address) const;
+  /// Why no object can be stored under this key; nothing when one can.
+  std::optional<std::string> FaultOfKey(const std::filesystem::path& key) const;
 
   std::filesystem::path content_;
   std::filesystem::path objects_;

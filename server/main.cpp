@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include "server/local_server.h"
@@ -52,6 +53,11 @@ void Run(const server::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) try {
+  // A request's body may be 32 MiB, and each worker would keep such buffers in an arena of its own, once the
+  // allocator had raised its threshold for a mapping of their own past them. Mapped, they go back when freed.
+  constexpr int kOwnMappingFrom = 256 << 10;
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+
   server::Options options{
       .dataDir = DefaultDataDir(), .port = kDefaultPort, .longLived = true, .console = Print};
   CLI::App app("The local game, status, content and storage server of Pelmora. It listens on loopback only.");

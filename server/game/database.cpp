@@ -1,5 +1,6 @@
 #include "server/game/database.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -8,7 +9,7 @@
 namespace server {
 namespace {
 
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 constexpr int kBusyTimeoutMs = 5000;
 
 // Days are counted from 1970-01-01, in local time.
@@ -34,6 +35,7 @@ CREATE TABLE goods_progress (player INTEGER, good INTEGER, made INTEGER, PRIMARY
 CREATE TABLE orders (id TEXT PRIMARY KEY, player INTEGER, sku INTEGER, gold INTEGER, paid INTEGER DEFAULT 0);
 CREATE TABLE sign_ins (player INTEGER, day INTEGER, type INTEGER, good INTEGER, count INTEGER, PRIMARY KEY (player, day));
 CREATE TABLE friends (player INTEGER, friend INTEGER, PRIMARY KEY (player, friend));
+CREATE INDEX players_by_standing ON players (stars DESC, pictures DESC, play_time, id);
 
 INSERT INTO players (id, sample, nick, sex, stars, pictures, play_time) VALUES
   (100001, 1, '橘子汽水', 1, 276, 98, 41400), (100002, 1, '阿澈', 0, 203, 75, 30900),
@@ -57,11 +59,44 @@ UPDATE players SET nick = CASE nick
 WHERE sample = 1;
 )";
 
+// The ranking's best rows, read from an index in place of sorting every player.
+constexpr char kStandingsOfVersion3[] =
+    "CREATE INDEX IF NOT EXISTS players_by_standing ON players (stars DESC, pictures DESC, play_time, id);";
+
+namespace fs = std::filesystem;
+
+/// SQLite takes an empty file for a new store, and so would begin again without a word, every player gone.
+std::optional<std::string> WhyHollow(const fs::path& file) {
+  std::error_code failed;
+  const fs::file_status status = fs::status(file, failed);
+  if (!fs::exists(status)) return std::nullopt;
+  if (!fs::is_regular_file(status)) return "it is not a file";
+  return fs::file_size(file, failed) == 0 ? std::optional("it is empty") : std::nullopt;
+}
+
+/// With its journal, under the first free name.
+fs::path SetAside(const fs::path& file) {
+  std::string aside;
+  for (int number = 1; aside.empty() || fs::exists(aside); ++number) {
+    aside = fmt::format("{}.damaged-{}", file.string(), number);
+  }
+  for (const char* suffix : {"-wal", "-shm", ""}) {
+    if (fs::exists(file.string() + suffix)) fs::rename(file.string() + suffix, aside + suffix);
+  }
+  return aside;
+}
+
 }  // namespace
 
-Database::Database(const std::filesystem::path& file, bool syncCommits)
+Database::Database(const fs::path& file, bool syncCommits, const std::function<void(const std::string&)>& say)
     : file_(file), handle_(nullptr, sqlite3_close) {
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+  if (file.has_parent_path()) fs::create_directories(file.parent_path());
+  if (const std::optional<std::string> why = WhyHollow(file)) {
+    const fs::path aside = SetAside(file);
+    if (say)
+      say(fmt::format("{} is damaged ({}); it is kept as {}, and a new store begins", file.string(), *why,
+                      aside.string()));
+  }
   sqlite3* opened = nullptr;
   const int status = sqlite3_open(file.c_str(), &opened);
   handle_.reset(opened);
@@ -74,8 +109,9 @@ Database::Database(const std::filesystem::path& file, bool syncCommits)
     const int64_t version = Number("PRAGMA user_version");
     if (version > kSchemaVersion) throw std::runtime_error(file_.string() + " was written by a newer server");
     if (version == 0) Run(fmt::format("{} PRAGMA user_version = {}", kSchema, kSchemaVersion).c_str());
-    if (version == 1)
-      Run(fmt::format("{} PRAGMA user_version = {}", kNicknamesOfVersion2, kSchemaVersion).c_str());
+    if (version == 1) Run(kNicknamesOfVersion2);
+    if (version == 1 || version == 2)
+      Run(fmt::format("{} PRAGMA user_version = {}", kStandingsOfVersion3, kSchemaVersion).c_str());
   });
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -32,8 +33,10 @@ class Database {
   };
 
   /// Creates the file and its tables if need be. Without `syncCommits` a commit outlives a crash of the
-  /// program, but perhaps not one of the machine.
-  Database(const std::filesystem::path& file, bool syncCommits);
+  /// program, but perhaps not one of the machine. A file that is empty, or a folder, is set aside and a new
+  /// store begun, and `say` hears where the old one went.
+  Database(const std::filesystem::path& file, bool syncCommits,
+           const std::function<void(const std::string&)>& say = {});
 
   std::vector<Row> Query(const std::string& sql, Values values = {});
   /// The first cell of the first row; 0, or the empty text, if there is none.

@@ -26,8 +26,8 @@ const Route& RouteOf(pb::ProtoId id) {
 }  // namespace
 
 Game::Game(const Options& options, const FileStore& files)
-    : world_{Database(options.dataDir / "server.db", options.longLived), files, TableSource(files),
-             options.console} {
+    : world_{Database(options.dataDir / "server.db", options.longLived, options.console), files,
+             TableSource(files), options.console} {
   if (!world_.console) world_.console = [](const std::string&) {};
 }
 

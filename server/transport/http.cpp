@@ -58,12 +58,28 @@ void Prepare(httplib::Request& request) {
   if (!request.has_header("Content-Length")) request.set_header("Content-Length", "0");
 }
 
-Request Convert(const httplib::Request& from) {
-  Request request{from.method, from.path, from.get_header_value("Range"), from.body};
+/// Into one buffer of the size that the head declares, where the library's own would grow as it read. A
+/// form of several parts goes into `parts`.
+std::string ReadBody(const httplib::Request& request, const httplib::ContentReader& read,
+                     httplib::MultipartFormDataItems& parts) {
+  std::string body;
+  if (request.is_multipart_form_data()) {
+    read([&](const httplib::MultipartFormData& part) { return parts.push_back(part), true; },
+         [&](const char* bytes, size_t size) { return parts.back().content.append(bytes, size), true; });
+  } else {
+    body.reserve(request.get_header_value<uint64_t>("Content-Length"));
+    read([&](const char* bytes, size_t size) { return body.append(bytes, size), true; });
+  }
+  return body;
+}
+
+/// Takes the fields apart rather than copying them, since a body may be 32 MiB.
+Request Convert(const httplib::Request& from, std::string body, httplib::MultipartFormDataItems parts) {
+  Request request{from.method, from.path, from.get_header_value("Range"), std::move(body)};
   httplib::Params fields;
-  if (from.method == "POST") httplib::detail::parse_query_text(from.body, fields);
-  request.form.insert(fields.begin(), fields.end());
-  for (const auto& [name, part] : from.files) request.form[name] = part.content;
+  if (from.method == "POST") httplib::detail::parse_query_text(request.body, fields);
+  for (auto& [name, value] : fields) request.form.try_emplace(name, std::move(value));
+  for (httplib::MultipartFormData& part : parts) request.form[part.name] = std::move(part.content);
   return request;
 }
 
@@ -72,8 +88,8 @@ Request Convert(const httplib::Request& from) {
 Reply Exchange(std::string_view request, const std::function<Response(const Request&)>& handle) {
   BufferStream stream(request);
   size_t withheld = 0;
-  const httplib::Server::Handler route = [&](const httplib::Request& request, httplib::Response& out) {
-    Response response = handle(Convert(request));
+  const auto answer = [&](const httplib::Request& request, Request converted, httplib::Response& out) {
+    Response response = handle(converted);
     if (response.cut && request.method != "HEAD") {
       stream.Hold();
       withheld = (response.body.size() + 1) / 2;
@@ -83,9 +99,19 @@ Reply Exchange(std::string_view request, const std::function<Response(const Requ
     out.set_header("Content-Type", response.contentType);
     if (!response.contentRange.empty()) out.set_header("Content-Range", response.contentRange);
   };
+  const httplib::Server::Handler route = [&](const httplib::Request& request, httplib::Response& out) {
+    answer(request, Convert(request, request.body, {}), out);
+  };
+  const httplib::Server::HandlerWithContentReader routeWithBody =
+      [&](const httplib::Request& request, httplib::Response& out, const httplib::ContentReader& read) {
+        httplib::MultipartFormDataItems parts;
+        std::string body = ReadBody(request, read, parts);
+        answer(request, Convert(request, std::move(body), std::move(parts)), out);
+      };
 
   Parser parser;
-  parser.Get(".*", route).Post(".*", route).Put(".*", route).set_payload_max_length(request.size());
+  parser.Get(".*", route).Post(".*", routeWithBody).Put(".*", routeWithBody);
+  parser.set_payload_max_length(request.size());
   bool closed = false;
   parser.process_request(stream, /*close_connection=*/true, closed, Prepare);
   return std::move(stream).Take(withheld);

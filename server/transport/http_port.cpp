@@ -10,6 +10,7 @@
 #include <boost/asio.hpp>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@ using boost::system::error_code;
 constexpr std::string_view kEndOfHead = "\r\n\r\n";
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 constexpr size_t kChunkSize = 64 * 1024;
+constexpr size_t kTrimFrom = 1 << 20;
 constexpr std::chrono::milliseconds kAcceptRetry(10);
 
 std::string Lower(std::string_view text) {
@@ -39,11 +41,21 @@ std::string_view Trim(std::string_view text) {
 
 /// What the port itself needs of a request's head. The library reads the rest once the body is in.
 struct Head {
-  bool readable = true;
-  size_t length = 0;
+  std::string_view fault;  ///< Why it cannot be read; empty when it can.
+  std::optional<size_t> length;
   bool chunked = false;
   bool expectsContinue = false;
 };
+
+/// A method, a target and a version that the library reads: it closes the connection without a word on
+/// any other, HTTP/0.9's line without a version among them.
+bool IsRequestLine(std::string_view line) {
+  const size_t first = line.find(' ');
+  const size_t last = line.rfind(' ');
+  if (first == 0 || first == std::string_view::npos || last == first) return false;
+  const std::string_view version = line.substr(last + 1);
+  return version == "HTTP/1.1" || version == "HTTP/1.0";
+}
 
 /// `head` ends with the line break of its last field.
 Head ReadFields(std::string_view head) {
@@ -53,13 +65,17 @@ Head ReadFields(std::string_view head) {
     const std::string_view field = head.substr(line, end - line);
     line = end + 2;
     const size_t colon = field.find(':');
-    if (colon == std::string_view::npos) return {.readable = false};
+    if (colon == std::string_view::npos) return {.fault = "the request's head cannot be read"};
     const std::string name = Lower(Trim(field.substr(0, colon)));
     const std::string_view value = Trim(field.substr(colon + 1));
     if (name == "content-length") {
-      const auto [last, error] = std::from_chars(value.data(), value.data() + value.size(), read.length);
+      // Two could only disagree on where this request ends and the next begins.
+      if (read.length) return {.fault = "a request may have one Content-Length"};
+      size_t length = 0;
+      const auto [last, error] = std::from_chars(value.data(), value.data() + value.size(), length);
       if (error != std::errc() || last != value.data() + value.size() || value.empty())
-        return {.readable = false};
+        return {.fault = "the request's head cannot be read"};
+      read.length = length;
     } else if (name == "transfer-encoding") {
       read.chunked = true;
     } else if (name == "expect") {
@@ -206,18 +222,23 @@ void HttpPort::Read(const std::shared_ptr<Peer>& peer) {
 }
 
 void HttpPort::ReadHead(const std::shared_ptr<Peer>& peer) {
-  const size_t end = peer->received.find(kEndOfHead);
-  const size_t headSize = end == std::string::npos ? peer->received.size() : end + kEndOfHead.size();
+  const std::string_view received = peer->received;
+  const size_t lineEnd = received.find("\r\n");
+  if (lineEnd != std::string_view::npos && !IsRequestLine(received.substr(0, lineEnd)))
+    return Refuse(peer, http::kBadRequest, "the request line must end in HTTP/1.1 or HTTP/1.0");
+  const size_t end = received.find(kEndOfHead);
+  const size_t headSize = end == std::string::npos ? received.size() : end + kEndOfHead.size();
   if (headSize > limits_.head) return Refuse(peer, http::kHeadTooLarge, "the request's head is too large");
   if (end == std::string::npos) return Read(peer);
 
-  const Head head = ReadFields(std::string_view(peer->received).substr(0, end + 2));
-  if (!head.readable) return Refuse(peer, http::kBadRequest, "the request's head cannot be read");
+  const Head head = ReadFields(received.substr(0, end + 2));
+  if (!head.fault.empty()) return Refuse(peer, http::kBadRequest, head.fault);
   if (head.chunked) return Refuse(peer, http::kLengthRequired, "a body needs a Content-Length");
-  if (head.length > limits_.request) {
+  const size_t length = head.length.value_or(0);
+  if (length > limits_.request) {
     return Refuse(peer, http::kTooLarge, fmt::format("a request may hold {} bytes at most", limits_.request));
   }
-  const size_t whole = headSize + head.length;
+  const size_t whole = headSize + length;
   if (!Reserve(whole)) return Refuse(peer, http::kUnavailable, "the server is busy: try again in a moment");
   peer->held = whole;
   peer->expected = whole;
@@ -244,8 +265,12 @@ void HttpPort::Arrived(const std::shared_ptr<Peer>& peer) {
     } catch (const std::exception& error) {
       reply = {http::Refusal(http::kInternalError, "the server could not do that")};
     }
+    // The library says nothing on a request that it cannot read.
+    if (reply.bytes.empty()) reply = {http::Refusal(http::kBadRequest, "the request cannot be read")};
+    const size_t size = std::exchange(peer->received, {}).size();
+    // What a large one took lies free in this worker's arena, and would stay with the process.
+    if (size >= kTrimFrom) malloc_trim(0);
     asio::post(loop_->io, [this, peer, reply = std::move(reply)]() mutable {
-      peer->received = {};
       // From now on the reply is what is held, whatever its size: the next requests make room for it.
       Release(std::exchange(peer->held, reply.bytes.size()));
       held_ += peer->held;

@@ -10,6 +10,7 @@
 #include "framework/tips.h"
 #include "framework/translate.h"
 #include "platform/third_party_sdk_manager.h"
+#include "protocol/envelope.pb.h"
 #include "text/login.h"
 
 using protocol::BIND_APPLE_ID, protocol::BIND_PHONE, protocol::BIND_QQ, protocol::BIND_WECHAT;

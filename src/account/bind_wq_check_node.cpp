@@ -1,6 +1,7 @@
 #include "account/bind_wq_check_node.h"
 
 #include "framework/tips.h"
+#include "protocol/envelope.pb.h"
 #include "text/login.h"
 #include "util/runtime_tool.h"
 

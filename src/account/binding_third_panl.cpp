@@ -4,6 +4,7 @@
 #include "account/login_node.h"
 #include "framework/tips.h"
 #include "net/message_processor.h"
+#include "protocol/envelope.pb.h"
 #include "text/login.h"
 #include "util/runtime_tool.h"
 

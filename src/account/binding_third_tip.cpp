@@ -1,6 +1,7 @@
 #include "account/binding_third_tip.h"
 
 #include "account/account_binder.h"
+#include "protocol/envelope.pb.h"
 #include "ui/widgets/pointer_listener.h"
 
 REGISTER_COMPONENT(BindingThirdTip);

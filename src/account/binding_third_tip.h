@@ -1,7 +1,7 @@
 // The settings screen's popup that lists WeChat and QQ, or Apple, each with a way to link it.
 #pragma once
 
-#include "protocol/enums.pb.h"
+#include "protocol/envelopes.h"
 #include "ui/widgets/switch_animation.h"
 
 class BindingThirdTip : public Component {

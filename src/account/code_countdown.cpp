@@ -2,6 +2,7 @@
 
 #include "framework/tips.h"
 #include "framework/translate.h"
+#include "protocol/envelope.pb.h"
 #include "text/login.h"
 #include "util/runtime_tool.h"
 

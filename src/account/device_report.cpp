@@ -4,6 +4,7 @@
 #include "engine/device/device.h"
 #include "net/request.h"
 #include "platform/third_party_sdk_manager.h"
+#include "protocol/envelope.pb.h"
 #include "util/log_utils.h"
 
 namespace device_report {

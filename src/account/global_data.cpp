@@ -10,6 +10,7 @@
 #include "framework/red_manager.h"
 #include "framework/tips.h"
 #include "net/request.h"
+#include "protocol/envelope.pb.h"
 #include "text/account.h"
 #include "util/constant_utils.h"
 #include "util/format.h"
@@ -19,6 +20,8 @@
 #include "world/level_manager.h"
 
 using engine::ProtectedStore, engine::SettingsStore;
+
+static_assert(protocol::LOGIN_BY_GUEST == 0, "a saved login of no type is a guest's");
 
 namespace {
 
@@ -60,6 +63,8 @@ bool Select(const RecordMap<std::string, ItemData>& items, const std::string& cu
 }
 
 }  // namespace
+
+GlobalData::GlobalData() : CurBindType(protocol::BIND_PHONE) {}
 
 bool GlobalData::Init() {
   SetTimeCLock();

@@ -13,7 +13,7 @@
 /// What lets the next start sign in without asking.
 struct LoginData {
   std::string token;
-  protocol::LoginType loginType = protocol::LOGIN_BY_GUEST;
+  protocol::LoginType loginType{};  ///< A guest's, which is 0.
   std::string loginTime;
 };
 
@@ -92,7 +92,7 @@ class GlobalData final : public Singleton<GlobalData>, public GameTables {
   int CurClockTime = 0;       ///< Seconds of play before the rest reminder; negative for none.
   int UnlockVIPRewGold = 0;   ///< The gold that comes with VIP.
   int NewPlayerRewarded = 0;  ///< The gold that the last binding gave.
-  protocol::BindAccountType CurBindType = protocol::BIND_PHONE;
+  protocol::BindAccountType CurBindType;
   int ShopIndex = 0;  ///< The tab on which the shop opens.
   Color curCountryColor{1, 1, 1, 1};
 
@@ -105,7 +105,7 @@ class GlobalData final : public Singleton<GlobalData>, public GameTables {
 
  private:
   friend Singleton;
-  GlobalData() = default;
+  GlobalData();
 
   void OnVipInfo(const protocol::Msg_S2C& reply);
 

@@ -13,6 +13,7 @@
 #include "platform/ads/advertisement_callback.h"
 #include "platform/masked.h"
 #include "platform/third_party_sdk_manager.h"
+#include "protocol/envelope.pb.h"
 #include "text/account.h"
 #include "util/constants.h"
 #include "util/format.h"
@@ -36,6 +37,8 @@ protocol::Sex SexOf(const Json& profile, std::string_view male, std::string_view
 }
 
 }  // namespace
+
+LoginManager::LoginManager() : loginType(protocol::LOGIN_BY_GUEST), sex(protocol::SEX_DEFAULT) {}
 
 void LoginManager::AutoLogin() {
   if (IsAutoLogin()) CheckLastLoginHistory();

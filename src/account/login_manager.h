@@ -65,17 +65,17 @@ class LoginManager final : public Singleton<LoginManager> {
   /// A login is complete, and the hub has been opened.
   Event<> hubOpened;
 
-  protocol::LoginType loginType = protocol::LOGIN_BY_GUEST;
+  protocol::LoginType loginType;  ///< A guest's at first.
   std::string token, phoneNum, code;
   std::string openId, nickName, unionId;
-  protocol::Sex sex = protocol::SEX_DEFAULT;
+  protocol::Sex sex;  ///< None given at first.
   LoginOrBind loginOrBind = LoginOrBind::BindThird;
   bool isSendCodeSuccess = false;
   bool isExitLogin = false;
 
  private:
   friend Singleton;
-  LoginManager() = default;
+  LoginManager();
 
   protocol::RequestLogin_C2S Credentials() const;
   void OnLoginFailed();

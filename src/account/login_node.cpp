@@ -5,12 +5,13 @@
 #include "account/user_info_model.h"
 #include "engine/storage/settings_store.h"
 #include "framework/node_manager.h"
+#include "framework/page_manager.h"
 #include "framework/tips.h"
+#include "protocol/envelope.pb.h"
 #include "text/account.h"
 #include "text/agreement.h"
 #include "text/login.h"
 #include "util/constant_utils.h"
-#include "util/runtime_tool.h"
 
 REGISTER_COMPONENT(LoginNode);
 
@@ -123,7 +124,8 @@ bool LoginNode::CheckAgreementStatu() {
 
 void LoginNode::Btn_SendCode() {
   if (btn_sendCode_->isSendding()) return;
-  if (!CodeCountdown::CheckPhone(phoneNumberInput_->text())) return RuntimeTool::ShakeScreen();
+  if (!CodeCountdown::CheckPhone(phoneNumberInput_->text()))
+    return PageManager::Instance()->ShakeCurrentPage();
   btn_sendCode_->SendCode(phoneNumberInput_->text());
   engine::LogInfo("发送验证码");
 }

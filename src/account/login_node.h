@@ -5,8 +5,8 @@
 
 #include "account/binding_third_panl.h"
 #include "framework/node.h"
+#include "framework/secondary_window.h"
 #include "ui/widgets/common_animation_new.h"
-#include "ui/widgets/secondary_window.h"
 
 class LoginNode : public Node {
  public:

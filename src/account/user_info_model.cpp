@@ -2,6 +2,7 @@
 
 #include "account/global_data.h"
 #include "platform/ads/ad_manager.h"
+#include "protocol/envelope.pb.h"
 
 namespace {
 
@@ -15,8 +16,11 @@ bool IsUnset(const std::string& id) { return id.empty() || id == "0"; }
 
 }  // namespace
 
+SimpleUserInfoModel::SimpleUserInfoModel()
+    : loginType(protocol::LOGIN_BY_GUEST), sex(protocol::SEX_DEFAULT) {}
+
 void SimpleUserInfoModel::RefreshUserSimpleData(const protocol::SimpleUserInfo& info) {
-  simpleUser = info;
+  simpleUser = std::make_shared<const protocol::SimpleUserInfo>(info);
   userId = info.userid();
   showId = info.showid();
   nick = info.nickname();
@@ -27,8 +31,10 @@ void SimpleUserInfoModel::RefreshUserSimpleData(const protocol::SimpleUserInfo& 
   registTime = std::to_string(info.createtime());
 }
 
+UserOtherInfoModel::UserOtherInfoModel() : vipLevel(protocol::VIP_NULL) {}
+
 void UserOtherInfoModel::RefreshUserOtherInfoData(const protocol::UserOtherInfo& info) {
-  userOtherInfo = info;
+  userOtherInfo = std::make_shared<const protocol::UserOtherInfo>(info);
   goldNum = info.gold();
   isVip = info.vip();
   isGuest = info.guest();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,24 +10,29 @@
 #include "protocol/envelopes.h"
 
 struct SimpleUserInfoModel {
+  /// A guest's, of no sex given.
+  SimpleUserInfoModel();
   /// Leaves the token and the login type alone.
   void RefreshUserSimpleData(const protocol::SimpleUserInfo& info);
 
   std::string currentToken;  ///< A credential: never log it.
-  protocol::LoginType loginType = protocol::LOGIN_BY_GUEST;
+  protocol::LoginType loginType;
   std::string userId;
   std::string showId;  ///< The number that the player sees.
   std::string nick;
   std::string avatar;
   SpritePtr headSprite;
   int64_t birthday = 0;
-  protocol::Sex sex = protocol::SEX_DEFAULT;
+  protocol::Sex sex;
   std::string bgm;
   std::string registTime;
-  protocol::SimpleUserInfo simpleUser;
+  /// The last one heard, whole; null before the first.
+  std::shared_ptr<const protocol::SimpleUserInfo> simpleUser;
 };
 
 struct UserOtherInfoModel {
+  /// Of no membership.
+  UserOtherInfoModel();
   void RefreshUserOtherInfoData(const protocol::UserOtherInfo& info);
 
   int64_t goldNum = 0;
@@ -36,13 +42,14 @@ struct UserOtherInfoModel {
   bool isFinishBindWechat = false;
   bool isFinishBindQQ = false;
   bool isFinishBindiOS = false;
-  protocol::VipLevel vipLevel = protocol::VIP_NULL;
+  protocol::VipLevel vipLevel;
   std::string phoneNum;
   int64_t vipEndTime = 0;
   bool isFinishSetPswd = false;
   int autoTagNum = 0;  ///< Bulbs.
   int rocketNum = 0;
-  protocol::UserOtherInfo userOtherInfo;
+  /// The last one heard, whole; null before the first.
+  std::shared_ptr<const protocol::UserOtherInfo> userOtherInfo;
 };
 
 enum class ChackPhoneCodeType { None, BindWQChack, BindPhoneChack };
@@ -87,12 +94,13 @@ class UserInfoModel {
   /// For the message being heard: the `holdingsChanges` when its request went. None for one that nobody
   /// asked for.
   void SetChangesWhenAsked(std::optional<int> changes) { changesWhenAsked_ = changes; }
+  /// Whether the message being heard answers a request of the client's own.
+  bool IsHearingAnAnswer() const { return changesWhenAsked_.has_value(); }
   /// Back to a guest who has nothing, not even a token. The subscribers stay, and hear of it.
   void ForgetPlayer();
 
   ::SimpleUserInfoModel& SimpleUserInfoModel() { return simpleUserInfo_; }
   ::UserOtherInfoModel& UserOtherInfoModel() { return userOtherInfo_; }
-  const protocol::UserRanking& UserRanking() const { return userRanking_; }
 
   /// The id of an avatar that the tables have; the default one if the stored id is not.
   std::string Avatar() const;
@@ -153,7 +161,6 @@ class UserInfoModel {
  private:
   ::SimpleUserInfoModel simpleUserInfo_;
   ::UserOtherInfoModel userOtherInfo_;
-  protocol::UserRanking userRanking_;
   int holdingsHeard_ = 0;
   int holdingsChanges_ = 0;
   std::optional<int> changesWhenAsked_;

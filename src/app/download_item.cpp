@@ -37,7 +37,7 @@ DownloadItem::DownloadItem(BundleInfo info)
       sourcePath_(fs::path(tempSaveFilePath_).concat(".source")) {}
 
 void DownloadItem::Run(const std::stop_token& stop) {
-  while (!complete_ && !stop.stop_requested()) {
+  while (!complete_ && !stop.stop_requested() && roomNeeded_ == 0) {
     try {
       Attempt(stop);
     } catch (const std::exception& error) {
@@ -62,6 +62,12 @@ void DownloadItem::Attempt(const std::stop_token& stop) {
   const auto begin = [&](const engine::WebResponse& head) {
     if (head.status != kWhole && !ContinuesAt(head, currentLength)) return true;  // Its body is not the file.
     if (head.status == kWhole) currentLength = 0;
+    // Checked before a byte is written: the same disk holds the settings store.
+    if (const int64_t coming = head.contentLength.value_or(0);
+        coming > engine::FreeBytes(tempSaveFilePath_)) {
+      roomNeeded_ = coming;
+      return false;
+    }
     file.open(tempSaveFilePath_,
               std::ios::binary | (head.status == kWhole ? std::ios::trunc : std::ios::app));
     fileLength = head.contentLength ? *head.contentLength + currentLength : info_.Length;

@@ -30,6 +30,9 @@ class DownloadItem {
   /// Any thread may ask.
   float GetProcess() const { return progress_; }
   bool isComplete() const { return complete_; }
+  /// The bytes that the server says are still to come, once they are more than the disk has room for. The
+  /// file is then no longer tried.
+  int64_t RoomNeeded() const { return roomNeeded_; }
 
  private:
   /// Throws when it does not put the file in place.
@@ -44,4 +47,5 @@ class DownloadItem {
   const std::filesystem::path sourcePath_;
   std::atomic<float> progress_ = 0;
   std::atomic<bool> complete_ = false;
+  std::atomic<int64_t> roomNeeded_ = 0;
 };

@@ -5,23 +5,37 @@
 #include "app/unanswered_tip.h"
 #include "engine/storage/files.h"
 #include "engine/web/web_request.h"
-#include "framework/persistent_component.h"
 #include "framework/tips.h"
 #include "text/start.h"
 #include "text/update.h"
+#include "util/global_variable_utils.h"
 #include "util/log_utils.h"
 #include "util/misc_utils.h"
+#include "util/persistent_component.h"
 
 namespace {
 
 constexpr size_t kMostThreads = 10;
 
 /// Throws when the answer is not the file, or it cannot be written.
-void Store(const BundleInfo& info, const engine::WebResponse& response) {
+void Store(const BundleInfo& info, const std::filesystem::path& received,
+           const engine::WebResponse& response) {
   if (!response.ok()) throw std::runtime_error(response.error);
-  if (!info.Md5.empty() && MiscUtils::GetMd5Hash(response.body) != info.Md5)
+  if (!info.Md5.empty() && MiscUtils::GetMD5HashFromFile(received) != info.Md5)
     throw std::runtime_error("wrong digest");
-  engine::WriteFile(info.Path, response.body);
+  std::filesystem::rename(received, info.Path);
+}
+
+/// Takes away what a download that failed left: its part, and the folders made for it, up to the bundles'.
+void RemoveLeftovers(const std::filesystem::path& received) {
+  std::error_code ignored;  // There may be nothing to remove.
+  std::filesystem::remove(received, ignored);
+  const std::filesystem::path root = GlobalVariableUtils::AssetBundleFolderPath();
+  for (std::filesystem::path folder = received.parent_path();
+       engine::IsInsideFolder(folder.parent_path(), root) && std::filesystem::is_empty(folder, ignored);
+       folder = folder.parent_path()) {
+    std::filesystem::remove(folder, ignored);
+  }
 }
 
 }  // namespace
@@ -36,14 +50,18 @@ DownloadManager& DownloadManager::Instance() {
 }
 
 Routine DownloadManager::DownloadFileAc(BundleInfo info, Callback<bool> callback) {
-  const engine::WebCall call =
-      engine::WebRequest::Get(info.Url).SetIdleTimeout(DownloadItem::kIdleSeconds).Send();
+  // Streamed to a file beside it, so that a large bundle never sits in memory, nor a bad one in its place.
+  const std::filesystem::path received = std::filesystem::path(info.Path).concat(".temp");
+  const engine::WebCall call = engine::WebRequest::Get(info.Url)
+                                   .SetIdleTimeout(DownloadItem::kIdleSeconds)
+                                   .Send(engine::WriteInto(received));
   co_yield call.Finished();
   bool stored = true;
   try {
-    Store(info, call.response());
+    Store(info, received, call.response());
   } catch (const std::exception& error) {
     LogUtils::Log(fmt::format("下载失败：url: {}, error: {}", info.Url, error.what()));
+    RemoveLeftovers(received);
     stored = false;
   }
   callback(stored);
@@ -87,9 +105,10 @@ Routine DownloadManager::DownloadInPasses(std::vector<BundleInfo> infos, Progres
   callback();
 }
 
-void DownloadManager::DownloadFileUseThread(BundleInfo info, Progress processCallback, Action callback) {
-  watchers_.push_back(
-      StartRoutine(Watch(StartThreads({std::move(info)}), Wait::RealSeconds(1), processCallback, callback)));
+void DownloadManager::DownloadFileUseThread(BundleInfo info, Progress processCallback, Action callback,
+                                            Callback<int64_t> noRoom) {
+  watchers_.push_back(StartRoutine(
+      Watch(StartThreads({std::move(info)}), Wait::RealSeconds(1), processCallback, callback, noRoom)));
 }
 
 void DownloadManager::DownloadFilesUseThread(std::vector<BundleInfo> infos, Progress loopCallback,
@@ -111,10 +130,14 @@ std::shared_ptr<DownloadManager::Batch> DownloadManager::StartThreads(std::vecto
   return batch;
 }
 
-Routine DownloadManager::Watch(std::shared_ptr<Batch> batch, Wait pause, Progress progress, Action callback) {
+Routine DownloadManager::Watch(std::shared_ptr<Batch> batch, Wait pause, Progress progress, Action callback,
+                               Callback<int64_t> noRoom) {
   const auto& items = batch->items;
   for (bool done = false; !done;) {
     co_yield pause;
+    for (const DownloadItem& item : items) {
+      if (item.RoomNeeded() > 0 && noRoom) co_return noRoom(item.RoomNeeded());
+    }
     const auto finishCount = std::ranges::count_if(items, &DownloadItem::isComplete);
     done = finishCount == std::ssize(items);
     progress(done ? 1 : items.size() == 1 ? items[0].GetProcess() : float(finishCount) / float(items.size()));

@@ -10,25 +10,26 @@
 #include "engine/device/device.h"
 #include "engine/storage/settings_store.h"
 #include "features/vip/vip_buy_guide_tip_node.h"
+#include "framework/back_key.h"
 #include "framework/bundle_manager.h"
 #include "framework/common_bundles.h"
 #include "framework/multilingual_manager.h"
 #include "framework/page_manager.h"
-#include "framework/root_host.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
 #include "net/message_processor.h"
 #include "net/net_work_config_utils.h"
 #include "platform/desktop/desktop_host.h"
+#include "protocol/envelope.pb.h"
 #include "protocol/protobuf_serilizer.h"
 #include "text/start.h"
 #include "util/app_hooks.h"
 #include "util/app_settings.h"
 #include "util/constant_utils.h"
 #include "util/date_time.h"
-#include "util/input_utils.h"
 #include "util/log_utils.h"
 #include "util/misc_utils.h"
+#include "util/root_host.h"
 #include "util/runtime_tool.h"
 
 using engine::SettingsStore;
@@ -108,6 +109,7 @@ void EternalGameObject::OnCreate() {
     SetRootHost(this);
   }
   BundleManager::Instance().damaged += Bind(this, &EternalGameObject::OnDamage);
+  BundleManager::ExpectFiles(Manifest::Packaged().Files());
   HotFixRuntimeUtils::LoadHotFixWithInit();
   CommonBundles::Current().LoadNecessaryBundle();
   MessageProcessor::CommonMessageEventBind();
@@ -134,7 +136,7 @@ void EternalGameObject::ReportPhoneInfo(const std::optional<Location>& location)
 
 void EternalGameObject::Update() {
   WatchConnectivity();
-  InputUtils::GetTouchEscape();
+  BackKey::GetTouchEscape();
 }
 
 double EternalGameObject::NextWork() const { return engine::Device::NextReachabilityCheck(); }
@@ -172,6 +174,7 @@ Routine EternalGameObject::RepairDamaged() {
        AppSettings::Current().isLocalVersion ? std::span<const std::string>() : std::span(addresses)) {
     const engine::WebCall call = engine::WebRequest::Get(bundleUrl + ConstantUtils::BundleInfoConfigName)
                                      .SetTimeout(kManifestTimeoutSeconds)
+                                     .SetBodyLimit(Manifest::kMostBytes)
                                      .Send();
     co_yield call.Finished();
     const std::optional<Manifest> manifest =
@@ -195,7 +198,7 @@ void EternalGameObject::TellOfDamage() {
   const bool hasText = MultilingualManager::IsContainsLauguageId(damage);
   tips::AlertAndQuit({hasText ? Translate(damage) : DamageInBothLanguages(), text::kUpdateTrouble});
   if (TipManager::Instance().GetCurrentShowTip()) return;
-  // Not even a tip can be shown.
-  engine::LogError(DamageInBothLanguages());
-  engine::Engine::Current().Quit();
+  // Not even a tip can be shown, perhaps for want of a font: the system says it, and the run ends as failed.
+  Screen::Tell("Pelmora", DamageInBothLanguages());
+  engine::Engine::Current().Fail(std::make_exception_ptr(std::runtime_error(DamageInBothLanguages())));
 }

@@ -20,6 +20,9 @@ class EternalGameObject : public Component {
   /// Looks for the device, and then sends the report on it.
   static void GetLocation();
   static void ReportPhoneInfo(const std::optional<Location>& location);
+  /// In words that need neither the language table nor much else, for that may be what is damaged. Then the
+  /// game ends, and the next start fetches the bundles again.
+  void TellOfDamage();
 
   // The canvas follows the window, so these are read afresh each time.
   static float CanvasWidth() { return Screen::Width(); }
@@ -56,9 +59,6 @@ class EternalGameObject : public Component {
   void OnDamage(const std::string& file);
   /// The start page cannot open, so nothing else would fetch what is damaged: its own bundle may be it.
   Routine RepairDamaged();
-  /// In words that need neither the language table nor much else, for that may be what is damaged. Then the
-  /// game ends, and the next start fetches the bundles again.
-  void TellOfDamage();
 
   bool toldOfDamage_ = false;
 

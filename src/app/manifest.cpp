@@ -60,11 +60,16 @@ std::vector<DownloadManager::BundleInfo> Manifest::FindDownloads(const Manifest&
 
   const std::set<std::string> damaged = BundleManager::DamagedBundles();
   const fs::path folder = GlobalVariableUtils::AssetBundleFolderPath();
+  const fs::path packagedFolder = GlobalVariableUtils::StreamingAssetBundleFolderPath();
   std::vector<DownloadManager::BundleInfo> downloads;
   for (const Entry& entry : files) {
     const fs::path path = folder / entry.file;
     const bool isDamaged = damaged.contains(entry.file);
-    if (packagedDigests[entry.file] == entry.md5 && !isDamaged) {
+    // A packaged bundle that has gone missing is fetched as a damaged one is.
+    const bool isPackaged =
+        packagedDigests[entry.file] == entry.md5 &&
+        ThirdPartySdkManager::Instance().FileExistByStreaming(packagedFolder / entry.file);
+    if (isPackaged && !isDamaged) {
       std::error_code failed;
       if (fs::is_regular_file(path, failed) && !fs::remove(path, failed)) {
         engine::LogError(fmt::format("Cannot delete {}: {}", path.string(), failed.message()));
@@ -78,6 +83,12 @@ std::vector<DownloadManager::BundleInfo> Manifest::FindDownloads(const Manifest&
   return downloads;
 }
 
+std::set<std::string> Manifest::Files() const {
+  std::set<std::string> names;
+  for (const Entry& entry : files) names.insert(entry.file);
+  return names;
+}
+
 Manifest Manifest::Packaged() {
   const auto path =
       GlobalVariableUtils::StreamingAssetBundleFolderPath() / ConstantUtils::BundleInfoConfigName;
@@ -88,9 +99,7 @@ Manifest Manifest::Packaged() {
 void Manifest::DeleteUnlistedDownloads() const {
   const fs::path folder = GlobalVariableUtils::AssetBundleFolderPath();
   if (!fs::exists(folder)) return;
-  std::set<std::string> listed;
-  for (const Entry& entry : files) listed.insert(entry.file);
-  DeleteUnlisted(folder, "", listed);
+  DeleteUnlisted(folder, "", Files());
 }
 
 std::string Manifest::DigestOf(const std::string& bundlePath) const {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "app/download_manager.h"
 
 struct Manifest {
+  /// The most bytes of one that is fetched: 100,000 files take some 10 MB.
+  static constexpr size_t kMostBytes = 64 << 20;
+
   struct Entry {
     std::string file;  ///< Below the bundle folder.
     std::string md5;
@@ -23,7 +27,8 @@ struct Manifest {
 
   /// What must be fetched from `bundleUrl`, being neither packaged nor downloaded as it is listed here. A
   /// download that would hide a current packaged bundle is deleted. A packaged bundle that was found damaged
-  /// (`BundleManager::DamagedBundles`) is fetched all the same, until a sound copy is downloaded.
+  /// (`BundleManager::DamagedBundles`) or is missing is fetched all the same, until a sound copy is
+  /// downloaded.
   std::vector<DownloadManager::BundleInfo> FindDownloads(const Manifest& packaged,
                                                          const std::string& bundleUrl) const;
   /// Deletes the downloads that it does not list, and the folders that this leaves empty. Throws
@@ -32,6 +37,7 @@ struct Manifest {
 
   /// Empty for a bundle that it does not list.
   std::string DigestOf(const std::string& bundlePath) const;
+  std::set<std::string> Files() const;
 
   std::string version;
   std::vector<Entry> files;

@@ -11,6 +11,7 @@
 #include "app/update_version_node.h"
 #include "app/update_version_tip_node.h"
 #include "engine/storage/settings_store.h"
+#include "framework/bundle_manager.h"
 #include "framework/common_bundles.h"
 #include "framework/red_manager.h"
 #include "framework/tips.h"
@@ -21,6 +22,7 @@
 #include "platform/native_market_tools.h"
 #include "platform/native_permission_tool.h"
 #include "platform/native_photos_tool.h"
+#include "protocol/envelope.pb.h"
 #include "text/agreement.h"
 #include "text/start.h"
 #include "util/constant_utils.h"
@@ -149,7 +151,10 @@ void StartPage::OfferPackage(const protocol::RequestAppInfo_S2C& info) {
 Routine StartPage::CheckNewVersion(std::string bundleUrl) {
   if (bundleUrl.empty()) bundleUrl = NetWorkConfigUtils::BundleDownLoadUrl();
   const std::string address = bundleUrl + ConstantUtils::BundleInfoConfigName;
-  const engine::WebCall call = engine::WebRequest::Get(address).SetTimeout(kManifestTimeoutSeconds).Send();
+  const engine::WebCall call = engine::WebRequest::Get(address)
+                                   .SetTimeout(kManifestTimeoutSeconds)
+                                   .SetBodyLimit(Manifest::kMostBytes)
+                                   .Send();
   co_yield call.Finished();
 
   const engine::WebResponse& response = call.response();
@@ -172,7 +177,8 @@ void StartPage::UpdateResources(const std::string& bundleUrl) {
       bundleFiles_->FindDownloads(Manifest::Packaged(), bundleUrl);
   hasCheckedResources_ = true;
   DeleteObsoleteFiles();
-  HotFixRuntimeUtils::ExpectDigest(bundleFiles_->DigestOf(HotFixRuntimeUtils::kBundlePath));
+  HotFixRuntimeUtils::ExpectDigest(bundleFiles_->DigestOf(HotFixRuntimeUtils::kBundlePath),
+                                   bundleFiles_->version);
   if (downloads.empty()) return ContinueWithVersion(bundleFiles_->version);
 
   int64_t total = 0;
@@ -213,6 +219,8 @@ void StartPage::SaveVersionInfo(const std::string& version) {
 
 void StartPage::InitApp() {
   hasCheckedResources_ = true;
+  // Without the check, what was found damaged so far is not fetched in this run.
+  if (!bundleFiles_ && BundleManager::FoundDamage()) return EternalGameObject::Instance()->TellOfDamage();
   HotFixRuntimeUtils::LoadHotFixWithInit();
   if (!NecessaryInit()) {
     Stall(Bind(this, &StartPage::InitApp));

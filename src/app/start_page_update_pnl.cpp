@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "framework/translate.h"
+#include "text/start.h"
 #include "ui/widgets/pointer_listener.h"
 #include "util/misc_utils.h"
 
@@ -12,6 +14,9 @@ namespace {
 
 constexpr const char* kParagraph = "1";
 constexpr const char* kPicture = "2";
+/// Of text and picture addresses. A notice has a few lines to say; laid out, a byte of text takes some
+/// hundreds in memory, and a server could send megabytes.
+constexpr size_t kMostShownBytes = 4 << 10;
 
 }  // namespace
 
@@ -21,9 +26,11 @@ void StartPageUpdatePnl::Start() {
 
 void StartPageUpdatePnl::Show(const std::string& updateContent) {
   object().SetActive(true);
+  shownBytes_ = 0;
   const Json notice = JsonExtension::Parse(updateContent);
   if (!notice.is_array()) return AddParagraph(updateContent);
   for (const Json& element : notice) {
+    if (shownBytes_ >= kMostShownBytes) break;
     LoadTextContent(JsonExtension::TryGetString(element, "value"),
                     JsonExtension::TryGetString(element, "type"));
   }
@@ -31,10 +38,25 @@ void StartPageUpdatePnl::Show(const std::string& updateContent) {
 
 void StartPageUpdatePnl::LoadTextContent(const std::string& content, const std::string& type) {
   if (type == kParagraph) AddParagraph(content);
-  if (type == kPicture) AddPicture(content);
+  if (type == kPicture) Fits(content) ? AddPicture(content) : ShowParagraph(Translate(text::kNoticeCut));
+}
+
+bool StartPageUpdatePnl::Fits(const std::string& content) {
+  shownBytes_ += content.size();
+  return shownBytes_ <= kMostShownBytes;
 }
 
 void StartPageUpdatePnl::AddParagraph(const std::string& content) {
+  const size_t room = kMostShownBytes - std::min(shownBytes_, kMostShownBytes);
+  if (!Fits(content)) {
+    size_t end = room;
+    while (end > 0 && (static_cast<unsigned char>(content[end]) & 0xC0) == 0x80) --end;  // Mid-character.
+    return ShowParagraph(content.substr(0, end) + "…\n" + Translate(text::kNoticeCut));
+  }
+  ShowParagraph(content);
+}
+
+void StartPageUpdatePnl::ShowParagraph(const std::string& content) {
   const Ref<Text> paragraph = Spawn(contentTxtPf_, contentParent_);
   paragraph->SetText(content);
   paragraph->rect().SetSize({contentDefaultWidth_, 0});  // The height depends on the width.

@@ -5,6 +5,7 @@
 #include "app/start_page.h"
 #include "app/unanswered_tip.h"
 #include "engine/device/device.h"
+#include "engine/storage/files.h"
 #include "engine/storage/settings_store.h"
 #include "framework/common_bundles.h"
 #include "framework/translate.h"
@@ -51,9 +52,18 @@ void UpdateVersionNode::DownloadAPK(const std::string& version, const std::strin
       NetWorkConfigUtils::APKDownloadUrl() + version + "/" + name,
       GlobalVariableUtils::ApkFolderPath() / name,
       megabytes > 0 && megabytes < kMegabyte ? static_cast<int64_t>(megabytes * kMegabyte) : 0};
+  if (package.Length > engine::FreeBytes(package.Path)) return OnNoRoom(version, size, package.Length);
   DownloadManager::Instance().DownloadFileUseThread(
       package, ShowingProgress(text::kDownloadingPackage, package.Length),
-      Bind(this, &UpdateVersionNode::InstallAPP, package.Path.string()));
+      Bind(this, &UpdateVersionNode::InstallAPP, package.Path.string()),
+      Bind(this, [this, version, size](int64_t needed) { OnNoRoom(version, size, needed); }));
+}
+
+void UpdateVersionNode::OnNoRoom(const std::string& version, const std::string& size, int64_t needed) {
+  DownloadManager::Instance().CloseAllThread();
+  const int64_t room = engine::FreeBytes(GlobalVariableUtils::ApkFolderPath());
+  GiveUp(Translate(text::kNoRoomForPackage, Megabytes(needed), Megabytes(room)),
+         Bind(this, &UpdateVersionNode::DownloadAPK, version, size));
 }
 
 void UpdateVersionNode::InstallAPP(const std::string& path) {
@@ -70,16 +80,19 @@ void UpdateVersionNode::InstallAPP(const std::string& path) {
 }
 
 void UpdateVersionNode::OnCannotInstall(const std::string& path) {
+  GiveUp(text::kCannotInstall, Bind(this, &UpdateVersionNode::InstallAPP, path));
+}
+
+void UpdateVersionNode::GiveUp(const std::string& why, const Action& retry) {
   if (offer_ == PackageOffer::Forced) {
-    return Insist(tips::AskOrQuit, {text::kCannotInstall, text::kVersionUpdateTitle,
-                                    Bind(this, &UpdateVersionNode::InstallAPP, path), nullptr,
-                                    text::kTryAgain, text::kLeaveGame});
+    return Insist(tips::AskOrQuit,
+                  {why, text::kVersionUpdateTitle, retry, nullptr, text::kTryAgain, text::kLeaveGame});
   }
   const Action goOn = Bind(this, [this] {
     Close(false);
     if (offer_ == PackageOffer::AtStartUp) StartPage::Instance()->CheckResources("");
   });
-  Insist(tips::Alert, {text::kCannotInstall, text::kVersionUpdateTitle, goOn});
+  Insist(tips::Alert, {why, text::kVersionUpdateTitle, goOn});
 }
 
 void UpdateVersionNode::DownloadIfAllowed(const std::string& megabytes, const Action& download) {

@@ -34,6 +34,10 @@ class UpdateVersionNode : public Node {
   void DownloadAPK(const std::string& version, const std::string& size);
   void InstallAPP(const std::string& path);
   void OnCannotInstall(const std::string& path);
+  /// The package, offered or on its way, is larger than the room on the disk.
+  void OnNoRoom(const std::string& version, const std::string& size, int64_t needed);
+  /// A forced package may be tried again or the game left; any other is closed, and the game goes on.
+  void GiveUp(const std::string& why, const Action& retry);
   void VersionUpdate(const std::vector<BundleInfo>& bmbis, const std::string& version,
                      int64_t allFilesLength);
   void DownloadFiles(const std::vector<BundleInfo>& bmbis, const std::string& version,

@@ -4,6 +4,7 @@
 #include "engine/storage/settings_store.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
+#include "protocol/envelope.pb.h"
 #include "text/update.h"
 #include "util/misc_utils.h"
 

@@ -97,4 +97,12 @@ bool Verify(const std::string& publicKey, std::string_view message, std::string_
          EVP_DigestVerify(context.get(), In(signature), signature.size(), In(message), message.size()) == 1;
 }
 
+std::string ForVersion(std::string_view version, std::string_view bytes) {
+  // A version holds no NUL, so no other pair gives the same message.
+  std::string message(version);
+  message += '\0';
+  message += bytes;
+  return message;
+}
+
 }  // namespace engine

@@ -17,6 +17,10 @@ SigningKeys MakeSigningKeys();
 std::string PublicKeyOf(const std::string& privateKey);
 std::string Sign(const std::string& privateKey, std::string_view message);
 
+/// What is signed to bind `bytes` to the one version of the resources that they were made for, so that they
+/// cannot be served again with another.
+std::string ForVersion(std::string_view version, std::string_view bytes);
+
 bool IsPublicKey(const std::string& publicKey);
 /// False for anything but a signature of `message` by the key's owner.
 bool Verify(const std::string& publicKey, std::string_view message, std::string_view signature);

@@ -2,8 +2,8 @@
 
 #include "engine/storage/settings_store.h"
 #include "framework/bundle_manager.h"
-#include "framework/persistent_component.h"
 #include "util/app_hooks.h"
+#include "util/persistent_component.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/settings_store.h"
-#include "framework/persistent_component.h"
 #include "framework/template_loader.h"
 #include "platform/third_party_sdk_manager.h"
 #include "util/app_settings.h"
 #include "util/parse.h"
+#include "util/persistent_component.h"
 
 namespace {
 
@@ -23,6 +23,12 @@ bool StaysInside(const std::string& relativePath) {
   return ("/" + relativePath + "/").find("/../") == std::string::npos;
 }
 
+struct ExpectedFiles {
+  std::set<std::string> names;
+};
+
+void RecordDamage(const fs::path& file);
+
 std::optional<fs::path> FindBundle(const std::string& relativePath) {
   if (!StaysInside(relativePath)) return std::nullopt;
   const std::string lower = utf8::ToLower(relativePath);
@@ -30,6 +36,10 @@ std::optional<fs::path> FindBundle(const std::string& relativePath) {
   if (!AppSettings::Current().isLocalVersion && IsFile(downloaded)) return downloaded;
   fs::path packaged = GlobalVariableUtils::StreamingAssetBundleFolderPath().concat(lower);
   if (ThirdPartySdkManager::Instance().FileExistByStreaming(packaged)) return packaged;
+  if (Shared<ExpectedFiles>().names.contains(lower)) {
+    engine::LogError(fmt::format("{} is missing", packaged.string()));
+    RecordDamage(packaged);
+  }
   return std::nullopt;
 }
 
@@ -170,6 +180,12 @@ std::set<std::string> BundleManager::DamagedBundles() {
 
 void BundleManager::ReportDamage(const std::string& relativePath) {
   if (const std::optional<fs::path> file = FindBundle(relativePath)) RecordDamage(*file);
+}
+
+bool BundleManager::FoundDamage() { return !Shared<FoundThisRun>().names.empty(); }
+
+void BundleManager::ExpectFiles(std::set<std::string> files) {
+  Shared<ExpectedFiles>().names = std::move(files);
 }
 
 void BundleManager::ForgetDamage(const std::string& file) {

@@ -54,10 +54,14 @@ class BundleManager : public Component {
   /// next, until a sound copy has been downloaded, so that the resource check fetches them again.
   static std::set<std::string> DamagedBundles();
   static void ForgetDamage(const std::string& file);
+  /// The bundle files that the manifest lists: one of them that is found nowhere is damaged.
+  static void ExpectFiles(std::set<std::string> files);
   /// For a reader that finds what it took from the bundle at this resource path unreadable.
   static void ReportDamage(const std::string& relativePath);
   /// Raised with the file the first time that it is found damaged in a run.
   Event<const std::string&> damaged;
+  /// Whether any file has been found damaged in this run.
+  static bool FoundDamage();
 };
 
 }  // namespace ThirdParty::REVOviduruvo::Manager

@@ -42,6 +42,21 @@ constexpr Slot kSlots[] = {
     {&CommonBundles::movieTextureAb, "Movie", RenderTexture},
 };
 
+/// The loaded slot of this font or, should it be missing or damaged, of another of its family
+/// ("SourceHanSansCN_Bold" for "SourceHanSansCN_Regular"), so that a screen can still say what is wrong.
+const Slot* FontSlot(const CommonBundles& bundles, std::string_view name) {
+  const size_t underscore = name.rfind('_');
+  const Slot* standIn = nullptr;
+  for (const Slot& slot : kSlots) {
+    if (slot.kind != Font || !(bundles.*slot.bundle)) continue;
+    if (slot.name == name) return &slot;
+    if (underscore != std::string_view::npos && !standIn &&
+        slot.name.starts_with(name.substr(0, underscore + 1)))
+      standIn = &slot;
+  }
+  return standIn;
+}
+
 }  // namespace
 
 SpritePtr CommonSprite(std::string_view bundleName, const std::string& spriteName) {
@@ -70,10 +85,12 @@ BundlePtr CommonBundles::Named(std::string_view bundleName, Kind type) const {
 }
 
 engine::FontPtr CommonBundles::FontNamed(const std::string& name) {
-  const BundlePtr bundle = Named(name, Font);
   engine::FontPtr& font = fonts_[name];
-  if (!font && bundle) {
-    font = std::make_shared<engine::Font>(bundle->file(), [bundle, name] { return bundle->OpenBytes(name); });
+  const Slot* slot = font ? nullptr : FontSlot(*this, name);
+  if (slot) {
+    const BundlePtr bundle = this->*slot->bundle;
+    font = std::make_shared<engine::Font>(
+        bundle->file(), [bundle, own = std::string(slot->name)] { return bundle->OpenBytes(own); });
   }
   return font;
 }

@@ -2,7 +2,7 @@
 
 #include "framework/bundle_manager.h"
 #include "framework/page_manager.h"
-#include "framework/root_host.h"
+#include "util/root_host.h"
 
 REGISTER_COMPONENT(LoadingPage);
 

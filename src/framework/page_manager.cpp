@@ -3,6 +3,7 @@
 #include "framework/audio_manager.h"
 #include "framework/loading_page.h"
 #include "framework/template_loader.h"
+#include "ui/widgets/common_animation.h"
 #include "util/log_utils.h"
 
 REGISTER_COMPONENT(PageManager);
@@ -56,6 +57,15 @@ void PageHost::DestroyCurPage() {
   AudioManager::Instance().ClearAllTempAudio();
   // At once, or the rest of this frame would still find its nodes. Their memory outlasts the frame anyway.
   currentPage_->object().DestroyNow();
+}
+
+void PageHost::ShakeCurrentPage() {
+  const Ref<CommonAnimation> shake = currentPage_->object().Add<CommonAnimation>();
+  shake->point = true;
+  shake->pointTime = 0.1f;
+  shake->pointList = {{4, 4, 0}, {-4, -4, 0}, {4, 4, 0}, {-4, -4, 0}, {0, 0, 0}};
+  shake->pointEndAction = Bind(shake, &Component::RemoveNow);
+  shake->Play();
 }
 
 void PageHost::RefreshHistory(const std::string& name) {

@@ -27,6 +27,8 @@ class PageHost : public Component {
   void OpenLastPage();
   /// Without closing it.
   void DestroyCurPage();
+  /// Shakes the current page, as when what was typed is refused.
+  void ShakeCurrentPage();
 
   template <class T>
   Ref<T> GetPage() const {

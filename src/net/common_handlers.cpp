@@ -70,7 +70,6 @@ const std::map<protocol::ProtoId, MessageProcessor::Handler>& MessageProcessor::
   static const std::map<protocol::ProtoId, Handler> kHandlers{
       {protocol::ALERT_SINGLE_SIGN_ON_S2C, SingleSignOn},
       {protocol::COMMON_RESULT_S2C, CommonResult},
-      {protocol::REQUEST_SOCKET_HOST_S2C, RequestSocketHost},
       {protocol::ALERT_NEW_ACHIEVEMENT_S2C, GetNewAchievement},
       {protocol::REQUEST_BIND_THIRD_ACCOUNT_S2C, RequestBindThirdAccountS2C},
       {protocol::REQUEST_USER_INFO_S2C, RequestUserInfoS2C},
@@ -157,6 +156,11 @@ void MessageProcessor::RequestBindThirdAccountS2C(const Msg_S2C& msg) {
 
 void MessageProcessor::RequestUserInfoS2C(const Msg_S2C& msg) {
   UserInfoModel& user = UserInfoModel::Instance();
+  // Pushed on the socket, it answers nothing that the client asked: the gate is asked for the profile.
+  if (!user.IsHearingAnAnswer()) {
+    engine::LogWarning("A profile came unasked, and is asked for");
+    return SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
+  }
   user.RefreshUserSimpleData(msg.requestuserinfo().simpleinfo());
   if (!user.HearProfile(msg.requestuserinfo().otherinfo())) SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
   news().userInfo(msg);

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "protocol/envelope.pb.h"
+
 namespace {
 
 using MessageEvent = MessageEventPoolManager::MessageEvent;
@@ -49,11 +51,15 @@ bool MessageEventPoolManager::RemoveAllListener(const Ref<SceneObject>& object) 
   return true;
 }
 
-void MessageEventPoolManager::ExecuteTargetListener(const protocol::Msg_S2C& msg) {
+bool MessageEventPoolManager::ExecuteTargetListener(const protocol::Msg_S2C& msg) {
   Registry& registry = Shared<Registry>();
   if (const MessageEvent& global = registry.commonMEs[msg.protoid()]) {
     global(msg);
-  } else if (const Ref<MessageListener> owner = registry.allProtoGos[msg.protoid()]) {
+  } else if (const Ref<MessageListener> owner = registry.allProtoGos[msg.protoid()];
+             owner && owner->handlers[msg.protoid()]) {
     owner->handlers[msg.protoid()](msg);
+  } else {
+    return false;
   }
+  return true;
 }

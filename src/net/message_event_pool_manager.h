@@ -20,6 +20,6 @@ class MessageEventPoolManager {
   /// Whether the object had registered at all.
   static bool RemoveAllListener(const Ref<SceneObject>& object);
 
-  /// Runs one handler, or none.
-  static void ExecuteTargetListener(const protocol::Msg_S2C& msg);
+  /// Runs one handler, or none; false when none listens.
+  static bool ExecuteTargetListener(const protocol::Msg_S2C& msg);
 };

@@ -41,5 +41,10 @@ void MessageProcessor::SendMessage(protocol::ProtoId id, bool isPrevent, float d
 void MessageProcessor::AnalysisMessage(const protocol::Msg_S2C& msg) {
   const std::string name = protocol::NameOf(msg.protoid());
   if (!protocol::IsComplete(msg)) return engine::LogError(name + " lacks what its body requires");
-  engine::Guarded(name, [&] { MessageEventPoolManager::ExecuteTargetListener(msg); });
+  // The last good values stay.
+  if (const auto wrong = protocol::OutOfRange(msg))
+    return engine::LogError(name + " is malformed: " + *wrong);
+  bool isHeard = true;
+  engine::Guarded(name, [&] { isHeard = MessageEventPoolManager::ExecuteTargetListener(msg); });
+  if (!isHeard) engine::LogWarning(name + " came unasked, or too late, and is dropped");
 }

@@ -32,14 +32,16 @@ class MessageProcessor {
   static void SendMessage(protocol::ProtoId id, bool isPrevent = false,
                           float delayLoadingTime = Request::kSpinnerDelay);
 
-  /// Hands an envelope to its listener. One whose body lacks what it requires, and whatever a handler throws,
-  /// is logged.
+  /// Hands an envelope to its listener. One whose body lacks what it requires, one that nobody listens for,
+  /// and whatever a handler throws, is logged.
   static void AnalysisMessage(const protocol::Msg_S2C& msg);
 
   /// Registers the standing handlers: those of the messages that matter whatever screen is open.
   static void CommonMessageEventBind();
   static bool HasStandingHandler(protocol::ProtoId id);
   static ServerNews& news() { return Shared<ServerNews>(); }
+  /// Connects the socket to the address that the gate gave in answer to the client's own question.
+  static void RequestSocketHost(const protocol::Msg_S2C& msg);
 
  private:
   static void CommonResult(const protocol::Msg_S2C& msg);
@@ -48,7 +50,6 @@ class MessageProcessor {
   static void RequestBindThirdAccountResult(const protocol::CommonResult_S2C& result);
   static void RequestBindThirdAccountS2C(const protocol::Msg_S2C& msg);
   static void RequestUserInfoS2C(const protocol::Msg_S2C& msg);
-  static void RequestSocketHost(const protocol::Msg_S2C& msg);
   static void RequestUserAction(const protocol::Msg_S2C& msg);
   static void GetNewAchievement(const protocol::Msg_S2C& msg);
   static void NewVipAlertS2C(const protocol::Msg_S2C& msg);

@@ -1,6 +1,7 @@
 #include "net/net_work_config_utils.h"
 
 #include "net/message_processor.h"
+#include "protocol/envelope.pb.h"
 #include "util/app_settings.h"
 #include "util/global_variable_utils.h"
 #include "util/misc_utils.h"
@@ -48,5 +49,6 @@ std::string NetWorkConfigUtils::BundleDownLoadCommonUrl() { return BundleBase("C
 std::string NetWorkConfigUtils::APKDownloadUrl() { return Servers().content + "/pelmora_ombrisel/apk/"; }
 
 void NetWorkConfigUtils::GetSocketUrl() {
-  MessageProcessor::SendHttpMessage(protocol::REQUEST_SOCKET_HOST_C2S);
+  // Only the gate's answer to this very request moves the socket: one pushed to it unasked is dropped.
+  Request(protocol::REQUEST_SOCKET_HOST_C2S).OnReply(Unowned(&MessageProcessor::RequestSocketHost)).Send();
 }

@@ -3,6 +3,7 @@
 #include "framework/node.h"
 #include "net/message_event_pool_manager.h"
 #include "net/message_processor.h"
+#include "protocol/envelope.pb.h"
 
 void Node::AddListenerS2C(protocol::ProtoId protoId) {
   MessageEventPoolManager::AddMessageListener(object(), protoId, Bind(this, &Node::RequestSuccess));

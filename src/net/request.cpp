@@ -8,6 +8,7 @@
 #include "net/message_processor.h"
 #include "net/net_work_config_utils.h"
 #include "protocol/base64.h"
+#include "protocol/envelope.pb.h"
 #include "protocol/protobuf_serilizer.h"
 #include "util/log_utils.h"
 #include "util/misc_utils.h"
@@ -39,6 +40,15 @@ bool Answers(const Msg_S2C& reply, protocol::ProtoId request) {
 
 }  // namespace
 
+Request::Request(protocol::Msg_C2S envelope)
+    : envelope_(std::make_shared<protocol::Msg_C2S>(std::move(envelope))) {}
+
+Request::Request(protocol::ProtoId id) : envelope_(std::make_shared<protocol::Msg_C2S>()) {
+  envelope_->set_protoid(id);
+}
+
+Request::Request(const google::protobuf::Message& body) : Request(protocol::Enclose(body)) {}
+
 Request& Request::OnReply(Callback<const Msg_S2C&> handler) {
   onReply_.push_back(std::move(handler));
   return *this;
@@ -69,22 +79,22 @@ bool Request::Send() {
   if (MiscUtils::IsNetworkConnecting()) {
     Post();
   } else {
-    LogUtils::Log("无法连接到网络：" + NameOf(envelope_.protoid()));
+    LogUtils::Log("无法连接到网络：" + NameOf(envelope_->protoid()));
     FailLater();
   }
   return true;
 }
 
 void Request::Post() {
-  LogUtils::Log("发送Http请求：" + NameOf(envelope_.protoid()));
-  envelope_.set_token(Token());
-  if (envelope_.token().empty()) LogUtils::Log("token为空");
-  envelope_.set_version(MiscUtils::GetVersionName());
+  LogUtils::Log("发送Http请求：" + NameOf(envelope_->protoid()));
+  envelope_->set_token(Token());
+  if (envelope_->token().empty()) LogUtils::Log("token为空");
+  envelope_->set_version(MiscUtils::GetVersionName());
   holdingsChangesWhenSent_ = UserInfoModel::Instance().holdingsChanges();
 
-  const std::string bytes = NetWorkConfigUtils::BuildPackage(envelope_, false);
+  const std::string bytes = NetWorkConfigUtils::BuildPackage(*envelope_, false);
   if (bytes.empty()) {
-    engine::LogError(NameOf(envelope_.protoid()) + " cannot be encoded");
+    engine::LogError(NameOf(envelope_->protoid()) + " cannot be encoded");
     return FailLater();
   }
   if (spinnerDelay_) LoadingPnl::OpenLoadingPnl("", *spinnerDelay_);
@@ -96,20 +106,23 @@ void Request::Post() {
 void Request::Complete(const engine::WebResponse& response) const {
   LoadingPnl::CloseLoading();
   Release();
-  const std::string name = NameOf(envelope_.protoid());
+  const std::string name = NameOf(envelope_->protoid());
 
   // An answer to an earlier login must not touch this one: neither its gold nor, if it expired, its token.
-  if (!envelope_.token().empty() && envelope_.token() != Token()) return Fail(kNoAnswer);
+  if (!envelope_->token().empty() && envelope_->token() != Token()) return Fail(kNoAnswer);
 
   if (!response.ok()) {
-    Deliver(protocol::TransportFailureResult(envelope_));
+    Deliver(protocol::TransportFailureResult(*envelope_));
     LogUtils::Log(response.error + "，请求失败：异常协议ID：" + name);
     return;
   }
   const std::optional<Msg_S2C> reply = Decode(response.body);
-  if (!reply || !protocol::IsComplete(*reply)) {
+  const std::optional<std::string> wrong = reply ? protocol::OutOfRange(*reply) : std::nullopt;
+  if (!reply || !protocol::IsComplete(*reply) || wrong) {
     engine::LogError(fmt::format("The reply to {} {}", name,
-                                 reply ? "lacks what its body requires" : "cannot be decoded"));
+                                 !reply                          ? "cannot be decoded"
+                                 : !protocol::IsComplete(*reply) ? "lacks what its body requires"
+                                                                 : "is malformed: " + *wrong));
     return Fail(kNoAnswer);
   }
   LogUtils::Log("收到HTTP返回：" + NameOf(reply->protoid()));
@@ -117,7 +130,7 @@ void Request::Complete(const engine::WebResponse& response) const {
 }
 
 void Request::Deliver(const Msg_S2C& reply) const {
-  const bool isClaimed = reply.protoid() == protocol::ReplyIdOf(envelope_.protoid()) && !onReply_.empty();
+  const bool isClaimed = reply.protoid() == protocol::ReplyIdOf(envelope_->protoid()) && !onReply_.empty();
   if (!isClaimed || MessageProcessor::HasStandingHandler(reply.protoid())) {
     // A profile is as old as its request, and may be older than a change that came in meanwhile.
     UserInfoModel::Instance().SetChangesWhenAsked(holdingsChangesWhenSent_);
@@ -127,7 +140,7 @@ void Request::Deliver(const Msg_S2C& reply) const {
 
   if (reply.protoid() == protocol::COMMON_RESULT_S2C && !reply.commonresult().success()) {
     Fail(protocol::ErrorCodeOf(reply.commonresult()));
-  } else if (!Answers(reply, envelope_.protoid())) {
+  } else if (!Answers(reply, envelope_->protoid())) {
     Fail(kNoAnswer);
   } else {
     for (const auto& handler : onReply_) engine::Guarded("a reply's handler", [&] { handler(reply); });

@@ -12,6 +12,7 @@
 // Every request that is sent ends exactly once, in a later frame, with either its replies or its failures.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,11 +40,11 @@ class Request {
   /// login. Unlike with the other codes, the player has not been told.
   static constexpr int kNoAnswer = -1;
 
-  explicit Request(protocol::Msg_C2S envelope) : envelope_(std::move(envelope)) {}
+  explicit Request(protocol::Msg_C2S envelope);
   /// For a request without a body.
-  explicit Request(protocol::ProtoId id) { envelope_.set_protoid(id); }
+  explicit Request(protocol::ProtoId id);
   /// Any `…_C2S` body; its id follows from its type.
-  explicit Request(const google::protobuf::Message& body) : Request(protocol::Enclose(body)) {}
+  explicit Request(const google::protobuf::Message& body);
 
   /// Hears the request's own reply, whose body is sure to be there; or, for a request that has no reply of
   /// its own, its success. No listener of that id hears it too, except the standing ones.
@@ -68,7 +69,8 @@ class Request {
   void Fail(int errorCode) const;
   void Release() const;
 
-  protocol::Msg_C2S envelope_;
+  /// One for all copies: those that wait for the answer only read it.
+  std::shared_ptr<protocol::Msg_C2S> envelope_;
   std::vector<Callback<const protocol::Msg_S2C&>> onReply_;
   std::vector<Callback<int>> onFailure_;
   Ref<InFlight> guard_;

@@ -12,6 +12,11 @@ namespace {
 constexpr auto kPatience = 5000ms;
 /// Keeps a server that breaks every connection from being asked in a tight loop.
 constexpr auto kBetweenAttempts = 200ms;
+/// What may wait for the main thread, which takes one envelope a frame: some seconds' worth of pushes.
+constexpr size_t kMostWaiting = 512;
+constexpr size_t kMostWaitingBytes = 8 << 20;
+
+size_t SizeOf(const protocol::Msg_S2C& msg) { return msg.ByteSizeLong(); }
 
 }  // namespace
 
@@ -39,6 +44,7 @@ void SocketLink::Clear() {
   const Lock lock(mutex_);
   outbox_.clear();
   inbox_.clear();
+  inboxBytes_ = 0;
 }
 
 void SocketLink::Enqueue(const protocol::Msg_C2S& msg) {
@@ -56,6 +62,7 @@ std::optional<protocol::Msg_S2C> SocketLink::TakeReceived() {
   if (inbox_.empty()) return std::nullopt;
   std::optional oldest = std::move(inbox_.front());
   inbox_.pop_front();
+  inboxBytes_ -= SizeOf(*oldest);
   return oldest;
 }
 
@@ -174,12 +181,24 @@ void SocketLink::Receive() {
     return Disconnect();
   }
   reader_.Append(bytes);
+  bool isFlooded = false;
   while (const std::optional<std::string> body = reader_.Next()) {
+    // What does not fit is lost, as if the connection had broken before it came.
+    isFlooded = inbox_.size() >= kMostWaiting || inboxBytes_ + body->size() > kMostWaitingBytes;
+    if (isFlooded) break;
     auto msg = protocol::ProtobufSerilizer::DeSerialize<protocol::Msg_S2C>(*body);
-    if (msg) inbox_.push_back(std::move(*msg));
+    if (!msg) continue;
+    inboxBytes_ += SizeOf(*msg);
+    inbox_.push_back(std::move(*msg));
   }
   if (!inbox_.empty()) engine::MainThread::Wake();
-  if (reader_.IsBroken()) {
+  if (isFlooded) {
+    engine::LogWarning(
+        fmt::format("The socket's server sends faster than {} envelopes can be handled: it is "
+                    "left, and connected to again",
+                    inbox_.size()));
+  }
+  if (isFlooded || reader_.IsBroken()) {
     LogUtils::Log("正在尝试发起重连");
     Disconnect();
     mustReconnect_ = true;

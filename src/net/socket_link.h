@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "protocol/envelopes.h"
+#include "protocol/envelope.pb.h"
 #include "protocol/frames.h"
 
 class TcpStream;
@@ -70,7 +70,9 @@ class SocketLink {
   std::shared_ptr<TcpStream> connecting_;  ///< The attempt under way, so that it can be cut short.
   protocol::FrameReader reader_;
   std::deque<std::shared_ptr<const Frame>> outbox_;
+  /// Bounded: a server that fills it is left (`Receive`).
   std::deque<protocol::Msg_S2C> inbox_;
+  size_t inboxBytes_ = 0;
   std::chrono::steady_clock::time_point nextAttempt_;
   int sentCount_ = 0;
   bool asleep_ = true;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/persistent_component.h"
 #include "util/date_time.h"
+#include "util/persistent_component.h"
 
 enum class CalendarUnit : int {
   Era = 2,

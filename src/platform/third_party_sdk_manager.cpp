@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "net/message_event_pool_manager.h"
+#include "protocol/envelope.pb.h"
 #include "util/log_utils.h"
 #include "util/parse.h"
 

@@ -7,6 +7,7 @@
 #include "framework/translate.h"
 #include "net/message_processor.h"
 #include "platform/third_party_sdk_manager.h"
+#include "protocol/envelope.pb.h"
 #include "text/platform.h"
 #include "util/format.h"
 #include "util/json_extension.h"

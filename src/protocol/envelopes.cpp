@@ -1,8 +1,13 @@
 #include "protocol/envelopes.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <stdexcept>
+
+#include "protocol/envelope.pb.h"
 
 namespace protocol {
 namespace {
@@ -54,6 +59,69 @@ bool HasBodyOf(const Envelope& envelope, bool isAbsentEmpty = false) {
   return true;
 }
 
+/// Gold, prices, stars, counts and numbers of things are never below 0; a rank's index and the times may be.
+bool IsAmount(const FieldDescriptor& field) {
+  using Type = FieldDescriptor::CppType;
+  static const std::initializer_list<Type> kNumbers{
+      FieldDescriptor::CPPTYPE_INT32, FieldDescriptor::CPPTYPE_INT64, FieldDescriptor::CPPTYPE_FLOAT,
+      FieldDescriptor::CPPTYPE_DOUBLE};
+  static const std::initializer_list<std::string_view> kWords{"gold",  "goid",   "price", "number",
+                                                              "count", "rocket", "star",  "num"};
+  const std::string name = Folded(field.name());
+  // An id is none, whatever it holds: "countryId" holds "count".
+  if (name.ends_with("id") && name != "goid") return false;
+  return std::ranges::find(kNumbers, field.cpp_type()) != kNumbers.end() &&
+         std::ranges::any_of(kWords,
+                             [&](std::string_view word) { return name.find(word) != std::string::npos; });
+}
+
+double NumberOf(const AnyMessage& message, const FieldDescriptor& field, int index) {
+  const auto& reflection = *message.GetReflection();
+  const bool isRepeated = field.is_repeated();
+  switch (field.cpp_type()) {
+    case FieldDescriptor::CPPTYPE_INT64:
+      return static_cast<double>(isRepeated ? reflection.GetRepeatedInt64(message, &field, index)
+                                            : reflection.GetInt64(message, &field));
+    case FieldDescriptor::CPPTYPE_FLOAT:
+      return isRepeated ? reflection.GetRepeatedFloat(message, &field, index)
+                        : reflection.GetFloat(message, &field);
+    case FieldDescriptor::CPPTYPE_DOUBLE:
+      return isRepeated ? reflection.GetRepeatedDouble(message, &field, index)
+                        : reflection.GetDouble(message, &field);
+    default:
+      return isRepeated ? reflection.GetRepeatedInt32(message, &field, index)
+                        : reflection.GetInt32(message, &field);
+  }
+}
+
+/// The first member of `message`, or of one it holds, whose value no server may send.
+std::optional<std::string> FindOutOfRange(const AnyMessage& message) {
+  const auto& reflection = *message.GetReflection();
+  // Whose profile it is, and what the menu shows of it, are always there.
+  if (message.GetDescriptor() == SimpleUserInfo::descriptor()) {
+    const auto& profile = static_cast<const SimpleUserInfo&>(message);
+    if (profile.userid().empty()) return "userId is missing";
+    if (!profile.has_nickname()) return "nickName is missing";
+  }
+  std::vector<const FieldDescriptor*> fields;
+  reflection.ListFields(message, &fields);
+  for (const FieldDescriptor* field : fields) {
+    const int count = field->is_repeated() ? reflection.FieldSize(message, field) : 1;
+    for (int i = 0; i < count; ++i) {
+      if (field->message_type()) {
+        const AnyMessage& inner = field->is_repeated() ? reflection.GetRepeatedMessage(message, field, i)
+                                                       : reflection.GetMessage(message, field);
+        if (auto found = FindOutOfRange(inner)) return field->name() + "." + *found;
+      } else if (const double number = IsAmount(*field) ? NumberOf(message, *field, i) : 0; number < 0) {
+        std::array<char, 32> text{};
+        std::snprintf(text.data(), text.size(), "%.15g", number);
+        return field->name() + " is " + text.data();
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 Msg_S2C Result(ProtoId request, bool success) {
   Msg_S2C reply;
   reply.set_protoid(COMMON_RESULT_S2C);
@@ -69,6 +137,7 @@ std::string NameOf(ProtoId id) { return ProtoId_IsValid(id) ? ProtoId_Name(id) :
 bool HasBody(const Msg_C2S& request) { return HasBodyOf(request); }
 bool HasBody(const Msg_S2C& reply) { return HasBodyOf(reply); }
 bool IsComplete(const Msg_S2C& reply) { return HasBodyOf(reply, true); }
+std::optional<std::string> OutOfRange(const Msg_S2C& reply) { return FindOutOfRange(reply); }
 
 Msg_C2S Enclose(const google::protobuf::Message& body) {
   for (int i = 0; i < ProtoId_descriptor()->value_count(); ++i) {

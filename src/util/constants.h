@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/shared.h"
-#include "protocol/enums.pb.h"
+#include "protocol/envelopes.h"
 #include "util/app_settings.h"
 
 /// The ids that end in "_Onece" are those for a new user.

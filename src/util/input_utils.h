@@ -1,4 +1,4 @@
-// Polled pointer input, and what the back key does.
+// Polled pointer input. What the back key does is framework/back_key.h's.
 #pragma once
 
 #include "engine/prelude.h"
@@ -16,14 +16,4 @@ class InputUtils {
   static int GetTouchCount();
   /// The canvas stands upright whatever the window's shape.
   static DeviceOrientation GetDeviceOrientation() { return DeviceOrientation::Portrait; }
-
-  /// Once a frame: answers the back key, unless a popup does.
-  static void GetTouchEscape();
-  /// Closes the choice or alert on show, or else the newest screen. On the hub, a second press quits.
-  static void GoBack();
-
-  /// A shown popup that answers the back key itself claims it. The newest claim holds.
-  static void ClaimBack(Component& popup, bool claims);
-  static bool HoldsBack(const Component& popup);
-  static bool ProhibitDeviceBack();
 };

@@ -14,7 +14,7 @@
 
 #include "engine/prelude.h"
 #include "engine/web/web_request.h"
-#include "protocol/enums.pb.h"
+#include "protocol/envelopes.h"
 #include "util/date_time.h"
 #include "util/json_extension.h"
 
@@ -49,7 +49,7 @@ class MiscUtils {
   /// The name in the packaged channel file, or "Test".
   static std::string GetChannel();
   static std::string GetCurrentPlatform();
-  static protocol::Platform GetPlatform() { return protocol::PLATFORM_ANDROID; }
+  static protocol::Platform GetPlatform();
 
   // Text.
 

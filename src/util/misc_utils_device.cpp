@@ -1,11 +1,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/device/device.h"
-#include "framework/root_host.h"
 #include "platform/host_player.h"
 #include "util/app_settings.h"
 #include "util/log_utils.h"
 #include "util/misc_utils.h"
+#include "util/root_host.h"
 
 namespace {
 

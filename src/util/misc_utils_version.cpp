@@ -2,6 +2,7 @@
 
 #include "engine/storage/settings_store.h"
 #include "platform/third_party_sdk_manager.h"
+#include "protocol/enums.pb.h"
 #include "util/constant_utils.h"
 #include "util/global_variable_utils.h"
 #include "util/misc_utils.h"
@@ -58,3 +59,4 @@ std::string MiscUtils::GetChannel() {
 }
 
 std::string MiscUtils::GetCurrentPlatform() { return FrameworkNecessaryUtils::GetCurrentPlatform(); }
+protocol::Platform MiscUtils::GetPlatform() { return protocol::PLATFORM_ANDROID; }

@@ -1,14 +1,17 @@
 #include "engine/device/device.h"
 #include "engine/storage/files.h"
-#include "framework/root_host.h"
 #include "util/global_variable_utils.h"
 #include "util/misc_utils.h"
+#include "util/root_host.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::Picture, engine::WebCall, engine::WebRequest, engine::WebResponse;
 using WebCallback = MiscUtils::WebCallback;
+
+/// A few minutes of music.
+constexpr size_t kMostAudioBytes = 32 << 20;
 
 Routine Exchange(WebRequest request, WebCallback success, WebCallback fail) {
   const WebCall call = request.Send();
@@ -94,7 +97,7 @@ std::string MiscUtils::CheckAudio(const std::string& url, const std::string& pat
 }
 
 Routine MiscUtils::DownloadAudio(std::string url, std::string path) {
-  const WebCall call = WebRequest::Get(url).Send();
+  const WebCall call = WebRequest::Get(url).SetBodyLimit(kMostAudioBytes).Send();
   co_yield call.Finished();
   UseDownload(url, call.response(), [&](const std::string& bytes) {
     if (!path.empty()) KeepCopy(GlobalVariableUtils::AudioFolderPath(), path, bytes);

@@ -5,6 +5,7 @@
 #include "engine/device/device.h"
 #include "engine/ui/text.h"
 #include "framework/multilingual_manager.h"
+#include "protocol/envelope.pb.h"
 #include "protocol/envelopes.h"
 #include "text/common.h"
 #include "util/app_hooks.h"

@@ -21,10 +21,6 @@ class RuntimeTool {
   /// Copies a text to the clipboard and says so in a tip.
   static void CopyTxt(const std::string& text);
 
-  /// Whether the back key may close the newest node.
-  static void SetNodeIsRespondKeyBoard(bool isTrue);
-  /// Only `isShake` has an effect.
-  static void ShakeScreen(bool isLightScreen = false, bool isShake = true, bool isRed = false);
   /// Plays the animator on the toggle's `onView` if the toggle is on, and has it play by itself only then.
   static void TogSelectAnim(const Ref<Toggle>& toggle);
   static void TogSelectAnimNew(const Ref<Toggle>& toggle);

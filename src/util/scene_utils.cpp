@@ -5,7 +5,7 @@
 
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
-#include "framework/root_host.h"
+#include "util/root_host.h"
 
 namespace Util {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "framework/root_host.h"
 #include "util/format.h"
+#include "util/root_host.h"
 
 namespace {
 

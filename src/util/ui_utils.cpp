@@ -6,10 +6,9 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
-#include "framework/root_host.h"
-#include "ui/widgets/pointer_listener.h"
 #include "util/global_variable_utils.h"
 #include "util/log_utils.h"
+#include "util/root_host.h"
 
 namespace {
 
@@ -68,10 +67,6 @@ Ref<SceneObject> UIUtils::CreateGameObject(const Ref<SceneObject>& parent, const
 void UIUtils::AttachAndReset(const Ref<SceneObject>& go, const Ref<SceneObject>& parent,
                              const Ref<SceneObject>& model) {
   FrameworkNecessaryUtils::AttachAndReset(*go, parent, model);
-}
-
-void UIUtils::RegisterButton(std::string_view buttonPath, Action action, const Ref<SceneObject>& parent) {
-  OnClick(parent->Find(buttonPath), Unowned(std::move(action)));
 }
 
 void UIUtils::DestroyChildren(const Ref<SceneObject>& parent) {

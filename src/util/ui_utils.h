@@ -26,7 +26,6 @@ class UIUtils {
   /// With the size and the place of `model`, or else with none.
   static void AttachAndReset(const Ref<SceneObject>& go, const Ref<SceneObject>& parent,
                              const Ref<SceneObject>& model = nullptr);
-  static void RegisterButton(std::string_view buttonPath, Action action, const Ref<SceneObject>& parent);
   static void DestroyChildren(const Ref<SceneObject>& parent);
   static void SetAllChildrenActive(const Ref<SceneObject>& trans, bool active);
   /// At the sprite's own size.
@@ -71,8 +70,6 @@ class UIUtils {
 
   /// The picture has the area's size, and what was read lies at `dest` from its lower left corner.
   static Picture PrintScreen(const Rect& rect, Vec2 dest = Vec2(0));
-  /// At the end of the frame, and without any tip.
-  static void PrintScreenNextFrame(PictureAction ua, const Rect& rect = {}, Vec2 dest = Vec2(0));
   static Routine CameraScreenShot(PictureAction ua, Rect rect = {});
   /// All of a scrolling `content`, in slices that are read from the bottom of the screen, while `hides` are
   /// hidden. The content stays where the last slice needed it. Without content, it is the screen.

@@ -1,7 +1,6 @@
 #include <glm/common.hpp>
 
-#include "framework/root_host.h"
-#include "framework/tip_manager.h"
+#include "util/root_host.h"
 #include "util/ui_utils.h"
 
 namespace {
@@ -48,11 +47,6 @@ Picture UIUtils::PrintScreen(const Rect& rect, Vec2 dest) {
   Picture picture(read.size(), {.a = 255});
   Paste(picture, read, glm::round(Vec2(dest.x, -dest.y) * Screen::PixelsPerUnit()));
   return picture;
-}
-
-void UIUtils::PrintScreenNextFrame(PictureAction ua, const Rect& rect, Vec2 dest) {
-  TipManager::Instance().object().DestroyNow();
-  RootHost().StartRoutine(CaptureAtEndOfFrame(std::move(ua), rect, dest));
 }
 
 Routine UIUtils::CameraScreenShot(PictureAction ua, Rect rect) {

@@ -8,6 +8,7 @@
 #include "framework/tips.h"
 #include "framework/translate.h"
 #include "net/request.h"
+#include "protocol/envelope.pb.h"
 #include "text/agreement.h"
 #include "text/profile.h"
 #include "text/update.h"

@@ -2,6 +2,7 @@
 
 #include "account/global_data.h"
 #include "net/request.h"
+#include "protocol/envelope.pb.h"
 #include "ui/widgets/pointer_listener.h"
 #include "util/log_utils.h"
 

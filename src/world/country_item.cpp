@@ -13,6 +13,7 @@
 #include "framework/tips.h"
 #include "framework/translate.h"
 #include "platform/native_market_tools.h"
+#include "protocol/envelope.pb.h"
 #include "text/common.h"
 #include "text/hub.h"
 #include "util/constant_utils.h"

@@ -4,6 +4,7 @@
 #include "framework/node_manager.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
+#include "protocol/envelope.pb.h"
 #include "text/world.h"
 #include "util/log_utils.h"
 #include "util/ui_utils.h"

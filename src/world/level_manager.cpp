@@ -11,6 +11,7 @@
 #include "framework/tips.h"
 #include "platform/ads/ad_manager.h"
 #include "platform/ads/advertisement_callback.h"
+#include "protocol/envelope.pb.h"
 #include "puzzle/play/checker_manager.h"
 #include "puzzle/play/settlement.h"
 #include "text/world.h"

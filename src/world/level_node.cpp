@@ -7,6 +7,7 @@
 #include "framework/translate.h"
 #include "net/message_processor.h"
 #include "platform/ads/ad_manager.h"
+#include "protocol/envelope.pb.h"
 #include "puzzle/play/play_screens.h"
 #include "text/world.h"
 #include "util/runtime_tool.h"

@@ -3,6 +3,7 @@
 #include "account/global_data.h"
 #include "account/user_info_model.h"
 #include "framework/red_manager.h"
+#include "protocol/envelope.pb.h"
 #include "world/level_manager.h"
 
 LevelProgress::LevelProgress(CountryEnum country) : levels_(GlobalData::Instance().LevelsOf(country)) {}

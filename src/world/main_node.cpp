@@ -10,6 +10,7 @@
 #include "framework/tips.h"
 #include "net/request.h"
 #include "platform/ads/ad_manager.h"
+#include "protocol/envelope.pb.h"
 #include "text/hub.h"
 #include "util/log_utils.h"
 #include "util/runtime_tool.h"

@@ -2,6 +2,7 @@
 
 #include "framework/tips.h"
 #include "net/message_processor.h"
+#include "protocol/envelope.pb.h"
 #include "text/profile.h"
 #include "util/log_utils.h"
 #include "util/runtime_tool.h"
@@ -10,6 +11,8 @@
 #include "world/shop_tab.h"
 
 REGISTER_COMPONENT(PersonalInfoNode);
+
+PersonalInfoNode::PersonalInfoNode() : curSex_(protocol::SEX_MALE) {}
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 class PersonalInfoNode : public Node {
  public:
+  PersonalInfoNode();
   void Init() override;
   void Open() override;
   void Close(bool isActiveClose = true) override;
@@ -23,7 +24,7 @@ class PersonalInfoNode : public Node {
   Ref<InputField> nickNameInput_;
   Ref<Text> userIdText_;
   Ref<Toggle> toggleMale_, toggleFemale_;
-  protocol::Sex curSex_ = protocol::SEX_MALE;
+  protocol::Sex curSex_;  ///< Male until the profile says otherwise.
   InFlight saving_;
 
   TEMPLATE_FIELDS(PersonalInfoNode, Node, btn_Sure_, btn_ChangeIcon_, icon_, nickNameInput_, userIdText_,

@@ -3,6 +3,7 @@
 #include "framework/node.h"
 #include "framework/translate.h"
 #include "net/request.h"
+#include "protocol/envelope.pb.h"
 #include "text/world.h"
 
 REGISTER_COMPONENT(UnlockBlockTip);

@@ -1,7 +1,7 @@
 // A popup that asks for an area's price. The level screen uses the lock on the page itself instead.
 #pragma once
 
-#include "ui/widgets/secondary_window.h"
+#include "framework/secondary_window.h"
 #include "world/level_items.h"
 
 class UnlockBlockTip : public SecondaryWindow {

@@ -6,6 +6,7 @@
 #include "account/user_info_model.h"
 #include "engine/storage/settings_store.h"
 #include "platform/ads/ad_manager.h"
+#include "protocol/envelope.pb.h"
 #include "support/hosted_test.h"
 #include "world/level_manager.h"
 

@@ -6,6 +6,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 struct Manifests : HostedTest {
   static Manifest::Entry Entry(const char* file, std::string_view bytes) {
@@ -33,22 +34,26 @@ TEST_F(Manifests, OneIsReadWholeOrNotAtAllAndNeverLeadsOutOfTheFolder) {
 }
 
 TEST_F(Manifests, OnlyWhatIsNeitherPackagedNorDownloadedIsFetchedAndTheRestIsSweptUp) {
-  for (const char* file : {"a/packaged", "a/current", "a/stale", "b/c/unlisted"}) {
+  // One that the package holds, and one that it lists but has lost.
+  const Manifest::Entry shipped = Manifest::Packaged().files.at(0);
+  const Manifest::Entry lost = Entry("a/lost", "new");
+  for (const std::string& file : {shipped.file, "a/current"s, "a/stale"s, "b/c/unlisted"s}) {
     engine::WriteFile(folder / file, "downloaded");
   }
-  const Manifest packaged{.files = {Entry("a/packaged", "new"), Entry("a/current", "old")}};
-  const Manifest remote{.files = {Entry("a/packaged", "new"), Entry("a/current", "downloaded"),
-                                  Entry("a/stale", "new"), Entry("added", "newer")}};
+  const Manifest packaged{.files = {shipped, Entry("a/current", "old"), lost}};
+  const Manifest remote{.files = {shipped, Entry("a/current", "downloaded"), Entry("a/stale", "new"),
+                                  Entry("added", "newer"), lost}};
 
   const auto downloads = remote.FindDownloads(packaged, "http://host/");
-  ASSERT_EQ(downloads.size(), 2u);
+  ASSERT_EQ(downloads.size(), 3u);
   EXPECT_EQ(downloads[0].Url, "http://host/a/stale");
   EXPECT_EQ(downloads[1].Path, folder / "added");
   EXPECT_EQ(downloads[1].Length, 5);
+  EXPECT_EQ(downloads[2].Url, "http://host/a/lost");
 
   remote.DeleteUnlistedDownloads();
   EXPECT_TRUE(fs::exists(folder / "a/current"));
-  EXPECT_FALSE(fs::exists(folder / "a/packaged"));
+  EXPECT_FALSE(fs::exists(folder / shipped.file));
   EXPECT_FALSE(fs::exists(folder / "b"));
 }
 

@@ -10,6 +10,8 @@
 #include "framework/tips.h"
 #include "framework/translate.h"
 #include "support/game.h"
+#include "support/resident.h"
+#include "support/web_stub.h"
 #include "text/common.h"
 #include "text/start.h"
 #include "util/constant_utils.h"
@@ -67,6 +69,55 @@ TEST_F(StartUp, AMaintenanceNoticeIsShownInOrderAndEndsInQuitting) {
   EXPECT_TRUE(content->child(1)->Get<Image>()->sprite());
   tap("updatePnl/btnClose");
   EXPECT_TRUE(engine().quitting());
+}
+
+// Laid out, a byte of a notice's text took some hundreds in memory.
+TEST_F(StartUp, AHugeNoticeIsCutWithAWordAndAStatusBeyondItsBoundIsRefused) {
+  std::string paragraph;
+  while (paragraph.size() < (3 << 20)) paragraph += "维护中，";
+  const Json notice = {{{"type", 1}, {"value", "短"}},
+                       {{"type", 1}, {"value", paragraph}},
+                       {{"type", 1}, {"value", "never shown"}}};
+  const std::string answer =
+      Json({{"status", "1"}, {"result", {{"android", {{"running", "False"}, {"notice", notice.dump()}}}}}})
+          .dump();
+  enum class Answer { Running, Notice, Endless };
+  std::atomic<Answer> next = Answer::Running;
+  WebStub status;
+  status.Post("/status/server/status", [&](const httplib::Request&, httplib::Response& out) {
+    if (next == Answer::Running) {
+      return out.set_content(R"({"status": 1, "result": {"android": {"running": true}}})",
+                             "application/json");
+    }
+    if (next == Answer::Notice) return out.set_content(answer, "application/json");
+    out.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
+      const std::string spaces(64 << 10, ' ');
+      return offset < (size_t{10} << 30) && sink.write(spaces.data(), spaces.size());
+    });
+  });
+  settings.servers.status = status.url("");
+
+  launch();
+  runFor(1);
+  next = Answer::Notice;
+  const ResidentWatch watch;
+  restart();
+  const Ref<SceneObject> content = waitFor("updatePnl/content");
+  ASSERT_EQ(content->childCount(), 2);
+  const std::string& shown = content->child(1)->Get<Text>()->text();
+  EXPECT_LE(shown.size(), (4 << 10) + 200);
+  EXPECT_TRUE(shown.starts_with("维护中，维护中，"));
+  EXPECT_TRUE(shown.ends_with(Translate(text::kNoticeCut)));
+  screenshot("start_notice_cut");
+  EXPECT_LE(watch.rise(), 192);  // A restart's own. Uncut, the notice took more than a GiB.
+  RecordProperty("notice_MiB", fmt::format("{:.0f} peak, {:.0f} rise", watch.peak(), watch.rise()));
+
+  next = Answer::Endless;
+  const ResidentWatch statusWatch;
+  EXPECT_EQ(TipAfterRestart(), Translate(text::kCheckFailed));
+  EXPECT_LE(statusWatch.rise(), 128);
+  RecordProperty("status_MiB",
+                 fmt::format("{:.0f} peak, {:.0f} rise", statusWatch.peak(), statusWatch.rise()));
 }
 
 TEST_F(StartUp, AMalformedManifestDeletesNothingAndCanBeTriedAgain) {

@@ -3,6 +3,7 @@
 #include "app/download_manager.h"
 #include "app/update_version_tip_node.h"
 #include "engine/device/device.h"
+#include "engine/storage/files.h"
 #include "engine/storage/settings_store.h"
 #include "framework/bundle_manager.h"
 #include "framework/node_manager.h"
@@ -12,6 +13,7 @@
 #include "platform/host_classes.h"
 #include "support/temporary_folder.h"
 #include "support/updates.h"
+#include "support/web_stub.h"
 #include "text/start.h"
 
 namespace {
@@ -129,6 +131,56 @@ TEST_F(Update, ADamagedInstalledBundleIsFetchedAgain) {
   EXPECT_THAT(takeErrors(), Contains(HasSubstr("mainnode: it is not a readable bundle")));
 }
 
+TEST_F(Update, AMissingInstalledFileIsFetchedAsADamagedOneIs) {
+  signIn();
+  const TemporaryFolder installed;
+  fs::copy(engine().assetsFolder(), installed.path(), fs::copy_options::recursive);
+  const fs::path bundles = installed.path() / "AssetBundle/Android";
+  assetsFolder = installed.path();
+  // A package that ships a hot fix, which the content server offers too.
+  OfferBundles(*this, "1.0.0", {{"commonresources/hotfix", {{"vurnhotfix.bytes", "not yet an assembly"}}}});
+  for (const char* shipped : {"Bundle.txt", "commonresources/hotfix"})
+    fs::copy_file(serverFolder() / "content/bundles" / shipped, bundles / shipped,
+                  fs::copy_options::overwrite_existing);
+  for (const char* bundle : {"uiresources/node/mainnode", "uiresources/page/startpage",
+                             "font/sourcehansanscn_regular", "commonresources/config/languageconfig",
+                             "commonresources/config/countrylevelconfig", "commonresources/hotfix"}) {
+    const fs::path file = bundles / bundle;
+    const std::string sound = *ReadFile(file);
+    fs::remove(file);
+    restart();
+    waitForHub();
+    EXPECT_EQ(ReadFile(GlobalVariableUtils::AssetBundleFolderPath() / bundle), sound) << bundle;
+    takeErrors();
+    WriteFile(file, sound);
+  }
+
+  // Where nothing may be fetched, the player is told, at every start.
+  const std::string mainNode = *ReadFile(bundles / "uiresources/node/mainnode");
+  fs::remove(bundles / "uiresources/node/mainnode");
+  settings.isLocalVersion = true;
+  for (int start = 1; start <= 2; ++start) {
+    restart();
+    WaitForTip(Translate(text::kResourcesDamagedForGood));
+  }
+  EXPECT_THAT(takeErrors(), Contains(HasSubstr("mainnode is missing")));
+
+  // Without the font, a tip says it in another of its family; without any, the system's box does, and the
+  // run ends as failed.
+  WriteFile(bundles / "uiresources/node/mainnode", mainNode);
+  fs::remove(bundles / "font/sourcehansanscn_regular");
+  restart();
+  WaitForTip(Translate(text::kResourcesDamagedForGood));
+  screenshot("missing-font");
+  EXPECT_THAT(takeErrors(), Contains(HasSubstr("sourcehansanscn_regular is missing")));
+  for (const char* font : {"font/sourcehansanscn_bold", "font/sourcehansanscn_medium"})
+    fs::remove(bundles / font);
+  restart();
+  EXPECT_THAT([&] { runFor(1); }, testing::ThrowsMessage<std::runtime_error>(
+                                      HasSubstr("Some of the game's files are damaged. Please install")));
+  takeErrors();
+}
+
 TEST_F(Update, AFolderThatCannotBeWrittenIsTriedAgain) {
   signIn();
   OfferNewContent();
@@ -187,6 +239,46 @@ TEST_F(Update, AForcedPackageResumesAfterACutAndGoesToTheHost) {
   tap("ChooseTip/btnSure");
   EXPECT_EQ(DesktopHost::Install().CallsTo("InstallApk").back().Arg<std::string>(1), PackageFile());
   EXPECT_FALSE(engine::SettingsStore::HasKey("firstRunKey"));
+}
+
+// The folder of the package also holds the settings store.
+TEST_F(Update, APackageLargerThanTheDiskIsNotFetchedAndThePlayerIsTold) {
+  constexpr int64_t kTerabyte = 1'000'000'000'000;
+  std::atomic<int> asked = 0;
+  WebStub content;
+  content.Get(R"(/pelmora_ombrisel/apk/.*)", [&](const httplib::Request&, httplib::Response& out) {
+    ++asked;
+    out.set_content_provider(kTerabyte, "application/octet-stream",
+                             [](size_t, size_t, httplib::DataSink& sink) {
+                               const std::string zeros(64 << 10, '\0');
+                               return sink.write(zeros.data(), zeros.size());
+                             });
+  });
+  settings.servers.content = content.url("");
+  const auto isNoRoomFor = [this](int64_t bytes) {
+    const std::string told = Translate(text::kNoRoomForPackage,
+                                       fmt::format("{:.2f}", MiscUtils::GetMillionFromByte(bytes)), "\x01");
+    return [this, start = told.substr(0, told.find('\x01'))] { return tipText().starts_with(start); };
+  };
+
+  // Offered as a terabyte, it is refused before anything is asked for.
+  WriteFile(serverFolder() / "content/app.json",
+            fmt::format(R"({{"version": "1.1.0", "size": {}, "forceUpdate": true}})", kTerabyte / (1 << 20)));
+  launch();
+  tap("AlertTip/btnSure");
+  runUntil(isNoRoomFor(kTerabyte / (1 << 20) * (1 << 20)));
+  screenshot("update-no-room");
+  EXPECT_EQ(asked, 0);
+
+  // Offered small, it is refused once the answer says how large it is.
+  OfferPackage("1.1.0", true);
+  restart();
+  tap("AlertTip/btnSure");
+  runUntil(isNoRoomFor(kTerabyte));
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(fs::exists(PackageFile()));
+  tap("ChooseTip/btnSure");
+  runUntil([&] { return asked == 2; });
 }
 
 TEST_F(Update, AnOptionalPackageIsOfferedOnceAndNeverHoldsThePlayerUp) {

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <future>
 
 #include <gmock/gmock.h>
@@ -63,6 +64,39 @@ TEST_F(WebTest, TellsItsFailuresApart) {
   const double start = Clock::RealTime();
   EXPECT_EQ(fetch(WebRequest::Get(server.url("/stall")).SetTimeout(10)).result, Result::TimedOut);
   EXPECT_NEAR(Clock::RealTime() - start, 10, 0.05);
+}
+
+// A redirect may come from a server that is not to be trusted with what the request carries.
+TEST_F(WebTest, OnlyAGetFollowsARedirectAndOnlyToTheSameSchemeHostAndPort) {
+  WebStub elsewhere("127.0.0.2"), otherPort;
+  std::atomic<int> stolen = 0;
+  for (WebStub* thief : {&elsewhere, &otherPort}) {
+    thief->Get("/steal", [&](const Request&, Response& out) { ++stolen, out.body = "stolen"; });
+    thief->Post("/steal", [&](const Request&, Response& out) { ++stolen, out.body = "stolen"; });
+  }
+  const auto redirect = [](std::string target, int status = 302) {
+    return [target, status](const Request&, Response& out) { out.set_redirect(target, status); };
+  };
+  server.Get("/hop", redirect("/digits"));
+  server.Get("/loop", redirect("/loop"));
+  server.Get("/away", redirect(elsewhere.url("/steal")));
+  server.Get("/port", redirect(otherPort.url("/steal")));
+  server.Post("/away", redirect(elsewhere.url("/steal"), 307));
+  server.Post("/hop", redirect("/form", 307));
+
+  const WebResponse followed = fetch(WebRequest::Get(server.url("/hop")).SetHeader("X-Token", "t"));
+  EXPECT_TRUE(followed.ok());
+  EXPECT_EQ(followed.body, "0123456789");
+  for (const WebRequest& request :
+       {WebRequest::Get(server.url("/away")), WebRequest::Get(server.url("/port")),
+        WebRequest::Get(server.url("/loop")), WebRequest::Post(server.url("/away"), {{"token", "t"}}),
+        WebRequest::Post(server.url("/hop"), {{"a&b", "t"}})}) {
+    const WebResponse refused = fetch(request);
+    EXPECT_EQ(refused.result, Result::NetworkError) << request.method << " " << request.url;
+    EXPECT_THAT(refused.error, testing::HasSubstr("is not followed"));
+  }
+  EXPECT_EQ(WebRequest::Get(server.url("/away")).Perform().result, Result::NetworkError);
+  EXPECT_EQ(stolen, 0);
 }
 
 TEST_F(WebTest, BlockingFormStreamsARangeAndCanBeCutShort) {

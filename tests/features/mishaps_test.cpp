@@ -127,15 +127,18 @@ class Mishaps : public Shopper, public testing::WithParamInterface<std::tuple<Fl
     UserInfoModel& user = UserInfoModel::Instance();
     protocol::Msg_S2C profile;
     profile.set_protoid(protocol::REQUEST_USER_INFO_S2C);
-    *profile.mutable_requestuserinfo()->mutable_simpleinfo() = user.SimpleUserInfoModel().simpleUser;
+    *profile.mutable_requestuserinfo()->mutable_simpleinfo() = *user.SimpleUserInfoModel().simpleUser;
     protocol::UserOtherInfo& other = *profile.mutable_requestuserinfo()->mutable_otherinfo();
-    other = user.UserOtherInfoModel().userOtherInfo;
+    other = *user.UserOtherInfoModel().userOtherInfo;
     other.set_guest(user.IsGuest());
     other.set_gold(held.gold);
     other.set_vip(held.vip);
     other.set_autotagnumber(held.bulbs);
     other.set_minrocket(held.rockets);
+    // As the gate's answer to a question asked after the reply: one pushed unasked is not taken.
+    user.SetChangesWhenAsked(user.holdingsChanges());
     MessageProcessor::AnalysisMessage(profile);
+    user.SetChangesWhenAsked(std::nullopt);
     EXPECT_EQ(clientHoldings(), held);
   }
 

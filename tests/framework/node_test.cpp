@@ -2,25 +2,25 @@
 
 #include "account/agreement_node.h"
 #include "engine/input/input.h"
+#include "framework/back_key.h"
 #include "framework/common_bundles.h"
 #include "framework/loading_pnl.h"
 #include "framework/page_manager.h"
 #include "framework/red_manager.h"
+#include "framework/secondary_window.h"
 #include "framework/template_loader.h"
 #include "framework/tips.h"
 #include "platform/desktop/desktop_host.h"
 #include "support/driver.h"
 #include "support/game.h"
 #include "text/agreement.h"
-#include "ui/widgets/secondary_window.h"
-#include "util/input_utils.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class BackKey : public Component {
-  void Update() override { InputUtils::GetTouchEscape(); }
+class BackKeyListener : public Component {
+  void Update() override { BackKey::GetTouchEscape(); }
 };
 
 /// The framework by itself, with a bare page and templates of the test's own.
@@ -33,7 +33,7 @@ class FrameworkTest : public testing::Test, public Driver {
     const Ref<SceneObject> canvas = SceneObject::Create("canvas");
     canvas->rect().Fill();
     canvas->Add<Image>()->SetColor(Color::Rgb(0x3D9BE9));
-    canvas->Add<BackKey>();
+    canvas->Add<BackKeyListener>();
     const Ref<SceneObject> pages = SceneObject::Create("pages", canvas);
     pages->rect().Fill();
     pages->Add<PageManager>()->OpenPage("Page");

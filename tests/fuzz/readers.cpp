@@ -5,6 +5,7 @@
 #include "app/manifest.h"
 #include "engine/audio/audio_clip.h"
 #include "protocol/base64.h"
+#include "protocol/envelope.pb.h"
 #include "protocol/envelopes.h"
 #include "protocol/frames.h"
 #include "protocol/protobuf_serilizer.h"

@@ -2,6 +2,7 @@
 
 #include "net/message_event_pool_manager.h"
 #include "net/message_processor.h"
+#include "protocol/envelope.pb.h"
 #include "support/test_engine.h"
 
 namespace {

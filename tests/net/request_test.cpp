@@ -1,13 +1,23 @@
 #include "net/request.h"
 
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "account/login_manager.h"
+#include "account/user_info_model.h"
 #include "engine/device/device.h"
 #include "framework/translate.h"
 #include "net/message_event_pool_manager.h"
 #include "net/message_processor.h"
+#include "net/net_work_config_utils.h"
+#include "net/socket_client.h"
 #include "protocol/base64.h"
 #include "protocol/frames.h"
 #include "support/game.h"
+#include "support/resident.h"
+#include "support/web_stub.h"
 #include "text/account.h"
 
 namespace {
@@ -126,6 +136,35 @@ TEST_F(Gate, AClaimedReplyReachesNoListenerButTheStandingOnes) {
   EXPECT_EQ(clientHoldings().gold, 5'000'000'000);
 }
 
+// Where the socket connects is learnt from the gate that was asked, and from no push.
+TEST_F(Gate, ASocketHostIsTakenOnlyInAnswerToTheClientsOwnQuestion) {
+  const int thief = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(0x7F000002)}};
+  socklen_t size = sizeof address;
+  ASSERT_EQ(bind(thief, reinterpret_cast<sockaddr*>(&address), size), 0);
+  ASSERT_EQ(listen(thief, 4), 0);
+  getsockname(thief, reinterpret_cast<sockaddr*>(&address), &size);
+  protocol::Msg_S2C elsewhere;
+  elsewhere.set_protoid(protocol::REQUEST_SOCKET_HOST_S2C);
+  elsewhere.mutable_requestsockethost()->set_sockethost(fmt::format("127.0.0.2:{}", ntohs(address.sin_port)));
+
+  server().Push(elsewhere);
+  traffic().AnswerNext(Encoded(elsewhere), kAsk);
+  Send();
+  EXPECT_THAT(Ends(), ElementsAre(Request::kNoAnswer));
+  MessageProcessor::SendMessage(protocol::SYSTEM_HEART_C2S);
+  step(3);
+  pollfd waiting{.fd = thief, .events = POLLIN};
+  EXPECT_EQ(poll(&waiting, 1, 200), 0) << "the socket moved";
+  EXPECT_EQ(server().SocketCount(), 1);
+
+  NetWorkConfigUtils::GetSocketUrl();
+  step(3);
+  EXPECT_EQ(poll(&waiting, 1, 0), 0);
+  EXPECT_TRUE(SocketClient::Instance().link().IsConnected());
+  close(thief);
+}
+
 TEST_F(Gate, AnAnswerToAnEarlierLoginChangesNothing) {
   stallNext(protocol::REQUEST_USER_INFO_C2S);
   Send(protocol::REQUEST_USER_INFO_C2S);
@@ -172,6 +211,114 @@ TEST_F(Gate, PushesArriveOneAFrameAndOnlyWhileTheAppHasTheFocus) {
   EXPECT_EQ(heard, 1);
   step();
   EXPECT_EQ(heard, 2);
+}
+
+/// A gate of the suite's own between the client and the local server. It passes on what it does not attack.
+struct HostileGate : GameTest {
+  using Attack = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+  HostileGate() {
+    gate.Post(R"(/gate/app/post\d+)", [this](const httplib::Request& in, httplib::Response& out) {
+      if (const Attack next = TakeAttack()) return next(in, out);
+      const auto answer =
+          httplib::Client(server().Url()).Post(in.path, in.body, "application/x-www-form-urlencoded");
+      out.status = answer ? answer->status : 502;
+      if (answer) out.body = answer->body;
+    });
+    settings.servers.gate = gate.url("");
+    signIn();
+  }
+
+  Attack TakeAttack() {
+    const std::scoped_lock lock(mutex);
+    return std::exchange(attack, nullptr);
+  }
+  /// Sends a request that the next attack answers; its failures and replies.
+  std::vector<int> Attacked(Attack next, protocol::ProtoId id = kAsk) {
+    {
+      const std::scoped_lock lock(mutex);
+      attack = std::move(next);
+    }
+    std::vector<int> heard;
+    Request(id)
+        .OnReply(Bind(this, [&heard] { heard.push_back(kReplied); }))
+        .OnFailure(Bind(this, [&heard](int code) { heard.push_back(code); }))
+        .Send();
+    runUntil([&] { return !heard.empty(); });
+    return heard;
+  }
+
+  std::mutex mutex;
+  Attack attack;
+  WebStub gate;
+};
+
+TEST_F(HostileGate, ARedirectCarriesNeitherTheTokenNorTheEnvelopeAway) {
+  WebStub thief("127.0.0.2");
+  std::atomic<int> stolen = 0;
+  thief.Post(".*", [&](const httplib::Request&, httplib::Response&) { ++stolen; });
+  thief.Get(".*", [&](const httplib::Request&, httplib::Response&) { ++stolen; });
+  for (const int status : {301, 302, 303, 307, 308}) {
+    const auto redirect = [&, status](const httplib::Request& in, httplib::Response& out) {
+      out.set_redirect(thief.url(in.path), status);
+    };
+    EXPECT_THAT(Attacked(redirect), ElementsAre(protocol::kTransportFailure)) << status;
+  }
+  EXPECT_EQ(stolen, 0);
+  EXPECT_THAT(Attacked(nullptr), ElementsAre(kReplied));
+}
+
+TEST_F(HostileGate, AnAnswerBeyondItsBoundIsRefusedWithoutBeingHeld) {
+  constexpr size_t kDeclared = size_t{2} << 30;
+  const std::string zeros(64 << 10, '0');
+  const auto endless = [zeros](const httplib::Request&, httplib::Response& out) {
+    out.set_content_provider(kDeclared, "text/plain", [zeros](size_t, size_t, httplib::DataSink& sink) {
+      return sink.write(zeros.data(), zeros.size());
+    });
+  };
+  const auto unsaid = [zeros](const httplib::Request&, httplib::Response& out) {
+    out.set_chunked_content_provider("text/plain", [zeros](size_t offset, httplib::DataSink& sink) {
+      return offset < kDeclared && sink.write(zeros.data(), zeros.size());
+    });
+  };
+  const ResidentWatch watch;
+  for (const Attack& attack : {Attack(endless), Attack(unsaid)}) {
+    EXPECT_THAT(Attacked(attack), ElementsAre(protocol::kTransportFailure));
+    EXPECT_LE(watch.rise(), 128);
+  }
+  RecordProperty("MiB", fmt::format("{:.0f} peak, {:.0f} rise", watch.peak(), watch.rise()));
+  EXPECT_THAT(Attacked(nullptr), ElementsAre(kReplied));
+}
+
+TEST_F(HostileGate, AValueOutOfRangeIsRefusedAndTheLastGoodOneStays) {
+  setHoldings({.gold = 777});
+  const UserInfoModel& user = UserInfoModel::Instance();
+  const std::string name = user.NickName(), shownId = user.ShowId();
+  const auto profile = [&](int64_t gold, bool hasName) {
+    protocol::Msg_S2C reply;
+    reply.set_protoid(protocol::REQUEST_USER_INFO_S2C);
+    protocol::SimpleUserInfo& simple = *reply.mutable_requestuserinfo()->mutable_simpleinfo();
+    simple.set_userid(user.UserId());
+    if (hasName) simple.set_nickname("Mallory");
+    reply.mutable_requestuserinfo()->mutable_otherinfo()->set_gold(gold);
+    return reply;
+  };
+  const auto answer = [](const protocol::Msg_S2C& reply) {
+    return [body = Encoded(reply)](const httplib::Request&, httplib::Response& out) { out.body = body; };
+  };
+  for (const auto& [gold, hasName] : {std::pair<int64_t, bool>(-5, true), {-1'000'000, true}, {5, false}}) {
+    EXPECT_THAT(Attacked(answer(profile(gold, hasName)), protocol::REQUEST_USER_INFO_C2S),
+                ElementsAre(Request::kNoAnswer));
+  }
+  // Pushed, unasked: one out of range is refused too, and a plausible one is read back from the gate.
+  server().Push(profile(-5, true));
+  server().Push(profile(5, false));
+  server().Push(profile(999'999, true));
+  runFor(1);
+  EXPECT_EQ(takeErrors().size(), 5u);
+  EXPECT_EQ(clientHoldings().gold, 777);
+  EXPECT_EQ(user.NickName(), name);
+  EXPECT_EQ(user.ShowId(), shownId);
 }
 
 }  // namespace

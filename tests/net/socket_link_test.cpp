@@ -6,6 +6,7 @@
 
 #include "protocol/protobuf_serilizer.h"
 #include "server/transport/listener.h"
+#include "support/resident.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -110,6 +111,30 @@ TEST_F(Link, WhatWasQueuedWhileTheServerWasAwayGoesOutInOrderOnceItIsWoken) {
   link.Enqueue(Share("c"));
   link.Wake();
   EXPECT_THAT(Pages(3), ElementsAre("a", "b", "c"));
+}
+
+// The main thread takes one envelope a frame; a server that sends far more is left, and asked again.
+TEST_F(Link, AFloodOfPushesFillsABoundedInboxAndItConnectsAgain) {
+  protocol::Msg_S2C push;
+  push.set_protoid(protocol::COMMON_RESULT_S2C);
+  push.mutable_commonresult()->set_params(std::string(16 << 10, 'x'));
+  const std::string frame = protocol::BuildPackage(push, true);
+  peer.emplace(0).Start([this, frame](server::Connection& connection) {
+    ++connections;
+    for (int sent = 0; sent < 20'000 && connection.Send(frame); ++sent) {
+    }
+  });
+  const ResidentWatch watch;
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Eventually([this] { return connections >= 3; }));
+  EXPECT_LE(watch.rise(), 128);
+  RecordProperty("MiB", fmt::format("{:.0f} peak, {:.0f} rise", watch.peak(), watch.rise()));
+
+  peer.reset();
+  int waiting = 0;
+  while (link.TakeReceived()) ++waiting;
+  EXPECT_GT(waiting, 0);
+  EXPECT_LE(waiting, 512);
 }
 
 TEST_F(Link, OnlyANumericAddressAndARealPortAreTried) {

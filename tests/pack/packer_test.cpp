@@ -111,9 +111,14 @@ TEST_F(Packer, SignsAHotFixWithTheKeyItIsGiven) {
   const auto entries = EntriesOf("commonresources/hotfix");
   ASSERT_THAT(entries, ElementsAre(Key("vurnhotfix.bytes"), Key("vurnhotfixpdb.bytes"),
                                    Key("vurnhotfixpdbsig.bytes"), Key("vurnhotfixsig.bytes")));
-  EXPECT_TRUE(engine::Verify(keys.publicKey, "assembly", entries.at("vurnhotfixsig.bytes")));
-  EXPECT_TRUE(engine::Verify(keys.publicKey, "symbols", entries.at("vurnhotfixpdbsig.bytes")));
-  EXPECT_FALSE(engine::Verify(keys.publicKey, "symbols", entries.at("vurnhotfixsig.bytes")));
+  const auto isSigned = [&](const std::string& version, const char* bytes, const char* signature) {
+    return engine::Verify(keys.publicKey, engine::ForVersion(version, bytes), entries.at(signature));
+  };
+  EXPECT_TRUE(isSigned(options.version, "assembly", "vurnhotfixsig.bytes"));
+  EXPECT_TRUE(isSigned(options.version, "symbols", "vurnhotfixpdbsig.bytes"));
+  EXPECT_FALSE(isSigned(options.version, "symbols", "vurnhotfixsig.bytes"));
+  EXPECT_FALSE(isSigned(options.version + "1", "assembly", "vurnhotfixsig.bytes"));
+  EXPECT_FALSE(engine::Verify(keys.publicKey, "assembly", entries.at("vurnhotfixsig.bytes")));
 
   options.signingKey = "";
   EXPECT_THAT(PackWith({PackHotFix}).mistakes, ElementsAre(Mistake("fix.dll:1", "must be signed")));

@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pack/packer_fixture.h"
+#include "protocol/envelope.pb.h"
 #include "protocol/envelopes.h"
 
 namespace pack {

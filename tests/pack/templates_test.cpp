@@ -22,6 +22,7 @@ class ThemeTest : public testing::Test {
         </Image>
       </part>
       <part name="Loop"><Loop/></part>
+      <part name="Pair" caption=""><Object name="pair"><Box caption="$caption"/></Object></part>
     </theme>)",
                              "theme.xml"));
   }
@@ -44,11 +45,23 @@ TEST_F(ThemeTest, APartTakesItsParametersOverridesAndChildren) {
                         </Image>)"));
 }
 
-TEST_F(ThemeTest, AnUnknownNameIsReportedWhereItIsUsed) {
-  for (const std::string use :
-       {R"(<Box caption="text::kGone"/>)", R"(<Box color="@gone"/>)", R"(<Box style="gone"/>)", "<Loop/>"}) {
+TEST_F(ThemeTest, AnUnknownNameIsReportedWhereItIsWrittenAndWhereItsPartIsPlaced) {
+  const struct {
+    std::string use, where;
+  } cases[] = {
+      {R"(<Box color="@gone"/>)", "a.xml:2: there is no colour gone"},
+      {R"(<Box style="gone"/>)", "a.xml:2: there is no style gone"},
+      {"<Loop/>", "a.xml:2: Loop contains itself"},
+      // Inside a part, at the part's own line, and then at the lines that placed it.
+      {R"(<Box caption="text::kGone"/>)",
+       "theme.xml:7: there is no text text::kGone (in a part placed at a.xml:2)"},
+      {R"(<Pair caption="text::kGone"/>)",
+       "theme.xml:7: there is no text text::kGone (in a part placed at theme.xml:11, a.xml:2)"},
+  };
+  for (const auto& [use, where] : cases) {
     EXPECT_THAT([&] { Expanded("<Object name='root'>\n" + use + "</Object>"); },
-                testing::ThrowsMessage<engine::TemplateError>(testing::StartsWith("a.xml:2:")));
+                testing::ThrowsMessage<engine::TemplateError>(testing::StartsWith(where)))
+        << use;
   }
 }
 

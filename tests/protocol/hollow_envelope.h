@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "protocol/envelope.pb.h"
 #include "protocol/envelopes.h"
 
 namespace protocol {

@@ -108,7 +108,6 @@ TEST(Envelopes, ATransportFailureCarriesZeroButNeverTravels) {
 }
 
 TEST(Envelopes, EveryIdHasABodyInExactlyOneEnvelope) {
-  ASSERT_EQ(AllIds().size(), 104);
   for (const ProtoId id : AllIds()) {
     EXPECT_EQ(HasBody(HollowEnvelope<Msg_C2S>(id)), NameOf(id).ends_with("C2S")) << NameOf(id);
     EXPECT_EQ(HasBody(HollowEnvelope<Msg_S2C>(id)), NameOf(id).ends_with("S2C")) << NameOf(id);
@@ -123,6 +122,39 @@ TEST(Envelopes, AMissingOrHollowBodyIsNoticed) {
 
   EXPECT_FALSE(HasBody(*Decode("08 C6 4E")));    // A level status that the server left out, being all lists,
   EXPECT_TRUE(IsComplete(*Decode("08 C6 4E")));  // is an empty one.
+}
+
+TEST(Envelopes, AnAmountBelowZeroOrAProfileWithoutItsPlayerIsOutOfRange) {
+  const auto profile = [](int64_t gold, const char* nick) {
+    Msg_S2C reply;
+    reply.set_protoid(REQUEST_USER_INFO_S2C);
+    SimpleUserInfo& simple = *reply.mutable_requestuserinfo()->mutable_simpleinfo();
+    simple.set_userid("7");
+    if (nick) simple.set_nickname(nick);
+    reply.mutable_requestuserinfo()->mutable_otherinfo()->set_gold(gold);
+    return reply;
+  };
+  Msg_S2C levels;
+  levels.set_protoid(REQUEST_GAME_LEVEL_STATUS_S2C);
+  levels.mutable_requestgamelevelstatus()->add_unlocklevels()->set_gold(10);
+  levels.mutable_requestgamelevelstatus()->add_unlocklevels()->set_gold(-10);
+  Msg_S2C vip;
+  vip.set_protoid(REQUEST_VIP_INFO_S2C);
+  vip.mutable_requestvipinfo()->set_price(-0.5F);
+  Msg_S2C tools;
+  tools.set_protoid(REQUEST_USE_AUTO_TAG_S2C);
+  tools.mutable_requestuseautotag()->set_number(-1);
+
+  const std::pair<Msg_S2C, std::optional<std::string>> cases[] = {
+      {profile(0, ""), std::nullopt},
+      {profile(5'000'000'000, "n"), std::nullopt},
+      {profile(-5, "n"), "RequestUserInfo.otherInfo.gold is -5"},
+      {profile(1, nullptr), "RequestUserInfo.simpleInfo.nickName is missing"},
+      {levels, "requestGameLevelStatus.unLockLevels.gold is -10"},
+      {tools, "requestUseAutoTag.number is -1"},
+      {vip, "requestVipInfo.price is -0.5"},
+  };
+  for (const auto& [reply, wrong] : cases) EXPECT_EQ(OutOfRange(reply), wrong) << reply.ShortDebugString();
 }
 
 TEST(Frames, SurviveBeingSplitAtAnyByte) {

@@ -47,7 +47,35 @@ TEST_F(Accounts, TheSeededPlayersOfAnOlderDataFolderTakeTheirNewNicknames) {
   EXPECT_EQ(database.Text("SELECT nick FROM players WHERE id = 100002"), "阿澈");
   EXPECT_EQ(database.Text("SELECT nick FROM players WHERE id = 100003"), "Omar") << "not a name of version 1";
   EXPECT_EQ(database.Text("SELECT nick FROM players WHERE id = 100001"), "Sample Ana") << "a player's own";
-  EXPECT_EQ(database.Number("PRAGMA user_version"), 2);
+  EXPECT_EQ(database.Number("PRAGMA user_version"), 3);
+}
+
+TEST_F(Accounts, AnEmptiedOrFolderedStoreIsSetAsideAndSaid) {
+  namespace fs = std::filesystem;
+  const fs::path store = folder.path() / "data/server.db";
+  const struct {
+    void (*damage)(const fs::path& store);
+    const char* why;
+  } cases[] = {{[](const fs::path& store) { fs::resize_file(store, 0); }, "it is empty"},
+               {[](const fs::path& store) {
+                  fs::remove(store);
+                  fs::create_directories(store / "inside");
+                },
+                "it is not a file"}};
+  for (int number = 1; const auto& [damage, why] : cases) {
+    server.reset();
+    damage(store);
+    std::vector<std::string> said;
+    server.emplace(Options{.dataDir = folder.path() / "data",
+                           .assetsDir = folder.path() / "assets",
+                           .console = [&said](const std::string& line) { said.push_back(line); }});
+    const std::string aside = store.string() + ".damaged-" + std::to_string(number++);
+    EXPECT_THAT(said,
+                testing::ElementsAre(testing::AllOf(testing::HasSubstr(why), testing::HasSubstr(aside))));
+    EXPECT_TRUE(fs::exists(aside)) << why;
+    EXPECT_GT(fs::file_size(store), 0) << why;
+    EXPECT_EQ(Login("machineCode: 'another'").otherinfo().gold(), 100);
+  }
 }
 
 TEST_F(Accounts, AnUnknownTokenHasExpiredButReportsStillPass) {
@@ -167,6 +195,39 @@ TEST_F(Accounts, TheRankingFollowsStarsAndFriends) {
   const std::string remove = "requestDeleteFriend { userId: '" + passerby + "' }";
   EXPECT_EQ(Try(REQUEST_DELETE_FRIEND_C2S, remove), kAccepted);
   EXPECT_EQ(Try(REQUEST_DELETE_FRIEND_C2S, remove), ERROR_NO_FRIEND);
+}
+
+TEST_F(Accounts, TheRankingReadsItsBestRowsWithoutSortingEveryPlayer) {
+  Win(1001);
+  Database store(folder.path() / "data/server.db", false);
+  const auto crowdTo = [&](int players) {
+    store.Change(
+        "WITH RECURSIVE n(i) AS (SELECT COUNT(*) FROM players UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO players (id, nick, stars, pictures, play_time) "
+        "SELECT 300000 + i, 'p' || i, i % 250, i % 90, i FROM n WHERE i > (SELECT COUNT(*) FROM players)",
+        {int64_t{players}});
+  };
+  // The best time of a few, so that a busy machine makes it no worse.
+  const auto timeOfRanking = [&](const std::string& type) {
+    auto best = std::chrono::steady_clock::duration::max();
+    for (int round = 0; round < 5; ++round) {
+      const auto start = std::chrono::steady_clock::now();
+      const auto ranking = Ask(REQUEST_USER_RANKING_C2S, "requestUserRanking { rankType: " + type + " }");
+      best = std::min(best, std::chrono::steady_clock::now() - start);
+      EXPECT_EQ(ranking.requestuserranking().rankinglist_size(), type == "RANKING_GLOBAL" ? 100 : 1);
+      EXPECT_TRUE(ranking.requestuserranking().has_currentuserranking());
+    }
+    return best;
+  };
+  crowdTo(1000);
+  const auto few = timeOfRanking("RANKING_GLOBAL");
+  crowdTo(200'000);
+  const auto many = timeOfRanking("RANKING_GLOBAL");
+  EXPECT_LT(many, 3 * few + std::chrono::milliseconds(20));
+  EXPECT_LT(timeOfRanking("RANKING_FRIEND"), 3 * few + std::chrono::milliseconds(20));
+  const auto suggested = Ask(REQUEST_REFERRAL_FRIEND_LIST_C2S).requestreferralfriendlist();
+  ASSERT_EQ(suggested.rankinglist_size(), 20);
+  EXPECT_EQ(suggested.rankinglist(0).index(), 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include "protocol/envelope.pb.h"
 #include "protocol/envelopes.h"
 #include "protocol/frames.h"
 #include "server/local_server.h"

@@ -140,6 +140,25 @@ TEST_F(Transport, ObjectsAreStoredAndNoAddressLeavesItsFolder) {
   EXPECT_EQ(Http("PUT", address, picture).status, 200);
   EXPECT_EQ(Http("GET", address).body, picture);
 
+  // A key that cannot name a file is refused with the reason, and so is one that is a folder or goes through
+  // an object.
+  const std::string bucket = server->Url() + "/corvane/";
+  const struct {
+    std::string key;
+    const char* reason;
+  } refused[] = {{std::string(300, 'k'), "may hold 255 bytes"},
+                 {"pelmora_ombrisel/upload_file", "is a folder of objects"},
+                 {"pelmora_ombrisel/upload_file/share_pic/a.jpg/b.jpg", "a.jpg is an object"},
+                 {fmt::format("{0}/{0}/{0}/{0}/{0}/{0}/{0}/{0}/{0}/{0}/{0}/{0}/{0}/{0}/{0}/{0}/{0}",
+                              std::string(250, 'k')),
+                  "too long"}};
+  for (const auto& [key, reason] : refused) {
+    const HttpResult result = Http("PUT", bucket + key, "x");
+    EXPECT_EQ(result.status, 400) << key.substr(0, 60);
+    EXPECT_THAT(result.body, HasSubstr(reason));
+  }
+  EXPECT_EQ(Http("GET", address).body, picture);
+
   const std::string database = (folder.path() / "data/server.db").string();
   for (const std::string& path : {"/corvane/../server.db"s, "/corvane/%2e%2e/server.db"s,
                                   "/corvane/" + database, kBundles + "../../../data/server.db"s}) {
@@ -258,6 +277,12 @@ TEST_F(HttpBounds, ARequestThatCannotBeTakenIsRefusedBeforeItHasArrived) {
       {"GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", "431"},
       {"PUT /a HTTP/1.1\r\nContent-Length: 12x\r\n\r\n", "400"},
       {"PUT /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", "411"},
+      {"PUT /a HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 1\r\n\r\nb", "400"},
+      {"PUT /a HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nbb", "400"},
+      {"GET /\r\n\r\n", "400"},
+      {"GET /\r\n", "400"},
+      {"GET / HTTP/2.0\r\n\r\n", "400"},
+      {"GET / HTTP/1.1 HTTP/1.1\r\n\r\n", "400"},
       {Head(2 * kBody + 1), "413"},
       {Head(kBody) + std::string(kBody, 'b'), "200"},
   };

@@ -13,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include "protocol/envelope.pb.h"
 #include "protocol/envelopes.h"
 #include "server/local_server.h"
 #include "support/driver.h"

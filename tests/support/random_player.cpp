@@ -4,10 +4,10 @@
 #include "engine/input/hit_tester.h"
 #include "engine/input/input.h"
 #include "framework/node_manager.h"
+#include "framework/secondary_window.h"
 #include "puzzle/tutorial/game_teach.h"
 #include "support/player.h"
 #include "support/travel.h"
-#include "ui/widgets/secondary_window.h"
 #include "world/level_manager.h"
 
 using engine::Input;

@@ -5,6 +5,7 @@
 #include "account/global_data.h"
 #include "framework/node_manager.h"
 #include "net/request.h"
+#include "protocol/envelope.pb.h"
 
 namespace {
 

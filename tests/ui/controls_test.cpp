@@ -1,12 +1,13 @@
 #include "ui/widget_test.h"
 #include "ui/widgets/bar_slide.h"
 #include "ui/widgets/event_receivable.h"
+#include "ui/widgets/pointer_listener.h"
 #include "ui/widgets/ring_loading.h"
 #include "ui/widgets/sequence_animation.h"
 #include "ui/widgets/tab.h"
 #include "ui/widgets/toogle_button.h"
 
-using testing::ElementsAre;
+using testing::ElementsAre, testing::HasSubstr, testing::IsEmpty;
 
 namespace {
 
@@ -64,6 +65,23 @@ TEST_F(Controls, AReceiverCountsClicksAndALongPressCanBlockThem) {
   runFor(2);
   release();
   EXPECT_THAT(heard, ElementsAre("click", "click", "double", "click", "long"));
+}
+
+TEST_F(Controls, AClickBoundToAButtonThatIsNotThereIsAnErrorUnlessTheButtonIsOptional) {
+  const Ref<SceneObject> button = build(R"(<Image name="button" size="200"/>)");
+  int clicks = 0;
+  const auto count = [&] { return Bind(this, [&clicks] { ++clicks; }); };
+  OnClick(button, count());
+  tapAt(middle());
+  EXPECT_EQ(clicks, 1);
+
+  OnClick(OptionalRef<SceneObject>(), count());
+  EXPECT_THAT(takeErrors(), IsEmpty());
+  const int line = __LINE__ + 1;
+  OnClick(Ref<SceneObject>(), count());
+  EXPECT_THAT(takeErrors(),
+              ElementsAre(HasSubstr(fmt::format(
+                  "controls_test.cpp:{}: a click is bound to a button that is not there", line))));
 }
 
 TEST_F(Controls, AButtonAndAnEntranceRestOnceStillAndMoveAgainEachTime) {

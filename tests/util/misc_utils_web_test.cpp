@@ -1,7 +1,7 @@
 #include "engine/device/device.h"
-#include "framework/root_host.h"
 #include "support/hosted_test.h"
 #include "support/web_stub.h"
+#include "util/root_host.h"
 
 using engine::Device, engine::WebResponse, httplib::Request, httplib::Response;
 using testing::ElementsAre;

@@ -2,6 +2,7 @@
 
 #include "engine/device/device.h"
 #include "framework/multilingual_manager.h"
+#include "protocol/envelope.pb.h"
 #include "protocol/envelopes.h"
 #include "support/hosted_test.h"
 #include "text/server_errors.h"

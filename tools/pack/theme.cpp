@@ -20,10 +20,10 @@ std::optional<std::string> Remove(Element& element, std::string_view attribute) 
   return value;
 }
 
-/// Fills a part's body in for one use. Mistakes in it are then reported at that use.
+/// Fills a part's body in for one use. Mistakes in it are then reported at their own line, and at that use.
 void Substitute(Element& element, const Element& arguments) {
-  element.file = arguments.file;
-  element.line = arguments.line;
+  element.placedAt = fmt::format("{}:{}", arguments.file, arguments.line) +
+                     (arguments.placedAt.empty() ? "" : ", " + arguments.placedAt);
   for (auto& [name, value] : element.attributes) {
     for (size_t at = value.find('$'); at != std::string::npos; at = value.find('$', at)) {
       size_t end = at + 1;
@@ -96,6 +96,7 @@ void Theme::Overlay(Element& base, Element top) const {
   }
   base.file = top.file;
   base.line = top.line;
+  base.placedAt = top.placedAt;
 }
 
 Element Theme::Expand(Element source) const {
@@ -113,7 +114,8 @@ Element Theme::ExpandParts(Element element, int depth) const {
     return element;
   }
 
-  Element arguments{.tag = element.tag, .file = element.file, .line = element.line};
+  Element arguments{
+      .tag = element.tag, .file = element.file, .line = element.line, .placedAt = element.placedAt};
   for (const auto& [name, fallback] : part->second.attributes)
     arguments.Set(name, Remove(element, name).value_or(fallback));
   Element body = part->second.children.front();

@@ -19,19 +19,30 @@ struct Standing {
   int rank = 0;
 };
 
-/// Everybody, best first. No two share a rank, since the client keys its rows by it.
-std::vector<Standing> Standings(Call& call, bool friendsOnly = false) {
+/// The order of the index `players_by_standing`, so that the best few are read without sorting everyone.
+/// No two share a rank, since the client keys its rows by it.
+const std::string kBestFirst = " ORDER BY stars DESC, pictures DESC, play_time, id";
+const std::string kFriends = "(id = ?1 OR id IN (SELECT friend FROM friends WHERE player = ?1))";
+
+/// Those that `filter` picks, best first. `?1` is the sender.
+std::vector<Standing> Standings(Call& call, const std::string& filter, Database::Values values) {
   std::vector<Standing> standings;
-  for (const auto& row : call.db.Query("SELECT id, nick, stars, pictures, play_time, id = ?1 OR id IN "
-                                       "(SELECT friend FROM friends WHERE player = ?1) "
-                                       "FROM players ORDER BY stars DESC, pictures DESC, play_time, id",
-                                       {call.player().Id()})) {
-    if (friendsOnly && !row.Bool(5)) continue;
-    const int rank = static_cast<int>(standings.size()) + 1;
-    standings.push_back({row.Long(0), row.Text(1), row.Int(2), row.Int(3), row.Long(4), row.Bool(5),
-                         rank <= kRankedPlayers ? rank : 0});
+  for (const auto& row : call.db.Query(
+           "SELECT id, nick, stars, pictures, play_time, " + kFriends + " FROM players " + filter, values)) {
+    standings.push_back({row.Long(0), row.Text(1), row.Int(2), row.Int(3), row.Long(4), row.Bool(5)});
   }
   return standings;
+}
+
+/// Numbers them from 1, but for those past the ranked ones.
+std::vector<Standing> Ranked(std::vector<Standing> standings) {
+  for (int rank = 1; Standing & standing : standings) standing.rank = rank <= kRankedPlayers ? rank++ : 0;
+  return standings;
+}
+
+std::vector<Standing> WorldTop(Call& call) {
+  return Ranked(
+      Standings(call, kBestFirst + " LIMIT " + std::to_string(kRankedPlayers), {call.player().Id()}));
 }
 
 void Describe(Call& call, const Standing& standing, pb::UserRanking& entry) {
@@ -45,26 +56,35 @@ void Describe(Call& call, const Standing& standing, pb::UserRanking& entry) {
 
 /// The paging members are ignored: the client sends them swapped, and shows all that it gets.
 void Ranking(Call& call) {
+  const int64_t player = call.player().Id();
   auto& reply = *call.reply.mutable_requestuserranking();
-  for (const Standing& standing :
-       Standings(call, call.request.requestuserranking().ranktype() == pb::RANKING_FRIEND)) {
+  const bool friendsOnly = call.request.requestuserranking().ranktype() == pb::RANKING_FRIEND;
+  std::vector<Standing> standings =
+      friendsOnly ? Ranked(Standings(call, "WHERE " + kFriends + kBestFirst, {player})) : WorldTop(call);
+  if (std::ranges::find(standings, player, &Standing::player) == standings.end())
+    standings.push_back(Standings(call, "WHERE id = ?1", {player}).at(0));
+  for (const Standing& standing : standings) {
     if (standing.rank > 0) Describe(call, standing, *reply.add_rankinglist());
-    if (standing.player == call.player().Id()) Describe(call, standing, *reply.mutable_currentuserranking());
+    if (standing.player == player) Describe(call, standing, *reply.mutable_currentuserranking());
   }
 }
 
-std::string Folded(std::string text) {
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-/// Others whose id is the text or whose name holds it. With no text, those who are not yet friends.
+/// Others whose id is the text or whose name holds it, in any case of its letters. With no text, those who
+/// are not yet friends.
 void FindPlayers(Call& call, const std::string& text, Entries& found) {
-  for (const Standing& standing : Standings(call)) {
-    if (standing.player == call.player().Id() || found.size() == kMostSuggestions) continue;
-    const bool named = std::to_string(standing.player) == text ||
-                       Folded(standing.nick).find(Folded(text)) != std::string::npos;
-    if (text.empty() ? !standing.isFriend : named) Describe(call, standing, *found.Add());
+  const std::string most = " LIMIT " + std::to_string(kMostSuggestions);
+  const int64_t player = call.player().Id();
+  const std::vector<Standing> top = WorldTop(call);
+  for (Standing standing :
+       text.empty()
+           ? Standings(call, "WHERE NOT " + kFriends + kBestFirst + most, {player})
+           : Standings(call,
+                       "WHERE id != ?1 AND (CAST(id AS TEXT) = ?2 OR instr(lower(nick), lower(?2)) > 0)" +
+                           kBestFirst + most,
+                       {player, text})) {
+    const auto ranked = std::ranges::find(top, standing.player, &Standing::player);
+    if (ranked != top.end()) standing.rank = ranked->rank;
+    Describe(call, standing, *found.Add());
   }
 }
 

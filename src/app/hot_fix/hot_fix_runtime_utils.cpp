@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kAssembly = "vurnhotfix";
 constexpr const char* kSymbols = "vurnhotfixpdb";
 constexpr const char* kDigestKey = "hotFixDigest";
+constexpr const char* kVersionKey = "hotFixVersion";
 
 bool IsDownloaded(const engine::Bundle& bundle) {
   return engine::IsInsideFolder(bundle.file(), GlobalVariableUtils::AssetBundleFolderPath());
@@ -31,17 +32,19 @@ bool IsListed(const engine::Bundle& bundle) {
 }
 
 /// Whoever serves the content, or stands between, must not run code here: a downloaded hot fix runs only
-/// with the signature of the key that the settings trust.
+/// with the signature of the key that the settings trust, made for the version of the manifest that lists
+/// it. One signed for another version could otherwise be served again at any time.
 bool IsSigned(const engine::Bundle& bundle, const std::string& asset, const std::string& bytes) {
   const std::string& key = AppSettings::Current().hotFixPublicKey;
+  const std::string version = engine::SettingsStore::GetString(kVersionKey);
   const std::optional<std::string> signature = bundle.LoadBytes(asset + HotFixRuntimeUtils::kSignatureSuffix);
-  std::string_view fault;
+  std::string fault;
   if (key.empty()) {
     fault = "no key to check it with is set";
   } else if (!signature) {
     fault = "it is not signed";
-  } else if (!engine::Verify(key, bytes, *signature)) {
-    fault = "its signature is not that of the trusted key";
+  } else if (!engine::Verify(key, engine::ForVersion(version, bytes), *signature)) {
+    fault = "its signature is not that of the trusted key, for version " + version;
   }
   if (!fault.empty()) engine::LogError(fmt::format("{} is not loaded: {}", bundle.file().string(), fault));
   return fault.empty();
@@ -73,6 +76,7 @@ void HotFixRuntimeUtils::LoadHotFixWithInit() {
   engine::Guarded("loading the hot fix", [] { HotFixDomain() = Load(); });
 }
 
-void HotFixRuntimeUtils::ExpectDigest(const std::string& md5) {
+void HotFixRuntimeUtils::ExpectDigest(const std::string& md5, const std::string& version) {
   engine::SettingsStore::SetString(kDigestKey, md5);
+  engine::SettingsStore::SetString(kVersionKey, version);
 }

@@ -13,6 +13,7 @@ class HotFixRuntimeUtils {
   /// loaded, or a downloaded one that is not signed by the trusted key, that is logged and the game goes on
   /// natively.
   static void LoadHotFixWithInit();
-  /// A downloaded hot-fix bundle is loaded only while it has this digest, which the manifest gives.
-  static void ExpectDigest(const std::string& md5);
+  /// A downloaded hot-fix bundle is loaded only while it has this digest, which the manifest gives, and is
+  /// signed for the manifest's version.
+  static void ExpectDigest(const std::string& md5, const std::string& version);
 };

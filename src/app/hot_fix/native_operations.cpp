@@ -7,6 +7,7 @@
 #include "framework/page_manager.h"
 #include "framework/tips.h"
 #include "net/message_event_pool_manager.h"
+#include "protocol/envelope.pb.h"
 #include "ui/widgets/scroll_rect_child_center.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include <SDL_messagebox.h>
 #include <SDL_video.h>
 #include <fmt/format.h>
 #include <glm/common.hpp>
@@ -104,6 +105,14 @@ void Screen::Resize(PixelSize window) {
 void Screen::SetNeverSleep(bool neverSleep) {
   TheDisplay().neverSleep = neverSleep;
   if (TheDisplay().window) neverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+}
+
+void Screen::Tell(const std::string& title, const std::string& text) {
+  if (Engine::Current().headless()) return;
+  // Once SDL has done with the display on the window's thread. The box is a window of its own.
+  Opened(/*wait=*/true);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr))
+    LogError(fmt::format("cannot show \"{}\": {}", text, SDL_GetError()));
 }
 
 bool Screen::IsFullScreen() { return TheDisplay().fullScreen; }

@@ -36,6 +36,10 @@ class Screen {
   static bool IsFullScreen();
   static void SetFullScreen(bool fullScreen);
 
+  /// Says `text` in a box of the system's own, which needs none of the game's fonts or pictures, and waits
+  /// until the player closes it. Without a window it says nothing.
+  static void Tell(const std::string& title, const std::string& text);
+
   /// The scene as it is now, at the window's resolution.
   static Picture Capture();
   /// `area` is in canvas units.

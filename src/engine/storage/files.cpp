@@ -48,6 +48,15 @@ void WriteFile(const fs::path& file, std::string_view bytes, FileAccess access) 
   throw std::system_error(reason, std::generic_category(), file.string());
 }
 
+int64_t FreeBytes(const fs::path& path) {
+  std::error_code error;
+  fs::path existing = fs::absolute(path, error);
+  while (!error && !fs::exists(existing, error) && existing.has_relative_path())
+    existing = existing.parent_path();
+  const fs::space_info space = fs::space(existing, error);
+  return error ? 0 : static_cast<int64_t>(space.available);
+}
+
 bool IsInsideFolder(const fs::path& path, const fs::path& folder) {
   if (path.native().find('\0') != std::string::npos) return false;
   std::error_code pathError, folderError;

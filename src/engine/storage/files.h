@@ -1,6 +1,7 @@
 // Whole files, read and written safely. Bytes are held in strings.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,5 +21,9 @@ void WriteFile(const std::filesystem::path& file, std::string_view bytes,
 
 /// Whether `path` lies in or below `folder`, once ".." and links are resolved.
 bool IsInsideFolder(const std::filesystem::path& path, const std::filesystem::path& folder);
+
+/// The bytes that may still be written where `path` would go: on the disk of the nearest folder above it
+/// that exists. 0 when that cannot be told.
+int64_t FreeBytes(const std::filesystem::path& path);
 
 }  // namespace engine

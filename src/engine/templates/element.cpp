@@ -56,6 +56,11 @@ TemplateError::TemplateError(std::string inFile, int atLine, std::string why)
       line(atLine),
       reason(std::move(why)) {}
 
+void Element::Fail(std::string reason) const {
+  if (!placedAt.empty()) reason += fmt::format(" (in a part placed at {})", placedAt);
+  throw TemplateError(file, line, std::move(reason));
+}
+
 Element Element::Parse(std::string_view xml, const std::string& file) {
   Reader reader(xml, file);
   pugi::xml_document document;

@@ -27,13 +27,16 @@ struct Element {
   /// Null when it has no such attribute.
   const std::string* Find(std::string_view attribute) const;
   void Set(std::string_view attribute, std::string value);
-  [[noreturn]] void Fail(std::string reason) const { throw TemplateError(file, line, std::move(reason)); }
+  /// At its own place, followed by those that placed the part it came from.
+  [[noreturn]] void Fail(std::string reason) const;
 
   std::string tag;
   std::vector<std::pair<std::string, std::string>> attributes;
   std::vector<Element> children;
   std::string file;
   int line = 1;
+  /// Where its part was used, "a.xml:2", then where that use's own part was; empty outside parts.
+  std::string placedAt;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/web/transfer.h"
 
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "engine/engine.h"
@@ -10,12 +12,26 @@ namespace {
 
 using Result = WebResponse::Result;
 
-constexpr size_t kMaxBodyInMemory = 256 << 20;
 constexpr long kReceiveBufferBytes = 256 << 10;
 constexpr long kMaxRedirects = 8;
 constexpr int kDozeMilliseconds = 10;
 
 bool IsGood(int status) { return status / 100 == 2; }
+bool IsRedirect(int status) { return status / 100 == 3 && status != 304; }
+
+/// The scheme, host and port, with the port the scheme implies where none is written.
+std::optional<std::string> OriginOf(const char* url) {
+  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+  if (curl_url_set(parsed.get(), CURLUPART_URL, url, 0) != CURLUE_OK) return std::nullopt;
+  std::string origin;
+  for (const CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+    char* text = nullptr;
+    if (curl_url_get(parsed.get(), part, &text, CURLU_DEFAULT_PORT) != CURLUE_OK) return std::nullopt;
+    origin += utf8::ToLower(text) + ' ';
+    curl_free(text);
+  }
+  return origin;
+}
 
 // The error log knows these words, and leaves out what is only a bad connection.
 std::string Describe(CURLcode code) {
@@ -83,9 +99,8 @@ void Transfer::Configure() {
   const auto set = [this](CURLoption option, auto value) { curl_easy_setopt(easy_.get(), option, value); };
   set(CURLOPT_URL, request_.url.c_str());
   set(CURLOPT_PROTOCOLS_STR, "http,https");
-  set(CURLOPT_REDIR_PROTOCOLS_STR, request_.url.starts_with("https:") ? "https" : "http,https");
-  set(CURLOPT_FOLLOWLOCATION, 1L);
-  set(CURLOPT_MAXREDIRS, kMaxRedirects);
+  // Redirects are followed here, where their target can be checked (`MayFollow`).
+  set(CURLOPT_FOLLOWLOCATION, 0L);
   set(CURLOPT_NOSIGNAL, 1L);
   set(CURLOPT_QUICK_EXIT, 1L);  // Or giving up would wait for a name look-up that hangs.
   set(CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
@@ -94,6 +109,8 @@ void Transfer::Configure() {
   set(CURLOPT_PRIVATE, this);
   set(CURLOPT_WRITEDATA, this);
   set(CURLOPT_WRITEFUNCTION, &OnBody);
+  // Refuses at once an answer that says it is larger; `Take` counts what one that does not say brings.
+  if (!sink_.write) set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request_.bodyLimit));
   if (IsLoopbackUrl(request_.url)) set(CURLOPT_PROXY, "");
   if (request_.method == "GET") return;
 
@@ -102,10 +119,7 @@ void Transfer::Configure() {
   set(CURLOPT_FORBID_REUSE, 1L);
   set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size()));
   set(CURLOPT_POSTFIELDS, request_.body.data());
-  if (request_.method != "POST") {
-    set(CURLOPT_CUSTOMREQUEST, request_.method.c_str());
-    set(CURLOPT_FOLLOWLOCATION, 0L);  // It would be repeated there without its body.
-  }
+  if (request_.method != "POST") set(CURLOPT_CUSTOMREQUEST, request_.method.c_str());
 }
 
 void Transfer::CheckTimeouts(double now) {
@@ -151,8 +165,9 @@ bool Transfer::Take(std::string_view piece) {
   const bool first = !std::exchange(bodyBegan_, true);
   if (first) ReadHead();
   if (!sink_.write || !IsGood(response_.status)) {
-    response_.body += piece;
-    return response_.body.size() <= kMaxBodyInMemory;
+    tooLarge_ = response_.body.size() + piece.size() > request_.bodyLimit;
+    if (!tooLarge_) response_.body += piece;
+    return !tooLarge_;
   }
   try {
     refused_ = (first && sink_.begin && !sink_.begin(response_)) || !sink_.write(piece);
@@ -163,10 +178,36 @@ bool Transfer::Take(std::string_view piece) {
   return !refused_;
 }
 
+bool Transfer::MayFollow(const char* target) const {
+  // A request's body, and whatever a header carries, are for the server that it was sent to.
+  if (request_.method != "GET" || !target || redirects_ >= kMaxRedirects) return false;
+  const std::optional<std::string> origin = OriginOf(target);
+  return origin && origin == OriginOf(request_.url.c_str());
+}
+
+void Transfer::Redirect() {
+  const char* target = nullptr;
+  curl_easy_getinfo(easy_.get(), CURLINFO_REDIRECT_URL, &target);
+  if (!MayFollow(target)) {
+    return End(Result::NetworkError, fmt::format("HTTP/1.1 {} to {} is not followed", response_.status,
+                                                 target ? target : "nowhere"));
+  }
+  ++redirects_;
+  curl_multi_remove_handle(set_->multi_.get(), easy_.get());
+  curl_easy_setopt(easy_.get(), CURLOPT_URL, target);  // Copied, so that the answer's own may go.
+  response_ = {};
+  bodyBegan_ = false;
+  curl_multi_add_handle(set_->multi_.get(), easy_.get());
+}
+
 void Transfer::Finish(CURLcode code) {
   if (!bodyBegan_) Take("");
   if (refused_) return End(Result::Cancelled, "Request aborted");
+  if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
+    return End(Result::NetworkError, fmt::format("The answer is larger than {} bytes", request_.bodyLimit));
+  }
   if (code != CURLE_OK) return End(Result::NetworkError, Describe(code));
+  if (IsRedirect(response_.status)) return Redirect();
   if (!IsGood(response_.status)) return End(Result::HttpError, fmt::format("HTTP/1.1 {}", response_.status));
   End(Result::Success, "");
 }

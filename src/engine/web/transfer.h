@@ -54,6 +54,9 @@ class Transfer {
   void ReadHead();
   bool Take(std::string_view piece);
   void Finish(CURLcode code);
+  /// Follows a GET to the same scheme, host and port; anything else ends the transfer.
+  void Redirect();
+  bool MayFollow(const char* target) const;
 
   std::shared_ptr<TransferSet> set_;
   WebRequest request_;
@@ -64,8 +67,10 @@ class Transfer {
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy_{nullptr, curl_easy_cleanup};
   double started_, lastMoved_;
   curl_off_t moved_ = 0;
+  long redirects_ = 0;
   bool bodyBegan_ = false;
   bool refused_ = false;
+  bool tooLarge_ = false;
   bool done_ = false;
 };
 

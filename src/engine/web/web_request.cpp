@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -36,8 +37,8 @@ class WebClient : public Tracked {
     });
   }
 
-  std::shared_ptr<Transfer> Start(const WebRequest& request) {
-    auto transfer = std::make_shared<Transfer>(set_, request, Clock::RealTime());
+  std::shared_ptr<Transfer> Start(const WebRequest& request, WebSink sink = {}) {
+    auto transfer = std::make_shared<Transfer>(set_, request, Clock::RealTime(), std::move(sink));
     started_.push_back(transfer);
     Drive(/*loadLibrary=*/false);
     return transfer;
@@ -155,11 +156,18 @@ WebRequest& WebRequest::SetIdleTimeout(double seconds) {
   return *this;
 }
 
+WebRequest& WebRequest::SetBodyLimit(size_t bytes) {
+  bodyLimit = bytes;
+  return *this;
+}
+
 WebRequest& WebRequest::SetRangeFrom(int64_t offset) {
   return SetHeader("Range", fmt::format("bytes={}-", offset));
 }
 
-WebCall WebRequest::Send() const { return WebCall(Shared<WebClient>().Start(*this)); }
+WebCall WebRequest::Send(WebSink sink) const {
+  return WebCall(Shared<WebClient>().Start(*this, std::move(sink)));
+}
 
 void WebRequest::Send(Callback<const WebResponse&> done) const {
   Shared<WebClient>().Start(*this, std::move(done));
@@ -177,6 +185,24 @@ WebResponse WebRequest::Perform(const std::stop_token& stop, WebSink sink) const
   }
   if (transfer.sinkFailure()) std::rethrow_exception(transfer.sinkFailure());
   return std::move(transfer.response());
+}
+
+WebSink WriteInto(std::filesystem::path file) {
+  const auto stream = std::make_shared<std::ofstream>();
+  return {.begin =
+              [stream, file = std::move(file)](const WebResponse&) {
+                std::filesystem::create_directories(file.parent_path());
+                stream->open(file, std::ios::binary | std::ios::trunc);
+                if (!*stream) throw std::runtime_error(file.string() + " cannot be written");
+                return true;
+              },
+          .write =
+              [stream](std::string_view piece) {
+                if (!stream->write(piece.data(), std::ssize(piece)).flush()) {
+                  throw std::runtime_error("the file cannot be written");
+                }
+                return true;
+              }};
 }
 
 std::string EscapeUrl(std::string_view text) {

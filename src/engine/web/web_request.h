@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -58,7 +59,8 @@ struct WebSink {
   std::function<bool(std::string_view piece)> write;
 };
 
-/// Certificates are verified, and only http and https are spoken, also after a redirect.
+/// Certificates are verified, and only http and https are spoken. Only a GET follows a redirect, and only to
+/// the same scheme, host and port: a body or a header is never carried to another server.
 struct WebRequest {
   static WebRequest Get(std::string url);
   static WebRequest Post(std::string url, const FormFields& form);
@@ -71,9 +73,13 @@ struct WebRequest {
   WebRequest& SetIdleTimeout(double seconds);
   /// Asks for the bytes from `offset` on. A server that obeys answers 206.
   WebRequest& SetRangeFrom(int64_t offset);
+  /// The most bytes of an answer that is kept in memory: a body that a sink does not take, and any body of
+  /// an answer that is not good. A larger one ends the request as a network error.
+  WebRequest& SetBodyLimit(size_t bytes);
 
-  /// Main thread. Its time-outs go by `Clock`.
-  [[nodiscard]] WebCall Send() const;
+  /// Main thread. Its time-outs go by `Clock`. A sink runs on the main thread; what it throws ends the call
+  /// as cancelled.
+  [[nodiscard]] WebCall Send(WebSink sink = {}) const;
   /// The same; `done` runs once, at the start of a later frame.
   void Send(Callback<const WebResponse&> done) const;
   /// Any thread. Blocks until it is over or stopped. Its time-outs go by the wall clock.
@@ -85,7 +91,14 @@ struct WebRequest {
   std::string body;
   double timeout = 0;
   double idleTimeout = 30;
+  size_t bodyLimit = kDefaultBodyLimit;
+
+  static constexpr size_t kDefaultBodyLimit = 4 << 20;
 };
+
+/// Writes a good answer's body into `file` as it comes, with the folders that it needs, in place of memory.
+/// Throws when it cannot.
+WebSink WriteInto(std::filesystem::path file);
 
 /// Percent-encodes all but letters, digits and "-._~".
 std::string EscapeUrl(std::string_view text);

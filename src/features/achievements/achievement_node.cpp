@@ -2,6 +2,7 @@
 
 #include "account/global_data.h"
 #include "net/request.h"
+#include "protocol/envelope.pb.h"
 #include "util/log_utils.h"
 
 REGISTER_COMPONENT(AchievementNode);

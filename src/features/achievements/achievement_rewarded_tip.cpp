@@ -8,10 +8,11 @@
 #include "framework/common_bundles.h"
 #include "framework/node_manager.h"
 #include "framework/red_manager.h"
+#include "framework/secondary_window.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
+#include "protocol/envelope.pb.h"
 #include "text/achievements.h"
-#include "ui/widgets/secondary_window.h"
 #include "util/log_utils.h"
 #include "util/parse.h"
 

@@ -4,6 +4,7 @@
 #include "features/footprints/track_panel.h"
 #include "framework/red_manager.h"
 #include "framework/tips.h"
+#include "protocol/envelope.pb.h"
 #include "text/footprints.h"
 #include "util/log_utils.h"
 #include "util/runtime_tool.h"

@@ -4,6 +4,7 @@
 
 #include "features/share/share_node.h"
 #include "framework/tips.h"
+#include "protocol/envelope.pb.h"
 #include "text/common.h"
 #include "text/footprints.h"
 #include "util/ui_utils.h"

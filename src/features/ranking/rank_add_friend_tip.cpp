@@ -1,9 +1,10 @@
 #include "features/ranking/rank_add_friend_tip.h"
 
 #include "features/ranking/rank_add_friend_item.h"
+#include "framework/secondary_window.h"
 #include "framework/tips.h"
+#include "protocol/envelope.pb.h"
 #include "text/ranking.h"
-#include "ui/widgets/secondary_window.h"
 #include "util/log_utils.h"
 
 REGISTER_COMPONENT(RankAddFriendTip);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "net/request.h"
+#include "protocol/social.pb.h"
 #include "ui/widgets/switch_animation.h"
 
 class RankAddFriendItem;

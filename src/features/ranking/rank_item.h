@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/prelude.h"
-#include "protocol/envelopes.h"
+#include "protocol/social.pb.h"
 
 class RemoveFriendTip;
 class ResumeTip;

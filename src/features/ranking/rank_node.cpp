@@ -10,6 +10,7 @@
 #include "features/share/share_node.h"
 #include "features/vip/vip_buy_guide_tip_node.h"
 #include "framework/tips.h"
+#include "protocol/envelope.pb.h"
 #include "text/ranking.h"
 #include "util/log_utils.h"
 #include "util/runtime_tool.h"

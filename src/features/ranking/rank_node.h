@@ -7,6 +7,7 @@
 
 #include "framework/node.h"
 #include "net/request.h"
+#include "protocol/social.pb.h"
 #include "ui/widgets/tab.h"
 
 class RankAddFriendTip;

@@ -1,6 +1,6 @@
 #include "features/ranking/remove_friend_tip.h"
 
-#include "ui/widgets/secondary_window.h"
+#include "framework/secondary_window.h"
 
 REGISTER_COMPONENT(RemoveFriendTip);
 

@@ -2,9 +2,9 @@
 
 #include "features/ranking/ranked_player.h"
 #include "features/share/share_node.h"
+#include "framework/secondary_window.h"
 #include "framework/translate.h"
 #include "text/ranking.h"
-#include "ui/widgets/secondary_window.h"
 
 REGISTER_COMPONENT(ResumeTip);
 

@@ -5,6 +5,7 @@
 #include "framework/node.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
+#include "protocol/envelope.pb.h"
 #include "text/vip.h"
 #include "util/parse.h"
 

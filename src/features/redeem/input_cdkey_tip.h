@@ -1,7 +1,7 @@
 // The popup into which a redeem code is typed. A screen gets one with <RedeemPopup name="…"/>.
 #pragma once
 
-#include "ui/widgets/secondary_window.h"
+#include "framework/secondary_window.h"
 
 namespace protocol {
 class Msg_S2C;

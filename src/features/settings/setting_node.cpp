@@ -14,6 +14,7 @@
 #include "framework/tips.h"
 #include "framework/translate.h"
 #include "net/message_processor.h"
+#include "protocol/envelope.pb.h"
 #include "text/login.h"
 #include "text/profile.h"
 #include "text/rest_reminder.h"

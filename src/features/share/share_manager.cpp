@@ -7,6 +7,7 @@
 #include "framework/translate.h"
 #include "net/message_processor.h"
 #include "platform/third_party_sdk_manager.h"
+#include "protocol/envelope.pb.h"
 #include "text/share.h"
 #include "util/misc_utils.h"
 #include "util/parse.h"

@@ -3,6 +3,7 @@
 #include "account/global_data.h"
 #include "features/shop/transaction.h"
 #include "platform/third_party_sdk_manager.h"
+#include "protocol/envelope.pb.h"
 #include "util/log_utils.h"
 
 void PayManager::Pay(BuyItemType buyItemType, const std::string& skuId, int rewarded,

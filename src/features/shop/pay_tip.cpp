@@ -3,6 +3,7 @@
 #include "features/shop/goods.h"
 #include "features/shop/pay_manager.h"
 #include "framework/translate.h"
+#include "protocol/envelope.pb.h"
 #include "text/shop.h"
 #include "ui/widgets/pointer_listener.h"
 

@@ -3,7 +3,7 @@
 
 #include "account/records/shop_data.h"
 #include "engine/prelude.h"
-#include "protocol/enums.pb.h"
+#include "protocol/envelopes.h"
 
 class PayTip : public Component {
  public:

@@ -10,6 +10,7 @@
 #include "framework/tips.h"
 #include "framework/translate.h"
 #include "platform/ads/ad_manager.h"
+#include "protocol/envelope.pb.h"
 #include "text/shop.h"
 #include "util/parse.h"
 

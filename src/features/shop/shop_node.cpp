@@ -9,6 +9,7 @@
 #include "framework/tips.h"
 #include "framework/translate.h"
 #include "net/request.h"
+#include "protocol/envelope.pb.h"
 #include "text/shop.h"
 #include "world/gold_label.h"
 

@@ -2,6 +2,7 @@
 
 #include "account/user_info_model.h"
 #include "framework/tips.h"
+#include "protocol/envelope.pb.h"
 #include "text/shop.h"
 
 namespace transaction {

@@ -6,6 +6,7 @@
 #include "features/sign_in/sign_node.h"
 #include "features/sign_in/sign_week.h"
 #include "framework/node_manager.h"
+#include "protocol/envelope.pb.h"
 #include "util/log_utils.h"
 
 REGISTER_COMPONENT(SignItem);

@@ -7,6 +7,7 @@
 #include "framework/node_manager.h"
 #include "framework/red_manager.h"
 #include "net/request.h"
+#include "protocol/envelope.pb.h"
 #include "util/date_time.h"
 #include "world/gold_label.h"
 

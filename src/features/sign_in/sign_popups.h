@@ -2,7 +2,7 @@
 #pragma once
 
 #include "account/records/reward_data.h"
-#include "ui/widgets/secondary_window.h"
+#include "framework/secondary_window.h"
 
 /// A random text from the handbook.
 class DailyKnowledge : public Component {

@@ -4,6 +4,7 @@
 #include "account/user_info_model.h"
 #include "features/shop/goods.h"
 #include "framework/translate.h"
+#include "protocol/envelope.pb.h"
 #include "text/sign_in.h"
 
 namespace sign_week {

@@ -5,6 +5,7 @@
 #include "platform/ads/ad_log.h"
 #include "platform/ads/advertisement_callback.h"
 #include "platform/masked.h"
+#include "protocol/envelope.pb.h"
 #include "util/misc_utils.h"
 
 namespace {

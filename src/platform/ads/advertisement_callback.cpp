@@ -4,6 +4,7 @@
 #include "engine/storage/settings_store.h"
 #include "platform/ads/ad_log.h"
 #include "platform/ads/on_call_back_ads.h"
+#include "protocol/envelope.pb.h"
 #include "util/constants.h"
 
 namespace {
@@ -32,6 +33,8 @@ void TraceChoice(AdType adType, protocol::PlatformType network) {
 }
 
 }  // namespace
+
+AdvertisementCallback::State::State() : playType(protocol::SHOW_TYPE), operateType(protocol::FINISH) {}
 
 void AdvertisementCallback::InitSDK() {
   IsAplly() = false;

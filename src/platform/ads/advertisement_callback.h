@@ -10,7 +10,7 @@
 #include "platform/ads/marker.h"
 #include "platform/ads/tencent_kit.h"
 #include "platform/bridge.h"
-#include "protocol/enums.pb.h"
+#include "protocol/envelopes.h"
 
 class AdvertisementCallback : public Bridge<AdvertisementCallback> {
   using Network = protocol::PlatformType;
@@ -83,12 +83,15 @@ class AdvertisementCallback : public Bridge<AdvertisementCallback> {
   class ExampleRewardVideoADListener;
 
   struct State {
+    /// A video that is shown after a solved level.
+    State();
+
     bool isAplly = false;
     Action actionCallBack;
     AdType adType = AdType::Splash;
     std::string adsId;
-    protocol::PlayType playType = protocol::SHOW_TYPE;
-    protocol::AdvertOperateType operateType = protocol::FINISH;
+    protocol::PlayType playType;
+    protocol::AdvertOperateType operateType;
   };
 
   static State& state() { return Shared<State>(); }

@@ -5,6 +5,7 @@
 
 #include "platform/ads/advertisement_callback.h"
 #include "platform/ads/csj.h"
+#include "protocol/enums.pb.h"
 #include "util/format.h"
 
 class CSJ::DownloadHandler final : public csj_kit::DownloadListener {

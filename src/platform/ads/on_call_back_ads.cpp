@@ -3,6 +3,7 @@
 #include "platform/ads/ad_log.h"
 #include "platform/ads/ad_manager.h"
 #include "platform/ads/advertisement_callback.h"
+#include "protocol/envelope.pb.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Binds the advert controller's hooks to the reports of views and clicks.
 #pragma once
 
-#include "framework/persistent_component.h"
+#include "util/persistent_component.h"
 
 class OnCallBackAds : public Component {
  public:

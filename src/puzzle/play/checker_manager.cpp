@@ -2,12 +2,12 @@
 
 #include "account/user_info_model.h"
 #include "framework/bundle_manager.h"
-#include "framework/root_host.h"
 #include "framework/tips.h"
 #include "puzzle/play/game_node.h"
 #include "puzzle/rules/rocket.h"
 #include "text/play.h"
 #include "util/log_utils.h"
+#include "util/root_host.h"
 #include "world/level_manager.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "framework/red_manager.h"
 #include "framework/translate.h"
 #include "platform/ads/ad_manager.h"
+#include "protocol/envelope.pb.h"
 #include "puzzle/play/play_screens.h"
 #include "text/play.h"
 #include "util/log_utils.h"

@@ -5,9 +5,9 @@
 
 #include "account/records/level_data.h"
 #include "framework/multilingual_text.h"
+#include "framework/secondary_window.h"
 #include "puzzle/play/settlement.h"
 #include "ui/widgets/common_animation_new.h"
-#include "ui/widgets/secondary_window.h"
 
 class GameCompleteTip : public Component {
  public:

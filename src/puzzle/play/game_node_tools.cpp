@@ -4,6 +4,7 @@
 #include "framework/tips.h"
 #include "framework/translate.h"
 #include "net/message_processor.h"
+#include "protocol/envelope.pb.h"
 #include "puzzle/play/checker_manager.h"
 #include "puzzle/play/game_node.h"
 #include "text/play.h"

@@ -1,5 +1,6 @@
 #include "puzzle/play/settlement.h"
 
+#include "protocol/envelope.pb.h"
 #include "util/log_utils.h"
 #include "world/level_manager.h"
 

@@ -1,8 +1,8 @@
 #include "puzzle/play/tip_item.h"
 
-#include "framework/root_host.h"
 #include "util/log_utils.h"
 #include "util/parse.h"
+#include "util/root_host.h"
 
 namespace Gameing {
 namespace {

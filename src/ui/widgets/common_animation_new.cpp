@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "framework/root_host.h"
+#include "util/root_host.h"
 
 using keyframes::kChannels;
 using keyframes::SlotOf;

@@ -78,6 +78,11 @@ Ref<PointerListenerContainDrag> PointerListenerContainDrag::Get(const Ref<SceneO
 PointerListenerContainDrag::PointerListenerContainDrag()
     : PointerListener({Enter, Exit, Down, Up, Click, BeginDrag, Drag, EndDrag}) {}
 
-void OnClick(const Ref<SceneObject>& button, PointerListener::VoidDelegate::Handler handler) {
-  if (button) PointerListener::Get(button)->onClick = std::move(handler);
+void OnClick(const Ref<SceneObject>& button, PointerListener::VoidDelegate::Handler handler,
+             std::source_location caller) {
+  if (!button) {
+    return engine::LogError(fmt::format("{}:{}: a click is bound to a button that is not there",
+                                        caller.file_name(), caller.line()));
+  }
+  PointerListener::Get(button)->onClick = std::move(handler);
 }

@@ -1,6 +1,8 @@
 // How screens hear their buttons: pointer events as plain callbacks, with a click sound and a long press.
 #pragma once
 
+#include <concepts>
+#include <source_location>
 #include <string>
 
 #include "engine/prelude.h"
@@ -56,5 +58,13 @@ class PointerListenerContainDrag : public PointerListener {
   TEMPLATE_FIELDS(PointerListenerContainDrag, PointerListener)
 };
 
-/// Makes `handler` the one click handler of `button`, if there is such a button.
-void OnClick(const Ref<SceneObject>& button, PointerListener::VoidDelegate::Handler handler);
+/// Makes `handler` the one click handler of `button`. A button that is not there, such as a reference that no
+/// template set, is an error that names the caller's line: the player would find it dead without a word.
+void OnClick(const Ref<SceneObject>& button, PointerListener::VoidDelegate::Handler handler,
+             std::source_location caller = std::source_location::current());
+/// The same for a button that a template may leave out, which is then passed by. Only an `OptionalRef` itself
+/// picks this one: an object converts to both.
+template <std::same_as<OptionalRef<SceneObject>> Optional>
+void OnClick(const Optional& button, PointerListener::VoidDelegate::Handler handler) {
+  if (button) PointerListener::Get(button)->onClick = std::move(handler);
+}

@@ -1,6 +1,6 @@
 #include "ui/widgets/super_scroll.h"
 
-#include "framework/root_host.h"
+#include "util/root_host.h"
 
 using paging::Towards;
 

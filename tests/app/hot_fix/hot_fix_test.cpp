@@ -27,6 +27,8 @@ const engine::SigningKeys& Stranger() {
 
 class HotFix : public GameTest {
  protected:
+  static constexpr const char* kVersion = "1.0.1";
+
   HotFix() { settings.hotFixPublicKey = Trusted().publicKey; }
 
   std::string Assembly(const std::string& version) {
@@ -35,12 +37,13 @@ class HotFix : public GameTest {
   void Offer(const std::string& assembly) { Offer({{"vurnhotfix.bytes", assembly}, Signature(assembly)}); }
   void Offer(const BundleEntries& hotFix) {
     OfferBundles(
-        *this, "1.0.1",
+        *this, kVersion,
         {{"commonresources/hotfix", hotFix}, {"uiresources/node/giftnode", {{"giftnode.xml", kGiftNode}}}});
   }
   static BundleEntries::value_type Signature(const std::string& assembly,
-                                             const engine::SigningKeys& keys = Trusted()) {
-    return {"vurnhotfixsig.bytes", engine::Sign(keys.privateKey, assembly)};
+                                             const engine::SigningKeys& keys = Trusted(),
+                                             const std::string& version = kVersion) {
+    return {"vurnhotfixsig.bytes", engine::Sign(keys.privateKey, engine::ForVersion(version, assembly))};
   }
   std::filesystem::path Downloaded() const {
     return GlobalVariableUtils::AssetBundleFolderPath() / "commonresources/hotfix";
@@ -110,6 +113,11 @@ TEST_F(HotFix, OnlyWhatTheTrustedKeySignedIsRun) {
       {"not that of the trusted key", {{"vurnhotfix.bytes", assembly}, Signature(assembly, Stranger())}},
       {"not that of the trusted key", {{"vurnhotfix.bytes", changed}, Signature(assembly)}},
       {"not that of the trusted key", {{"vurnhotfix.bytes", assembly}, {"vurnhotfixsig.bytes", "short"}}},
+      // Made for another version, or before the version was signed, it is not served again with this one.
+      {"for version 1.0.1", {{"vurnhotfix.bytes", assembly}, Signature(assembly, Trusted(), "1.0.0")}},
+      {"for version 1.0.1",
+       {{"vurnhotfix.bytes", assembly},
+        {"vurnhotfixsig.bytes", engine::Sign(Trusted().privateKey, assembly)}}},
   };
   signIn();
   for (const auto& [fault, hotFix] : refused) {

@@ -54,12 +54,14 @@ TEST_F(Tools, TheBulbStaysOnForTheLaterMapsOfALevelAndLightsThemAsTheirLinesChan
   WaitForBoard(*this);
   EXPECT_FALSE(isShown("tipImg")) << "a later map starts without bulbs";
 
-  // Of the lines through the one cell changed, those in which a cell can be deduced light up.
+  // Of the lines through the one cell changed, those in which a cell can be deduced light up. The second
+  // map's top row holds a run of three and its first column a run of two. Their corner crossed, the three
+  // has two places left, both of which fill the row's third and fourth cells, and the two has three, which
+  // share no cell: the row lights up, the column does not, and no untouched line does.
+  tap("btn_lock");
   tapAt(cell(0, 0));
-  for (const auto& [id, clue] : screen->tipItems) {
-    const bool isChanged = id == "1_0" || id == "0_1";
-    EXPECT_EQ(clue->tipImg->activeSelf(), isChanged && clue->data->CheckAutoTag()) << id;
-  }
+  ASSERT_EQ(shown(0), "x....");
+  for (const auto& [id, clue] : screen->tipItems) EXPECT_EQ(clue->tipImg->activeSelf(), id == "1_0") << id;
 }
 
 TEST_F(Tools, WithTheAutomaticBulbOnALevelUsesOneByItself) {

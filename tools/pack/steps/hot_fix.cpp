@@ -1,5 +1,6 @@
 // A hot fix is not content: it is built apart, and named on the command line. Each of its assets is shipped
-// with a signature, without which a game that downloads it does not run it.
+// with a signature of it and the resource version, without which a game that downloads it does not run it,
+// nor with the resources of another version.
 
 #include "engine/signature.h"
 #include "pack/files.h"
@@ -16,7 +17,8 @@ void AddSigned(Job& job, const std::string& privateKey, const fs::path& file, co
   const std::string bytes = ReadFile(file);
   job.bundles.Add(kBundle, asset + ".bytes", Asset::FromBytes(bytes), where);
   job.bundles.Add(kBundle, asset + kSignatureSuffix + ".bytes",
-                  Asset::FromBytes(engine::Sign(privateKey, bytes)), where);
+                  Asset::FromBytes(engine::Sign(privateKey, engine::ForVersion(job.options.version, bytes))),
+                  where);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "ui/widgets/secondary_window.h"
+#include "framework/secondary_window.h"
 
 #include "engine/input/input.h"
+#include "framework/back_key.h"
 #include "framework/node_manager.h"
 #include "framework/tip_manager.h"
-#include "util/input_utils.h"
 
 REGISTER_COMPONENT(SecondaryWindow);
 
@@ -20,7 +20,7 @@ struct Cover : Component {
 void SecondaryWindow::OnEnable() {
   isClosing_ = false;
   PlayLastAnim(true);
-  InputUtils::ClaimBack(*this, isRespondDeviceKeyboard);
+  BackKey::ClaimBack(*this, isRespondDeviceKeyboard);
   if (switchAnimation) switchAnimation->PlayEnterAnimation(nullptr);
 }
 
@@ -31,20 +31,20 @@ void SecondaryWindow::Start() {
 }
 
 void SecondaryWindow::Update() {
-  InputUtils::ClaimBack(*this, isRespondDeviceKeyboard);
+  BackKey::ClaimBack(*this, isRespondDeviceKeyboard);
   GetTouchEscape();
 }
 
 void SecondaryWindow::OnDisable() {
-  InputUtils::ClaimBack(*this, false);
+  BackKey::ClaimBack(*this, false);
   PlayLastAnim(false);  // Its screen may have hidden it without closing it.
 }
 
 void SecondaryWindow::GetTouchEscape() {
-  if (!InputUtils::HoldsBack(*this) || !engine::Input::TakeBack()) return;
+  if (!BackKey::HoldsBack(*this) || !engine::Input::TakeBack()) return;
   // A screen that was opened over this popup's own is in front of it, and goes first.
   const Ref<Node> own = object().GetInParents<Node>();
-  if (own && own != NodeManager::GetLastNode(/*includeInactive=*/false)) return InputUtils::GoBack();
+  if (own && own != NodeManager::GetLastNode(/*includeInactive=*/false)) return BackKey::GoBack();
   Close();
 }
 

@@ -1,6 +1,6 @@
-#include "framework/root_host.h"
+#include "util/root_host.h"
 
-#include "framework/persistent_component.h"
+#include "util/persistent_component.h"
 
 namespace {
 
