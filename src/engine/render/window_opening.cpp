@@ -69,14 +69,14 @@ struct WindowOpening::State {
   std::exception_ptr failure;
   Window::Plan plan;
   Window::Made made_;
-  /// On X, the first frame's own connection to the display, opened once the window's is there; and the
-  /// frame that the X server holds, kept until the opening ends, since closing waits for the server to
-  /// take what it was given.
+  /// On X, the first frame's own connection to the display, opened on a thread of its own once the window's
+  /// is there; and the frame that the X server holds, kept until the opening ends, since closing waits for
+  /// the server to take what it was given.
   std::unique_ptr<XHeldFrame> connection;
   bool connectionTried = false;
   std::unique_ptr<XHeldFrame> held;
   std::unique_ptr<Window> window;
-  std::thread windowThread, driverThread;
+  std::thread windowThread, driverThread, connectionThread;
 };
 
 /// Draws the first frame on the processor, as the renderer would, and hands it to the X server.
@@ -112,12 +112,15 @@ WindowOpening::WindowOpening() : state_(std::make_shared<State>()) {
           /*offscreen=*/false,
           [&](const Window::Plan& plan) {
             state->Plan(plan);
-            // Opened beside SDL's own connection, it now and then held that up by tens of milliseconds.
-            std::unique_ptr<XHeldFrame> connection = plan.onX ? XHeldFrame::Open() : nullptr;
-            const std::scoped_lock lock(state->mutex);
-            state->connection = std::move(connection);
-            state->connectionTried = true;
-            state->changed.notify_all();
+            // Once SDL's own connection is there: opened beside it, it now and then held that up by tens
+            // of milliseconds. Opened before the window is made, it held that up by a few.
+            state->connectionThread = std::thread([state, onX = plan.onX] {
+              std::unique_ptr<XHeldFrame> connection = onX ? XHeldFrame::Open() : nullptr;
+              const std::scoped_lock lock(state->mutex);
+              state->connection = std::move(connection);
+              state->connectionTried = true;
+              state->changed.notify_all();
+            });
           },
           [&](const Window::Made& made) { state->Made(made); });
       window->Release();
@@ -131,6 +134,7 @@ WindowOpening::WindowOpening() : state_(std::make_shared<State>()) {
 WindowOpening::~WindowOpening() {
   state_->windowThread.join();
   state_->driverThread.join();
+  if (state_->connectionThread.joinable()) state_->connectionThread.join();
 }
 
 Window::Plan WindowOpening::AwaitPlan() {
