@@ -268,10 +268,10 @@ class Game:
         return (self.cpu_seconds() - before) * 1000 / max(shown, 1)
 
     def stroke(self, start, end, moves=12):
-        """A press that moves from `start` to `end` a frame apart, and lets go there."""
+        """A press that moves from `start` to `end` a frame or two apart, and lets go there."""
         xdotool("mousemove", "--window", self.window, *start, "mousedown", 1)
         for move in range(1, moves + 1):
-            time.sleep(0.016)
+            time.sleep(0.02)
             xdotool("mousemove", "--window", self.window, *(round(a + (b - a) * move / moves) for a, b in zip(start, end)))
         xdotool("mouseup", 1)
 
@@ -379,9 +379,10 @@ def measure(folder, client, rounds, count):
             game.click_until("MenuNode", MENU)
             time.sleep(1.2)
             game.click_until("RankNode", RANKING)
-            game.click(WORLD)
             time.sleep(1.5)
-            scroll = game.frames_of(frames, lambda: game.stroke(LIST_LOW, LIST_HIGH), settle=2.5)
+            game.click(WORLD)
+            time.sleep(2)
+            scroll = game.frames_of(frames, lambda: game.stroke(LIST_LOW, LIST_HIGH, moves=6), settle=2.5)
             game.key("Escape")
             time.sleep(1.2)
             game.click(SET_OUT, button=5)
