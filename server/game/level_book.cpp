@@ -41,18 +41,26 @@ bool LevelBook::IsAreaOpen(int areaId) const {
 
 std::string LevelBook::AreaName(int areaId) const { return fmt::format("{}/{}", country_.id, areaId); }
 
-size_t LevelBook::Reach(bool vip) const {
+size_t LevelBook::Reach() const {
+  // A members' level that is begun and not solved holds nobody up either.
+  return std::max(ReachFrom(/*membersLevels=*/true), ReachFrom(/*membersLevels=*/false));
+}
+
+size_t LevelBook::ReachFrom(bool membersLevels) const {
   const std::vector<Level>& levels = country_.levels;
+  const auto counts = [&](const Level& level) {
+    return StatusOf(level) && (membersLevels || !level.vipOnly);
+  };
   size_t reach = levels.size();
-  while (reach > 0 && !StatusOf(levels[reach - 1])) --reach;
+  while (reach > 0 && !counts(levels[reach - 1])) --reach;
   if (reach == 0) return std::min<size_t>(1, levels.size());
 
   const Level& highest = levels[reach - 1];
   if (highest.kind != Kind::Special && StatusOf(highest)->stars == 0) return reach;
-  // A level that the player need not, or may not, play holds nobody up.
+  // A level that the player need not, or may not without VIP, play holds nobody up.
   while (reach < levels.size()) {
     const Level& next = levels[reach++];
-    if (next.kind != Kind::Special && (vip || !next.vipOnly)) break;
+    if (next.kind != Kind::Special && !next.vipOnly) break;
   }
   return reach;
 }
@@ -60,13 +68,13 @@ size_t LevelBook::Reach(bool vip) const {
 void LevelBook::RequireAccess(const Level& level) const {
   const bool listed = StatusOf(level) != nullptr;
   Require(listed || !level.vipOnly || player_.IsVip(), pb::ERROR_VIP_ONLY);
-  // Without VIP the frontier lies further on, and a client does not lock a level again when VIP arrives.
-  const bool reached = &level < country_.levels.data() + Reach(/*vip=*/false);
+  const bool reached = &level < country_.levels.data() + Reach();
   Require((reached || level.openAtFirst) && IsAreaOpen(level.area), pb::ERROR_LEVEL_NO_ACTIVATE);
 }
 
 const Level* LevelBook::Offer(bool vip) const {
-  for (size_t i = Reach(vip); i < country_.levels.size(); ++i) {
+  // The frontier lies as far on with VIP as without: a level once open is not locked again when VIP arrives.
+  for (size_t i = Reach(); i < country_.levels.size(); ++i) {
     const Level& level = country_.levels[i];
     if (!level.openAtFirst && (vip || !level.vipOnly)) return &level;
   }

@@ -32,7 +32,7 @@ class LevelBook {
   std::string AreaName(int areaId) const;
   /// Refuses unless the player may start the level.
   void RequireAccess(const Level& level) const;
-  /// The locked level after the frontier, as a player with or without VIP sees it. Null if there is none.
+  /// The locked level after the frontier, as a player with or without VIP may buy it. Null if there is none.
   const Level* Offer(bool vip) const;
 
   /// Of the pictures, that is the normal levels.
@@ -41,8 +41,11 @@ class LevelBook {
   bool HasEveryPicture() const;
 
  private:
-  /// How many levels, from the first on, lie behind the frontier or on it.
-  size_t Reach(bool vip) const;
+  /// How many levels, from the first on, lie behind the frontier or on it. A members' level on the way is
+  /// open to a member, but holds nobody up.
+  size_t Reach() const;
+  /// The same, from the furthest level that the player has begun, or from the furthest but members' levels.
+  size_t ReachFrom(bool membersLevels) const;
 
   Database& db_;
   Player player_;

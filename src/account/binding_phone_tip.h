@@ -15,6 +15,9 @@ class BindingPhoneTip : public Component {
 
  private:
   void BtnSendCodeClick();
+  /// The number belongs to another account: a guest may sign in to that one instead.
+  void OnTaken();
+  void SignInThere();
   void BtnBindindClick() { binder_.BindPhone(inputPhoneNum_->text(), inputCode_->text()); }
 
   Ref<SceneObject> btnBinding_;

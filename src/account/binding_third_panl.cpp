@@ -53,7 +53,7 @@ void BindingThirdPanl::BindThirdResult(const protocol::RequestBindThirdAccount_S
   if (!result.thestate()) return RuntimeTool::AnalyisErrorCode(result.errorcode());
   AccountBinder::ApplySuccess();
   RefreshView();
-  loginNode_->Close();
+  loginNode_->Linked();
 }
 
 void BindingThirdPanl::ChooseLoginOldAccount() {
@@ -68,7 +68,8 @@ void BindingThirdPanl::ChooseLoginOldAccount() {
 
 void BindingThirdPanl::SwitchAccount() {
   backdrop_->SetActive(false);
-  loginNode_->SwitchToOldAccount();
+  const std::string phone = inputPhoneNum_->text();
+  loginNode_->SwitchToOldAccount(RuntimeTool::IsRightTelNum(phone) ? phone : "");
 }
 
 void BindingThirdPanl::KeepThisAccount() {

@@ -74,6 +74,7 @@ bool GlobalData::Init() {
 
 bool GlobalData::ReInit() {
   ShopIndex = kFirstShopTab;
+  ShopCountry = {};
   InitClock();
   InitSignData();
   try {

@@ -93,7 +93,8 @@ class GlobalData final : public Singleton<GlobalData>, public GameTables {
   int UnlockVIPRewGold = 0;   ///< The gold that comes with VIP.
   int NewPlayerRewarded = 0;  ///< The gold that the last binding gave.
   protocol::BindAccountType CurBindType;
-  int ShopIndex = 0;  ///< The tab on which the shop opens.
+  int ShopIndex = 0;          ///< The tab on which the shop opens.
+  CountryEnum ShopCountry{};  ///< Whose pictures the shop shows first when it opens on them, once.
   Color curCountryColor{1, 1, 1, 1};
 
   /// Hears whether a request that has no reply of its own succeeded.

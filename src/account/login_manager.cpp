@@ -6,6 +6,7 @@
 #include "account/global_data.h"
 #include "account/user_info_model.h"
 #include "engine/device/device.h"
+#include "framework/multilingual_manager.h"
 #include "framework/node_manager.h"
 #include "framework/red_manager.h"
 #include "framework/tips.h"
@@ -96,6 +97,7 @@ protocol::RequestLogin_C2S LoginManager::Credentials() const {
   switch (loginType) {
     case protocol::LOGIN_BY_GUEST:
       body.set_machinecode(engine::Device::UniqueId());
+      body.set_inenglish(MultilingualManager::GetLanguageType() == LanguageType::English);
       LogInfo("登录使用设备号：" + Masked(body.machinecode()));
       break;
     case protocol::LOGIN_BY_TOKEN:

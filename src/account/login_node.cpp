@@ -87,7 +87,12 @@ void LoginNode::Close(bool isActiveClose) {
   std::exchange(returnToAccount_, nullptr)();
 }
 
-void LoginNode::SwitchToOldAccount() {
+void LoginNode::Linked() {
+  Close();
+  std::exchange(onLinked, nullptr)();
+}
+
+void LoginNode::SwitchToOldAccount(const std::string& phone) {
   UserInfoModel& user = UserInfoModel::Instance();
   GlobalData& data = GlobalData::Instance();
   returnToAccount_ = Unowned([login = data.GetLoginData(), wasGuest = user.IsGuest()] {
@@ -99,6 +104,8 @@ void LoginNode::SwitchToOldAccount() {
   data.ClearLoginData();
   data.ResetClockData();
   LoginManager::Instance().loginOrBind = LoginOrBind::Login;
+  onLinked = nullptr;
+  if (!phone.empty()) phoneNumberInput_->SetText(phone);
   OpenTarget();
 }
 

@@ -17,8 +17,13 @@ class LoginNode : public Node {
   void CommonFailedResult(const protocol::CommonResult_S2C& msg) override;
 
   void OpenTarget();
-  /// Lets go of the current account, and shows the login panel.
-  void SwitchToOldAccount();
+  /// Lets go of the current account, and shows the login panel with that number, if one is given.
+  void SwitchToOldAccount(const std::string& phone = "");
+  /// An account has been linked here: the screen closes, and the player goes on where `onLinked` leads.
+  void Linked();
+
+  /// Where the player was going when this screen stood in the way.
+  Action onLinked;
 
  private:
   void SetCloseBtnStatus();

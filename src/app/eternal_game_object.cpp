@@ -8,6 +8,7 @@
 #include "app/manifest.h"
 #include "app/start_page.h"
 #include "engine/device/device.h"
+#include "engine/storage/files.h"
 #include "engine/storage/settings_store.h"
 #include "features/vip/vip_buy_guide_tip_node.h"
 #include "framework/back_key.h"
@@ -27,6 +28,7 @@
 #include "util/app_settings.h"
 #include "util/constant_utils.h"
 #include "util/date_time.h"
+#include "util/global_variable_utils.h"
 #include "util/log_utils.h"
 #include "util/misc_utils.h"
 #include "util/root_host.h"
@@ -77,6 +79,28 @@ const std::string& ChosenGate() {
   }
 }
 
+/// A file where a folder of the game's belongs would fail every download into it, at every start.
+void SetAsideFilesInPlaceOfFolders() {
+  namespace fs = std::filesystem;
+  const fs::path data = engine::Engine::Current().dataFolder();
+  for (const fs::path& folder :
+       {GlobalVariableUtils::AssetBundleFolderPath(), GlobalVariableUtils::ApkFolderPath(),
+        GlobalVariableUtils::SpriteFolderPath(), GlobalVariableUtils::AudioFolderPath()}) {
+    fs::path path = data;
+    for (const fs::path& part : folder.lexically_relative(data)) {
+      path /= part;
+      std::error_code failed;
+      if (part.empty() || !fs::exists(path, failed) || fs::is_directory(path, failed)) continue;
+      engine::Guarded("setting a file aside", [&] {
+        const fs::path aside = engine::SetAside(path);
+        engine::LogWarning(fmt::format("{} is a file where a folder belongs; it is kept as {}", path.string(),
+                                       aside.string()));
+      });
+      break;
+    }
+  }
+}
+
 // For when the language table is what is damaged.
 std::string DamageInBothLanguages() {
   return AppSettings::Current().isLocalVersion
@@ -108,6 +132,8 @@ void EternalGameObject::OnCreate() {
     Shared<Ref<EternalGameObject>>() = this;
     SetRootHost(this);
   }
+  SetAsideFilesInPlaceOfFolders();
+  SettingsStore::unsaved() += Bind(this, &EternalGameObject::TellCannotSave);
   BundleManager::Instance().damaged += Bind(this, &EternalGameObject::OnDamage);
   BundleManager::ExpectFiles(Manifest::Packaged().Files());
   HotFixRuntimeUtils::LoadHotFixWithInit();
@@ -167,6 +193,10 @@ void EternalGameObject::OnDamage(const std::string& file) {
   if (page && page->HasCheckedResources()) TellOfDamage();
 }
 
+void EternalGameObject::TellCannotSave(const std::filesystem::path& store) {
+  tips::Alert({Translate(text::kCannotSave, store.parent_path().string()), text::kCannotSaveTitle});
+}
+
 Routine EternalGameObject::RepairDamaged() {
   const std::string addresses[] = {NetWorkConfigUtils::BundleDownLoadUrl(),
                                    NetWorkConfigUtils::BundleDownLoadCommonUrl()};
@@ -195,8 +225,9 @@ Routine EternalGameObject::RepairDamaged() {
 void EternalGameObject::TellOfDamage() {
   if (std::exchange(toldOfDamage_, true)) return;
   const std::string damage = tips::DamageText();
-  const bool hasText = MultilingualManager::IsContainsLauguageId(damage);
-  tips::AlertAndQuit({hasText ? Translate(damage) : DamageInBothLanguages(), text::kUpdateTrouble});
+  tips::AlertAndQuit(MultilingualManager::IsContainsLauguageId(damage)
+                         ? tips::Prompt{.text = Translate(damage), .title = text::kUpdateTrouble}
+                         : tips::Prompt{.text = DamageInBothLanguages(), .confirmCaption = "确定 OK"});
   if (TipManager::Instance().GetCurrentShowTip()) return;
   // Not even a tip can be shown, perhaps for want of a font: the system says it, and the run ends as failed.
   Screen::Tell("Pelmora", DamageInBothLanguages());

@@ -2,6 +2,7 @@
 // and the back key.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -57,6 +58,8 @@ class EternalGameObject : public Component {
   void RefreshFirstRun();
   void WatchConnectivity();
   void OnDamage(const std::string& file);
+  /// Once a run: otherwise every start would be a first one, without a word why.
+  void TellCannotSave(const std::filesystem::path& store);
   /// The start page cannot open, so nothing else would fetch what is damaged: its own bundle may be it.
   Routine RepairDamaged();
 

@@ -74,7 +74,9 @@ std::vector<DownloadManager::BundleInfo> Manifest::FindDownloads(const Manifest&
       if (fs::is_regular_file(path, failed) && !fs::remove(path, failed)) {
         engine::LogError(fmt::format("Cannot delete {}: {}", path.string(), failed.message()));
       }
-    } else if (MiscUtils::GetMD5HashFromFile(path) != entry.md5) {
+    } else if (MiscUtils::GetMD5HashFromFile(path) != entry.md5 ||
+               BundleManager::DamagedThisRun().contains(entry.file)) {
+      // A copy that was found damaged is fetched again, even though it bears the digest that was asked for.
       downloads.push_back({bundleUrl + entry.file, path, entry.fileLength, entry.md5});
     } else if (isDamaged) {
       BundleManager::ForgetDamage(entry.file);

@@ -28,7 +28,7 @@ struct Manifest {
   /// What must be fetched from `bundleUrl`, being neither packaged nor downloaded as it is listed here. A
   /// download that would hide a current packaged bundle is deleted. A packaged bundle that was found damaged
   /// (`BundleManager::DamagedBundles`) or is missing is fetched all the same, until a sound copy is
-  /// downloaded.
+  /// downloaded; and so is a download that was found damaged in this run, though its digest is right.
   std::vector<DownloadManager::BundleInfo> FindDownloads(const Manifest& packaged,
                                                          const std::string& bundleUrl) const;
   /// Deletes the downloads that it does not list, and the folders that this leaves empty. Throws

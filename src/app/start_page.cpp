@@ -13,6 +13,7 @@
 #include "engine/storage/settings_store.h"
 #include "framework/bundle_manager.h"
 #include "framework/common_bundles.h"
+#include "framework/multilingual_manager.h"
 #include "framework/red_manager.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
@@ -219,8 +220,12 @@ void StartPage::SaveVersionInfo(const std::string& version) {
 
 void StartPage::InitApp() {
   hasCheckedResources_ = true;
-  // Without the check, what was found damaged so far is not fetched in this run.
-  if (!bundleFiles_ && BundleManager::FoundDamage()) return EternalGameObject::Instance()->TellOfDamage();
+  // Without the check, what was found damaged so far is not fetched in this run; and a language table that
+  // could not be read stays so in it, though the check has fetched it again.
+  if ((!bundleFiles_ && !BundleManager::DamagedThisRun().empty()) || MultilingualManager::IsUnreadable()) {
+    NodeManager::CloseNode<UpdateVersionNode>(false);  // Its work is done, and it may speak in text ids.
+    return EternalGameObject::Instance()->TellOfDamage();
+  }
   HotFixRuntimeUtils::LoadHotFixWithInit();
   if (!NecessaryInit()) {
     Stall(Bind(this, &StartPage::InitApp));

@@ -182,7 +182,7 @@ void BundleManager::ReportDamage(const std::string& relativePath) {
   if (const std::optional<fs::path> file = FindBundle(relativePath)) RecordDamage(*file);
 }
 
-bool BundleManager::FoundDamage() { return !Shared<FoundThisRun>().names.empty(); }
+const std::set<std::string>& BundleManager::DamagedThisRun() { return Shared<FoundThisRun>().names; }
 
 void BundleManager::ExpectFiles(std::set<std::string> files) {
   Shared<ExpectedFiles>().names = std::move(files);

@@ -60,8 +60,8 @@ class BundleManager : public Component {
   static void ReportDamage(const std::string& relativePath);
   /// Raised with the file the first time that it is found damaged in a run.
   Event<const std::string&> damaged;
-  /// Whether any file has been found damaged in this run.
-  static bool FoundDamage();
+  /// The files found damaged in this run.
+  static const std::set<std::string>& DamagedThisRun();
 };
 
 }  // namespace ThirdParty::REVOviduruvo::Manager

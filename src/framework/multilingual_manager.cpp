@@ -34,6 +34,7 @@ std::string MultilingualManager::GetTextDescribeFromId(const std::string& id) {
 }
 
 bool MultilingualManager::IsContainsLauguageId(const std::string& id) { return LoadedTable().contains(id); }
+bool MultilingualManager::IsUnreadable() { return LoadedTable().empty(); }
 
 LanguageType MultilingualManager::GetLanguageType() { return Shared<State>().currentLanguageType; }
 void MultilingualManager::SetLanguageType(LanguageType language) {

@@ -18,4 +18,6 @@ class MultilingualManager {
 
   /// Builds the table anew. The first look-up does so by itself.
   static void LoadLanguageConfig();
+  /// The table holds nothing, as when it is missing or damaged: every text shows its id.
+  static bool IsUnreadable();
 };

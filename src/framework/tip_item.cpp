@@ -1,5 +1,6 @@
 #include "framework/tip_item.h"
 
+#include "engine/input/input.h"
 #include "framework/translate.h"
 #include "ui/widgets/pointer_listener.h"
 
@@ -27,7 +28,9 @@ void TipItem::Init(const std::string& describe, const std::string& title, float 
 }
 
 void TipItem::Start() {
-  if (tipType == TipType::SimpleTip) OnClick(background_, Bind(this, &TipItem::Close, true));
+  // A notice goes at the first tap anywhere, and that tap still reaches what lies beneath, but for the
+  // bubble.
+  if (tipType == TipType::SimpleTip) engine::Input::WatchPresses(Bind(this, &TipItem::Close, true));
   OnClick(btnClose_, Bind(this, &TipItem::Close, true));
   OnClick(btnSure_, Bind(this, &TipItem::Answer, true));
   OnClick(btnCancel_, Bind(this, &TipItem::Answer, false));

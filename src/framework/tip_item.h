@@ -30,13 +30,13 @@ class TipItem : public Component {
 
   OptionalRef<Text> cancleText_, sureText_, titleText_;
   Ref<Text> describeTxt_;
-  OptionalRef<SceneObject> background_, btnSure_, btnCancel_, btnClose_;
+  OptionalRef<SceneObject> btnSure_, btnCancel_, btnClose_;
   float waitTime_ = 0;
   Action sureAction_, cancelAction_;
   RoutineHandle delayClose_;
 
-  TEMPLATE_FIELDS(TipItem, Component, cancleText_, sureText_, titleText_, describeTxt_, background_, btnSure_,
-                  btnCancel_, btnClose_, tipType, waitTime_)
+  TEMPLATE_FIELDS(TipItem, Component, cancleText_, sureText_, titleText_, describeTxt_, btnSure_, btnCancel_,
+                  btnClose_, tipType, waitTime_)
 };
 
 }  // namespace Manager::TipManager

@@ -21,10 +21,6 @@ class RuntimeTool {
   /// Copies a text to the clipboard and says so in a tip.
   static void CopyTxt(const std::string& text);
 
-  /// Plays the animator on the toggle's `onView` if the toggle is on, and has it play by itself only then.
-  static void TogSelectAnim(const Ref<Toggle>& toggle);
-  static void TogSelectAnimNew(const Ref<Toggle>& toggle);
-
   static bool IsRightTelNum(const std::string& telNum);
   static bool IsPostalcode(const std::string& postalcode);
   /// True when the password is not acceptable: it holds a space, or something beyond ASCII.

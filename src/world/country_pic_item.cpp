@@ -35,6 +35,6 @@ void CountryPicItem::Choose() {
 }
 
 void CountryPicItem::GoToShop() {
-  OpenShopAt(ShopTab::Pictures);
+  OpenShopAt(ShopTab::Pictures, data->countryId);
   changePicTip->OnClose();
 }

@@ -14,13 +14,27 @@ bool LevelProgress::IsOutOfReach(const LevelData& level) {
 
 LevelDataPtr LevelProgress::RefreshData(const protocol::RequestGameLevelStatus_S2C& statuses,
                                         const std::set<int>& newerVideos) const {
-  LevelDataPtr furthest;
+  LevelDataPtr furthest, furthestButMembers;
+  const auto further = [](const LevelDataPtr& level, const LevelDataPtr& than) {
+    return !than || level->levelId > than->levelId;
+  };
   for (const protocol::LevelStatus& status : statuses.statuslist()) {
+    const LevelDataPtr known = levels_.Find(status.gamelevel());
+    const bool isMembers = known && known->isVip;
     const LevelDataPtr level = RefreshLevelData(status, newerVideos);
-    if (level && (!furthest || level->levelId > furthest->levelId)) furthest = level;
+    if (!level) continue;
+    if (further(level, furthest)) furthest = level;
+    if (!isMembers && further(level, furthestButMembers)) furthestButMembers = level;
   }
   if (!furthest) return levels_.empty() ? nullptr : levels_.front().second;
 
+  const LevelDataPtr next = OpenFrom(furthest);
+  // A members' level that is begun and not solved holds nobody up either.
+  if (furthestButMembers && furthestButMembers != furthest) OpenFrom(furthestButMembers);
+  return next;
+}
+
+LevelDataPtr LevelProgress::OpenFrom(const LevelDataPtr& furthest) const {
   OpenUpTo(*furthest);
   if (furthest->levelType != LevelType::SPECIAL && furthest->curStarCount <= 0) return furthest;
   const LevelDataPtr next = OpenAfter(*furthest);
@@ -54,13 +68,17 @@ void LevelProgress::OpenUpTo(const LevelData& furthest) const {
 }
 
 LevelDataPtr LevelProgress::OpenAfter(const LevelData& furthest) const {
+  LevelDataPtr frontier;
   for (auto entry = std::next(levels_.find(furthest.levelId)); entry != levels_.end(); ++entry) {
     const LevelDataPtr& level = entry->second;
     if (IsOutOfReach(*level)) continue;
     OpenAsNew(*level);
-    if (level->levelType != LevelType::SPECIAL) return level;
+    if (level->levelType == LevelType::SPECIAL) continue;
+    if (!frontier) frontier = level;
+    // A member's own levels hold nobody up: what is open without membership stays open with it.
+    if (!level->isVip) return frontier;
   }
-  return nullptr;
+  return frontier;
 }
 
 void LevelProgress::OpenAsNew(LevelData& level) {

@@ -26,6 +26,8 @@ class LevelProgress {
  private:
   /// Null for a level that the table lacks.
   LevelDataPtr RefreshLevelData(const protocol::LevelStatus& status, const std::set<int>& newerVideos) const;
+  /// Opens all up to that one and what it has earned, and gives the level to try next.
+  LevelDataPtr OpenFrom(const LevelDataPtr& furthest) const;
   void OpenUpTo(const LevelData& furthest) const;
   /// Gives the first of them that is no special level, if there is one.
   LevelDataPtr OpenAfter(const LevelData& furthest) const;

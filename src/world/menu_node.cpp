@@ -1,6 +1,7 @@
 #include "world/menu_node.h"
 
 #include "account/login_manager.h"
+#include "account/login_node.h"
 #include "engine/device/device.h"
 #include "framework/node_manager.h"
 #include "framework/red_manager.h"
@@ -43,7 +44,10 @@ struct Entry {
 Ref<Node> Follow(const Entry& entry) {
   if (entry.redDot) RedManager::Instance().SetRed(*entry.redDot, false);
   if (entry.needsNetwork && GlobalData::Instance().IsOffline()) return nullptr;
-  return NodeManager::OpenNode(entry.needsLogin && entry.needsLogin() ? "LoginNode" : entry.screen);
+  if (!entry.needsLogin || !entry.needsLogin()) return NodeManager::OpenNode(entry.screen);
+  const Ref<LoginNode> login = NodeManager::OpenNode<LoginNode>();
+  if (login) login->onLinked = Unowned([screen = entry.screen] { NodeManager::OpenNode(screen); });
+  return login;
 }
 
 }  // namespace
@@ -76,7 +80,8 @@ void MenuNode::BindEntries() {
   OnClick(btn_QAST_, [] {
     const std::string& address = ConstantUtils::WebAddVURN();
     if (IsPlaceholder(address)) return tips::Notice(text::kSimulatedMoreGames);
-    if (!engine::Device::OpenAddress(address)) tips::Notice(Translate(text::kCannotOpenAddress, address));
+    engine::Device::OpenAddress(
+        address, Unowned([address] { tips::Notice(Translate(text::kCannotOpenAddress, address)); }));
   });
 }
 

@@ -4,15 +4,16 @@
 #include "net/message_processor.h"
 #include "protocol/envelope.pb.h"
 #include "text/profile.h"
+#include "ui/widgets/common_animation.h"
+#include "ui/widgets/toggle_animation.h"
 #include "util/log_utils.h"
-#include "util/runtime_tool.h"
 #include "world/avatar.h"
 #include "world/menu_node.h"
 #include "world/shop_tab.h"
 
 REGISTER_COMPONENT(PersonalInfoNode);
 
-PersonalInfoNode::PersonalInfoNode() : curSex_(protocol::SEX_MALE) {}
+PersonalInfoNode::PersonalInfoNode() : curSex_(protocol::SEX_DEFAULT) {}
 
 namespace {
 
@@ -39,6 +40,8 @@ void PersonalInfoNode::Open() {
   nickNameInput_->SetText(user.NickName());
   userIdText_->SetText(user.ShowId());
   (user.Sex() == protocol::SEX_FEMALE ? toggleFemale_ : toggleMale_)->SetIsOn(true);
+  // Shown as male, an unknown sex stays unknown until the player chooses one.
+  curSex_ = user.Sex();
 }
 
 void PersonalInfoNode::Close(bool isActiveClose) {
@@ -55,7 +58,7 @@ void PersonalInfoNode::RefreshIcon() {
 
 void PersonalInfoNode::OnSexToggled(const Ref<Toggle>& toggle, protocol::Sex sex) {
   if (toggle->isOn()) curSex_ = sex;
-  RuntimeTool::TogSelectAnim(toggle);
+  PlayWhileOn(toggle, &CommonAnimation::Play);
 }
 
 void PersonalInfoNode::RequestSetPersonalInfo() {

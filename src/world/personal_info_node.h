@@ -24,7 +24,7 @@ class PersonalInfoNode : public Node {
   Ref<InputField> nickNameInput_;
   Ref<Text> userIdText_;
   Ref<Toggle> toggleMale_, toggleFemale_;
-  protocol::Sex curSex_;  ///< Male until the profile says otherwise.
+  protocol::Sex curSex_;  ///< The profile's until the player chooses with a toggle.
   InFlight saving_;
 
   TEMPLATE_FIELDS(PersonalInfoNode, Node, btn_Sure_, btn_ChangeIcon_, icon_, nickNameInput_, userIdText_,

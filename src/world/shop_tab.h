@@ -6,7 +6,9 @@
 
 enum class ShopTab : uint8_t { Pictures = 0, Avatars = 1, Bulbs = 3 };
 
-inline void OpenShopAt(ShopTab tab) {
+/// On the pictures, those of `country` come first into view.
+inline void OpenShopAt(ShopTab tab, CountryEnum country = {}) {
   GlobalData::Instance().ShopIndex = fmt::underlying(tab);
+  GlobalData::Instance().ShopCountry = country;
   NodeManager::OpenNode("ShopNode");
 }

@@ -4,6 +4,7 @@
 #include "account/user_info_model.h"
 #include "engine/device/device.h"
 #include "engine/storage/files.h"
+#include "framework/multilingual_manager.h"
 #include "framework/node_manager.h"
 #include "framework/translate.h"
 #include "support/game.h"
@@ -139,6 +140,14 @@ TEST_F(Login, TheHubOpensEvenWithoutAPlayOrder) {
   traffic().FailNext(500, protocol::REQUEST_PLAY_ORDER_C2S);
   signIn();
   EXPECT_EQ(Constants::SetplatformTypes()->size(), 3u);
+}
+
+TEST_F(Login, ANewGuestIsATravellerInTheLanguageOfItsGame) {
+  const LanguageType ofTheRun = MultilingualManager::GetLanguageType();
+  MultilingualManager::SetLanguageType(LanguageType::English);
+  signIn();
+  MultilingualManager::SetLanguageType(ofTheRun);
+  EXPECT_THAT(user().NickName(), testing::MatchesRegex("Traveller[0-9]+"));
 }
 
 TEST_F(Login, APhoneLoginIsCheckedBeforeItIsSent) {

@@ -225,4 +225,43 @@ TEST_F(LoginScreens, APhoneThatIsTakenOffersItsAccountAndTheWayBack) {
   EXPECT_EQ(user().UserId(), owner);
 }
 
+TEST_F(LoginScreens, AGuestOnAnotherDeviceSignsInToItsPhoneFromTheSettings) {
+  const std::string owner = user().UserId();
+  bindPhone();
+  stopEngine();
+  for (const auto& entry : std::filesystem::directory_iterator(dataFolder()))
+    std::filesystem::remove_all(entry);
+  restartEngine();
+  signIn();
+  ASSERT_TRUE(user().IsGuest() && user().UserId() != owner);
+
+  NodeManager::OpenNode("SettingNode");
+  tap("btnBindingPhone");
+  type("bindingPhoneTip/inputPhoneNum", kPhone);
+  tap("bindingPhoneTip/btnSendCode");
+  waitFor("ChooseTip");
+  EXPECT_EQ(tipText(), Translate(text::kUseOldAccount));
+  screenshot("settings_phone_taken");
+  tap("ChooseTip/btnSure");
+  EXPECT_EQ(get<InputField>("phoneNumberInput")->text(), kPhone);
+  tap("btn_sendCode");
+  step(5);
+  closeTips();
+  type("codeInput", server().LastPhoneCode());
+  tap("toggleAgree");
+  tap("btn_codeLogin");
+  waitForHub();
+  EXPECT_EQ(user().UserId(), owner);
+}
+
+TEST_F(LoginScreens, APlayerWhoLinksAnAccountOnTheWayToTheRankingGoesOnThere) {
+  tap("btn_menu");
+  tap("btn_rank");
+  submitCode("LoginNode", "btnBinding");
+  waitUntilGone("LoginNode");
+  closeTips();
+  waitFor("RankNode");
+  EXPECT_FALSE(user().IsGuest());
+}
+
 }  // namespace

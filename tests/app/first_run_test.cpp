@@ -1,3 +1,7 @@
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "account/global_data.h"
 #include "account/user_info_model.h"
 #include "framework/translate.h"
@@ -8,6 +12,39 @@
 namespace {
 
 using testing::Contains, testing::HasSubstr;
+
+/// Makes a folder read-only for as long as it lives, to this thread even when it runs as root.
+class ReadOnly {
+ public:
+  explicit ReadOnly(std::filesystem::path folder) : folder_(std::move(folder)) {
+    std::filesystem::permissions(folder_,
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    OverrideRights(false);
+  }
+  ~ReadOnly() {
+    OverrideRights(true);
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+  }
+  ReadOnly(const ReadOnly&) = delete;
+  ReadOnly& operator=(const ReadOnly&) = delete;
+
+ private:
+  /// Root passes over the rights of files while it holds this capability in effect.
+  static void OverrideRights(bool on) {
+    __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
+    std::array<__user_cap_data_struct, 2> data{};
+    ASSERT_EQ(syscall(SYS_capget, &header, data.data()), 0);
+    constexpr uint32_t kOverride = 1u << CAP_DAC_OVERRIDE;
+    data[0].effective =
+        on ? data[0].effective | (data[0].permitted & kOverride) : data[0].effective & ~kOverride;
+    ASSERT_EQ(syscall(SYS_capset, &header, data.data()), 0);
+  }
+
+  std::filesystem::path folder_;
+};
 
 struct FirstRun : GameTest {
   /// As a window would, every frame, and so with large pictures decoded on another thread.
@@ -103,6 +140,19 @@ TEST_F(FirstRun, AnAgreementThatCannotOpenSaysSoAndQuits) {
   tap("AlertTip/btnSure");
   EXPECT_TRUE(engine().quitting());
   EXPECT_THAT(received(protocol::REQUEST_LOGIN_C2S), testing::IsEmpty());
+}
+
+TEST_F(FirstRun, AFolderThatCannotBeWrittenIsToldOfOnceAndWhere) {
+  const ReadOnly readOnly(dataFolder());
+  launch();
+  const std::string told = Translate(text::kCannotSave, dataFolder().string());
+  runUntil([&] { return tipText() == told; });
+  screenshot("cannot-save");
+  closeTips();
+  waitFor("AgreementNode/btnAngree");
+  runFor(5);
+  EXPECT_NE(tipText(), told) << "it is told once";
+  EXPECT_THAT(takeErrors(), Contains(HasSubstr("cannot be saved")));
 }
 
 }  // namespace

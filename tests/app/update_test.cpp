@@ -21,8 +21,13 @@ namespace {
 namespace fs = std::filesystem;
 using engine::ReadFile, engine::WriteFile;
 using testing::Contains, testing::HasSubstr;
+using namespace std::string_literals;
 
 constexpr const char* kNewMap = R"({"Row": 1, "Col": 2, "Data": []})";
+/// What the game says when it is left without its texts.
+constexpr const char* kDamagedInBothLanguages =
+    "部分游戏文件已损坏，将在下次启动时重新下载。\n"
+    "Some of the game's files are damaged. They are fetched again at the next start.";
 
 class Update : public GameTest {
  protected:
@@ -79,21 +84,25 @@ TEST_F(Update, ADamagedInstalledBundleIsFetchedAgain) {
   const fs::path bundles = installed.path() / "AssetBundle/Android";
   struct Damage {
     const char* bundle;
-    bool isFoundInMidGame;  ///< Then the game ends, and the next start fetches it.
+    /// Found in mid-game, or leaving the run without its texts, the damage ends the game with this word, and
+    /// the next start has fetched it.
+    std::string word;
   };
-  for (const auto& [bundle, isFoundInMidGame] : {Damage{"uiresources/node/mainnode", true},
-                                                 {"uiresources/page/startpage", false},
-                                                 {"font/sourcehansanscn_regular", false},
-                                                 {"commonresources/config/languageconfig", false},
-                                                 {"commonresources/config/countrylevelconfig", true}}) {
+  const std::string damaged = Translate(text::kResourcesDamaged);
+  for (const auto& [bundle, word] : {Damage{"uiresources/node/mainnode", damaged},
+                                     {"uiresources/page/startpage", ""},
+                                     {"font/sourcehansanscn_regular", ""},
+                                     {"commonresources/config/languageconfig", kDamagedInBothLanguages},
+                                     {"commonresources/config/countrylevelconfig", damaged}}) {
     const fs::path file = bundles / bundle;
     const std::string sound = *ReadFile(file);
     fs::resize_file(file, sound.size() / 2);
     assetsFolder = installed.path();
     restart();
-    if (isFoundInMidGame) {
-      WaitForTip(Translate(text::kResourcesDamaged));
-      screenshot("damaged-" + fs::path(bundle).filename().string());
+    if (!word.empty()) {
+      WaitForTip(word);
+      // Without the language table, the page beneath the tip holds text ids.
+      if (word == damaged) screenshot("damaged-" + fs::path(bundle).filename().string());
       tap("AlertTip/btnSure");
       EXPECT_TRUE(engine().quitting()) << bundle;
       restart();
@@ -149,6 +158,11 @@ TEST_F(Update, AMissingInstalledFileIsFetchedAsADamagedOneIs) {
     const std::string sound = *ReadFile(file);
     fs::remove(file);
     restart();
+    if (bundle == "commonresources/config/languageconfig"s) {
+      WaitForTip(kDamagedInBothLanguages);
+      tap("AlertTip/btnSure");
+      restart();
+    }
     waitForHub();
     EXPECT_EQ(ReadFile(GlobalVariableUtils::AssetBundleFolderPath() / bundle), sound) << bundle;
     takeErrors();
@@ -181,16 +195,50 @@ TEST_F(Update, AMissingInstalledFileIsFetchedAsADamagedOneIs) {
   takeErrors();
 }
 
-TEST_F(Update, AFolderThatCannotBeWrittenIsTriedAgain) {
+TEST_F(Update, ALanguageTableThatReadsAsGarbageEndsEveryStartWithAWordInBothLanguages) {
+  signIn();
+  // Served with its own digest, as a faulty build of the content would be.
+  const std::string table = "commonresources/config/languageconfig";
+  const std::string garbage(5000, '\x7f');
+  OfferBundles(*this, "1.0.1", {{table, {{"languageconfig.json", "[]"}}}});
+  const fs::path served = serverFolder() / "content/bundles";
+  WriteFile(served / table, garbage);
+  auto manifest = nlohmann::json::parse(*ReadFile(served / "Bundle.txt"));
+  for (auto& row : manifest["files"]) {
+    if (row["file"] == table)
+      row = {{"file", table}, {"md5", MiscUtils::GetMd5Hash(garbage)}, {"fileLength", 5000}};
+  }
+  WriteFile(served / "Bundle.txt", manifest.dump());
+  restart();
+  waitForHub();
+  EXPECT_EQ(ReadFile(GlobalVariableUtils::AssetBundleFolderPath() / table), garbage);
+
+  for (int start = 1; start <= 3; ++start) {
+    const size_t fetched = traffic().Received("config/languageconfig").size();
+    restart();
+    WaitForTip(kDamagedInBothLanguages);
+    EXPECT_EQ(traffic().Received("config/languageconfig").size(), fetched + 1) << "start " << start;
+    tap("AlertTip/btnSure");
+    EXPECT_TRUE(engine().quitting());
+    EXPECT_THAT(takeErrors(), Contains(HasSubstr("languageconfig: it is not a readable bundle")));
+  }
+}
+
+TEST_F(Update, AFileInPlaceOfAFolderOfDownloadsIsSetAside) {
   signIn();
   OfferNewContent();
-  const fs::path obstacle = GlobalVariableUtils::AssetBundleFolderPath().parent_path().parent_path();
-  WriteFile(obstacle, "");
-  restart();
-  WaitForTip(Translate(text::kRetryingDownloads));
-  fs::remove(obstacle);
-  waitForHub();
-  EXPECT_EQ(MiscUtils::GetVersionName(), "1.0.7");
+  const fs::path bundles = GlobalVariableUtils::AssetBundleFolderPath().parent_path();
+  for (const fs::path& obstacle :
+       {bundles.parent_path(), bundles, GlobalVariableUtils::ApkFolderPath().parent_path()}) {
+    WriteFile(obstacle, "in the way");
+    restart();
+    waitForHub();
+    EXPECT_EQ(ReadFile(obstacle.string() + ".damaged-1"), "in the way") << obstacle;
+    EXPECT_FALSE(fs::is_regular_file(obstacle)) << obstacle;
+    EXPECT_EQ(MiscUtils::GetVersionName(), "1.0.7");
+    fs::remove_all(bundles.parent_path());
+    fs::remove(obstacle.string() + ".damaged-1");
+  }
 }
 
 TEST_F(Update, ABundleThatNeverMatchesLeavesThePlayerTheChoice) {

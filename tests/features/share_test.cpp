@@ -45,6 +45,15 @@ TEST_F(Sharing, ACountryCardIsSharedAsALinkToItsScreenshotOrSaved) {
   EXPECT_EQ(call.Arg<int32_t>(0), 1);
   EXPECT_THAT(call.Arg<std::string>(1), testing::StartsWith(settings.product.shareLandingPage + "http"));
   EXPECT_EQ(SizeOf(call.Arg<Bytes>(4)), PixelSize(150));
+  // A share to Moments lands as such, and with the link's picture.
+  std::vector<std::string> shares;
+  for (const auto& file : std::filesystem::directory_iterator(dataFolder() / "Shares"))
+    shares.push_back(file.path().filename().string());
+  std::ranges::sort(shares);
+  ASSERT_THAT(shares, testing::ElementsAre(testing::MatchesRegex("moments_.*\\.jpg"),
+                                           testing::MatchesRegex("moments_.*\\.txt")));
+  const std::string picture = *engine::ReadFile(dataFolder() / "Shares" / shares[0]);
+  EXPECT_EQ(SizeOf({picture.begin(), picture.end()}), PixelSize(150));
   runUntil([&] { return !received(protocol::REPORT_SHARE_C2S).empty(); });
   EXPECT_EQ(received(protocol::REPORT_SHARE_C2S)[0].reportshare().pagename(), "ShareMainNode");
 

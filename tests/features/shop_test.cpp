@@ -119,6 +119,30 @@ TEST_F(Shop, PreviewsOnePieceOfMusicAtATime) {
   EXPECT_TRUE(!second->isPlaying() && isShown("2002/paused"));
 }
 
+TEST_F(Shop, APreviewEndsByItselfAndATunePutToUseWhileTheMusicIsOffSaysSo) {
+  open("btn_shop");
+  tap("tabMusic");
+  const auto preview = get<engine::AudioSource>("2001");
+  tap("2001/btnPlayClip");
+  runFor(15);
+  EXPECT_TRUE(preview->isPlaying());
+  runFor(6);
+  EXPECT_TRUE(!preview->isPlaying() && isShown("2001/paused"));
+
+  GlobalData::Instance().SetIsBgm(false);
+  tap("2001");
+  confirm();
+  settle();
+  EXPECT_EQ(tipText(), Translate(text::kGoodObtained) + good("2001").nameLanguageId) << "first the news";
+  runFor(2);
+  EXPECT_EQ(tipText(), Translate(text::kTuneWhileMusicOff));
+  screenshot("shop_tune_while_music_off");
+  closeTips();
+  tap("2001");
+  settle();
+  EXPECT_EQ(tipText(), Translate(text::kTuneWhileMusicOff));
+}
+
 TEST_F(Shop, SkipsUnknownGoodsAndSaysWhenTheListFails) {
   protocol::Msg_S2C list;
   for (const int id : {424242, 6001, 5001, 1105}) {

@@ -1,10 +1,12 @@
 #include "text/vip.h"
 
+#include "engine/storage/settings_store.h"
 #include "features/shopper.h"
 #include "features/vip/vip_buy_guide_tip_node.h"
 #include "net/request.h"
 #include "text/account.h"
 #include "text/shop.h"
+#include "util/constant_utils.h"
 
 namespace {
 
@@ -48,8 +50,9 @@ TEST_F(Vip, AGuestAgreesToTheTermsLinksAnAccountAndJoins) {
 
   signIn();
   open("btn_knowVIP");
-  EXPECT_TRUE(get<Toggle>("toggleAgree")->isOn());
-  EXPECT_FALSE(isShown("VipNode/btnBuy") || isShown("timeAway"));
+  EXPECT_EQ(engine::SettingsStore::GetInt(ConstantUtils::IsAgreement), 1) << "the tick is remembered";
+  EXPECT_FALSE(isShown("VipNode/btnBuy") || isShown("timeAway") || isShown("toggleAgree"));
+  EXPECT_TRUE(isShown("btnService"));
   lookAt("vip_member");
 }
 
@@ -83,7 +86,8 @@ TEST_F(Vip, RedeemCodesGiveGoldOrMembership) {
   const int64_t before = clientHoldings().gold;
   const int64_t promised = std::stoll(textOf("timeAway/amount"));
   redeem("PELMORAVIP");
-  expectTip(text::kVipWelcome);
+  screenshot("vip_redeemed");
+  expectTip(Translate(text::kVipWelcomeWithGold, promised));
   EXPECT_TRUE(isShown("overLock"));
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
   EXPECT_EQ(clientHoldings().gold, before + promised);

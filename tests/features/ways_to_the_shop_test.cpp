@@ -4,6 +4,7 @@
 #include "support/player.h"
 #include "text/platform.h"
 #include "text/vip.h"
+#include "world/shop_tab.h"
 
 namespace {
 
@@ -36,6 +37,22 @@ TEST_F(WaysToTheShop, ACountrysCardWearsThePictureBoughtForIt) {
   tap("MOXIGE/btn_pic");
   waitFor("changePicTip/3102/select");
   EXPECT_FALSE(isShown("changePicTip/3101/select"));
+}
+
+TEST_F(WaysToTheShop, APictureChooserOpensTheShopAtThePicturesOfItsCountry) {
+  OpenShopAt(ShopTab::Pictures, CountryEnum::YINDU);
+  waitFor("contentPic_YINDU");
+  settle();
+  screenshot("shop_pictures_of_india");
+  const Rect view = find("ShopNode/pictures")->rect().worldBounds();
+  const Rect india = find("contentPic_YINDU")->rect().worldBounds();
+  EXPECT_TRUE(view.Contains({india.center().x, india.max.y - 1})) << "the top of its shelf is in view";
+  EXPECT_GT(find("contentPic_MOXIGE")->rect().worldBounds().min.y, view.max.y) << "Mexico's is out of view";
+  leave("ShopNode");
+
+  OpenShopAt(ShopTab::Pictures);
+  settle();
+  EXPECT_TRUE(view.Contains(find("contentPic_MOXIGE")->rect().worldBounds().center())) << "once";
 }
 
 TEST_F(WaysToTheShop, ABoardWaitsWhileGoldAndToolsAreBought) {

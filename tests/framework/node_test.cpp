@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "account/agreement_node.h"
+#include "engine/input/hit_tester.h"
 #include "engine/input/input.h"
 #include "framework/back_key.h"
 #include "framework/common_bundles.h"
@@ -148,6 +149,21 @@ TEST_F(FrameworkTest, ATipsActionMayOpenTheNextTip) {
   waitUntilGone("SimpleTip", 2);
 }
 
+TEST_F(FrameworkTest, ANoticeGoesAtATapThatStillLandsBeneathIt) {
+  const Ref<Node> node = Open();
+  runFor(1);
+  const Vec2 close = find("TestNode/header/btnClose")->rect().worldBounds().center();
+  tips::Notice(text::kOk);
+  runFor(0.2);
+  const Vec2 bubble = find("SimpleTip/bubble")->rect().worldBounds().center();
+  EXPECT_TRUE(engine::HitTester().At(bubble)->IsWithin(*find("SimpleTip")));
+
+  tapAt(close);
+  runFor(1);
+  EXPECT_FALSE(isShown("SimpleTip"));
+  EXPECT_FALSE(node);
+}
+
 TEST_F(FrameworkTest, TheSpinnerBlocksAtOnceShowsLateAndGivesUp) {
   Open();
   LoadingPnl::OpenLoadingPnl("", 0.5f);
@@ -201,6 +217,24 @@ TEST_F(FrameworkTest, AFieldTakesTypingInCharacters) {
   tap("TestNode/switch");
   EXPECT_EQ(field->text(), "<b>云帆12");
   screenshot("controls");
+}
+
+TEST_F(FrameworkTest, TypingIsTakenInWhileAFieldIsShownAndGoesToTheFieldThatATapFocuses) {
+  EXPECT_FALSE(engine::Input::CaretArea());
+  const Ref<Node> node = Open();
+  runFor(1);
+  EXPECT_TRUE(engine::Input::CaretArea()) << "before any field has the focus";
+  // The tap and the first key come in one frame.
+  const Vec2 field = reach("TestNode/field");
+  engine::Input::Post(engine::input::Move{field});
+  engine::Input::Post(engine::input::Press{0, true});
+  engine::Input::Post(engine::input::Press{0, false});
+  engine::Input::Post(engine::input::Typed{"1"});
+  step();
+  EXPECT_EQ(node->object().GetInChildren<InputField>()->text(), "1");
+  node->Close();
+  runFor(1);
+  EXPECT_FALSE(engine::Input::CaretArea());
 }
 
 TEST_F(FrameworkTest, EveryPackedTemplateBuilds) {

@@ -258,9 +258,10 @@ TEST_F(HostileGate, ARedirectCarriesNeitherTheTokenNorTheEnvelopeAway) {
   std::atomic<int> stolen = 0;
   thief.Post(".*", [&](const httplib::Request&, httplib::Response&) { ++stolen; });
   thief.Get(".*", [&](const httplib::Request&, httplib::Response&) { ++stolen; });
+  const std::string elsewhere = thief.url("");  // started here, not on the gate's threads
   for (const int status : {301, 302, 303, 307, 308}) {
-    const auto redirect = [&, status](const httplib::Request& in, httplib::Response& out) {
-      out.set_redirect(thief.url(in.path), status);
+    const auto redirect = [elsewhere, status](const httplib::Request& in, httplib::Response& out) {
+      out.set_redirect(elsewhere + in.path, status);
     };
     EXPECT_THAT(Attacked(redirect), ElementsAre(protocol::kTransportFailure)) << status;
   }

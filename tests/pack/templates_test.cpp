@@ -23,6 +23,7 @@ class ThemeTest : public testing::Test {
       </part>
       <part name="Loop"><Loop/></part>
       <part name="Pair" caption=""><Object name="pair"><Box caption="$caption"/></Object></part>
+      <style name="lost"><Label text="text::kLost"/></style>
     </theme>)",
                              "theme.xml"));
   }
@@ -45,18 +46,19 @@ TEST_F(ThemeTest, APartTakesItsParametersOverridesAndChildren) {
                         </Image>)"));
 }
 
-TEST_F(ThemeTest, AnUnknownNameIsReportedWhereItIsWrittenAndWhereItsPartIsPlaced) {
+TEST_F(ThemeTest, AnUnknownNameIsReportedWhereItIsWrittenAndWhereItIsPlaced) {
   const struct {
     std::string use, where;
   } cases[] = {
       {R"(<Box color="@gone"/>)", "a.xml:2: there is no colour gone"},
       {R"(<Box style="gone"/>)", "a.xml:2: there is no style gone"},
       {"<Loop/>", "a.xml:2: Loop contains itself"},
-      // Inside a part, at the part's own line, and then at the lines that placed it.
-      {R"(<Box caption="text::kGone"/>)",
-       "theme.xml:7: there is no text text::kGone (in a part placed at a.xml:2)"},
+      // Inside a part or a style, at its own line, and then at the lines that placed it.
+      {R"(<Box caption="text::kGone"/>)", "theme.xml:7: there is no text text::kGone (placed at a.xml:2)"},
       {R"(<Pair caption="text::kGone"/>)",
-       "theme.xml:7: there is no text text::kGone (in a part placed at theme.xml:11, a.xml:2)"},
+       "theme.xml:7: there is no text text::kGone (placed at theme.xml:11, a.xml:2)"},
+      {R"(<Object name="x" style="lost"/>)",
+       "theme.xml:12: there is no text text::kLost (placed at a.xml:2)"},
   };
   for (const auto& [use, where] : cases) {
     EXPECT_THAT([&] { Expanded("<Object name='root'>\n" + use + "</Object>"); },

@@ -67,7 +67,9 @@ TEST_F(BridgeTest, TheDesktopHasAnIdAndAClipboardButNoTelephone) {
   EXPECT_EQ(Device::Clipboard(), "你好");
   EXPECT_EQ(MiscUtils::GetAndroidId(), Device::UniqueId());
   EXPECT_EQ(MiscUtils::GetDeviceIMEI_IDFA(), "");
-  EXPECT_FALSE(Device::OpenAddress("file:///bin/sh"));
+  bool refused = false;
+  Device::OpenAddress("file:///bin/sh", Bind(this, [&] { refused = true; }));
+  EXPECT_TRUE(refused);
 }
 
 TEST_F(BridgeTest, AMissingClassIsLoggedAndGivesNothing) {

@@ -34,6 +34,14 @@ TEST_F(Accounts, AGuestIsFoundAgainByTokenOrDeviceAndNeitherIsStored) {
   EXPECT_EQ(Login("machineCode: 'another'").otherinfo().gold(), 100);
 }
 
+TEST_F(Accounts, ANewGuestIsATravellerInTheLanguageOfItsGame) {
+  const std::string chinese = Login("machineCode: 'zh'").simpleinfo().nickname();
+  EXPECT_THAT(chinese, testing::StartsWith("旅行者"));
+  EXPECT_THAT(Login("machineCode: 'en' inEnglish: true").simpleinfo().nickname(),
+              testing::StartsWith("Traveller"));
+  EXPECT_EQ(Login("machineCode: 'zh' inEnglish: true").simpleinfo().nickname(), chinese) << "named once";
+}
+
 TEST_F(Accounts, TheSeededPlayersOfAnOlderDataFolderTakeTheirNewNicknames) {
   const std::filesystem::path file = folder.path() / "older.db";
   {

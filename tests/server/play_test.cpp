@@ -56,8 +56,9 @@ TEST_F(Play, LevelsOpenInOrderPastSpecialAndVipOnes) {
   EXPECT_EQ(Start(1006), ERROR_LEVEL_NO_ACTIVATE);
   EXPECT_EQ(Statuses().unlocklevels(0).gamelevel(), 1006);
 
+  // What was open without VIP stays open with it, and is not offered for gold.
   server->SetHoldings({.vip = true});
-  EXPECT_EQ(Statuses().unlocklevels(0).gamelevel(), 1005);
+  EXPECT_EQ(Statuses().unlocklevels(0).gamelevel(), 1006);
   for (const int level : {1005, 1004, 1003}) EXPECT_EQ(Start(level), kAccepted) << level;
 }
 

@@ -3,6 +3,7 @@
 #include <boost/describe/enum_to_string.hpp>
 
 #include "account/global_data.h"
+#include "account/login_node.h"
 #include "framework/node_manager.h"
 #include "net/request.h"
 #include "protocol/envelope.pb.h"
@@ -61,7 +62,7 @@ void OpenMenuEntry(Game& game, const std::string& entry) {
 }
 
 void LinkWechat(Game& game) {
-  OpenMenuEntry(game, "btn_rank");
+  NodeManager::OpenNode<LoginNode>();
   game.tap("LoginNode/btnBindingWechat");
   game.tap("SimulatedDialog/btnSucceed");
   game.waitUntilGone("LoginNode");

@@ -13,7 +13,7 @@
 /// btn_persional, btn_knowVIP, btn_sign, btn_track, btn_achievement, btn_shop, btn_rank or btn_setting.
 void OpenMenuEntry(Game& game, const std::string& entry);
 
-/// Links the guest to WeChat, as the ranking and the profile ask. The menu may stay open.
+/// Links the guest to WeChat, on the screen that the ranking and the profile open for a guest.
 void LinkWechat(Game& game);
 
 /// Waits until the country's level screen shows its levels.

@@ -1,5 +1,7 @@
 #include "text/hub.h"
 
+#include <fmt/ranges.h>
+
 #include "account/global_data.h"
 #include "account/user_info_model.h"
 #include "engine/device/device.h"
@@ -174,22 +176,36 @@ TEST_F(Hub, ALockedCountryIsSoldForMoreThanItsPriceAndOpensAtOnce) {
 }
 
 TEST_F(Hub, MoreGamesOpensTheSiblingsSiteOrSaysWhyNot) {
-  const std::tuple<const char*, const char*, bool> cases[] = {
-      {"https://games.pelmora.test/more", "", true},
-      {"https://example.com/more-games", text::kSimulatedMoreGames, false},
-      {"file:///more-games", text::kCannotOpenAddress, false},
+  // The opener, as the desktop's does, exits with 3 when it finds no browser to hand the address to.
+  const std::vector<std::string> noBrowser{"sh", "-c", "exit 3"}, browser{"true"}, none;
+  const std::tuple<const char*, std::vector<std::string>, const char*, bool> cases[] = {
+      {"https://games.pelmora.test/more", none, "", true},
+      {"https://games.pelmora.test/more", browser, "", true},
+      {"https://games.pelmora.test/more", noBrowser, text::kCannotOpenAddress, true},
+      {"https://example.com/more-games", none, text::kSimulatedMoreGames, false},
+      {"file:///more-games", none, text::kCannotOpenAddress, false},
   };
-  for (const auto& [address, tip, isOpened] : cases) {
-    SCOPED_TRACE(address);
+  for (const auto& [address, opener, tip, isOpened] : cases) {
+    SCOPED_TRACE(fmt::format("{} {}", address, fmt::join(opener, " ")));
     settings.product.siblingWebSite = address;
     signIn();
+    engine::Device::SetOpener(opener);
     tap("btn_menu");
     tap("btn_QAST");
+    // The opener answers from its own process, in the time of the machine.
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(*tip ? 10 : 1);
+         tipText().empty() && std::chrono::steady_clock::now() < end;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      step();
+    }
     EXPECT_EQ(tipText(), !*tip                             ? ""
                          : tip == text::kCannotOpenAddress ? Translate(tip, address)
                                                            : Translate(tip));
     EXPECT_EQ(engine::Device::openedAddresses().size(), isOpened ? 1u : 0u);
-    if (*tip) screenshot(fmt::format("menu_more_games_{}", address[0] == 'f' ? "refused" : "simulated"));
+    if (*tip) {
+      const char* why = address[0] == 'f' ? "refused" : opener.empty() ? "simulated" : "unopened";
+      screenshot(fmt::format("menu_more_games_{}", why));
+    }
     closeTips();
   }
 }
@@ -244,6 +260,22 @@ TEST_F(Hub, TheProfileSavesAWholeNicknameAndKeepsEditsThatFailed) {
   EXPECT_EQ(textOf("MenuNode/nickNameText"), nickname);
   back();
   waitUntilGone("MenuNode");
+}
+
+TEST_F(Hub, TheProfileLeavesASexThatNobodyChoseUnknown) {
+  signIn();
+  UserInfoModel& user = UserInfoModel::Instance();
+  user.SetIsGuest(false);
+  ASSERT_EQ(user.Sex(), protocol::SEX_DEFAULT);
+  OpenMenuEntry(*this, "btn_persional");
+  EXPECT_TRUE(get<Toggle>("toggleMale")->isOn());
+  type("nickNameInput", "Wanderer");
+  tap("btn_Sure");
+  waitUntilGone("PersonalInfoNode");
+  EXPECT_EQ(received(protocol::REQUEST_RESET_USER_INFO_C2S).back().requestresetuserinfo().simpleinfo().sex(),
+            protocol::SEX_DEFAULT);
+  EXPECT_EQ(user.Sex(), protocol::SEX_DEFAULT);
+  EXPECT_EQ(user.NickName(), "Wanderer");
 }
 
 TEST_F(Hub, TheAboutScreenChecksTheVersionAndShowsTheTerms) {

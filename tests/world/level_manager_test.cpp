@@ -46,7 +46,7 @@ TEST_F(Levels, StatusesOpenTheLevelsThatTheFurthestOneHasEarned) {
       {"a special level on the way", 1012, 1, false, {1012, 1013, 1014}, 1014},
       {"a special level holds nobody up", 1013, 0, false, {1013, 1014}, 1014},
       {"a members' level is passed over", 1027, 3, false, {1027, 1029}, 1029},
-      {"but not by a member", 1027, 3, true, {1027, 1028}, 1028},
+      {"but not by a member, who keeps the level after it", 1027, 3, true, {1027, 1028, 1029}, 1028},
       {"who keeps it afterwards", 1028, 0, false, {1028}, 1028},
       {"the end", 1032, 3, false, {1032}, 1032},
   };

@@ -20,10 +20,20 @@ std::optional<std::string> Remove(Element& element, std::string_view attribute) 
   return value;
 }
 
+/// Where `use` is, and where the part that holds it was placed.
+std::string PlaceOf(const Element& use) {
+  return fmt::format("{}:{}", use.file, use.line) + (use.placedAt.empty() ? "" : ", " + use.placedAt);
+}
+
+/// A style's elements are reported at their own lines, and at the one that uses the style.
+void MarkPlaced(Element& element, const std::string& place) {
+  element.placedAt = place;
+  for (Element& child : element.children) MarkPlaced(child, place);
+}
+
 /// Fills a part's body in for one use. Mistakes in it are then reported at their own line, and at that use.
 void Substitute(Element& element, const Element& arguments) {
-  element.placedAt = fmt::format("{}:{}", arguments.file, arguments.line) +
-                     (arguments.placedAt.empty() ? "" : ", " + arguments.placedAt);
+  element.placedAt = PlaceOf(arguments);
   for (auto& [name, value] : element.attributes) {
     for (size_t at = value.find('$'); at != std::string::npos; at = value.find('$', at)) {
       size_t end = at + 1;
@@ -137,7 +147,9 @@ Element Theme::Styled(Element element, int depth) const {
   Element result{.tag = element.tag};
   for (const std::string& name : Words(Remove(element, "style").value_or(""))) {
     if (!styles_.contains(name)) element.Fail("there is no style " + name);
-    Overlay(result, Styled(styles_.at(name), depth + 1));
+    Element style = Styled(styles_.at(name), depth + 1);
+    MarkPlaced(style, PlaceOf(element));
+    Overlay(result, std::move(style));
   }
   Overlay(result, std::move(element));
   return result;

@@ -69,8 +69,10 @@ Identity Prove(Call& call, const pb::RequestLogin_C2S& login) {
 
 void Register(Call& call, const Identity& identity, const pb::RequestLogin_C2S& login) {
   const int64_t id = call.db.Number("SELECT MAX(id) + 1 FROM players");
-  // A guest brings no name of its own, and is a traveller until it chooses one.
-  const std::string nick = IsFitNickName(login.nickname()) ? login.nickname() : fmt::format("旅行者{}", id);
+  // A guest brings no name of its own, and is a traveller, in the language of its game, until it chooses one.
+  const char* traveller = login.inenglish() ? "Traveller" : "旅行者";
+  const std::string nick =
+      IsFitNickName(login.nickname()) ? login.nickname() : fmt::format("{}{}", traveller, id);
   call.db.Change("INSERT INTO players (id, created_at, created_day, nick, sex) VALUES (?, ?, ?, ?, ?)",
                  {id, Now(), call.today, nick, int{login.sex()}});
   call.ActAs(id);

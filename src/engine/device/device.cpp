@@ -2,17 +2,24 @@
 
 #include <cmath>
 #include <fstream>
+#include <list>
+#include <thread>
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netdb.h>
+#include <spawn.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/main_thread.h"
 #include "engine/secure_random.h"
 #include "engine/storage/files.h"
 #include "engine/storage/sealed_files.h"
@@ -23,6 +30,47 @@ namespace {
 constexpr double kNetworkCheckSeconds = 1;
 constexpr size_t kIdDigits = 32;
 
+/// An opener that is still at work after this long has shown something, a browser that it waits for.
+constexpr auto kOpenerPatience = std::chrono::seconds(10);
+
+/// True as well when the opener is still at work at the end of the wait, or the wait is called off.
+bool OpenerSucceeds(const std::vector<std::string>& command, const std::stop_token& stop) {
+  std::vector<char*> words;
+  for (const std::string& word : command) words.push_back(const_cast<char*>(word.c_str()));
+  words.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  for (const int stream : {0, 1, 2}) posix_spawn_file_actions_addopen(&quiet, stream, "/dev/null", O_RDWR, 0);
+  pid_t child = 0;
+  const int spawned = posix_spawnp(&child, words[0], &quiet, nullptr, words.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (spawned != 0) return false;
+  const auto end = std::chrono::steady_clock::now() + kOpenerPatience;
+  while (!stop.stop_requested() && std::chrono::steady_clock::now() < end) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+/// Hands an address to the opener, and tells the main thread if the opener fails: that it starts says
+/// nothing, since it starts whether or not a browser is there to take the address.
+struct Opening {
+  Opening(std::vector<std::string> command, Action nothingOpened)
+      : watcher([done = done, command = std::move(command),
+                 failed = std::move(nothingOpened)](const std::stop_token& stop) {
+          if (!OpenerSucceeds(command, stop) && !stop.stop_requested()) {
+            LogWarning("nothing opened " + command.back());
+            MainThread::Post(failed);
+          }
+          *done = true;
+        }) {}
+
+  std::shared_ptr<std::atomic<bool>> done = std::make_shared<std::atomic<bool>>(false);
+  std::jthread watcher;
+};
+
 struct DeviceState {
   std::optional<Reachability> injected;
   bool serverIsLocal = true;
@@ -32,6 +80,8 @@ struct DeviceState {
   std::string uniqueId;
   std::string clipboard;
   std::vector<std::string> openedAddresses;
+  std::vector<std::string> opener;
+  std::list<Opening> openings;
   LocationService location;
 };
 
@@ -148,17 +198,23 @@ void Device::SetClipboard(const std::string& text) {
   if (HasSystemClipboard()) SDL_SetClipboardText(text.c_str());
 }
 
-bool Device::OpenAddress(const std::string& url) {
+void Device::OpenAddress(const std::string& url, Action nothingOpened) {
+  DeviceState& state = State();
   // Addresses come from servers too, and the desktop would as gladly open a file or start a program.
-  const bool opened = (url.starts_with("http://") || url.starts_with("https://")) &&
-                      (Engine::Current().headless() || SDL_OpenURL(url.c_str()) == 0);
-  if (opened) {
-    State().openedAddresses.push_back(url);
-  } else {
+  if (!url.starts_with("http://") && !url.starts_with("https://")) {
     LogWarning("cannot open " + url);
+    return nothingOpened();
   }
-  return opened;
+  state.openedAddresses.push_back(url);
+  if (state.opener.empty() && Engine::Current().headless()) return;
+  std::vector<std::string> command =
+      state.opener.empty() ? std::vector<std::string>{"xdg-open"} : state.opener;
+  command.push_back(url);
+  std::erase_if(state.openings, [](const Opening& opening) { return opening.done->load(); });
+  state.openings.emplace_back(std::move(command), std::move(nothingOpened));
 }
+
+void Device::SetOpener(std::vector<std::string> command) { State().opener = std::move(command); }
 
 const std::vector<std::string>& Device::openedAddresses() { return State().openedAddresses; }
 LocationService& Device::location() { return State().location; }

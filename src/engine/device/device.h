@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/callback.h"
+
 namespace engine {
 
 enum class Reachability : uint8_t { None, Carrier, LocalNetwork };
@@ -58,8 +60,12 @@ class Device {
   static std::string Clipboard();
   static void SetClipboard(const std::string& text);
 
-  /// Opens a web address in the browser; headless, it only takes note. Any other address is refused.
-  static bool OpenAddress(const std::string& url);
+  /// Opens a web address in the browser; any other address is refused. `nothingOpened` runs on the main
+  /// thread when the address is refused, or when the opener says that no browser took it. Headless, without
+  /// an opener of its own, it only takes note.
+  static void OpenAddress(const std::string& url, Action nothingOpened);
+  /// The program that hands an address to the browser, and the words that go before the address.
+  static void SetOpener(std::vector<std::string> command);
   static const std::vector<std::string>& openedAddresses();
 
   static LocationService& location();

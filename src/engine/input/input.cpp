@@ -29,6 +29,8 @@ struct InputState {
       if (!hit || !hit->IsWithin(field->object())) Input::Focus(nullptr);
     }
     pointer.Press();
+    std::erase_if(pressWatchers, [](const Action& watcher) { return !watcher; });
+    for (const Action& watcher : std::vector(pressWatchers)) watcher();
   }
 
   void operator()(const input::Cancel&) {
@@ -58,8 +60,10 @@ struct InputState {
   std::bitset<kButtons> held, wentDown, wentUp;
   bool back = false;
   std::vector<Action> backCaptors;  ///< The last is on top.
+  std::vector<Action> pressWatchers;
   std::string letters;
   Ref<InputField> field;
+  int shownFields = 0;
 };
 
 InputState& State() { return Shared<InputState>(); }
@@ -89,6 +93,7 @@ bool Input::LetterPressed(char letter) { return State().letters.find(letter) != 
 bool Input::BackPressed() { return State().back; }
 bool Input::TakeBack() { return std::exchange(State().back, false); }
 void Input::CaptureBack(Action handler) { State().backCaptors.push_back(std::move(handler)); }
+void Input::WatchPresses(Action handler) { State().pressWatchers.push_back(std::move(handler)); }
 Ref<InputField> Input::FocusedField() { return State().field; }
 
 void Input::Focus(const Ref<InputField>& field) {
@@ -99,8 +104,11 @@ void Input::Focus(const Ref<InputField>& field) {
 }
 
 std::optional<Rect> Input::CaretArea() {
-  return FocusedField() ? std::optional(FocusedField()->rect().worldBounds()) : std::nullopt;
+  if (FocusedField()) return FocusedField()->rect().worldBounds();
+  return State().shownFields > 0 ? std::optional(Rect{}) : std::nullopt;
 }
+
+void Input::CountShownField(int change) { State().shownFields += change; }
 
 bool Input::AnyWaiting() { return !State().queue.empty(); }
 

@@ -68,11 +68,17 @@ class Input {
   static bool TakeBack();
   /// For something that lies over the whole game: while its owner lives, `handler` alone hears the back key.
   static void CaptureBack(Action handler);
+  /// While its owner lives, `handler` hears each press of the pointer, after what lies under it has.
+  static void WatchPresses(Action handler);
 
   /// The field that typing goes to.
   static Ref<InputField> FocusedField();
   static void Focus(const Ref<InputField>& field);
+  /// Where typed text goes: the focused field, or one that is shown, so that typing is taken in already
+  /// when the tap that focuses a field comes with the first key. Empty while no field is shown.
   static std::optional<Rect> CaretArea();
+  /// For the fields, as they are shown and hidden.
+  static void CountShownField(int change);
 
  private:
   friend class Engine;

@@ -423,6 +423,9 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
     depth = newDepth;
     SDL_SetRenderTarget(renderer, depth > 0 ? Layer(depth, size) : target);
     const SDL_Rect viewport{depth > 0 ? 0 : corner.x, depth > 0 ? 0 : corner.y, size.x, size.y};
+    // SDL places a clip anew when it changes, and not when the viewport moves under it: a clip that a
+    // viewport at the window's corner left would cut a frame drawn in the middle of a wider window.
+    SDL_RenderSetClipRect(renderer, nullptr);
     SDL_RenderSetViewport(renderer, &viewport);
     SDL_RenderSetClipRect(renderer, &within);
   };

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +47,18 @@ void WriteFile(const fs::path& file, std::string_view bytes, FileAccess access) 
   if (written) return;
   unlink(draft.c_str());
   throw std::system_error(reason, std::generic_category(), file.string());
+}
+
+fs::path SetAside(const fs::path& path, std::initializer_list<const char*> suffixes) {
+  std::string aside;
+  for (int number = 1; aside.empty() || fs::exists(aside); ++number) {
+    aside = fmt::format("{}.damaged-{}", path.string(), number);
+  }
+  for (const char* suffix : suffixes) {
+    if (fs::exists(path.string() + suffix)) fs::rename(path.string() + suffix, aside + suffix);
+  }
+  fs::rename(path, aside);
+  return aside;
 }
 
 int64_t FreeBytes(const fs::path& path) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file);
 /// the old file or the new one, never a part.
 void WriteFile(const std::filesystem::path& file, std::string_view bytes,
                FileAccess access = FileAccess::Everyone);
+
+/// Moves what is at `path` to the first free "`path`.damaged-N", with the companions named by `path` and each
+/// of `suffixes` beside it, and gives the new name. Throws `std::filesystem::filesystem_error`.
+std::filesystem::path SetAside(const std::filesystem::path& path,
+                               std::initializer_list<const char*> suffixes = {});
 
 /// Whether `path` lies in or below `folder`, once ".." and links are resolved.
 bool IsInsideFolder(const std::filesystem::path& path, const std::filesystem::path& folder);

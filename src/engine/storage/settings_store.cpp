@@ -5,6 +5,7 @@
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/storage/files.h"
 #include "engine/storage/settings_file.h"
 
 namespace engine {
@@ -46,6 +47,8 @@ class Store : public Tracked {
 
   bool Has(const std::string& key) const { return values_.contains(key); }
 
+  Event<const fs::path&> unsaved;
+
   void Delete(const std::string& key) {
     if (values_.erase(key)) changed_.insert(key);
   }
@@ -76,16 +79,7 @@ class Store : public Tracked {
     }
   }
 
-  fs::path SetAside() const {
-    std::string aside;
-    for (int number = 1; aside.empty() || fs::exists(aside); ++number) {
-      aside = fmt::format("{}.damaged-{}", path_.string(), number);
-    }
-    for (const char* suffix : {"-wal", "-shm", ""}) {
-      if (fs::exists(path_.string() + suffix)) fs::rename(path_.string() + suffix, aside + suffix);
-    }
-    return aside;
-  }
+  fs::path SetAside() const { return engine::SetAside(path_, {"-wal", "-shm"}); }
 
   /// After a failure the changes stay in memory for another try.
   void Commit() {
@@ -98,6 +92,7 @@ class Store : public Tracked {
     } catch (const SettingsFile::Error& error) {
       if (retryAt_ == 0) LogError(fmt::format("{} cannot be saved: {}", path_.string(), error.what()));
       retryAt_ = Clock::RealTime() + kRetrySeconds;
+      if (!std::exchange(toldUnsaved_, true)) unsaved(path_);
     }
   }
 
@@ -106,6 +101,7 @@ class Store : public Tracked {
   SettingsFile::Values values_;
   std::set<std::string> changed_;
   double retryAt_ = 0;
+  bool toldUnsaved_ = false;
 };
 
 }  // namespace
@@ -128,5 +124,6 @@ void SettingsStore::SetString(const std::string& key, std::string value) {
 bool SettingsStore::HasKey(const std::string& key) { return Shared<Store>().Has(key); }
 void SettingsStore::DeleteKey(const std::string& key) { Shared<Store>().Delete(key); }
 void SettingsStore::DeleteAll() { Shared<Store>().DeleteAll(); }
+Event<const fs::path&>& SettingsStore::unsaved() { return Shared<Store>().unsaved; }
 
 }  // namespace engine

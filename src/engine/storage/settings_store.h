@@ -1,7 +1,10 @@
 // Small values that outlast a run. What a frame changed is saved at its end, all of it or none.
 #pragma once
 
+#include <filesystem>
 #include <string>
+
+#include "engine/callback.h"
 
 namespace engine {
 
@@ -18,6 +21,10 @@ class SettingsStore {
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
+
+  /// Raised with the store's file, once in a run, when what was set cannot be saved: the values then last
+  /// only as long as the run.
+  static Event<const std::filesystem::path&>& unsaved();
 };
 
 }  // namespace engine

@@ -57,7 +57,7 @@ TemplateError::TemplateError(std::string inFile, int atLine, std::string why)
       reason(std::move(why)) {}
 
 void Element::Fail(std::string reason) const {
-  if (!placedAt.empty()) reason += fmt::format(" (in a part placed at {})", placedAt);
+  if (!placedAt.empty()) reason += fmt::format(" (placed at {})", placedAt);
   throw TemplateError(file, line, std::move(reason));
 }
 

@@ -35,7 +35,8 @@ struct Element {
   std::vector<Element> children;
   std::string file;
   int line = 1;
-  /// Where its part was used, "a.xml:2", then where that use's own part was; empty outside parts.
+  /// Where the part or style that it comes from was used, "a.xml:2", then where that use's own part was;
+  /// empty for an element written where it is.
   std::string placedAt;
 };
 

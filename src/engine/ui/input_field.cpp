@@ -99,6 +99,7 @@ void InputField::Update() {
 }
 
 void InputField::OnDisable() {
+  Input::CountShownField(-1);
   if (Input::FocusedField().get() == this) Input::Focus(nullptr);
 }
 

@@ -36,6 +36,7 @@ class InputField : public Selectable {
   void OnCreate() override { Show(); }
   void Update() override;
   double NextWork() const override;
+  void OnEnable() override { Input::CountShownField(1); }
   void OnDisable() override;
 
  private:

@@ -12,8 +12,9 @@
 #include "framework/tips.h"
 #include "protocol/envelope.pb.h"
 #include "text/ranking.h"
+#include "ui/widgets/common_animation_new.h"
+#include "ui/widgets/toggle_animation.h"
 #include "util/log_utils.h"
-#include "util/runtime_tool.h"
 
 REGISTER_COMPONENT(RankNode);
 
@@ -44,7 +45,7 @@ void RankNode::Init() {
   const auto choose = [this](const Ref<Tab>& tab, RankType type) {
     tab->onValueChanged += Bind(this, [this, tab, type](bool isOn) {
       if (isOn) ChangeRank(type, false);
-      RuntimeTool::TogSelectAnimNew(tab);
+      PlayWhileOn(tab, &CommonAnimationNew::PlayAll);
     });
   };
   choose(friendToggle_, RankType::Friend);

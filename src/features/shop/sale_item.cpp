@@ -1,5 +1,6 @@
 #include "features/shop/sale_item.h"
 
+#include "account/global_data.h"
 #include "account/user_info_model.h"
 #include "features/share/share_node.h"
 #include "features/shop/goods.h"
@@ -17,6 +18,9 @@
 REGISTER_COMPONENT(SaleItem);
 
 namespace {
+
+/// Long enough to know a tune by.
+constexpr double kPreviewSeconds = 20;
 
 /// The shop that is open by now need not be the one that asked.
 void AskForGoodsAgain() {
@@ -66,6 +70,12 @@ void SaleItem::DisSelect() {
   if (curUse_) curUse_->SetActive(false);
 }
 
+bool SaleItem::IsSilentTune(const ShopData& good) {
+  return good.saleType == SaleType::BGM && !GlobalData::Instance().IsBgm();
+}
+
+void SaleItem::SayTheMusicIsOff() { tips::Notice(text::kTuneWhileMusicOff); }
+
 void SaleItem::Audition() {
   isPlay = !isPlay;
   shopNode->CheckLastAudition(this);
@@ -76,14 +86,25 @@ void SaleItem::RefreshAudiotionState() {
   isPlay = isPlay && object().activeInScene();
   auditionState_.at(0)->SetActive(isPlay);
   auditionState_.at(1)->SetActive(!isPlay);
+  previewEnd_.Stop();
   if (!isPlay) return audition_->Pause();
   audition_->clip = BundleManager::Instance().GetAudioClip(data->id, "Music");
   audition_->Play();
+  previewEnd_ = StartRoutine(EndPreview());
+}
+
+Routine SaleItem::EndPreview() {
+  co_yield Wait::Seconds(kPreviewSeconds);
+  if (isPlay) Audition();
 }
 
 void SaleItem::OnClick() {
   if (goods::IsOutOfReach(*data)) return tips::Notice(text::kPictureOfLockedCountry);
-  if (data->isSaled) return ShopNode::ChangeItem(*data);
+  if (data->isSaled) {
+    ShopNode::ChangeItem(*data);
+    if (IsSilentTune(*data)) SayTheMusicIsOff();
+    return;
+  }
   if (transaction::IsBusy()) return;
   if (data->unlockType == SaleObtainType::GOLD) GoldUnlock();
   if (data->unlockType == SaleObtainType::AD) LookAdUnlock();
@@ -154,7 +175,10 @@ void SaleItem::ShareOrAdRewarded(const ShopDataPtr& good, int count) {
 void SaleItem::UnLockSaleItem(const ShopDataPtr& good) {
   if (good->unlockType == SaleObtainType::GOLD) UserInfoModel::Instance().AddGoldNum(-good->price, true);
   goods::Receive(*good);
-  tips::Notice(Translate(text::kGoodObtained) + good->nameLanguageId);
+  // A tune put to use while the music is off is heard only later, which the player learns after the news.
+  const Action then = IsSilentTune(*good) ? Action(&SayTheMusicIsOff) : nullptr;
+  TipManager::Instance().OpenTip(TipType::SimpleTip, Translate(text::kGoodObtained) + good->nameLanguageId,
+                                 "", 0, then);
   ShopNode::ChangeItem(*good);
   ShopNode::RefreshShelves();
 }

@@ -45,6 +45,10 @@ class SaleItem : public Component {
   /// `count` is how many videos or shares have been made; 0 once they have earned the good.
   static void ShareOrAdRewarded(const ShopDataPtr& good, int count);
   static void UnLockSaleItem(const ShopDataPtr& good);
+  static bool IsSilentTune(const ShopData& good);
+  static void SayTheMusicIsOff();
+  /// A preview that nobody stops ends by itself.
+  Routine EndPreview();
 
   Ref<Image> icon_;
   Ref<Text> nameText_, goldTxt_;
@@ -55,6 +59,7 @@ class SaleItem : public Component {
   /// What shows while the preview plays, and what shows while it does not.
   std::vector<Ref<SceneObject>> auditionState_;
   OptionalRef<engine::AudioSource> audition_;
+  RoutineHandle previewEnd_;
 
   TEMPLATE_FIELDS(SaleItem, Component, icon_, nameText_, goldTxt_, desText_, click_, stateOwn_, stateGold_,
                   stateShare_, stateAd_, curUse_, btnPlayClip_, auditionState_, audition_)

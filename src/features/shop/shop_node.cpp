@@ -18,6 +18,7 @@ REGISTER_COMPONENT(ShopNode);
 namespace {
 
 constexpr size_t kMusicTab = 2;
+constexpr int kFramesToLayOut = 10;
 /// The default avatar and music, which everyone has, and the single bulb and rocket of the play screen.
 constexpr std::array<std::string_view, 4> kNotOnShelves{"-1", "-2", "8001", "8002"};
 
@@ -83,10 +84,33 @@ Ref<SceneObject> ShopNode::PicturesOf(CountryEnum country) const {
 void ShopNode::Open() {
   Node::Open();
   tabs_.at(GlobalData::Instance().ShopIndex)->SetIsOn(true);
+  if (const CountryEnum country = std::exchange(GlobalData::Instance().ShopCountry, {});
+      country != CountryEnum{})
+    StartRoutine(ShowPicturesOf(country));
   RequestSkuListC2S();
   RefreshShelves();
   RefreshGold(UserInfoModel::Instance().GoldNum());
   RefreshTools();
+}
+
+Routine ShopNode::ShowPicturesOf(CountryEnum country) {
+  const Ref<SceneObject> shelf = PicturesOf(country);
+  const Ref<ScrollView> scroller = shelf ? shelf->GetInParents<ScrollView>() : nullptr;
+  if (!scroller) co_return;
+  const auto room = [scroller] {
+    return scroller->content->rect().height() - scroller->view().rect().worldBounds().height();
+  };
+  // The shelves are filled and laid out in the frames after the shop opens.
+  for (int frame = 0; frame < kFramesToLayOut && room() <= 0; ++frame) co_yield Wait::NextFrame();
+  if (room() <= 0) co_return;
+  // From the country's heading, just above its shelf, down.
+  Ref<SceneObject> top = shelf;
+  const SceneObject& shelves = *shelf->parent();
+  for (int i = 1; i < shelves.childCount(); ++i) {
+    if (shelves.child(i) == shelf) top = shelves.child(i - 1);
+  }
+  const float from = scroller->content->rect().worldBounds().max.y - top->rect().worldBounds().max.y;
+  scroller->SetNormalizedPosition(1, 1 - std::clamp(from / room(), 0.0f, 1.0f));
 }
 
 void ShopNode::Close(bool isActiveClose) {

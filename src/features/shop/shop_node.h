@@ -38,6 +38,7 @@ class ShopNode : public Node {
   Ref<SceneObject> PicturesOf(CountryEnum country) const;
   void RefreshGold(int64_t num);
   void RefreshTools();
+  Routine ShowPicturesOf(CountryEnum country);
   void StopAuditions();
 
   static void RequestSkuListS2C(const protocol::Msg_S2C& msg);

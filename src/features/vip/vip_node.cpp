@@ -51,6 +51,9 @@ void VipNode::Refreshview() {
   btnBuy_->SetActive(!isVip);
   timeAway_->SetActive(!isVip);
   overLock_->SetActive(isVip);
+  // There is nothing left to agree to, but the terms stay a tap away.
+  toggleAgree_->object().SetActive(!isVip);
+  agreeTo_->SetActive(!isVip);
 }
 
 void VipNode::RefreshVipView(float price, int unlockRewGold) {
@@ -63,7 +66,10 @@ void VipNode::UpdateVipState(bool isVip) {
   // Every refresh of the profile comes here, such as a guest's signing in on the way to buying.
   if (isVip && !overLock_->activeSelf()) {
     payTip_->Hide();
-    tips::Notice(text::kVipWelcome);
+    // The gold that comes with it, as this screen shows it, is the news that a redeem code's alert also
+    // brings.
+    const int gold = GlobalData::Instance().UnlockVIPRewGold;
+    tips::Notice(gold > 0 ? Translate(text::kVipWelcomeWithGold, gold) : text::kVipWelcome);
   }
   Refreshview();
 }

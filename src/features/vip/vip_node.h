@@ -25,8 +25,9 @@ class VipNode : public Node {
   Ref<Text> buyText_, timeAwayGoldText_;
   Ref<CommonAnimationNew> agreementCa_;
   Ref<Toggle> toggleAgree_;
+  Ref<SceneObject> agreeTo_;
   Ref<InputCDKEYTip> inputCDKEYTip_;
 
-  TEMPLATE_FIELDS(VipNode, Node, payTip_, btnBuy_, overLock_, btnService_, btnCDKY_, timeAway_, buyText_,
-                  timeAwayGoldText_, agreementCa_, toggleAgree_, inputCDKEYTip_)
+  TEMPLATE_FIELDS(VipNode, Node, payTip_, btnBuy_, overLock_, btnService_, btnCDKY_, timeAway_, agreeTo_,
+                  buyText_, timeAwayGoldText_, agreementCa_, toggleAgree_, inputCDKEYTip_)
 };

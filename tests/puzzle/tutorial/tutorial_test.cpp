@@ -96,6 +96,15 @@ TEST_F(Tutorial, ADoubleTapOnTheNextButtonLeavesThePensOfTheNextStepAlone) {
   EXPECT_FALSE(next->option->isOptionSelect || next->option->isOptionLock);
 }
 
+TEST_F(Tutorial, TheRightMarkOfThreeOnesKeepsClearOfThem) {
+  const Ref<BaseTeachTip> task = skipTo(1004, "threeBlocks");
+  tap("pens/btn_select");
+  for (const Ref<TeachGrid>& cell : task->grids) tapAt(pointOf(cell));
+  step(10);
+  screenshot("teach_three_ones_done", 0);
+  ExpectMarksClearOfTheNumbers("three ones");
+}
+
 TEST_F(Tutorial, AStepWaitsForThePenAndThenForTheRightMarks) {
   const Ref<BaseTeachTip> task = skipTo(1004, "exactFit");
   const auto dragAcross = [&] { dragBetween(pointOf(task->grids.front()), pointOf(task->grids.back())); };
