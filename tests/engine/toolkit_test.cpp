@@ -370,4 +370,55 @@ TEST_F(ToolkitTest, AFrameDrawnOnlyWhereItChangedIsTheWholeFrame) {
   }
 }
 
+TEST_F(ToolkitTest, DrawingGoesOverTheDamageOnlyAndAWholeFrameGetsItsGroundFromTheClear) {
+  Build(
+      R"(<Image name="floor" at="fill" color="#203040"><Image name="a" size="150" color="#FFFF00"/></Image>)");
+  const auto frame = [] {
+    const engine::Picture shown = Screen::PresentAndRead();
+    return std::pair(Screen::Drawn(), double(shown.width()) * shown.height());
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"the first frame", [] {}},
+      {"a moves", [&] { find("a")->rect().SetLocalPosition({120, 60, 0}); }},
+      {"the floor changes", [&] { get<Image>("floor")->SetColor({0.5f, 0.5f, 0.5f, 1}); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    step();
+    const auto [drawn, pixels] = frame();
+    EXPECT_GT(drawn.triangles, 0) << what;
+    if (what == changes[1].first) {
+      // The box's old and new places, on the ground that it leaves.
+      EXPECT_GT(drawn.ground, 0) << what;
+      EXPECT_LT(drawn.total(), pixels / 4) << what;
+    } else {
+      EXPECT_EQ(drawn.ground, 0) << what << ": a clear lays it down, and not a pass over every pixel";
+      EXPECT_LT(drawn.total(), pixels / 4) << what;
+    }
+  }
+}
+
+TEST_F(ToolkitTest, WhatAnOpaqueBoxHidesIsNotDrawnAndWhatItLeavesLooksTheSame) {
+  // A drawer over three quarters of a dimmed screen, as a menu opens.
+  Build(R"(<Image name="floor" at="fill" color="#203040">
+             <Image name="picture" at="fill" radius="40" color="#FF8000"/>
+             <CanvasGroup name="veil" at="fill" alpha="0.5"><Image color="#000000"/></CanvasGroup>
+             <Image name="drawer" at="fill-left" width="810" color="#F0E0C0"/>
+           </Image>)");
+  const engine::Picture covered = Screen::PresentAndRead();
+  const engine::DrawnPixels drawn = Screen::Drawn();
+  find("drawer")->SetActive(false);
+  step();
+  const engine::Picture open = Screen::Capture();
+  const int edge = covered.width() * 3 / 4;
+  constexpr Pixel kDrawer{0xF0, 0xE0, 0xC0, 0xFF};
+  for (int y = 0; y < covered.height(); y += 7) {
+    for (int x = 0; x < covered.width(); x += 5) {
+      ASSERT_EQ(covered.at(x, y), x < edge ? kDrawer : open.at(x, y)) << x << ", " << y;
+    }
+  }
+  // The picture and the veil beneath the drawer are not drawn, but for their last quarter.
+  EXPECT_LT(drawn.triangles, 1.5 * covered.width() * covered.height());
+}
+
 }  // namespace

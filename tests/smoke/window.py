@@ -1,10 +1,12 @@
-"""Drives the real programs in a real window with xdotool: window.py BIN [--measure [ROUNDS]].
+"""Drives the real programs in a real window with xdotool: window.py BIN [--measure [ROUNDS] [--launches N]].
 
 It needs a display whose desktop is 1067 pixels high, as xvfb-run -s '-screen 0 1280x1067x24' gives.
-With --measure it also measures start-up, resident memory, threads, the cost of a still screen and of
-dragging over a 15 x 15 board, and how soon the window changes after a move of the drag, in ROUNDS rounds
-(5 by default) that take turns with a peer puzzle program, sgt-pattern 15x15, measured alike; it prints the
-medians of both, their ratios and the range of each.
+With --measure it also measures, in ROUNDS rounds (5 by default) that take turns with a peer puzzle program,
+sgt-pattern 15x15, measured alike: the start, written memory, threads, the cost of a still screen, of dragging
+over a 15 x 15 board and how soon the window changes after a move of the drag, and of the frames of a page turn,
+of the menu opened and closed and of a ranking scrolled; and beside them the written memory of a bare window of
+SDL and GL with the game's hints. Then it launches the game and the peer N times in turn (20 by default), for
+their start alone. It prints the medians and ranges of each, and their ratios.
 """
 
 import contextlib
@@ -17,6 +19,7 @@ import queue
 import select
 import re
 import shutil
+import sqlite3
 import statistics
 import subprocess
 import sys
@@ -32,6 +35,11 @@ PATIENCE = 90
 
 # Pixels of a 540 x 960 window.
 AGREE, GUIDE_ON, SET_OUT, FIRST_LEVEL, START = (378, 767), (270, 825), (270, 803), (97, 225), (270, 625)
+# The hub's menu and the card of its carousel; the ranking in the menu, its world tab and its list.
+MENU, CARD_RIGHT, CARD_LEFT = (52, 58), (470, 480), (70, 480)
+RANKING, WORLD, LIST_LOW, LIST_HIGH = (200, 622), (336, 132), (270, 850), (270, 250)
+# Binding an account, which the ranking asks for: the simulated sign-in of another app, its success, its gift.
+OTHER_APP, SUCCEED, THANKS = (210, 815), (270, 573), (270, 552)
 # The middle of the top row and of the bottom row of a 15 x 15 board.
 BOARD_TOP, BOARD_BOTTOM = (332, 366), (332, 703)
 # Debian puts its games outside the usual path.
@@ -147,6 +155,52 @@ class Pointer:
             covered |= event.type == self.notify and (
                 event.x <= self.at[0] < event.x + event.width and event.y <= self.at[1] < event.y + event.height)
         return covered
+
+
+class Frames:
+    """Counts the frames that a window shows, from the X server's reports of what changed on it. Changes less than
+    4 ms apart belong to one frame: the software driver's swap arrives in pieces."""
+
+    class Event(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("pad", ctypes.c_long * 24)]
+
+    def __init__(self):
+        self.x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+        self.damage = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xdamage"))
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        for name in ("XPending", "XNextEvent", "XFlush", "XConnectionNumber"):
+            getattr(self.x11, name).argtypes = [ctypes.c_void_p] + ([ctypes.c_void_p] if name == "XNextEvent" else [])
+        self.damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 2
+        self.damage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+        self.damage.XDamageCreate.restype = ctypes.c_ulong
+        self.display = self.x11.XOpenDisplay(None)
+        base, errors = ctypes.c_int(), ctypes.c_int()
+        if not self.damage.XDamageQueryExtension(self.display, ctypes.byref(base), ctypes.byref(errors)):
+            sys.exit("The X server reports no damage.")
+        self.notify = base.value  # XDamageNotify
+        self.times, self.lock = [], threading.Lock()
+        threading.Thread(target=self.read, daemon=True).start()
+
+    def read(self):
+        connection, event = self.x11.XConnectionNumber(self.display), self.Event()
+        while True:
+            select.select([connection], [], [], 0.05)
+            with self.lock:
+                while self.x11.XPending(self.display):
+                    self.x11.XNextEvent(self.display, ctypes.byref(event))
+                    if event.type == self.notify:
+                        self.times.append(time.monotonic())
+
+    def watch(self, window):
+        with self.lock:
+            self.damage.XDamageCreate(self.display, int(window), 0)  # every rectangle, as it comes
+            self.x11.XFlush(self.display)
+
+    def between(self, start, end):
+        with self.lock:
+            times = [t for t in self.times if start <= t <= end]
+        return sum(1 for i, t in enumerate(times) if i == 0 or t - times[i - 1] > 0.004)
 
 
 def xdotool(*words):
@@ -270,15 +324,49 @@ class Game:
         fields = Path(f"/proc/{self.process.pid}/stat").read_text().split()
         return (int(fields[13]) + int(fields[14])) / os.sysconf("SC_CLK_TCK")
 
-    def status(self, field):
-        return int(re.search(rf"{field}:\s*(\d+)", Path(f"/proc/{self.process.pid}/status").read_text())[1])
+    def status(self, field, file="status"):
+        return int(re.search(rf"{field}:\s*(\d+)", Path(f"/proc/{self.process.pid}/{file}").read_text())[1])
 
     def rest(self):
-        """The share of a core that it takes over 10 s when left alone, its resident MiB and its threads."""
+        """The share of a core that it takes over 10 s when left alone, the MiB it has written (its private dirty
+        pages) and its threads."""
         time.sleep(3)
         before = self.cpu_seconds()
         time.sleep(10)
-        return (self.cpu_seconds() - before) * 10, self.status("VmRSS") / 1024, self.status("Threads")
+        written = self.status("Private_Dirty", "smaps_rollup") / 1024
+        return (self.cpu_seconds() - before) * 10, written, self.status("Threads")
+
+    def frames_of(self, frames, act, settle=1.5):
+        """The processor time of each frame that the window shows while `act` plays and the screen settles, in ms."""
+        start, before = time.monotonic(), self.cpu_seconds()
+        act()
+        time.sleep(settle)
+        shown = frames.between(start, time.monotonic())
+        return (self.cpu_seconds() - before) * 1000 / max(shown, 1)
+
+    def stroke(self, start, end, moves=12):
+        """A press that moves from `start` to `end` a frame or two apart, and lets go there."""
+        xdotool("mousemove", "--window", self.window, *start, "mousedown", 1)
+        for move in range(1, moves + 1):
+            time.sleep(0.02)
+            xdotool("mousemove", "--window", self.window, *(round(a + (b - a) * move / moves) for a, b in zip(start, end)))
+        xdotool("mouseup", 1)
+
+    def key(self, name):
+        xdotool("windowfocus", self.window, "key", name)
+
+    def bind_account(self):
+        """From the hub, through the ranking's offer to bind, and back to the hub."""
+        self.click_until("MenuNode", MENU)
+        time.sleep(1.2)
+        self.click_until("LoginNode", RANKING)
+        time.sleep(1)
+        self.click(OTHER_APP)
+        time.sleep(1.5)
+        self.click(SUCCEED)
+        time.sleep(2)
+        self.click(THANKS)
+        time.sleep(1)
 
     def drag(self, start, end, steps=60):
         """Presses at `start` and moves to `end` and back in `steps` moves two frames apart: the processor time of
@@ -322,17 +410,71 @@ def offer_large_board(server_folder):
     (server_folder / "content/bundles/Bundle.txt").write_text(json.dumps(manifest))
 
 
-def measure(folder, client, rounds):
-    """Takes turns with the peer, so that both meet the same load of the machine."""
+def make_ranking_long(server_folder, rows=100):
+    """Makes the players VIP, who see the world ranking, and fills that ranking to so many rows."""
+    with contextlib.closing(sqlite3.connect(server_folder / "server.db", timeout=10)) as db, db:
+        db.execute("UPDATE players SET vip = 1 WHERE sample = 0")
+        known = db.execute("SELECT count(*) FROM players").fetchone()[0]
+        db.executemany("INSERT INTO players (id, sample, nick, sex, stars, pictures, play_time) VALUES (?, 1, ?, 0, ?, 0, 0)",
+                       [(200000 + i, f"Traveller {i}", i % 50) for i in range(rows - known)])
+
+
+def spread(values):
+    return f"{statistics.median(values):8.3f} {min(values):7.3f}-{max(values):<7.3f}"
+
+
+def report(title, rows, ours, theirs, bare=None):
+    print(f"{title:32}{'Pelmora':>8} {'range':^15}{'peer':>8} {'range':^15}{'ratio':>6}")
+    for name in rows:
+        mine, peer = ours[name], theirs.get(name)
+        line = f"{name:32}{spread(mine)}"
+        if peer:
+            line += f"{spread(peer)}" + (f"{statistics.median(mine) / statistics.median(peer):6.2f}"
+                                         if statistics.median(peer) else "")
+        if bare and name in bare:
+            line += f"   bare window {spread(bare[name])}, beyond it {statistics.median(mine) - statistics.median(bare[name]):.1f}"
+        print(line)
+
+
+def launches(client, count, pixels):
+    """The start alone, of the game and the peer in turn."""
     ours, peer = {}, {}
-    pixels = Pixels()
+    for _ in range(count):
+        for command, into in ((client, ours), (PEER, peer)):
+            launched = time.monotonic()
+            with running(*command) as process:
+                started = Game(process, launched, pixels)
+            into.setdefault("window", []).append(started.window_seconds)
+            into.setdefault("first drawn frame", []).append(started.drawn_seconds)
+    return ours, peer
+
+
+def measure(folder, client, rounds, count):
+    """Takes turns with the peer, so that both meet the same load of the machine."""
+    ours, peer, bare = {}, {}, {}
+    pixels, frames = Pixels(), Frames()
+    make_ranking_long(folder / "server")
     for _ in range(rounds):
         launched = time.monotonic()
         with running(*client) as process:
             game = Game(process, launched, pixels)
+            frames.watch(game.window)
             game.wait_for("MainNode")
             hub = time.monotonic() - game.launched
-            hub_cpu, hub_resident, hub_threads = game.rest()
+            hub_cpu, hub_written, hub_threads = game.rest()
+            turn = game.frames_of(frames, lambda: game.stroke(CARD_RIGHT, CARD_LEFT))
+            game.stroke(CARD_LEFT, CARD_RIGHT)
+            time.sleep(1.5)
+            menu = game.frames_of(frames, lambda: (game.click(MENU), time.sleep(1.2), game.key("Escape")))
+            game.click_until("MenuNode", MENU)
+            time.sleep(1.2)
+            game.click_until("RankNode", RANKING)
+            time.sleep(1.5)
+            game.click(WORLD)
+            time.sleep(2)
+            scroll = game.frames_of(frames, lambda: game.stroke(LIST_LOW, LIST_HIGH, moves=6), settle=2.5)
+            game.key("Escape")
+            time.sleep(1.2)
             game.click(SET_OUT, button=5)
             time.sleep(1)
             game.click_until("LevelNode", SET_OUT)
@@ -340,20 +482,21 @@ def measure(folder, client, rounds):
             game.click(FIRST_LEVEL)
             time.sleep(1)
             game.click_until("GameNormal", START, (START[0], START[1] + 45))
-            board_cpu, board_resident, board_threads = game.rest()
+            board_cpu, board_written, board_threads = game.rest()
             drag, latency, late = game.drag(BOARD_TOP, BOARD_BOTTOM)
         for name, value in (("window", game.window_seconds), ("first drawn frame", game.drawn_seconds),
                             ("hub", hub), ("still hub", hub_cpu), ("still board", board_cpu), ("drag", drag),
                             ("drag latency", latency), ("drag latency p90", late),
-                            ("resident on the hub", hub_resident), ("resident", board_resident),
-                            ("threads on the hub", hub_threads), ("threads", board_threads)):
+                            ("page turn, a frame", turn), ("menu, a frame", menu), ("ranking scroll, a frame", scroll),
+                            ("written on the hub", hub_written), ("written on the board", board_written),
+                            ("threads on the hub", hub_threads), ("threads on the board", board_threads)):
             ours.setdefault(name, []).append(value)
 
         launched = time.monotonic()
         with subprocess.Popen(PEER, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) as process:
             try:
                 other = Game(process, launched, pixels)
-                cpu, resident, threads = other.rest()
+                cpu, written, threads = other.rest()
                 size = tuple(map(int, re.search(r"Geometry: (\d+)x(\d+)", " ".join(xdotool(
                     "getwindowgeometry", other.window))).groups()))
                 # The grid fills the lower right of the window, below and beside its clues.
@@ -362,19 +505,23 @@ def measure(folder, client, rounds):
                 process.kill()
         for name, value in (("window", other.window_seconds), ("first drawn frame", other.drawn_seconds),
                             ("still hub", cpu), ("still board", cpu), ("drag", drag), ("drag latency", latency),
-                            ("drag latency p90", late), ("resident", resident),
-                            ("threads", threads)):
+                            ("drag latency p90", late), ("written on the board", written),
+                            ("threads on the board", threads)):
             peer.setdefault(name, []).append(value)
 
-    print(f"{'':24}{'Pelmora':>10}{'peer':>10}{'ratio':>8}   {'Pelmora':>19}{'peer':>19}   (medians of {rounds} rounds,"
-          " and their ranges)")
-    for name, values in ours.items():
-        mine, theirs = statistics.median(values), statistics.median(peer.get(name, [0]))
-        spans = [f"{min(of):9.3f} to {max(of):<6.3f}" for of in (values, peer.get(name))  if of]
-        print(f"{name:24}{mine:10.3f}" + (f"{theirs:10.3f}" if name in peer else " " * 10) +
-              (f"{mine / theirs:8.2f}" if theirs else " " * 8) + "   " + "".join(spans))
-    print("Seconds from launch; shares in % of a core over 10 s; a drag in ms of processor time a move, and in ms from a"
-          " move to the window's next change under the pointer; MiB.")
+        with running(BIN / "pelmora-bare-window") as process:
+            _, written, _ = Game(process).rest()
+        for name in ("written on the hub", "written on the board"):
+            bare.setdefault(name, []).append(written)
+
+    print(f"Medians and ranges of {rounds} rounds in turn with the peer:")
+    report("", [name for name in ours if name not in ("window", "first drawn frame")], ours, peer, bare)
+    ours, peer = launches(client, count, pixels)
+    print(f"Medians and ranges of {count} launches in turn with the peer:")
+    report("", ours, ours, peer)
+    print("Seconds from launch; shares in % of a core over 10 s; a move of a drag and a frame in ms of processor time, and a\n"
+          "drag's latency in ms from a move to the window's next change under the pointer;\n"
+          "written memory in MiB of private dirty pages; the bare window is SDL and GL alone, with the game's hints.")
 
 
 def ends_without_a_display(folder, url):
@@ -407,12 +554,16 @@ def main(folder):
             game.wait_for("AgreementNode")
             game.click_until("GuideNode", AGREE)
             game.click_until("MainNode", GUIDE_ON)
+            if measuring:
+                game.bind_account()
             game.click_until("LevelNode", SET_OUT)
             game.back_out()
 
         if measuring:
             after = sys.argv[sys.argv.index("--measure") + 1:]
-            measure(folder, client, int(after[0]) if after else 5)
+            rounds = int(after[0]) if after and after[0].isdigit() else 5
+            count = int(after[after.index("--launches") + 1]) if "--launches" in after else 20
+            measure(folder, client, rounds, count)
         else:
             with running(*client) as process:
                 game = Game(process)

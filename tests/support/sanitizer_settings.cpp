@@ -7,7 +7,7 @@ const char* __asan_default_options() { return "max_uar_stack_size_log=16:quarant
 
 // Memory that libraries keep for the life of the process.
 const char* __lsan_default_suppressions() {
-  return "leak:libSDL2\nleak:libmonosgen-2.0\nleak:_dri.so\nleak:libEGL\nleak:libLLVM\n";
+  return "leak:libSDL2\nleak:libmonosgen-2.0\nleak:_dri.so\nleak:libEGL\nleak:libLLVM\nleak:libdbus-1\n";
 }
 
 const char* __lsan_default_options() { return "print_suppressions=0"; }

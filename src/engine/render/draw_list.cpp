@@ -69,6 +69,43 @@ Rect Damage(const std::vector<DrawList::Piece>& before, const std::vector<DrawLi
   return damage;
 }
 
+void DrawList::Cull() {
+  // Only what is drawn outside a mask's layers, as the covers are.
+  std::vector<bool> inLayer(commands.size(), false);
+  for (size_t i = 0, depth = 0; i < commands.size(); ++i) {
+    if (commands[i].kind == Command::Kind::PushLayer) ++depth;
+    if (commands[i].kind == Command::Kind::PopMasked) depth -= 2;
+    inLayer[i] = depth > 0 || commands[i].kind != Command::Kind::Triangles;
+  }
+  for (const Cover& cover : covers) {
+    const Rect& hides = cover.pixels;
+    for (size_t i = 0; i < std::min(cover.command, commands.size()); ++i) {
+      Command& command = commands[i];
+      if (inLayer[i] || command.indexCount == 0) continue;
+      Rect& clip = command.clip;
+      const Rect reach = Reach(command);
+      if (reach.empty() || reach.Intersection(hides) == reach) {
+        command.indexCount = 0;
+        command.bounds = {Vec2(INFINITY), Vec2(-INFINITY)};
+        continue;
+      }
+      // Where the cover reaches across the clip, what it leaves of it is a rectangle.
+      const bool acrossX = hides.min.x <= clip.min.x && hides.max.x >= clip.max.x;
+      const bool acrossY = hides.min.y <= clip.min.y && hides.max.y >= clip.max.y;
+      for (int axis = 0; axis < 2; ++axis) {
+        if (!(axis == 0 ? acrossY : acrossX) || hides.max[axis] <= clip.min[axis] ||
+            hides.min[axis] >= clip.max[axis])
+          continue;
+        if (hides.min[axis] <= clip.min[axis]) {
+          clip.min[axis] = hides.max[axis];
+        } else if (hides.max[axis] >= clip.max[axis]) {
+          clip.max[axis] = hides.min[axis];
+        }
+      }
+    }
+  }
+}
+
 void DrawList::Batch() {
   // Each group is a command of the result: the commands it gathers, chained through `next` in order,
   // and a rectangle around all that they paint.

@@ -43,6 +43,17 @@ struct DrawList {
     Rect reach;         ///< In window pixels; empty when it painted nothing.
   };
 
+  /// An opaque box painted over what lies beneath it: the pixels whose every pass before `command` it
+  /// paints over, in whole window pixels.
+  struct Cover {
+    size_t command;
+    Rect pixels;
+  };
+
+  /// Spares the renderer what the covers hide: drops the triangles of a command that a later cover hides
+  /// whole, and narrows the clip of one that a cover hides from one side. The picture stays the same.
+  void Cull();
+
   /// Moves triangles forward to join earlier ones of the same texture and clip, past whatever they do not
   /// overlap, and gives each command vertices of its own. The picture stays the same, and the renderer
   /// switches textures less often: a software driver keeps a copy of its state for every switch.
@@ -54,6 +65,7 @@ struct DrawList {
     indices.clear();
     commands.clear();
     pieces.clear();
+    covers.clear();
   }
 
   /// Where an opaque box of one colour covers the whole frame, its colour, which the renderer lays down as
@@ -63,6 +75,7 @@ struct DrawList {
   std::vector<int> indices;
   std::vector<Command> commands;
   std::vector<Piece> pieces;
+  std::vector<Cover> covers;
 
  private:
   // What `Batch` builds the new order in, kept so that each frame reuses the memory of the last.

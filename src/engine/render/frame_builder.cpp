@@ -88,6 +88,7 @@ void BuildFrame(const SceneObject& root, PixelSize pixels, TextureCache& texture
             {.toPixels = {{scale, 0}, {0, -scale}, {0, pixels.y}}, .clip = {{0, 0}, pixels}});
   lifted.WalkEach(
       [&](const SceneObject& canvas, const auto& parent) { PaintTree(painter, lifted, canvas, parent); });
+  list.Cull();
   list.Batch();
 }
 

@@ -131,8 +131,17 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
         return;
       }
     }
-    return Patch(PlainRegion(), {{{rect.min.x, 0}, {rect.max.x, 1}}}, {{{rect.min.y, 0}, {rect.max.y, 1}}},
-                 color);
+    const bool covers = Covers(color);
+    // In a command of its own, so that what lies beneath it can be told from it.
+    startsCommand_ = covers;
+    Patch(PlainRegion(), {{{rect.min.x, 0}, {rect.max.x, 1}}}, {{{rect.min.y, 0}, {rect.max.y, 1}}}, color);
+    if (covers) {
+      // The pixels whose centres it covers, and no more.
+      const Rect reach = placement_.toPixels.Bounds(rect).Intersection(placement_.clip);
+      const Rect pixels{glm::ceil(reach.min), glm::floor(reach.max)};
+      if (!pixels.empty()) list_.covers.push_back({list_.commands.size() - 1, pixels});
+    }
+    return;
   }
   const float radius = std::clamp(shape.radius, 0.0f, std::min(rect.width(), rect.height()) / 2);
   const float density =
@@ -153,14 +162,18 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
   Patch(tile, stops(0), stops(1), color);
 }
 
-/// Screens stack up, and all that an opaque one covers need not be drawn.
-bool Painter::HidesAll(const Rect& rect, Color color) const {
+bool Painter::Covers(Color color) const {
   const Transform& t = placement_.toPixels;
   const VertexTint* tint = placement_.vertexTint;
   const bool opaque =
       color.a * placement_.tint.a >= 1 && (!tint || tint->TintAt({0, 0}).a * tint->TintAt({1, 1}).a >= 1);
-  return opaque && layers_ == 0 && t.x.y == 0 && t.y.x == 0 &&
-         t.Bounds(rect).Grown(0.5f).Intersection(placement_.clip) == frame_;
+  return opaque && layers_ == 0 && t.x.y == 0 && t.y.x == 0;
+}
+
+/// Screens stack up, and all that an opaque one covers need not be drawn.
+bool Painter::HidesAll(const Rect& rect, Color color) const {
+  return Covers(color) &&
+         placement_.toPixels.Bounds(rect).Grown(0.5f).Intersection(placement_.clip) == frame_;
 }
 
 void Painter::PushLayer(const Rect& clip) {
@@ -315,7 +328,7 @@ void Painter::AddTriangles(int texture, int firstVertex, std::span<const int> in
   using Command = DrawList::Command;
   const Command* last = list_.commands.empty() ? nullptr : &list_.commands.back();
   if (!last || last->kind != Command::Kind::Triangles || last->texture != texture ||
-      last->clip != placement_.clip) {
+      last->clip != placement_.clip || std::exchange(startsCommand_, false)) {
     list_.commands.push_back(
         {Command::Kind::Triangles, placement_.clip, texture, static_cast<int>(list_.indices.size())});
   }

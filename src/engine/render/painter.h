@@ -97,6 +97,8 @@ class Painter {
     float position, uv;
   };
 
+  /// Whether a plain box of `color`, placed as the graphic is, hides whatever lies beneath it.
+  bool Covers(Color color) const;
   bool HidesAll(const Rect& rect, Color color) const;
   /// Nothing while the picture has yet to be decoded: until then it paints nothing, and takes no pass of
   /// the driver over the pixels that it will cover.
@@ -114,6 +116,7 @@ class Painter {
   const Rect frame_;
   const float pixelsPerUnit_;
   int layers_ = 0;
+  bool startsCommand_ = false;  ///< Whether the next triangles begin a command of their own.
   Placement placement_;
   float scale_ = 1;
   DrawList::Piece piece_;

@@ -1,10 +1,11 @@
 #include "engine/render/screen.h"
 
-#include <future>
+#include <cstdlib>
 #include <thread>
 
 #include <SDL_messagebox.h>
 #include <SDL_video.h>
+#include <fmt/format.h>
 #include <glm/common.hpp>
 
 #include "engine/engine.h"
@@ -13,8 +14,8 @@
 #include "engine/log.h"
 #include "engine/render/decode_budget.h"
 #include "engine/render/frame_builder.h"
-#include "engine/render/processor_frame.h"
 #include "engine/render/window.h"
+#include "engine/render/window_opening.h"
 #include "engine/scene/scene.h"
 #include "engine/shared.h"
 #include "engine/ui/layout.h"
@@ -28,16 +29,9 @@ constexpr double kWidest = 3.0 / 4;
 struct Display {
   bool fullScreen = false;
   std::unique_ptr<Window> window;  ///< A headless run opens an offscreen one for its first capture.
-  /// The window that opens beside the first frame's work, until that frame is drawn; the size it asks for,
-  /// known before it is made; and its own, known before it can draw.
-  std::future<std::unique_ptr<Window>> opening;
-  std::future<Window::Plan> planned;
-  std::future<Window::Opening> opened;
-  /// On X, a connection of the first frame's own, from when the display is known until that frame is
-  /// shown.
-  std::future<std::unique_ptr<XPost>> firstPost;
-  std::unique_ptr<XPost> firstShown;
-  std::future<void> loadingDriver;
+  /// Until the window can draw; and whether the size it asks for has yet to be laid out for.
+  std::unique_ptr<WindowOpening> opening;
+  bool awaitingPlan = false;
   std::exception_ptr failure;
   std::optional<bool> neverSleep;
   TextureCache textures;
@@ -55,19 +49,19 @@ Display& TheDisplay() { return Shared<Display>(); }
 /// The window, once it can draw. Until then, what was asked of it waits.
 Window* Opened(bool wait) {
   Display& display = TheDisplay();
-  if (display.opening.valid() &&
-      (wait || display.opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
-    try {
-      display.window = display.opening.get();
-    } catch (...) {
-      // The run goes on without a window no more than it starts without one: the next frame ends it.
-      display.failure = std::current_exception();
-      return nullptr;
-    }
-    if (display.fullScreen) display.window->SetFullScreen(true);
-    if (display.neverSleep) Screen::SetNeverSleep(*display.neverSleep);
-    Screen::Resize(display.window->pixelSize());
+  if (!display.opening || display.window) return display.window.get();
+  try {
+    display.window = display.opening->Take(wait);
+  } catch (...) {
+    // The run goes on without a window no more than it starts without one: the next frame ends it.
+    display.failure = std::current_exception();
+    display.opening.reset();
+    return nullptr;
   }
+  if (!display.window) return nullptr;
+  if (display.fullScreen) display.window->SetFullScreen(true);
+  if (display.neverSleep) Screen::SetNeverSleep(*display.neverSleep);
+  Screen::Resize(display.window->pixelSize());
   return display.window.get();
 }
 
@@ -84,32 +78,6 @@ const DrawList& BuildWithin(float texelsToDecode) {
   BuildFrame(Scene::Current().root(), display.pixels, display.textures, display.list);
   if (budget.anyRefused) Scene::Current().RequestRedraw();
   return display.list;
-}
-
-/// The window opens only once the GL driver has loaded, and the driver draws its first frame a good while
-/// after that, most of it compiling, while the frame's meshes and pictures are ready long before. So on X,
-/// the processor draws that frame as the window is being made, and the X server holds it, to put on the
-/// window as soon as it opens; the first swap then shows the same picture over it.
-void ShowBeforeTheDriver(const std::vector<TextureChange>& changes) {
-  Display& display = TheDisplay();
-  std::unique_ptr<XPost> post = display.firstPost.get();
-  if (!post || display.windowPixels != display.pixels || !display.opening.valid() ||
-      display.opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-    return;
-  PagePictures pages;
-  pages.Apply(changes);
-  const std::optional<Picture> frame = DrawOnProcessor(display.list, display.pixels, pages);
-  if (!frame || !post->Hold(*frame)) return;
-  Window::Opening opening;
-  try {
-    opening = display.opened.get();
-  } catch (...) {
-    return;  // The window's own failure ends the run once it is asked for.
-  }
-  // A window manager may have given the window a size of its own.
-  if (opening.size != display.windowPixels) return;
-  // Kept open until the driver has shown its frame: closing waits for the X server to take the picture.
-  if (post->ShowOn(opening.xWindow)) display.firstShown = std::move(post);
 }
 
 }  // namespace
@@ -175,53 +143,16 @@ Picture Screen::Capture(const Rect& area) {
 void Screen::Open(bool headless) {
   FitCanvas();
   if (headless) return;
-  // Opening the window and making its context mostly loads the GL driver, and the first frame's work needs
-  // neither until it draws, so the two go side by side: the frame's meshes are built once the size that the
-  // window asks for is known, while the driver still loads and prepares to draw them.
-  Window::ChooseDriver(/*offscreen=*/false);
-  auto planned = std::make_shared<std::promise<Window::Plan>>();
-  auto opened = std::make_shared<std::promise<Window::Opening>>();
-  auto driverHeld = std::make_shared<std::promise<void>>();
-  TheDisplay().planned = planned->get_future();
-  TheDisplay().opened = opened->get_future();
-  // While SDL connects to the display, the driver's libraries load beside it.
-  TheDisplay().loadingDriver =
-      std::async(std::launch::async, &Window::LoadDriver, driverHeld->get_future().share());
-  TheDisplay().opening = std::async(std::launch::async, [planned, opened, driverHeld] {
-    bool knownPlan = false, knownOpening = false;
-    try {
-      auto window = std::make_unique<Window>(
-          /*offscreen=*/false,
-          [&](const Window::Plan& plan) {
-            knownPlan = true;
-            planned->set_value(plan);
-          },
-          [&](const Window::Opening& opening) {
-            knownOpening = true;
-            driverHeld->set_value();
-            opened->set_value(opening);
-          });
-      window->Release();
-      return window;
-    } catch (...) {
-      if (!knownPlan) planned->set_exception(std::current_exception());
-      if (!knownOpening) {
-        driverHeld->set_value();
-        opened->set_exception(std::current_exception());
-      }
-      throw;
-    }
-  });
+  TheDisplay().opening = std::make_unique<WindowOpening>();
+  TheDisplay().awaitingPlan = true;
   Scene::Current().RequestRedraw();
 }
 
 void Screen::AwaitWindowSize() {
   Display& display = TheDisplay();
   if (display.failure) std::rethrow_exception(std::exchange(display.failure, nullptr));
-  if (!display.planned.valid()) return;
-  const Window::Plan plan = display.planned.get();
-  if (plan.onX) display.firstPost = std::async(std::launch::async, [] { return XPost::Open(); });
-  Resize(plan.size);
+  if (!display.opening || !std::exchange(display.awaitingPlan, false)) return;
+  Resize(display.opening->AwaitPlan().size);
   UpdateLayout();
 }
 
@@ -245,8 +176,13 @@ void Screen::WaitForEvents(double seconds) {
 void Screen::Present() {
   Display& display = TheDisplay();
   BuildMeshes();
-  if (display.firstPost.valid()) ShowBeforeTheDriver(display.textures.Changes());
   const PixelSize built = display.pixels;
+  const Rect whole{{0, 0}, built};
+  // Before the window can draw, its first frame may be drawn otherwise, and shown as the window opens.
+  if (Renderer* first = display.opening ? display.opening->FirstFrame(built) : nullptr) {
+    first->Apply(display.textures.Changes());
+    first->Present(display.list, built, whole);
+  }
   if (!Opened(/*wait=*/true)) return;
   // The window did not get the size it asked for: the next frame is laid out for the size it got.
   if (display.pixels != built) return;
@@ -256,16 +192,28 @@ void Screen::Present() {
   display.window->Apply(std::exchange(changes, {}));
   // Drawing the whole frame costs little more than most of it, and spares the cost of the scissor.
   constexpr float kMostOfTheFrame = 0.6f;
-  const Rect whole{{0, 0}, display.pixels};
   Rect damage = Damage(display.shownPieces, display.list.pieces).Intersection(whole);
   const Vec2 size = glm::max(damage.size(), 0.0f);
   if (!std::exchange(display.shownWhole, true) ||
       size.x * size.y > kMostOfTheFrame * whole.width() * whole.height())
     damage = whole;
   display.window->Present(display.list, display.pixels, damage);
-  display.firstShown.reset();
+  static const bool tell = std::getenv("PELMORA_DRAWN") != nullptr;
+  if (tell) {
+    const DrawnPixels& drawn = display.window->drawn();
+    const double frame = whole.width() * whole.height();
+    LogInfo(fmt::format(
+        "drawn: {:.2f} of the frame damaged, {:.2f} frames' pixels in {} draws ({:.2f} ground, "
+        "{:.2f} layers)",
+        damage.empty() ? 0 : damage.width() * damage.height() / frame, double(drawn.total()) / frame,
+        drawn.draws, double(drawn.ground) / frame, double(drawn.layers) / frame));
+  }
+  // The frame that the X server held for the window is no longer shown.
+  display.opening.reset();
   std::swap(display.shownPieces, display.list.pieces);
 }
+
+DrawnPixels Screen::Drawn() { return TheDisplay().window ? TheDisplay().window->drawn() : DrawnPixels{}; }
 
 Picture Screen::PresentAndRead() {
   Display& display = TheDisplay();

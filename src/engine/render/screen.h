@@ -5,6 +5,7 @@
 #include "engine/assets/picture.h"
 #include "engine/callback.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
@@ -48,6 +49,9 @@ class Screen {
   /// Draws a frame as the window does, again only where it changed since the last, and reads what the
   /// window then shows. For tests, which otherwise draw nothing.
   static Picture PresentAndRead();
+  /// What drawing the last frame presented went over. With PELMORA_DRAWN in the environment, each frame
+  /// drawn in the window logs it.
+  static DrawnPixels Drawn();
 
  private:
   friend class Engine;

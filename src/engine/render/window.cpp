@@ -1,7 +1,10 @@
 #include "engine/render/window.h"
 
 #include <array>
+#include <bit>
+#include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <tuple>
@@ -12,16 +15,13 @@
 #include <glm/common.hpp>
 
 #include "engine/library.h"
+#include "engine/render/drawing_hints.h"
 #include "engine/render/x11.h"
 
 namespace engine {
 namespace {
 
 constexpr const char* kNoDisplay = "there is no display to open a window on";
-/// A software GL driver rasterizes a frame in tiles on threads of its own, one a core unless told. The
-/// game's frames are small and mostly only partly drawn, and beyond this many threads their coordination
-/// costs more than they save. A hardware driver reads no such setting.
-constexpr const char* kRasterizerThreads = "2";
 constexpr SDL_Color kSurroundColor{kSurround.r, kSurround.g, kSurround.b, kSurround.a};
 
 SDL_BlendMode Blend(SDL_BlendFactor source, SDL_BlendFactor target) {
@@ -82,6 +82,22 @@ bool KeepsBackBuffer() {
   return behaviour == EGL_BUFFER_PRESERVED;
 }
 
+/// About how many pixels the command's triangles cover within `clip`: each triangle's area, times the share
+/// of the rectangle around it that lies within.
+int64_t Reached(const DrawList& list, const DrawList::Command& command, const SDL_Rect& clip) {
+  const Rect within{{clip.x, clip.y}, {clip.x + clip.w, clip.y + clip.h}};
+  double pixels = 0;
+  for (int i = command.firstIndex; i + 2 < command.firstIndex + command.indexCount; i += 3) {
+    const Vec2 a = list.vertices[list.indices[i]].position, b = list.vertices[list.indices[i + 1]].position,
+               c = list.vertices[list.indices[i + 2]].position;
+    const Rect around{glm::min(a, glm::min(b, c)), glm::max(a, glm::max(b, c))};
+    const Vec2 inside = glm::max(around.Intersection(within).size(), 0.0f);
+    const float share = inside.x * inside.y / std::max(around.width() * around.height(), 1e-6f);
+    pixels += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2 * std::min(share, 1.0f);
+  }
+  return int64_t(pixels);
+}
+
 bool HasExtension(const char* list, std::string_view name) {
   for (std::string_view rest = list ? list : ""; !rest.empty();) {
     const size_t end = std::min(rest.find(' '), rest.size());
@@ -131,7 +147,7 @@ struct Window::PartialSwap {
     }
     // A partial update (EGL_KHR_partial_update) only says which part of a buffer of unknown age will be
     // drawn: a back buffer that is kept has nothing to gain from it.
-    if (!swap->withDamage && !swap->subBuffer) swap->post = XPost::Find(window, renderer);
+    if (!swap->withDamage && !swap->subBuffer) swap->post = XDamagePost::Find(window, renderer);
     if (!swap->withDamage && !swap->subBuffer && !swap->post) return nullptr;
     return swap;
   }
@@ -150,7 +166,7 @@ struct Window::PartialSwap {
   CurrentSurface surface = nullptr;
   WithDamage withDamage = nullptr;
   SubBuffer subBuffer = nullptr;
-  std::unique_ptr<XPost> post;
+  std::unique_ptr<XDamagePost> post;
 };
 
 void Window::Deleter::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -158,7 +174,7 @@ void Window::Deleter::operator()(SDL_Renderer* renderer) const { SDL_DestroyRend
 void Window::Deleter::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 
 void Window::ChooseDriver(bool offscreen) {
-  setenv("LP_NUM_THREADS", kRasterizerThreads, /*overwrite=*/0);
+  SetDrawingHints();
   // Left to itself, SDL would fall back to drawing where nobody can see it.
   if (!offscreen && !SDL_getenv("SDL_VIDEODRIVER")) {
     if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) throw std::runtime_error(kNoDisplay);
@@ -166,29 +182,15 @@ void Window::ChooseDriver(bool offscreen) {
   }
   if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   if (offscreen) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Through GLX, SDL would first make a context of its own just to ask what the driver can do, which costs
-  // a software driver a good part of the wait for the window and a few MiB for the rest of the run.
-  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-  // The fixed pipeline of desktop GL does all that the game draws, and spares a software driver its
-  // shading-language compiler, whose library of built-in functions alone holds some 7 MiB for the whole run.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-  SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
-  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 }
 
 Window::Window(bool offscreen, const std::function<void(const Plan&)>& planned,
-               const std::function<void(const Opening&)>& opened) {
+               const std::function<void(const Made&)>& made) {
   ChooseDriver(offscreen);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(kNoDisplay);
-
-  // Asking for the right kind of context now saves SDL from making the window twice.
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SetContextAttributes();
   const PixelSize size = offscreen ? PixelSize(16) : FirstSize();
   // Making the window waits for the GL driver, which the first frame's work does not need.
   const char* video = SDL_GetCurrentVideoDriver();
@@ -200,14 +202,14 @@ Window::Window(bool offscreen, const std::function<void(const Plan&)>& planned,
   }
   if (!window_) Fail("cannot open a window");
   if (!offscreen) SDL_SetWindowMinimumSize(window_.get(), 270, 480);
-  if (opened) opened({pixelSize(), XPost::WindowId(window_.get())});
+  if (made) made({pixelSize(), XHeldFrame::WindowId(window_.get())});
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, offscreen ? 0 : SDL_RENDERER_PRESENTVSYNC));
   if (!renderer_) Fail("cannot draw in the window");
   keepsBackBuffer_ = KeepsBackBuffer();
   SDL_StopTextInput();
 }
 
-void Window::LoadDriver(const std::shared_future<void>& opened) {
+void Window::LoadDriver(const std::function<void()>& untilMade) {
   // Through EGL, as SDL reaches the driver, but on a display of its own that needs no window system.
   Library egl(kEgl, RTLD_NOW | RTLD_LOCAL);
   if (!egl.Load()) return;
@@ -221,7 +223,7 @@ void Window::LoadDriver(const std::shared_future<void>& opened) {
                                  : EGL_NO_DISPLAY;
   if (display != EGL_NO_DISPLAY && initialize(display, nullptr, nullptr)) {
     // Let go only once the window's own display holds the driver, or it would be unloaded in between.
-    opened.wait();
+    untilMade();
     terminate(display);
   }
 }
@@ -241,7 +243,6 @@ Window::~Window() {
 }
 
 void Window::SetFullScreen(bool fullScreen) {
-  talked_ = true;
   SDL_SetWindowFullscreen(window_.get(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
@@ -267,58 +268,74 @@ void Window::Apply(const std::vector<TextureChange>& changes) {
 }
 
 void Window::Present(const DrawList& list, PixelSize size, const Rect& damage) {
+  drawn_ = {};
+  const Rect area = Rect{{0, 0}, size}.Intersection({glm::floor(damage.min), glm::ceil(damage.max)});
+  keepsBackBuffer_ ? PresentInBackBuffer(list, size, area) : PresentThroughTexture(list, size, area);
+}
+
+void Window::PresentInBackBuffer(const DrawList& list, PixelSize size, const Rect& damage) {
   SDL_Renderer* renderer = renderer_.get();
-  talked_ = true;  // The driver asks the server of the window, and may so read events ahead.
   const Rect whole{{0, 0}, size};
-  Rect area = whole.Intersection({glm::floor(damage.min), glm::ceil(damage.max)});
+  Rect area = damage;
   const PixelSize window = pixelSize(), corner = (window - size) / 2;
-  if (keepsBackBuffer_) {
-    bool cleared = false;
-    if (std::exchange(shownSize_, size) != size || std::exchange(shownWindow_, window) != window) {
-      area = whole;
-      // A clear costs the driver next to nothing, where drawing what it lays down would cost a pass over
-      // every pixel. Where the frame fills the window, it lays down the frame's ground as well.
-      const SDL_Color ground = Ground(list), clear = window == size ? ground : kSurroundColor;
-      cleared = std::tie(clear.r, clear.g, clear.b) == std::tie(ground.r, ground.g, ground.b);
-      SDL_SetRenderTarget(renderer, nullptr);
-      SDL_RenderSetViewport(renderer, nullptr);
-      SDL_RenderSetClipRect(renderer, nullptr);
-      SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
-      SDL_RenderClear(renderer);
-    }
-    if (!area.empty()) Draw(list, nullptr, size, area, corner, cleared);
-    // Sought once it draws, and not while the window opens.
-    if (!std::exchange(soughtPartialSwap_, true)) {
-      SDL_RenderFlush(renderer);  // The context is made current on this thread as the renderer draws.
-      partialSwap_ = PartialSwap::Find(window_.get(), renderer);
-    }
-    // What the window shows matches the back buffer only from a whole swap until its pixels may have been
-    // spoiled: by an exposure, a resize or a move to another screen.
-    if (partialSwap_ && !spoiled_ && area != whole) {
-      // The window shows the back buffer already, which an image put on it left as it was.
-      if (area.empty() && partialSwap_->post) return;
-      SDL_RenderFlush(renderer);
-      const SDL_Rect shown = ToSdl(area);
-      if (!area.empty() &&
-          partialSwap_->Show(renderer, {shown.x + corner.x, shown.y + corner.y, shown.w, shown.h}, window.y))
-        return;
-    }
-    SDL_RenderPresent(renderer);
-    spoiled_ = false;
-    return;
+  if (std::exchange(shownSize_, size) != size || std::exchange(shownWindow_, window) != window) area = whole;
+  bool cleared = false;
+  if (area == whole) {
+    // A clear costs the driver next to nothing, where drawing what it lays down would cost a pass over
+    // every pixel. Where the frame fills the window, it lays down the frame's ground as well.
+    const SDL_Color ground = Ground(list), clear = window == size ? ground : kSurroundColor;
+    cleared = std::tie(clear.r, clear.g, clear.b) == std::tie(ground.r, ground.g, ground.b);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer);
   }
+  if (!area.empty()) Draw(list, nullptr, size, area, corner, cleared);
+  // Sought once it draws, and not while the window opens.
+  if (!std::exchange(soughtPartialSwap_, true)) {
+    SDL_RenderFlush(renderer);  // The context is made current on this thread as the renderer draws.
+    partialSwap_ = PartialSwap::Find(window_.get(), renderer);
+  }
+  // What the window shows matches the back buffer only from a whole swap until its pixels may have been
+  // spoiled: by an exposure, a resize or a move to another screen.
+  if (partialSwap_ && !spoiled_ && area != whole) {
+    // The window shows the back buffer already, which an image put on it left as it was.
+    if (area.empty() && partialSwap_->post) return;
+    SDL_RenderFlush(renderer);
+    const SDL_Rect shown = ToSdl(area);
+    if (!area.empty() &&
+        partialSwap_->Show(renderer, {shown.x + corner.x, shown.y + corner.y, shown.w, shown.h}, window.y))
+      return;
+  }
+  SDL_RenderPresent(renderer);
+  spoiled_ = false;
+}
+
+void Window::PresentThroughTexture(const DrawList& list, PixelSize size, const Rect& damage) {
+  SDL_Renderer* renderer = renderer_.get();
+  Rect area = damage;
   if (!shown_ || shownSize_ != size) {
     shown_ = MakeTarget(size);
     shownSize_ = size;
     SDL_SetTextureBlendMode(shown_.get(), SDL_BLENDMODE_NONE);
-    area = whole;
+    area = {{0, 0}, size};
   }
-  if (!area.empty()) Draw(list, shown_.get(), size, area);
+  const bool whole = area == Rect{{0, 0}, size};
+  if (whole) {
+    // As the back buffer is, where the frame fills it.
+    const SDL_Color ground = Ground(list);
+    SDL_SetRenderTarget(renderer, shown_.get());
+    SDL_SetRenderDrawColor(renderer, ground.r, ground.g, ground.b, ground.a);
+    SDL_RenderClear(renderer);
+  }
+  if (!area.empty()) Draw(list, shown_.get(), size, area, PixelSize(0), whole);
 
   // The window's own buffers are not kept from one frame to the next.
   SDL_SetRenderTarget(renderer, nullptr);
   SDL_RenderSetViewport(renderer, nullptr);
   SDL_RenderSetClipRect(renderer, nullptr);
+  const PixelSize window = pixelSize(), corner = (window - size) / 2;
   if (window != size) {
     SDL_SetRenderDrawColor(renderer, kSurround.r, kSurround.g, kSurround.b, kSurround.a);
     SDL_RenderClear(renderer);
@@ -347,7 +364,9 @@ Picture Window::Shown() {
 
 Picture Window::Capture(const DrawList& list, PixelSize size) {
   const Owned<SDL_Texture> target = MakeTarget(size);
+  const DrawnPixels shown = drawn_;
   Draw(list, target.get(), size, {{0, 0}, size});
+  drawn_ = shown;
   return Read(target.get(), size);
 }
 
@@ -417,6 +436,8 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
   SDL_GL_UnbindTexture(Plain());
   // A clear would not keep to the clip.
   if (!cleared) Cover(within, Ground(list));
+  const auto pixels = [](const SDL_Rect& rect) { return int64_t{rect.w} * rect.h; };
+  if (!cleared) drawn_.ground += pixels(within);
 
   for (const DrawList::Command& command : list.commands) {
     const SDL_Rect clip = ToSdl(command.clip.Intersection(area));
@@ -430,6 +451,8 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
       for (int& index : rebased) index -= low;
       const DrawList::Vertex& first = list.vertices[low];
       constexpr int kStride = sizeof(DrawList::Vertex);
+      drawn_.triangles += Reached(list, command, clip);
+      ++drawn_.draws;
       SDL_RenderSetClipRect(renderer, &clip);
       SDL_RenderGeometryRaw(renderer, textures_[command.texture].get(), &first.position.x, kStride,
                             reinterpret_cast<const SDL_Color*>(&first.color), kStride, &first.uv.x, kStride,
@@ -440,6 +463,7 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
       SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
       SDL_RenderFillRect(renderer, &clip);
+      drawn_.layers += pixels(clip);
     } else {
       SDL_Texture* mask = Layer(depth, size);
       SDL_Texture* content = Layer(depth - 1, size);
@@ -450,6 +474,7 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
       enter(depth - 1);
       BlendOver(content);
       SDL_RenderCopy(renderer, content, &clip, &clip);
+      drawn_.layers += 2 * pixels(clip);
     }
   }
 }

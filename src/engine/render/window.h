@@ -2,13 +2,11 @@
 #pragma once
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/draw_list.h"
-#include "engine/render/texture_cache.h"
+#include "engine/render/renderer.h"
 #include "engine/render/x11.h"
 
 struct SDL_Color;
@@ -19,7 +17,7 @@ struct SDL_Window;
 
 namespace engine {
 
-class Window {
+class Window : public Renderer {
  public:
   /// What is known of a window once the display is, before the window is made: the size it asks for, which
   /// a window manager may change.
@@ -27,20 +25,21 @@ class Window {
     PixelSize size;
     bool onX = false;
   };
-  /// What is known of a window as soon as it has opened, before it can draw.
-  struct Opening {
+  /// What is known of a window as soon as it has been made, before it can draw.
+  struct Made {
     PixelSize size;
     unsigned long xWindow = 0;  ///< Its id on X; 0 elsewhere.
   };
   /// Throws when there is no display. An offscreen window needs none.
   explicit Window(bool offscreen, const std::function<void(const Plan&)>& planned = {},
-                  const std::function<void(const Opening&)>& opened = {});
-  ~Window();
+                  const std::function<void(const Made&)>& made = {});
+  ~Window() override;
   /// Chooses how windows are opened, and throws at once when there is no display for them.
   static void ChooseDriver(bool offscreen);
   /// Any thread: loads the GL driver that a window will draw with, so that a window that opens meanwhile
-  /// finds it loaded, and returns once the window has opened. Nothing is lost if it cannot.
-  static void LoadDriver(const std::shared_future<void>& opened);
+  /// finds it loaded, and returns after `untilMade`, which returns once the window has been made. Nothing is
+  /// lost if it cannot.
+  static void LoadDriver(const std::function<void()>& untilMade);
   /// On the thread that made it: lets it draw from another thread instead, which from then on is the only
   /// one to use it.
   void Release();
@@ -56,12 +55,13 @@ class Window {
   /// Any thread: ends a `WaitForEvents` of the main thread, now or when it begins.
   static void Wake();
 
-  void Apply(const std::vector<TextureChange>& changes);
+  void Apply(const std::vector<TextureChange>& changes) override;
   /// Draws a frame of `size` in the middle of the window, and shows it. Of the last frame drawn, all but
   /// `damage` is kept, unless it had another size.
-  void Present(const DrawList& list, PixelSize size, const Rect& damage);
-  /// The last frame that `Present` drew.
+  void Present(const DrawList& list, PixelSize size, const Rect& damage) override;
+  /// The last frame that `Present` drew, and what drawing it went over.
   Picture Shown();
+  const DrawnPixels& drawn() const { return drawn_; }
   Picture Capture(const DrawList& list, PixelSize size);
 
  private:
@@ -73,6 +73,11 @@ class Window {
   template <class T>
   using Owned = std::unique_ptr<T, Deleter>;
 
+  /// The two ways of showing a frame: drawn straight into the back buffer, which the driver keeps, and
+  /// shown where it changed if the driver can show a part; or drawn into a texture that keeps it, and
+  /// copied into the window whole.
+  void PresentInBackBuffer(const DrawList& list, PixelSize size, const Rect& damage);
+  void PresentThroughTexture(const DrawList& list, PixelSize size, const Rect& damage);
   /// Draws within `area` only, with the frame's upper left at `corner` of the target, on the frame's
   /// ground: `cleared` when the target holds it there already.
   void Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
@@ -106,13 +111,7 @@ class Window {
   Owned<SDL_Texture> shown_;
   PixelSize shownSize_{0}, shownWindow_{0};
   std::optional<Rect> caret_;
-  /// On X, SDL's look for events is skipped while there can be none: while nothing else has talked to the
-  /// server since the last look, and but for a look at least every so often, for what SDL does beside
-  /// (turning a signal to end into an event to quit, among others).
-  std::optional<XEventWatch> events_;
-  bool soughtEvents_ = false;
-  bool talked_ = true;
-  uint64_t lookedAt_ = 0;
+  DrawnPixels drawn_;
 };
 
 }  // namespace engine

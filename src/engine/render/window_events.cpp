@@ -75,14 +75,6 @@ int ButtonOf(const SDL_MouseButtonEvent& event) {
 
 // SDL reports the first finger as the left mouse button, so touch needs nothing of its own.
 void Window::PumpEvents() {
-  constexpr uint64_t kLongestBetweenLooks = 250;  // ms
-  if (!std::exchange(soughtEvents_, true)) events_ = XEventWatch::Find(window_.get());
-  const uint64_t now = SDL_GetTicks64();
-  if (events_ && !talked_ && now - lookedAt_ < kLongestBetweenLooks && !events_->AnyMayWait() &&
-      !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
-    return;
-  talked_ = false;
-  lookedAt_ = now;
   for (SDL_Event event; SDL_PollEvent(&event);) {
     switch (event.type) {
       case SDL_DISPLAYEVENT:
@@ -153,7 +145,6 @@ Vec2 Window::ToCanvas(int x, int y) const {
 
 void Window::SetTextInput(const std::optional<Rect>& caret) {
   if (std::exchange(caret_, caret) == caret) return;
-  talked_ = true;
   if (!caret) return SDL_StopTextInput();
   const Vec2 fromCenter = (Vec2(caret->min.x, caret->max.y) - Screen::Size() / 2.0f) * Vec2(1, -1);
   const PixelSize corner =

@@ -6,7 +6,6 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
-#include <poll.h>
 
 #include "engine/library.h"
 // Last, for the macros of Xlib.
@@ -20,8 +19,8 @@ constexpr unsigned kGlRenderer = 0x1F01;
 
 }  // namespace
 
-/// Xlib, found in the process, where SDL has loaded it, so that the game links no more than it did.
-struct XPost::Connection {
+/// Found in the process, so that the game links no more than it did.
+struct XConnection {
   using GetAttributes = Status(Display*, ::Window, XWindowAttributes*);
   using CreateGc = GC(Display*, Drawable, unsigned long, XGCValues*);
   using FreeGc = int(Display*, GC);
@@ -34,7 +33,7 @@ struct XPost::Connection {
   using FreePixmap = int(Display*, Pixmap);
   using CopyArea = int(Display*, Drawable, Drawable, GC, int, int, unsigned, unsigned, int, int);
 
-  Connection()
+  XConnection()
       : getAttributes(library.FindIfThere<GetAttributes>("XGetWindowAttributes")),
         createGc(library.FindIfThere<CreateGc>("XCreateGC")),
         freeGc(library.FindIfThere<FreeGc>("XFreeGC")),
@@ -46,13 +45,13 @@ struct XPost::Connection {
         createPixmap(library.FindIfThere<CreatePixmap>("XCreatePixmap")),
         freePixmap(library.FindIfThere<FreePixmap>("XFreePixmap")),
         copyArea(library.FindIfThere<CopyArea>("XCopyArea")) {}
-  ~Connection() {
+  ~XConnection() {
     if (held) freePixmap(display, held);
     if (gc) freeGc(display, gc);
     if (owned) closeDisplay(display);
   }
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
+  XConnection(const XConnection&) = delete;
+  XConnection& operator=(const XConnection&) = delete;
 
   bool complete() const {
     return getAttributes && createGc && freeGc && createImage && putImage && flush && openDisplay &&
@@ -90,35 +89,7 @@ struct XPost::Connection {
   PixelSize heldSize{0};
 };
 
-bool XPost::IsSoftware(std::string_view glRenderer) {
-  return glRenderer.starts_with("llvmpipe") || glRenderer.starts_with("softpipe");
-}
-
-XPost::XPost(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
-XPost::~XPost() = default;
-
-std::unique_ptr<XPost> XPost::Find(SDL_Window* window, SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  const char* video = SDL_GetCurrentVideoDriver();
-  if (!video || std::string_view(video) != "x11" || SDL_GetRendererInfo(renderer, &info) != 0 ||
-      std::string_view(info.name) != "opengl")
-    return nullptr;
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
-  if (!name || !IsSoftware(name)) return nullptr;
-
-  SDL_SysWMinfo system{};
-  SDL_VERSION(&system.version);
-  if (!SDL_GetWindowWMInfo(window, &system) || system.subsystem != SDL_SYSWM_X11) return nullptr;
-  auto connection = std::make_unique<Connection>();
-  if (!connection->complete()) return nullptr;
-  connection->display = system.info.x11.display;
-  connection->window = system.info.x11.window;
-  if (!connection->Matches(connection->window) || !connection->Prepare(connection->window)) return nullptr;
-  return std::unique_ptr<XPost>(new XPost(std::move(connection)));
-}
-
-bool XPost::Connection::Matches(::Window target) {
+bool XConnection::Matches(::Window target) {
   XWindowAttributes attributes{};
   if (!getAttributes(display, target, &attributes)) return false;
   // The renderer reads 32-bit pixels of 8-bit red, green and blue, as such a visual holds them.
@@ -131,7 +102,7 @@ bool XPost::Connection::Matches(::Window target) {
   return true;
 }
 
-bool XPost::Connection::Prepare(Drawable target) {
+bool XConnection::Prepare(Drawable target) {
   // A server may pack such pixels in three bytes.
   XImage* image = createImage(display, visual, 24, ZPixmap, 0, nullptr, 1, 1, 32, 0);
   const bool words = image && image->bits_per_pixel == 32;
@@ -141,7 +112,7 @@ bool XPost::Connection::Prepare(Drawable target) {
   return gc != nullptr;
 }
 
-bool XPost::Connection::Put(Drawable target, const uint32_t* words, const SDL_Rect& area) {
+bool XConnection::Put(Drawable target, const uint32_t* words, const SDL_Rect& area) {
   XImage* image =
       createImage(display, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(const_cast<uint32_t*>(words)),
                   area.w, area.h, 32, area.w * 4);
@@ -155,18 +126,58 @@ bool XPost::Connection::Put(Drawable target, const uint32_t* words, const SDL_Re
   return true;
 }
 
-std::unique_ptr<XPost> XPost::Open() {
-  auto connection = std::make_unique<Connection>();
-  if (!connection->complete()) return nullptr;
-  // Xlib may not be used from two threads on one connection, and SDL's belongs to the window's thread.
-  connection->display = connection->openDisplay(nullptr);
-  if (!connection->display) return nullptr;
-  connection->owned = true;
-  return std::unique_ptr<XPost>(new XPost(std::move(connection)));
+bool XDamagePost::IsSoftware(std::string_view glRenderer) {
+  return glRenderer.starts_with("llvmpipe") || glRenderer.starts_with("softpipe");
 }
 
-bool XPost::Hold(const Picture& frame) {
-  Connection& x = *connection_;
+XDamagePost::XDamagePost(std::unique_ptr<XConnection> connection) : x_(std::move(connection)) {}
+XDamagePost::~XDamagePost() = default;
+
+std::unique_ptr<XDamagePost> XDamagePost::Find(SDL_Window* window, SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  const char* video = SDL_GetCurrentVideoDriver();
+  if (!video || std::string_view(video) != "x11" || SDL_GetRendererInfo(renderer, &info) != 0 ||
+      std::string_view(info.name) != "opengl")
+    return nullptr;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+  if (!name || !IsSoftware(name)) return nullptr;
+
+  SDL_SysWMinfo system{};
+  SDL_VERSION(&system.version);
+  if (!SDL_GetWindowWMInfo(window, &system) || system.subsystem != SDL_SYSWM_X11) return nullptr;
+  auto x = std::make_unique<XConnection>();
+  if (!x->complete()) return nullptr;
+  x->display = system.info.x11.display;
+  x->window = system.info.x11.window;
+  if (!x->Matches(x->window) || !x->Prepare(x->window)) return nullptr;
+  return std::make_unique<XDamagePost>(std::move(x));
+}
+
+bool XDamagePost::Show(SDL_Renderer* renderer, const SDL_Rect& area) {
+  XConnection& x = *x_;
+  x.pixels.resize(size_t(area.w) * area.h);
+  SDL_SetRenderTarget(renderer, nullptr);
+  SDL_RenderSetViewport(renderer, nullptr);
+  if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, x.pixels.data(), area.w * 4) != 0)
+    return false;
+  return x.Put(x.window, x.pixels.data(), area);
+}
+
+XHeldFrame::XHeldFrame(std::unique_ptr<XConnection> connection) : x_(std::move(connection)) {}
+XHeldFrame::~XHeldFrame() = default;
+
+std::unique_ptr<XHeldFrame> XHeldFrame::Open() {
+  auto x = std::make_unique<XConnection>();
+  if (!x->complete()) return nullptr;
+  x->display = x->openDisplay(nullptr);
+  if (!x->display) return nullptr;
+  x->owned = true;
+  return std::make_unique<XHeldFrame>(std::move(x));
+}
+
+bool XHeldFrame::Hold(const Picture& frame) {
+  XConnection& x = *x_;
   // The window may not be there yet: the frame waits on its screen's, which is as deep as the window.
   if (DefaultDepth(x.display, DefaultScreen(x.display)) != 24) return false;
   x.visual = DefaultVisual(x.display, DefaultScreen(x.display));
@@ -182,8 +193,8 @@ bool XPost::Hold(const Picture& frame) {
   return x.Put(x.held, x.pixels.data(), {0, 0, frame.width(), frame.height()});
 }
 
-bool XPost::ShowOn(unsigned long window) {
-  Connection& x = *connection_;
+bool XHeldFrame::ShowOn(unsigned long window) {
+  XConnection& x = *x_;
   // A picture is copied only to a window of its own screen and depth.
   if (!x.held || !x.Matches(window) || x.root != DefaultRootWindow(x.display)) return false;
   x.copyArea(x.display, x.held, window, x.gc, 0, 0, x.heldSize.x, x.heldSize.y, 0, 0);
@@ -191,34 +202,11 @@ bool XPost::ShowOn(unsigned long window) {
   return true;
 }
 
-bool XPost::Show(SDL_Renderer* renderer, const SDL_Rect& area) {
-  Connection& x = *connection_;
-  x.pixels.resize(size_t(area.w) * area.h);
-  SDL_SetRenderTarget(renderer, nullptr);
-  SDL_RenderSetViewport(renderer, nullptr);
-  if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, x.pixels.data(), area.w * 4) != 0)
-    return false;
-  return x.Put(x.window, x.pixels.data(), area);
-}
-
-unsigned long XPost::WindowId(SDL_Window* window) {
+unsigned long XHeldFrame::WindowId(SDL_Window* window) {
   SDL_SysWMinfo system{};
   SDL_VERSION(&system.version);
   if (!SDL_GetWindowWMInfo(window, &system) || system.subsystem != SDL_SYSWM_X11) return 0;
   return system.info.x11.window;
-}
-
-std::optional<XEventWatch> XEventWatch::Find(SDL_Window* window) {
-  SDL_SysWMinfo system{};
-  SDL_VERSION(&system.version);
-  if (!SDL_GetWindowWMInfo(window, &system) || system.subsystem != SDL_SYSWM_X11) return std::nullopt;
-  return XEventWatch(system.info.x11.display, ConnectionNumber(system.info.x11.display));
-}
-
-bool XEventWatch::AnyMayWait() const {
-  if (QLength(static_cast<Display*>(display_)) > 0) return true;
-  pollfd connection{connection_, POLLIN, 0};
-  return poll(&connection, 1, 0) != 0;
 }
 
 }  // namespace engine

@@ -1,9 +1,8 @@
 // What the window asks of X itself: to show a part of its back buffer, where the driver can only hand over
-// all of it, and whether any event may be waiting.
+// all of it, and to show a first frame that the processor drew before the driver could.
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include "engine/assets/picture.h"
@@ -14,10 +13,14 @@ struct SDL_Window;
 
 namespace engine {
 
+/// Xlib, found in the process where SDL has loaded it, and a connection to the display.
+struct XConnection;
+
 /// A software driver through X hands the X server the whole window at every swap, 2 MiB of a 540 × 960 one,
 /// however little of it changed. Where the back buffer is kept across swaps, its changed part may instead be
-/// read back and put on the window as an image: the window then shows what a swap would have shown.
-class XPost {
+/// read back and put on the window as an image, through SDL's own connection: the window then shows what a
+/// swap would have shown.
+class XDamagePost {
  public:
   /// Whether the window's renderer, named by GL, is a software one. Only there is reading back a part of
   /// the back buffer cheaper than a swap: a hardware driver's swap hands over no pixels, and a read stalls
@@ -25,17 +28,33 @@ class XPost {
   static bool IsSoftware(std::string_view glRenderer);
   /// Nothing unless the window is drawn by a software driver, through X, on a visual of 24 bits whose
   /// pixels are laid out as the renderer reads them. The window's GL context must be current.
-  static std::unique_ptr<XPost> Find(SDL_Window* window, SDL_Renderer* renderer);
-  ~XPost();
-  XPost(const XPost&) = delete;
-  XPost& operator=(const XPost&) = delete;
+  static std::unique_ptr<XDamagePost> Find(SDL_Window* window, SDL_Renderer* renderer);
+  explicit XDamagePost(std::unique_ptr<XConnection> connection);
+  ~XDamagePost();
+  XDamagePost(const XDamagePost&) = delete;
+  XDamagePost& operator=(const XDamagePost&) = delete;
 
   /// Puts `area` of the back buffer, in window pixels with y down, on the window; false if it could not.
   bool Show(SDL_Renderer* renderer, const SDL_Rect& area);
-  /// Any thread: a connection of its own to the display, for putting a frame on a window before the
-  /// window's renderer can draw, or before the window has even opened. Nothing where there is none.
-  static std::unique_ptr<XPost> Open();
-  /// Hands `frame` to the X server, to be shown by `ShowOn`; false if it cannot be held in 24 bits a pixel.
+
+ private:
+  std::unique_ptr<XConnection> x_;
+};
+
+/// A frame put on a window before its renderer can draw, or before it has even opened, through a connection
+/// of its own: SDL's belongs to the window's thread, and Xlib may not be used from two threads on one.
+class XHeldFrame {
+ public:
+  /// Any thread. Nothing where there is no display on X.
+  static std::unique_ptr<XHeldFrame> Open();
+  explicit XHeldFrame(std::unique_ptr<XConnection> connection);
+  /// Waits for the X server to have taken what it was given.
+  ~XHeldFrame();
+  XHeldFrame(const XHeldFrame&) = delete;
+  XHeldFrame& operator=(const XHeldFrame&) = delete;
+
+  /// Hands `frame` to the X server, which holds it in a picture of its screen's until `ShowOn`; false if it
+  /// cannot be held in 24 bits a pixel.
   bool Hold(const Picture& frame);
   /// Shows the frame held on the upper left of the X window of that id, all of it at once, unless the
   /// window's pixels are laid out otherwise than a renderer's read.
@@ -44,26 +63,7 @@ class XPost {
   static unsigned long WindowId(SDL_Window* window);
 
  private:
-  struct Connection;
-  explicit XPost(std::unique_ptr<Connection> connection);
-  std::unique_ptr<Connection> connection_;
-};
-
-/// SDL's look for events asks the X server over its socket, a few system calls even when nothing came. This
-/// tells without a word to the server whether anything may have: an event in Xlib's queue, or something to
-/// read on the connection. Events that were read while waiting for a reply to some other request are held
-/// where it cannot see them, so it is to be trusted only while nothing but the look for events talked to
-/// the server.
-class XEventWatch {
- public:
-  /// Nothing unless the window is on X.
-  static std::optional<XEventWatch> Find(SDL_Window* window);
-  bool AnyMayWait() const;
-
- private:
-  XEventWatch(void* display, int connection) : display_(display), connection_(connection) {}
-  void* display_;  // SDL's connection, which it closes only after the window is gone
-  int connection_;
+  std::unique_ptr<XConnection> x_;
 };
 
 }  // namespace engine

@@ -1,0 +1,240 @@
+// The window opened beside the start, and its first frame handed to the X server before the window is
+// there, and shown on the window once it is.
+#include "engine/render/window_opening.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/render/processor_frame.h"
+#include "engine/render/x11.h"
+// Last, for the macros of Xlib.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using engine::Picture;
+using engine::PixelSize;
+
+/// An X server of the test's own, with one screen of that depth and size, for as long as it lives.
+class XServer {
+ public:
+  explicit XServer(int depth, const std::string& size = "320x240") {
+    int pipe[2];
+    if (::pipe(pipe) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(pipe[0]);
+      const std::string fd = std::to_string(pipe[1]), screen = size + "x" + std::to_string(depth);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+             "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(pipe[1]);
+    // The server writes its display's number once it takes connections.
+    std::string number;
+    for (char c; read(pipe[0], &c, 1) == 1 && c != '\n';) number += c;
+    close(pipe[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~XServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  /// Empty if it did not start.
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+/// A frame whose every pixel differs from its neighbours, in each channel.
+Picture Pattern(PixelSize size) {
+  Picture picture(size);
+  for (int y = 0; y < size.y; ++y) {
+    for (int x = 0; x < size.x; ++x) {
+      picture.pixels()[size_t(y) * size.x + x] = {uint8_t(x * 4), uint8_t(y * 5), uint8_t(x * 3 + y * 7),
+                                                  255};
+    }
+  }
+  return picture;
+}
+
+constexpr unsigned long kBackground = 0x123456;
+
+/// The picture's red, green and blue, as a window of 24 bits holds them.
+unsigned long Word(const engine::Pixel& pixel) {
+  return (unsigned long)(pixel.r << 16 | pixel.g << 8 | pixel.b);
+}
+
+/// The window's pixels as red, green and blue words, once they hold `frame` on their upper left, or as they
+/// are after a few seconds.
+std::vector<unsigned long> ShownOnce(Display* display, Window window, PixelSize windowSize,
+                                     const Picture& frame) {
+  std::vector<unsigned long> shown;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  do {
+    XImage* image = XGetImage(display, window, 0, 0, windowSize.x, windowSize.y, AllPlanes, ZPixmap);
+    if (!image) break;
+    shown.clear();
+    for (int y = 0; y < windowSize.y; ++y) {
+      for (int x = 0; x < windowSize.x; ++x) shown.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+    }
+    XDestroyImage(image);
+    if (shown[size_t(frame.height() - 1) * windowSize.x + frame.width() - 1] == Word(frame.pixels().back()))
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  } while (std::chrono::steady_clock::now() < until);
+  return shown;
+}
+
+/// How many of the pixels of `frame` the window's upper left does not show as the frame holds them.
+int Unlike(const std::vector<unsigned long>& shown, PixelSize windowSize, const Picture& frame) {
+  int wrong = 0;
+  for (int y = 0; y < frame.height(); ++y) {
+    for (int x = 0; x < frame.width(); ++x)
+      wrong += shown[size_t(y) * windowSize.x + x] != Word(frame.pixels()[size_t(y) * frame.width() + x]);
+  }
+  return wrong;
+}
+
+struct XHeldFrameTest : testing::Test {
+  /// A connection of the held frame's own to an X server of the test's, with a screen of that depth.
+  void Open(int depth) {
+    server.emplace(depth);
+    ASSERT_FALSE(server->name().empty()) << "no X server started";
+    setenv("DISPLAY", server->name().c_str(), 1);
+    post = engine::XHeldFrame::Open();
+    ASSERT_TRUE(post);
+  }
+
+  std::optional<XServer> server;
+  std::unique_ptr<engine::XHeldFrame> post;  ///< Closed before its server ends.
+};
+
+TEST_F(XHeldFrameTest, HoldsAFrameBeforeItsWindowIsThereAndShowsAllOfItOnTheWindowOnceItIs) {
+  ASSERT_NO_FATAL_FAILURE(Open(24));
+  const Picture frame = Pattern({48, 40});
+  ASSERT_TRUE(post->Hold(frame));
+
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_TRUE(display);
+  const PixelSize windowSize{64, 50};
+  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, windowSize.x,
+                                            windowSize.y, 0, 0, kBackground);
+  XSelectInput(display, window, ExposureMask);
+  XMapWindow(display, window);
+  XEvent event;
+  XWindowEvent(display, window, ExposureMask, &event);
+
+  EXPECT_TRUE(post->ShowOn(window));
+  const std::vector<unsigned long> shown = ShownOnce(display, window, windowSize, frame);
+  ASSERT_EQ(shown.size(), size_t(windowSize.x) * windowSize.y);
+  int outsideChanged = 0;
+  for (int y = 0; y < windowSize.y; ++y) {
+    for (int x = 0; x < windowSize.x; ++x) {
+      if (x >= frame.width() || y >= frame.height())
+        outsideChanged += shown[size_t(y) * windowSize.x + x] != kBackground;
+    }
+  }
+  EXPECT_EQ(Unlike(shown, windowSize, frame), 0) << "of " << frame.width() * frame.height() << " pixels";
+  EXPECT_EQ(outsideChanged, 0);
+  XCloseDisplay(display);
+}
+
+TEST_F(XHeldFrameTest, HoldsNoFrameOnAScreenOfAnotherDepth) {
+  ASSERT_NO_FATAL_FAILURE(Open(16));
+  EXPECT_FALSE(post->Hold(Pattern({8, 8})));
+}
+
+TEST_F(XHeldFrameTest, OpensNothingWithoutADisplay) {
+  setenv("DISPLAY", ":4093", 1);
+  EXPECT_FALSE(engine::XHeldFrame::Open());
+}
+
+/// The one window that the server's screen shows.
+Window TheWindow(Display* display) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+  Window found = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+      found = children[i];
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+/// A first frame of a ground and a red triangle over its upper left half.
+engine::DrawList FirstFrame(PixelSize size) {
+  engine::DrawList list;
+  list.ground = engine::Pixel{0x12, 0x34, 0x56, 0xFF};
+  const engine::Pixel red{0xFF, 0, 0, 0xFF};
+  list.vertices = {
+      {{0, 0}, red, {0, 0}}, {{float(size.x), 0}, red, {0, 0}}, {{0, float(size.y)}, red, {0, 0}}};
+  list.indices = {0, 1, 2};
+  list.commands = {{engine::DrawList::Command::Kind::Triangles, {{0, 0}, size}, 0, 0, 3}};
+  return list;
+}
+
+TEST(WindowOpening, ShowsTheFirstFrameDrawnOnTheProcessorBeforeTheWindowCanDraw) {
+  // As tall as the desktop of the window's smoke test, so that the window fits on the screen.
+  const XServer server(24, "1280x1067");
+  ASSERT_FALSE(server.name().empty()) << "no X server started";
+  setenv("DISPLAY", server.name().c_str(), 1);
+  std::unique_ptr<engine::Window> window;
+  {
+    engine::WindowOpening opening;
+    const engine::Window::Plan plan = opening.AwaitPlan();
+    ASSERT_TRUE(plan.onX);
+    engine::Renderer* first = opening.FirstFrame(plan.size);
+    ASSERT_TRUE(first) << "the window could draw before its first frame was built";
+    EXPECT_FALSE(opening.FirstFrame(plan.size)) << "only the first frame is drawn so";
+    const engine::DrawList list = FirstFrame(plan.size);
+    first->Apply({});
+    first->Present(list, plan.size, {{0, 0}, plan.size});
+    window = opening.Take(/*wait=*/true);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(opening.stage(), engine::WindowOpening::Stage::ContextReady);
+
+    // Nothing has been drawn through the window's renderer yet.
+    engine::PagePictures none;
+    const std::optional<Picture> frame = engine::DrawOnProcessor(list, plan.size, none);
+    ASSERT_TRUE(frame);
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_TRUE(display);
+    const Window id = TheWindow(display);
+    const std::vector<unsigned long> shown = ShownOnce(display, id, window->pixelSize(), *frame);
+    ASSERT_EQ(shown.size(), size_t(window->pixelSize().x) * window->pixelSize().y);
+    EXPECT_EQ(Unlike(shown, window->pixelSize(), *frame), 0);
+    XCloseDisplay(display);
+  }
+  window.reset();
+}
+
+TEST(WindowOpening, FailsWhereThereIsNoDisplay) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  EXPECT_THROW(engine::WindowOpening(), std::runtime_error) << "at once, where none is named";
+  setenv("DISPLAY", ":4093", 1);
+  engine::WindowOpening opening;
+  EXPECT_THROW(opening.AwaitPlan(), std::runtime_error) << "once SDL has tried it";
+  EXPECT_THROW(opening.Take(/*wait=*/true), std::runtime_error);
+}
+
+}  // namespace
