@@ -215,24 +215,19 @@ TEST_F(Accounts, TheRankingReadsItsBestRowsWithoutSortingEveryPlayer) {
         "SELECT 300000 + i, 'p' || i, i % 250, i % 90, i FROM n WHERE i > (SELECT COUNT(*) FROM players)",
         {int64_t{players}});
   };
-  // The best time of a few, so that a busy machine makes it no worse.
-  const auto timeOfRanking = [&](const std::string& type) {
-    auto best = std::chrono::steady_clock::duration::max();
-    for (int round = 0; round < 5; ++round) {
-      const auto start = std::chrono::steady_clock::now();
-      const auto ranking = Ask(REQUEST_USER_RANKING_C2S, "requestUserRanking { rankType: " + type + " }");
-      best = std::min(best, std::chrono::steady_clock::now() - start);
-      EXPECT_EQ(ranking.requestuserranking().rankinglist_size(), type == "RANKING_GLOBAL" ? 100 : 1);
-      EXPECT_TRUE(ranking.requestuserranking().has_currentuserranking());
-    }
-    return best;
-  };
-  crowdTo(1000);
-  const auto few = timeOfRanking("RANKING_GLOBAL");
   crowdTo(200'000);
-  const auto many = timeOfRanking("RANKING_GLOBAL");
-  EXPECT_LT(many, 3 * few + std::chrono::milliseconds(20));
-  EXPECT_LT(timeOfRanking("RANKING_FRIEND"), 3 * few + std::chrono::milliseconds(20));
+  for (const std::string type : {"RANKING_GLOBAL", "RANKING_FRIEND"}) {
+    const auto ranking = Ask(REQUEST_USER_RANKING_C2S, "requestUserRanking { rankType: " + type + " }");
+    EXPECT_EQ(ranking.requestuserranking().rankinglist_size(), type == "RANKING_GLOBAL" ? 100 : 1);
+    EXPECT_TRUE(ranking.requestuserranking().has_currentuserranking());
+  }
+  // The ranking's order is the index's, so its best rows are read off it, not sorted out of every player.
+  const auto plan = store.Query(
+      "EXPLAIN QUERY PLAN SELECT id FROM players ORDER BY stars DESC, pictures DESC, play_time, id LIMIT "
+      "100");
+  ASSERT_EQ(plan.size(), 1u);
+  EXPECT_THAT(plan[0].Text(3), testing::AllOf(testing::HasSubstr("players_by_standing"),
+                                              testing::Not(testing::HasSubstr("TEMP B-TREE"))));
   const auto suggested = Ask(REQUEST_REFERRAL_FRIEND_LIST_C2S).requestreferralfriendlist();
   ASSERT_EQ(suggested.rankinglist_size(), 20);
   EXPECT_EQ(suggested.rankinglist(0).index(), 1);
