@@ -355,11 +355,15 @@ class Game:
     def key(self, name):
         xdotool("windowfocus", self.window, "key", name)
 
-    def bind_account(self):
-        """From the hub, through the ranking's offer to bind, and back to the hub."""
+    def open_ranking(self, expected):
+        """From the hub, through the menu's ranking entry, to the screen `expected` that it opens."""
         self.click_until("MenuNode", MENU)
         time.sleep(1.2)
-        self.click_until("LoginNode", RANKING)
+        self.click_until(expected, RANKING)
+
+    def bind_account(self):
+        """From the hub, through the ranking's offer to bind, and back to the hub."""
+        self.open_ranking("LoginNode")
         time.sleep(1)
         self.click(OTHER_APP)
         time.sleep(1.5)
@@ -466,9 +470,7 @@ def measure(folder, client, rounds, count):
             game.stroke(CARD_LEFT, CARD_RIGHT)
             time.sleep(1.5)
             menu = game.frames_of(frames, lambda: (game.click(MENU), time.sleep(1.2), game.key("Escape")))
-            game.click_until("MenuNode", MENU)
-            time.sleep(1.2)
-            game.click_until("RankNode", RANKING)
+            game.open_ranking("RankNode")
             time.sleep(1.5)
             game.click(WORLD)
             time.sleep(2)
