@@ -36,6 +36,10 @@ class InFlight : public Tracked {
 class Request {
  public:
   static constexpr float kSpinnerDelay = 0.5f;
+  /// How long a request waits for its answer.
+  static constexpr double kTimeoutSeconds = 30;
+  /// How long a spinner that waits for a request stays: past its time-out, so that its end closes it.
+  static constexpr double kSpinnerSeconds = kTimeoutSeconds + 1;
   /// In place of an error code: the device was offline, or the answer was unusable or meant for an earlier
   /// login. Unlike with the other codes, the player has not been told.
   static constexpr int kNoAnswer = -1;
@@ -59,6 +63,9 @@ class Request {
   Request& WithSpinner(float delay = kSpinnerDelay);
   /// Tells the player nothing when the server cannot be reached: for what is tried again by itself.
   Request& Quietly();
+  /// A refusal with this code is no error for this request: the player is not told, and only its own
+  /// failure handlers hear it.
+  Request& Expecting(int errorCode);
 
   /// False when its guard is busy; then nothing is sent and no handler runs.
   bool Send();
@@ -77,7 +84,9 @@ class Request {
   std::vector<Callback<int>> onFailure_;
   Ref<InFlight> guard_;
   std::optional<float> spinnerDelay_;
+  int spinnerHold_ = 0;  ///< None yet.
   bool isQuiet_ = false;
+  std::optional<int> expectedRefusal_;
   /// The user model's `holdingsChanges` when it went.
   int holdingsChangesWhenSent_ = 0;
 };
