@@ -9,6 +9,7 @@
 #include "platform/desktop/simulated_advert.h"
 #include "support/player.h"
 #include "text/shop.h"
+#include "world/country_item.h"
 
 namespace {
 
@@ -38,6 +39,37 @@ void ShowSecondArea(Game& game) {
   game.runFor(1);
 }
 
+/// A new player is offered Egypt's second level for gold.
+void EnterEgypt(Game& game) { EnterCountry(game, CountryEnum::AIJI); }
+
+/// Every country is open on the server, and Egypt is sold as if it were locked.
+void ShowEgyptLocked(Game& game) {
+  const Ref<CountryItem> egypt = game.get<CountryItem>("cards/AIJI");
+  egypt->data->isLock = true;
+  egypt->RefreshView();
+  game.tap("indexContent/AIJI");
+  game.runFor(1.5);
+}
+
+/// Its settlement has counted, and the holdings are those of the flow's start again.
+void ShowTheRewardPanel(Game& game) {
+  EnterFirstPicture(game);
+  SolveBoard(game);
+  game.waitFor("completeTip");
+  game.runFor(1);
+  game.setHoldings(Shopper::kStart);
+}
+
+/// The start popup of a solved level offers a video for gold.
+void OpenTheStartPopupOfASolvedLevel(Game& game) {
+  WinLevelsBefore(game, 1004);
+  EnterCountry(game);
+  game.tap("guideBtnTrans/btn_handbook");
+  game.tap("handbookTip/btnBack");
+  game.waitUntilGone("handbookTip");
+  game.tap("pages/1002");
+}
+
 // clang-format off
 const Flow kFlows[] = {
     {"Bulbs", protocol::REQUEST_BUY_SKU_C2S, "btn_shop", {"5001", "ChooseTip/btnSure"}, {730, false, 6, 3}},
@@ -51,6 +83,10 @@ const Flow kFlows[] = {
     {"Claim", protocol::REQUEST_GET_GIFT_C2S, "btn_achievement", {"9001/btn_getRewarded", "btnGetRewarded"}, {1060, false, 3, 3}},
     {"PlayScreenTool", protocol::REQUEST_BUY_SKU_C2S, nullptr, {"autoTag", "ChooseTip/btnSure"}, {900, false, 1, 3}, nullptr, false, &EnterFirstPicture, {1000, false, 0, 3}},
     {"Area", protocol::REQUEST_COUNTRY_PAGE_UNLOCK_C2S, nullptr, {"btnUnlock"}, {850, false, 3, 3}, nullptr, false, &ShowSecondArea},
+    {"GoldLevel", protocol::REQUEST_UNLOCK_GAME_LEVEL_C2S, nullptr, {"pages/2002", "ChooseTip/btnSure"}, {900, false, 3, 3}, nullptr, false, &EnterEgypt},
+    {"Country", protocol::REQUEST_UNLOCK_COUNTRY_INFO_C2S, nullptr, {"AIJI/btn_buy", "ChooseTip/btnSure"}, {600, false, 3, 3}, nullptr, false, &ShowEgyptLocked},
+    {"RewardPanelVideo", protocol::REPORT_ADVERT_RECORD_C2S, nullptr, {"btn_ad"}, {1060, false, 3, 3}, nullptr, false, &ShowTheRewardPanel},
+    {"StartPopupVideo", protocol::REPORT_ADVERT_RECORD_C2S, nullptr, {"btnAd"}, {1060, false, 3, 3}, nullptr, false, &OpenTheStartPopupOfASolvedLevel},
 };
 // clang-format on
 
