@@ -144,8 +144,12 @@ void LevelManager::RequestGoldUnlockLevel(int levelId) {
   protocol::RequestUnLockGameLevel_C2S body;
   body.set_countryid(fmt::underlying(curCountry));
   body.set_gamelevel(levelId);
-  transaction::Send(Request(body).OnReply(Bind(this, &LevelManager::RequestGoldUnlockLevelS2C, level)));
+  transaction::Send(Request(body).OnReply(Bind(this, &LevelManager::RequestGoldUnlockLevelS2C, level)),
+                    &AskWhatTheLevelsAreNow);
 }
+
+// The server may have opened what its answer would have told of.
+void LevelManager::AskWhatTheLevelsAreNow() { Instance().RequestGameLevelStatus(); }
 
 void LevelManager::RequestGoldUnlockLevelS2C(const LevelDataPtr& level) {
   UserInfoModel::Instance().AddGoldNum(-level->unlockGold, true);

@@ -7,6 +7,7 @@
 #include "features/shopper.h"
 #include "net/message_processor.h"
 #include "platform/desktop/simulated_advert.h"
+#include "puzzle/play/game_node.h"
 #include "support/player.h"
 #include "text/shop.h"
 #include "world/country_item.h"
@@ -26,6 +27,8 @@ struct Flow {
   /// For a flow that starts neither from the hub nor from the menu: the way from the hub to its first tap.
   void (*enter)(Game&) = nullptr;
   Holdings start = Shopper::kStart;
+  /// For what is neither gold nor a good: whether the client holds it.
+  bool (*isHeld)() = nullptr;
 };
 
 void EnterFirstPicture(Game& game) {
@@ -41,6 +44,8 @@ void ShowSecondArea(Game& game) {
 
 /// A new player is offered Egypt's second level for gold.
 void EnterEgypt(Game& game) { EnterCountry(game, CountryEnum::AIJI); }
+bool IsMexicosSecondAreaOpen() { return !GlobalData::Instance().BlocksOf(CountryEnum::MOXIGE).at(2)->isLockBlock; }
+bool IsEgyptsSecondLevelOpen() { return !GlobalData::Instance().LevelsOf(CountryEnum::AIJI).at(2002)->isLock; }
 
 /// Every country is open on the server, and Egypt is sold as if it were locked.
 void ShowEgyptLocked(Game& game) {
@@ -53,7 +58,8 @@ void ShowEgyptLocked(Game& game) {
 
 /// Its settlement has counted, and the holdings are those of the flow's start again.
 void ShowTheRewardPanel(Game& game) {
-  EnterFirstPicture(game);
+  JumpToLevel(game, 1002);
+  WaitForBoard(game)->data->isNewUnlock = true;  // The panel offers its video for a level won the first time.
   SolveBoard(game);
   game.waitFor("completeTip");
   game.runFor(1);
@@ -64,9 +70,11 @@ void ShowTheRewardPanel(Game& game) {
 void OpenTheStartPopupOfASolvedLevel(Game& game) {
   WinLevelsBefore(game, 1004);
   EnterCountry(game);
-  game.tap("guideBtnTrans/btn_handbook");
-  game.tap("handbookTip/btnBack");
-  game.waitUntilGone("handbookTip");
+  if (game.isShown("guideBtnTrans/btn_handbook")) {  // Pointed out at the first visit only.
+    game.tap("guideBtnTrans/btn_handbook");
+    game.tap("handbookTip/btnBack");
+    game.waitUntilGone("handbookTip");
+  }
   game.tap("pages/1002");
 }
 
@@ -82,11 +90,11 @@ const Flow kFlows[] = {
     {"SignIn", protocol::REQUEST_SIGN_C2S, "btn_sign", {"SignNode/btn_sign"}, {1050, false, 3, 3}},
     {"Claim", protocol::REQUEST_GET_GIFT_C2S, "btn_achievement", {"9001/btn_getRewarded", "btnGetRewarded"}, {1060, false, 3, 3}},
     {"PlayScreenTool", protocol::REQUEST_BUY_SKU_C2S, nullptr, {"autoTag", "ChooseTip/btnSure"}, {900, false, 1, 3}, nullptr, false, &EnterFirstPicture, {1000, false, 0, 3}},
-    {"Area", protocol::REQUEST_COUNTRY_PAGE_UNLOCK_C2S, nullptr, {"btnUnlock"}, {850, false, 3, 3}, nullptr, false, &ShowSecondArea},
-    {"GoldLevel", protocol::REQUEST_UNLOCK_GAME_LEVEL_C2S, nullptr, {"pages/2002", "ChooseTip/btnSure"}, {900, false, 3, 3}, nullptr, false, &EnterEgypt},
+    {"Area", protocol::REQUEST_COUNTRY_PAGE_UNLOCK_C2S, nullptr, {"btnUnlock"}, {850, false, 3, 3}, nullptr, false, &ShowSecondArea, Shopper::kStart, &IsMexicosSecondAreaOpen},
+    {"GoldLevel", protocol::REQUEST_UNLOCK_GAME_LEVEL_C2S, nullptr, {"pages/2002", "ChooseTip/btnSure"}, {900, false, 3, 3}, nullptr, false, &EnterEgypt, Shopper::kStart, &IsEgyptsSecondLevelOpen},
     {"Country", protocol::REQUEST_UNLOCK_COUNTRY_INFO_C2S, nullptr, {"AIJI/btn_buy", "ChooseTip/btnSure"}, {600, false, 3, 3}, nullptr, false, &ShowEgyptLocked},
-    {"RewardPanelVideo", protocol::REPORT_ADVERT_RECORD_C2S, nullptr, {"btn_ad"}, {1060, false, 3, 3}, nullptr, false, &ShowTheRewardPanel},
-    {"StartPopupVideo", protocol::REPORT_ADVERT_RECORD_C2S, nullptr, {"btnAd"}, {1060, false, 3, 3}, nullptr, false, &OpenTheStartPopupOfASolvedLevel},
+    {"RewardPanelVideo", protocol::REPORT_ADVERT_RECORD_C2S, nullptr, {"btn_ad"}, {1080, false, 3, 3}, nullptr, false, &ShowTheRewardPanel},
+    {"StartPopupVideo", protocol::REPORT_ADVERT_RECORD_C2S, nullptr, {"btnAd"}, {1080, false, 3, 3}, nullptr, false, &OpenTheStartPopupOfASolvedLevel},
 };
 // clang-format on
 
@@ -141,6 +149,7 @@ class Mishaps : public Shopper, public testing::WithParamInterface<std::tuple<Fl
     EXPECT_EQ(server().GetHoldings(), isDone ? flow.after : flow.start);
     EXPECT_EQ(clientHoldings(), server().GetHoldings());
     if (flow.good) EXPECT_EQ(good(flow.good).isSaled, isDone);
+    if (flow.isHeld) EXPECT_EQ(flow.isHeld(), isDone);
   }
 
   void failThriceAndThenSucceed() {

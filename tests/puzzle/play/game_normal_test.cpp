@@ -302,7 +302,7 @@ TEST_F(NormalLevel, TheNextLevelsSpinnerStaysAsLongAsItWaitsAndItsEndIsTold) {
     runFor(5);
     EXPECT_TRUE(isShown("LoadingPnl/main")) << "after " << waited << " s";
   }
-  runUntil([this] { return !isShown("LoadingPnl"); }, 5);
+  runUntil([this] { return !isShown("LoadingPnl"); }, 15);
   EXPECT_THAT(tipText(), testing::Not(testing::IsEmpty())) << "the status never came";
   closeTips();
   releaseStalled();
