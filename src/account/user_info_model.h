@@ -98,9 +98,6 @@ class UserInfoModel {
   void SetChangesWhenAsked(std::optional<int> changes) { changesWhenAsked_ = changes; }
   /// Whether the message being heard answers a request of the client's own.
   bool IsHearingAnAnswer() const { return changesWhenAsked_.has_value(); }
-  /// Whether anything has set, added to or taken from the holdings since the message being heard was asked
-  /// for, or nobody asked for it: then it cannot tell whether they hold what it brings.
-  bool HoldingsChangedSinceAsked() const { return changesWhenAsked_ != holdingsChanges_; }
   /// Back to a guest who has nothing, not even a token. The subscribers stay, and hear of it.
   void ForgetPlayer();
 

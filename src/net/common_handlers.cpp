@@ -141,10 +141,10 @@ void MessageProcessor::RequestBindThirdAccountResult(const CommonResult_S2C& res
 void MessageProcessor::RequestBindThirdAccountS2C(const Msg_S2C& msg) {
   const auto& result = msg.requestbindthirdaccount();
   GlobalData::Instance().NewPlayerRewarded = result.goid();
-  // The profile that is asked for next includes the gift, but may never come. One that came in since the
-  // binding went may hold it already, and then only the next tells. Only a guest gets one, once.
+  // The profile that is asked for next includes the gift, but may never come. Only a guest gets one, once: a
+  // profile heard first that holds it has said already that the player is no guest.
   if (UserInfoModel& user = UserInfoModel::Instance(); result.goid() > 0 && user.IsGuest()) {
-    if (!user.HoldingsChangedSinceAsked()) user.AddGoldNum(result.goid(), true);
+    user.AddGoldNum(result.goid(), true);
     user.SetIsGuest(false);
   }
   SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);

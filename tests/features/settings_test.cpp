@@ -153,6 +153,7 @@ TEST_F(Settings, TheGiftForALinkIsCreditedOnceThoughTheProfileIsRefused) {
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
 }
 
+// The profile that holds the gift says that the player is no guest, and so no gift is added to it.
 TEST_F(Settings, TheGiftForALinkIsNotAddedAgainToAProfileThatCameFirstAndHoldsIt) {
   signIn();
   const int64_t before = clientHoldings().gold;
