@@ -1,6 +1,7 @@
 #include "puzzle/play/game_normal.h"
 
 #include "account/user_info_model.h"
+#include "framework/tips.h"
 #include "framework/node_manager.h"
 #include "net/message_processor.h"
 #include "net/request.h"
@@ -8,6 +9,7 @@
 #include "puzzle/play/play_test.h"
 #include "support/travel.h"
 #include "text/world.h"
+#include "util/app_hooks.h"
 #include "world/level_manager.h"
 
 namespace {
@@ -217,10 +219,17 @@ TEST_F(NormalLevel, AWinWhoseSettlementIsLostIsKeptAndCountsOnce) {
     } else {
       if (loss == Loss::AnswerHeldTooLong) releaseStalled();
       closeTips();
-      tap("btnNextLevel");
       // Sent again, it is refused as settled already: that is no error, and it has been saved.
+      std::vector<std::string> errors;
+      AppHooks::Current().openSimpleTip = Bind(this, [&errors](const std::string& text) {
+        errors.push_back(text);
+        tips::Notice(text);
+      });
+      tap("btnNextLevel");
       runUntil([this] { return !tipText().empty(); });
+      AppHooks::Current().openSimpleTip = &tips::Notice;
       EXPECT_EQ(tipText(), Translate(text::kResultSaved));
+      EXPECT_THAT(errors, testing::IsEmpty());
       WaitForBoard(*this);
       EXPECT_EQ(screen->levelId, kFirstPicture + 1) << "the next level opens";
     }
