@@ -44,8 +44,12 @@ void ShowSecondArea(Game& game) {
 
 /// A new player is offered Egypt's second level for gold.
 void EnterEgypt(Game& game) { EnterCountry(game, CountryEnum::AIJI); }
-bool IsMexicosSecondAreaOpen() { return !GlobalData::Instance().BlocksOf(CountryEnum::MOXIGE).at(2)->isLockBlock; }
-bool IsEgyptsSecondLevelOpen() { return !GlobalData::Instance().LevelsOf(CountryEnum::AIJI).at(2002)->isLock; }
+bool IsMexicosSecondAreaOpen() {
+  return !GlobalData::Instance().BlocksOf(CountryEnum::MOXIGE).at(2)->isLockBlock;
+}
+bool IsEgyptsSecondLevelOpen() {
+  return !GlobalData::Instance().LevelsOf(CountryEnum::AIJI).at(2002)->isLock;
+}
 
 /// Every country is open on the server, and Egypt is sold as if it were locked.
 void ShowEgyptLocked(Game& game) {

@@ -1,8 +1,8 @@
 #include "puzzle/play/game_normal.h"
 
 #include "account/user_info_model.h"
-#include "framework/tips.h"
 #include "framework/node_manager.h"
+#include "framework/tips.h"
 #include "net/message_processor.h"
 #include "net/request.h"
 #include "platform/desktop/simulated_advert.h"
@@ -230,6 +230,7 @@ TEST_F(NormalLevel, AWinWhoseSettlementIsLostIsKeptAndCountsOnce) {
       AppHooks::Current().openSimpleTip = &tips::Notice;
       EXPECT_EQ(tipText(), Translate(text::kResultSaved));
       EXPECT_THAT(errors, testing::IsEmpty());
+      if (loss == Loss::AnswerCut) screenshot("result_saved_earlier");
       WaitForBoard(*this);
       EXPECT_EQ(screen->levelId, kFirstPicture + 1) << "the next level opens";
     }
