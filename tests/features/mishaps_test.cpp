@@ -41,12 +41,12 @@ void ShowSecondArea(Game& game) {
   game.drag("pager", {-300, 0});
   game.runFor(1);
 }
-
-/// A new player is offered Egypt's second level for gold.
-void EnterEgypt(Game& game) { EnterCountry(game, CountryEnum::AIJI); }
 bool IsMexicosSecondAreaOpen() {
   return !GlobalData::Instance().BlocksOf(CountryEnum::MOXIGE).at(2)->isLockBlock;
 }
+
+/// A new player is offered Egypt's second level for gold.
+void EnterEgypt(Game& game) { EnterCountry(game, CountryEnum::AIJI); }
 bool IsEgyptsSecondLevelOpen() {
   return !GlobalData::Instance().LevelsOf(CountryEnum::AIJI).at(2002)->isLock;
 }
