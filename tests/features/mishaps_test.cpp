@@ -6,10 +6,14 @@
 #include "engine/web/web_request.h"
 #include "features/shopper.h"
 #include "net/message_processor.h"
+#include "net/net_work_config_utils.h"
 #include "platform/desktop/simulated_advert.h"
+#include "protocol/base64.h"
+#include "protocol/envelopes.h"
 #include "puzzle/play/game_node.h"
 #include "support/player.h"
 #include "text/shop.h"
+#include "util/misc_utils.h"
 #include "world/country_item.h"
 
 namespace {
@@ -307,6 +311,41 @@ TEST_F(Transactions, WhatAnotherDeviceChangedIsShownWhenTheGameComesBackToTheFro
   engine().SetFocus(true);
   settle();
   EXPECT_EQ(clientHoldings(), elsewhere);
+}
+
+// Another device signed in to the same account, which asks the gate by itself: the game hears nothing of it.
+TEST_F(Transactions, PurchasesOnTwoDevicesOfOneAccountAddUpWhenTheGameComesBackToTheFront) {
+  setHoldings({.gold = 5000, .bulbs = 3, .rockets = 3});
+  const auto buyElsewhere = [this] {
+    protocol::RequestBuySKU_C2S body;
+    body.set_skuid(5001);
+    body.set_payment(protocol::PAY_5);
+    protocol::Msg_C2S envelope = protocol::Enclose(body);
+    envelope.set_token(UserInfoModel::Instance().CurrentToken());
+    envelope.set_version(MiscUtils::GetVersionName());
+    const std::string data = protocol::EncodeBase64(NetWorkConfigUtils::BuildPackage(envelope, false));
+    std::optional<bool> isDone;
+    engine::WebRequest::Post(NetWorkConfigUtils::HttpCommonUrl(), {{"data", data}})
+        .Send(Bind(this, [&isDone](const engine::WebResponse& response) { isDone = response.ok(); }));
+    runUntil([&isDone] { return isDone.has_value(); });
+    EXPECT_TRUE(*isDone);
+  };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    open("btn_shop");
+    tap("5001");
+    confirm();
+    settle();
+    tap("ShopNode/btnClose");
+    buyElsewhere();
+    EXPECT_NE(clientHoldings(), server().GetHoldings()) << "nothing has told the game yet";
+    engine().SetFocus(false);
+    step();
+    engine().SetFocus(true);
+    settle();
+    EXPECT_EQ(clientHoldings(), server().GetHoldings());
+  }
+  EXPECT_EQ(server().GetHoldings(), (Holdings{5000 - 6 * 270, false, 3 + 6 * 3, 3}));
 }
 
 TEST_F(Transactions, WhatCannotBeReadBackIsRightAfterTheNextLogin) {
