@@ -174,6 +174,17 @@ TEST_F(Settings, TheGiftForALinkIsNotAddedAgainToAProfileThatCameFirstAndHoldsIt
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
 }
 
+TEST_F(Settings, ALinkWhoseAnswerIsLostReadsTheGiftBack) {
+  signIn();
+  traffic().CutNext(protocol::REQUEST_BIND_THIRD_ACCOUNT_C2S);
+  NodeManager::OpenNode<LoginNode>();
+  tap("LoginNode/btnBindingWechat");
+  tap("SimulatedDialog/btnSucceed");
+  runFor(1);
+  closeTips();
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
+
 TEST_F(Settings, ALinkMadeOnTheLoginScreenIsAnnouncedOnce) {
   open();
   tap("btnNickName");
