@@ -321,6 +321,21 @@ TEST_F(NormalLevel, TheNextLevelsSpinnerStaysAsLongAsItWaitsAndItsEndIsTold) {
   WaitForLevels(*this);
 }
 
+TEST_F(NormalLevel, ANextLevelWhoseStatusMadeNoSenseSaysSoAndCanBeTriedAgain) {
+  play(kFirstPicture);
+  SolveBoard(*this);
+  waitFor("completeTip");
+  runFor(1);
+  traffic().GarbleNext(protocol::REQUEST_GAME_LEVEL_STATUS_C2S);
+  tap("btnNextLevel");
+  runUntil([this] { return !tipText().empty(); });
+  EXPECT_EQ(tipText(), Translate(text::kLevelsNotLoaded));
+  EXPECT_THAT(takeErrors(), testing::SizeIs(1)) << "the garbled reply";
+  closeTips();
+  tap("btnNextLevel");
+  EXPECT_EQ(WaitForBoard(*this)->levelId, kFirstPicture + 1);
+}
+
 TEST_F(NormalLevel, TheFirstLessonCanBeReviewedOverThePausedBoard) {
   play(kFirstPicture);
   const size_t settledBefore = received(REPORT_GAME_SETTLE_C2S).size();
