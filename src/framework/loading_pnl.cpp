@@ -49,6 +49,7 @@ void LoadingPnl::Release(int hold) {
 
 void LoadingPnl::Show(const std::string& describe, float delayShowTime) {
   Ref<LoadingPnl>& instance = Shared<Ref<LoadingPnl>>();
+  const bool isSeen = instance && instance->object().activeSelf() && instance->main_->activeSelf();
   if (!instance) {
     const Ref<PageManager> pages = PageManager::Instance();
     const auto copy =
@@ -57,7 +58,6 @@ void LoadingPnl::Show(const std::string& describe, float delayShowTime) {
     if (!copy) return;
     instance = copy->Get<LoadingPnl>();
   }
-  const bool isSeen = instance->object().activeSelf() && instance->main_->activeSelf();
   instance->object().SetActive(true);
   instance->object().SetAsLastSibling();  // Over the screens opened since it was made.
   instance->describeTxt_->object().SetActive(!describe.empty());

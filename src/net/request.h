@@ -38,8 +38,9 @@ class Request {
   static constexpr float kSpinnerDelay = 0.5f;
   /// How long a request waits for its answer.
   static constexpr double kTimeoutSeconds = 30;
-  /// How long a spinner that waits for a request stays: past its time-out, so that its end closes it.
-  static constexpr double kSpinnerSeconds = kTimeoutSeconds + 1;
+  /// How long a spinner that waits for a request stays at most. The request's end closes it, by the time-out
+  /// at the latest; but that counts from when the transfer began, which may be a little later.
+  static constexpr double kSpinnerSeconds = 2 * kTimeoutSeconds;
   /// In place of an error code: the device was offline, or the answer was unusable or meant for an earlier
   /// login. Unlike with the other codes, the player has not been told.
   static constexpr int kNoAnswer = -1;

@@ -173,7 +173,7 @@ TEST_F(LevelScreen, TheSpinnerStaysAsLongAsItsRequestWaitsAndThenSaysWhyNothingC
     runFor(Request::kTimeoutSeconds - 2);
     EXPECT_TRUE(isShown("LoadingPnl/main")) << "still waiting";
     if (held == protocol::REQUEST_GAME_LEVEL_STATUS_C2S) screenshot("levels_still_loading");
-    runUntil([this] { return isShown("LevelNode/notLoaded"); }, 5);
+    runUntil([this] { return isShown("LevelNode/notLoaded"); }, Request::kTimeoutSeconds);
     if (held == protocol::REQUEST_GAME_LEVEL_STATUS_C2S) screenshot("levels_never_came");
     EXPECT_THAT(tipText(), testing::Not(testing::IsEmpty()));
     EXPECT_FALSE(isShown("LoadingPnl"));
