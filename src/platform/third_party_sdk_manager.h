@@ -32,11 +32,11 @@ class ThirdPartySdkManager : public Bridge<ThirdPartySdkManager> {
   bool IsWechatInstalled() const;
   bool IsQQInstalled() const;
 
-  // Signing in. `LoginManager` gets one result for each, which is empty unless the player signed in.
+  // Signing in. `then` gets one result for each, which is empty unless the player signed in.
 
-  void WechatLogin();
-  void QQLogin();
-  void LoginWithApple();
+  void WechatLogin(Callback<const std::string&> then);
+  void QQLogin(Callback<const std::string&> then);
+  void LoginWithApple(Callback<const AppleSignInResult&> then);
 
   // Paying. From here on the bridge does the rest: the poll, the grant and the tips.
 
@@ -80,7 +80,7 @@ class ThirdPartySdkManager : public Bridge<ThirdPartySdkManager> {
   void ListenToSignInKits();
   void WechatLoginCallback(const std::string& callBackInfo);
   void QQLoginCallback(const std::string& callBackInfo);
-  void OnAppleLogin(const AppleSignInResult& args);
+  static void LogAppleAnswer(const AppleSignInResult& args);
 
   void ListenToPaymentKits();
   void WechatPayCallback(const std::string& retCode);
@@ -90,7 +90,7 @@ class ThirdPartySdkManager : public Bridge<ThirdPartySdkManager> {
 
   int profilesHeard_ = 0;
   bool isRegisterToWechat_ = false, isRegisterToQQ_ = false;
-  bool awaitsWechat_ = false, awaitsQQ_ = false;
+  Callback<const std::string&> wechatAnswer_, qqAnswer_;
   std::map<std::string, Order> orders_;
   OpenOrders atWechat_, atAlipay_;
   std::optional<engine::HostClass> tool_;

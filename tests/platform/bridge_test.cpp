@@ -65,8 +65,8 @@ TEST_F(BridgeTest, PackagedFilesAreConfinedToTheAssets) {
 TEST_F(BridgeTest, TheDesktopHasAnIdAndAClipboardButNoTelephone) {
   ThirdPartySdkManager::Instance().CopyToClipboard("你好");
   EXPECT_EQ(Device::Clipboard(), "你好");
-  EXPECT_EQ(MiscUtils::GetAndroidId(), Device::UniqueId());
-  EXPECT_EQ(MiscUtils::GetDeviceIMEI_IDFA(), "");
+  EXPECT_EQ(HostPlayer::GetAndroidId(), Device::UniqueId());
+  EXPECT_EQ(HostPlayer::GetDeviceIMEI_IDFA(), "");
   bool refused = false;
   Device::OpenAddress("file:///bin/sh", Bind(this, [&] { refused = true; }));
   EXPECT_TRUE(refused);
