@@ -26,6 +26,7 @@
 #include "net/request.h"
 #include "platform/ads/advertisement_callback.h"
 #include "platform/desktop/desktop_host.h"
+#include "platform/third_party_sdk_manager.h"
 #include "protocol/envelope.pb.h"
 #include "protocol/protobuf_serilizer.h"
 #include "puzzle/play/play_hooks.h"
@@ -102,6 +103,9 @@ void ConnectHooks() {
   };
   ConnectRequestHooks();
   AdvertisementCallback::isMember() = [] { return UserInfoModel::Instance().IsVip(); };
+  ThirdPartySdkManager::Grants& grants = ThirdPartySdkManager::grants();
+  grants.gold = [](int64_t gold) { UserInfoModel::Instance().AddGoldNum(gold, true); };
+  grants.membership = [] { UserInfoModel::Instance().RefreshVIP(true); };
   ConnectPlayHooks();
 }
 

@@ -40,6 +40,13 @@ class ThirdPartySdkManager : public Bridge<ThirdPartySdkManager> {
 
   // Paying. From here on the bridge does the rest: the poll, the grant and the tips.
 
+  /// What a confirmed order gives the player. The app connects these at its start.
+  struct Grants {
+    Callback<int64_t> gold;
+    Action membership;
+  };
+  static Grants& grants() { return Shared<Grants>(); }
+
   /// Before the order goes to a kit. Its goods are granted once, when the server confirms that it is paid.
   void ExpectPayment(const std::string& orderNum, Goods goods);
   /// `payCode` is the order reply's `info`. For a `qrCode` order the host is asked nothing.
