@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/host_classes.h"
 #include "platform/java_class_static_agent.h"
+#include "util/host_classes.h"
 
 class HostPlayer : public JavaClassStaticAgent<HostPlayer> {
  public:

@@ -1,5 +1,5 @@
-// The bridge to the host's sign-in and payment kits, and to its general tools: packaged files, the clipboard
-// and the device's ids.
+// The bridge to the host's sign-in and payment kits, and to its general tools: the clipboard and the device's
+// ids.
 #pragma once
 
 #include <map>
@@ -60,10 +60,6 @@ class ThirdPartySdkManager : public Bridge<ThirdPartySdkManager> {
   std::string GetDeviceOAID() const;
   std::string GetDeviceMAC() const;
   void CopyToClipboard(const std::string& input) const;
-
-  bool FileExistByStreaming(const std::string& path) const;
-  /// The text of a packaged file; nothing when it cannot be read.
-  std::optional<std::string> GetFileByStreaming(const std::string& path) const;
 
   /// Throws `engine::HostError` when the host has none.
   const engine::HostClass& tool() const;

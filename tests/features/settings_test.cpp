@@ -8,11 +8,11 @@
 #include "framework/audio_manager.h"
 #include "framework/translate.h"
 #include "platform/desktop/desktop_host.h"
-#include "platform/host_classes.h"
 #include "support/travel.h"
 #include "text/login.h"
 #include "text/rest_reminder.h"
 #include "ui/widgets/pointer_listener.h"
+#include "util/host_classes.h"
 
 namespace {
 

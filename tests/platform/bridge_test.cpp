@@ -2,6 +2,7 @@
 #include "platform/host_player.h"
 #include "platform/third_party_sdk_manager.h"
 #include "support/hosted_test.h"
+#include "util/packaged_files.h"
 
 using engine::Device, engine::HostBridge, engine::HostCall, engine::HostError, engine::HostObject,
     engine::HostValue;
@@ -49,16 +50,16 @@ TEST_F(BridgeTest, CallsAreTypedAndAnswersComeOnALaterFrame) {
 }
 
 TEST_F(BridgeTest, PackagedFilesAreConfinedToTheAssets) {
-  const ThirdPartySdkManager& sdk = ThirdPartySdkManager::Instance();
   const auto assets = engine().assetsFolder();
-  EXPECT_TRUE(sdk.FileExistByStreaming("jar:file://" + assets.parent_path().string() + "!/assets/.channel"));
-  EXPECT_TRUE(sdk.GetFileByStreaming(assets / "AssetBundle/Android/Bundle.txt"));
+  EXPECT_TRUE(PackagedFiles::FileExistByStreaming("jar:file://" + assets.parent_path().string() +
+                                                  "!/assets/.channel"));
+  EXPECT_TRUE(PackagedFiles::GetFileByStreaming(assets / "AssetBundle/Android/Bundle.txt"));
 
   const auto secret = dataFolder() / "secret";
   engine::WriteFile(secret, "hush");
   for (const std::string path : {secret, secret.lexically_relative(assets), assets}) {
-    EXPECT_FALSE(sdk.FileExistByStreaming(path)) << path;
-    EXPECT_FALSE(sdk.GetFileByStreaming(path)) << path;
+    EXPECT_FALSE(PackagedFiles::FileExistByStreaming(path)) << path;
+    EXPECT_FALSE(PackagedFiles::GetFileByStreaming(path)) << path;
   }
 }
 
