@@ -82,11 +82,7 @@ void ConnectPlayHooks() {
   hooks.refreshLevels = [] { LevelManager::Instance().RequestGameLevelStatus(); };
 }
 
-void ConnectHooks() {
-  ServerNews& news = MessageProcessor::news();
-  news.vipOnly = [] { VipBuyGuideTipNode::OpenNode(VipGuideType::LevelVipGuide); };
-  news.tokenExpired = [] { LoginManager::Instance().OnTokenExpired(); };
-  news.phoneCodeSent = [](bool sent) { LoginManager::Instance().isSendCodeSuccess = sent; };
+void ConnectAppHooks() {
   AppHooks& hooks = AppHooks::Current();
   hooks.openSimpleTip = &tips::Notice;
   hooks.userId = [] { return UserInfoModel::Instance().UserId(); };
@@ -101,11 +97,28 @@ void ConnectHooks() {
     const Ref<Page> page = PageManager::Instance()->CurrentPage();
     return page ? page->object().name() : "";
   };
-  ConnectRequestHooks();
+}
+
+void ConnectServerNews() {
+  ServerNews& news = MessageProcessor::news();
+  news.vipOnly = [] { VipBuyGuideTipNode::OpenNode(VipGuideType::LevelVipGuide); };
+  news.tokenExpired = [] { LoginManager::Instance().OnTokenExpired(); };
+  news.phoneCodeSent = [](bool sent) { LoginManager::Instance().isSendCodeSuccess = sent; };
+}
+
+void ConnectPlatformHooks() {
   AdvertisementCallback::isMember() = [] { return UserInfoModel::Instance().IsVip(); };
   ThirdPartySdkManager::Grants& grants = ThirdPartySdkManager::grants();
   grants.gold = [](int64_t gold) { UserInfoModel::Instance().AddGoldNum(gold, true); };
   grants.membership = [] { UserInfoModel::Instance().RefreshVIP(true); };
+}
+
+/// What each folder needs of those below it in the layout, but may not name.
+void ConnectHooks() {
+  ConnectAppHooks();
+  ConnectServerNews();
+  ConnectRequestHooks();
+  ConnectPlatformHooks();
   ConnectPlayHooks();
 }
 
