@@ -15,7 +15,6 @@ using protocol::Msg_S2C, protocol::NameOf;
 
 namespace {
 
-
 std::optional<Msg_S2C> Decode(std::string body) {
   std::erase(body, '"');
   const std::optional<std::string> bytes = protocol::DecodeBase64(body);
