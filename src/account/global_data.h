@@ -78,7 +78,6 @@ class GlobalData final : public Singleton<GlobalData>, public GameTables {
   /// The server has sold this country: opens it, and takes its price if it was paid for now and not by a
   /// purchase whose answer was lost, which the holdings read back hold already.
   void UnlockCountry(CountryEnum countryId, bool isPaidNow);
-  void RefreshRecode(bool isRecode) const { recodeEvt(isRecode); }
 
   bool IsNewPlayer() const { return NewPlayerRewarded > 0; }
 
@@ -95,8 +94,6 @@ class GlobalData final : public Singleton<GlobalData>, public GameTables {
   CountryEnum ShopCountry{};  ///< Whose pictures the shop shows first when it opens on them, once.
   Color curCountryColor{1, 1, 1, 1};
 
-  /// Hears whether a request that has no reply of its own succeeded.
-  Callback<bool> recodeEvt;
   Event<CountryEnum, const CountryDataPtr&> resetPicEvent, unlockCountryEvent;
   Event<> resetIconEvent, resetBgmEvent;
   /// The price, and the gold that comes with it.

@@ -1,5 +1,6 @@
 #include "app/eternal_game_object.h"
 
+#include "account/account_news.h"
 #include "account/device_report.h"
 #include "account/global_data.h"
 #include "account/login_manager.h"
@@ -104,6 +105,9 @@ void ConnectServerNews() {
   news.vipOnly = [] { VipBuyGuideTipNode::OpenNode(VipGuideType::LevelVipGuide); };
   news.tokenExpired = [] { LoginManager::Instance().OnTokenExpired(); };
   news.phoneCodeSent = [](bool sent) { LoginManager::Instance().isSendCodeSuccess = sent; };
+  news.profileHeard = &account_news::HearProfile;
+  news.bindingHeard = &account_news::HearBinding;
+  news.bindingConfirmed = &account_news::HearBindingConfirmed;
 }
 
 void ConnectPlatformHooks() {

@@ -1,7 +1,5 @@
 // The standing handlers of MessageProcessor: common results, and the pushes that no screen may miss.
 
-#include "account/global_data.h"
-#include "account/user_info_model.h"
 #include "framework/node_manager.h"
 #include "framework/red_manager.h"
 #include "framework/tips.h"
@@ -30,7 +28,6 @@ void AbandonReplyTo(protocol::ProtoId request) {
       request == protocol::REQUEST_ACHIEVEMENTS_LIST_C2S || request == protocol::REQUEST_START_GAME_C2S) {
     MessageEventPoolManager::RemoveCommonListener(*protocol::ReplyIdOf(request));
   }
-  if (request == protocol::REQUEST_GET_GIFT_C2S) GlobalData::Instance().RefreshRecode(false);
 }
 
 void ActOnError(int code, protocol::ProtoId request) {
@@ -69,8 +66,9 @@ const std::map<protocol::ProtoId, MessageProcessor::Handler>& MessageProcessor::
       {protocol::ALERT_SINGLE_SIGN_ON_S2C, SingleSignOn},
       {protocol::COMMON_RESULT_S2C, CommonResult},
       {protocol::ALERT_NEW_ACHIEVEMENT_S2C, GetNewAchievement},
-      {protocol::REQUEST_BIND_THIRD_ACCOUNT_S2C, RequestBindThirdAccountS2C},
-      {protocol::REQUEST_USER_INFO_S2C, RequestUserInfoS2C},
+      {protocol::REQUEST_BIND_THIRD_ACCOUNT_S2C,
+       [](const Msg_S2C& msg) { news().bindingHeard(msg.requestbindthirdaccount()); }},
+      {protocol::REQUEST_USER_INFO_S2C, [](const Msg_S2C& msg) { news().profileHeard(msg); }},
       {protocol::NEW_VIP_ALERT_S2C, NewVipAlertS2C},
       {protocol::REQUEST_USER_ACTION_S2C, RequestUserAction},
   };
@@ -101,10 +99,7 @@ void MessageProcessor::CommonResultSuccess(const Msg_S2C& msg) {
       tips::Notice(text::kCodeSent);
       break;
     case protocol::REQUEST_BIND_THIRD_ACCOUNT_C2S:
-      RequestBindThirdAccountResult(msg.commonresult());
-      break;
-    case protocol::REQUEST_GET_GIFT_C2S:
-      GlobalData::Instance().RefreshRecode(true);
+      news().bindingConfirmed(msg.commonresult().params());
       break;
     default:
       break;
@@ -123,46 +118,6 @@ void MessageProcessor::ErrorAction(const CommonResult_S2C& result) {
   AbandonReplyTo(result.protoid());
   ActOnError(code, result.protoid());
   if (const Ref<Node> node = NodeManager::currentNode()) node->CommonFailedResult(result);
-}
-
-void MessageProcessor::RequestBindThirdAccountResult(const CommonResult_S2C& result) {
-  UserInfoModel& user = UserInfoModel::Instance();
-  if (result.params() == "BIND_WECHAT") user.SetIsFinishBindWechat(true);
-  if (result.params() == "BIND_QQ") user.SetIsFinishBindQQ(true);
-  if (result.params() == "BIND_PHONE") {
-    user.SetIsFinishBindPhone(true);
-    SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
-    news().bindingsChanged();
-  }
-}
-
-void MessageProcessor::RequestBindThirdAccountS2C(const Msg_S2C& msg) {
-  const auto& result = msg.requestbindthirdaccount();
-  GlobalData::Instance().NewPlayerRewarded = result.goid();
-  // The profile that is asked for next includes the gift, but may never come. Only a guest gets one, once: a
-  // profile heard first that holds it has said already that the player is no guest.
-  if (UserInfoModel& user = UserInfoModel::Instance(); result.goid() > 0 && user.IsGuest()) {
-    user.AddGoldNum(result.goid(), true);
-    user.SetIsGuest(false);
-  }
-  SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
-  LogInfo(fmt::format("~~~~~~~~~~~~~~~~~bindType:{}    bindHasHistory:{}   theState:{}   goId：{}",
-                      protocol::BindAccountType_Name(result.bindtype()), BoolText(result.bindhashistory()),
-                      BoolText(result.thestate()), result.goid()));
-  news().bindResult(result);
-  news().bindingsChanged();
-}
-
-void MessageProcessor::RequestUserInfoS2C(const Msg_S2C& msg) {
-  UserInfoModel& user = UserInfoModel::Instance();
-  // Pushed on the socket, it answers nothing that the client asked: the gate is asked for the profile.
-  if (!user.IsHearingAnAnswer()) {
-    engine::LogWarning("A profile came unasked, and is asked for");
-    return SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
-  }
-  user.RefreshUserSimpleData(msg.requestuserinfo().simpleinfo());
-  if (!user.HearProfile(msg.requestuserinfo().otherinfo())) SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
-  news().userInfo(msg);
 }
 
 void MessageProcessor::RequestSocketHost(const Msg_S2C& msg) {

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <map>
+#include <string>
 
 #include "net/request.h"
 
-/// What the standing handlers pass on to screens. A screen subscribes in its `Init`, with `Bind`.
+/// What the standing handlers pass on. A screen subscribes in its `Init`, with `Bind`; `app/` connects the
+/// account.
 struct ServerNews {
   /// The server has noted that the player saw the handbook guide.
   Event<> userActionReported;
@@ -21,6 +23,15 @@ struct ServerNews {
   Event<> tokenExpired;
   /// Whether the server has sent a code to the phone number that was given.
   Event<bool> phoneCodeSent;
+
+  // For the account, which writes the user model and the shared data from them before the events above tell
+  // the screens. Nothing here may name the account, which lies below.
+  /// A profile, pushed or in answer.
+  Event<const protocol::Msg_S2C&> profileHeard;
+  /// The server has linked another account.
+  Event<const protocol::RequestBindThirdAccount_S2C&> bindingHeard;
+  /// The common result of a binding that succeeded, with what was bound.
+  Event<const std::string&> bindingConfirmed;
 };
 
 class MessageProcessor {
@@ -51,9 +62,6 @@ class MessageProcessor {
   static void CommonResult(const protocol::Msg_S2C& msg);
   static void CommonResultSuccess(const protocol::Msg_S2C& msg);
   static void ErrorAction(const protocol::CommonResult_S2C& result);
-  static void RequestBindThirdAccountResult(const protocol::CommonResult_S2C& result);
-  static void RequestBindThirdAccountS2C(const protocol::Msg_S2C& msg);
-  static void RequestUserInfoS2C(const protocol::Msg_S2C& msg);
   static void RequestUserAction(const protocol::Msg_S2C& msg);
   static void GetNewAchievement(const protocol::Msg_S2C& msg);
   static void NewVipAlertS2C(const protocol::Msg_S2C& msg);

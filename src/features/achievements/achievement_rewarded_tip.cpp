@@ -71,8 +71,6 @@ void AchievementRewardedTip::RefreshView() {
 
 void AchievementRewardedTip::GetRewarded() {
   if (!data->IsClaimable()) return;
-  // The common result of a claim also goes to that slot, where an earlier request's handler may linger.
-  GlobalData::Instance().recodeEvt = nullptr;
   protocol::RequestGetGift_C2S body;
   body.set_id(std::stoi(data->id));
   transaction::Send(Request(body)

@@ -1,0 +1,54 @@
+#include "account/account_news.h"
+
+#include "account/global_data.h"
+#include "account/user_info_model.h"
+#include "net/message_processor.h"
+#include "protocol/envelope.pb.h"
+#include "util/format.h"
+
+using engine::LogInfo;
+using protocol::Msg_S2C;
+
+namespace account_news {
+
+void HearProfile(const Msg_S2C& msg) {
+  UserInfoModel& user = UserInfoModel::Instance();
+  // Pushed on the socket, it answers nothing that the client asked: the gate is asked for the profile.
+  if (!user.IsHearingAnAnswer()) {
+    engine::LogWarning("A profile came unasked, and is asked for");
+    return MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
+  }
+  user.RefreshUserSimpleData(msg.requestuserinfo().simpleinfo());
+  if (!user.HearProfile(msg.requestuserinfo().otherinfo()))
+    MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
+  MessageProcessor::news().userInfo(msg);
+}
+
+void HearBinding(const protocol::RequestBindThirdAccount_S2C& result) {
+  GlobalData::Instance().NewPlayerRewarded = result.goid();
+  // The profile that is asked for next includes the gift, but may never come. Only a guest gets one, once: a
+  // profile heard first that holds it has said already that the player is no guest.
+  if (UserInfoModel& user = UserInfoModel::Instance(); result.goid() > 0 && user.IsGuest()) {
+    user.AddGoldNum(result.goid(), true);
+    user.SetIsGuest(false);
+  }
+  MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
+  LogInfo(fmt::format("~~~~~~~~~~~~~~~~~bindType:{}    bindHasHistory:{}   theState:{}   goId：{}",
+                      protocol::BindAccountType_Name(result.bindtype()), BoolText(result.bindhashistory()),
+                      BoolText(result.thestate()), result.goid()));
+  MessageProcessor::news().bindResult(result);
+  MessageProcessor::news().bindingsChanged();
+}
+
+void HearBindingConfirmed(const std::string& bound) {
+  UserInfoModel& user = UserInfoModel::Instance();
+  if (bound == "BIND_WECHAT") user.SetIsFinishBindWechat(true);
+  if (bound == "BIND_QQ") user.SetIsFinishBindQQ(true);
+  if (bound == "BIND_PHONE") {
+    user.SetIsFinishBindPhone(true);
+    MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
+    MessageProcessor::news().bindingsChanged();
+  }
+}
+
+}  // namespace account_news
