@@ -158,22 +158,22 @@ TEST(TextureCache, SaysWhenAStillScreenShouldDrawToMoveItsGlyphsToFewerPages) {
   frame(0, 0, 600);
   ASSERT_GE(renderer.pages(), 4u);
   constexpr double kNever = std::numeric_limits<double>::infinity();
-  EXPECT_EQ(cache.NextMove(), kNever) << "while all that the pages hold is drawn";
+  EXPECT_EQ(cache.NextTrim(), kNever) << "while all that the pages hold is drawn";
 
   // The next screen draws a few glyphs of its own, and then stands still.
   frame(5, 1000, 10);
-  const double due = cache.NextMove();
+  const double due = cache.NextTrim();
   EXPECT_EQ(due, 6) << "a second after anything new came";
   double now = due;
-  for (int frames = 0; cache.NextMove() <= now && frames < 200; ++frames, now += 1.0 / 60)
+  for (int frames = 0; cache.NextTrim() <= now && frames < 200; ++frames, now += 1.0 / 60)
     frame(now, 1000, 10);
-  EXPECT_EQ(cache.NextMove(), kNever);
+  EXPECT_EQ(cache.NextTrim(), kNever);
   EXPECT_EQ(renderer.pages(), 1u);
 }
 
-/// The hub's large pictures stay under a board for as long as it is played, written in the process. One
-/// that no frame has drawn for two seconds goes; one on a screen that stood still, drawing no frame at all,
-/// stays however long that lasted.
+/// The start page's large picture would stay under the hub for the whole run, written in the process. One
+/// that no frame has drawn for ten seconds goes, in a frame that the cache asks for then; one on a screen
+/// that stood still, drawing no frame at all, stays however long that lasted.
 TEST(TextureCache, LetsGoOfALargePictureThatNoFrameHasDrawnForAWhile) {
   const TextureCache::Key picture{TextureCache::Source::Sprite, 1, 0};
   TextureCache cache;
@@ -188,13 +188,16 @@ TEST(TextureCache, LetsGoOfALargePictureThatNoFrameHasDrawnForAWhile) {
 
   const int texture = frame(0, true);
   ASSERT_TRUE(renderer.textures.contains(texture));
+  EXPECT_EQ(cache.NextTrim(), std::numeric_limits<double>::infinity()) << "while it is drawn";
   EXPECT_EQ(frame(600, true), texture) << "after ten minutes without a frame";
-  for (double now = 600; now < 601.9; now += 0.1) frame(now, false);
-  EXPECT_TRUE(renderer.textures.contains(texture)) << "undrawn for less than two seconds";
-  frame(602.1, false);
+  frame(600.5, false);
+  EXPECT_EQ(cache.NextTrim(), 610);
+  frame(609.9, false);
+  EXPECT_TRUE(renderer.textures.contains(texture)) << "undrawn for less than ten seconds";
+  frame(610, false);
   EXPECT_FALSE(renderer.textures.contains(texture));
   EXPECT_EQ(cache.FindStored(picture), nullptr);
-  EXPECT_TRUE(renderer.textures.contains(frame(603, true))) << "made again when its screen comes back";
+  EXPECT_TRUE(renderer.textures.contains(frame(611, true))) << "made again when its screen comes back";
 }
 
 }  // namespace

@@ -49,16 +49,17 @@ struct Display {
 
 Display& TheDisplay() { return Shared<Display>(); }
 
-/// A still screen draws no frames, and its glyphs and small pictures would stay spread over pages that
-/// earlier screens filled, each written whole in the process with a software driver: the frames that move
-/// them to fewer pages are drawn when they are due, and show nothing new.
-class PageMoves : public Tracked {
+/// A still screen draws no frames, and would keep the large pictures of screens no longer shown, and its
+/// glyphs and small pictures spread over pages that earlier screens filled, each written whole in the
+/// process with a software driver: the frames that let go of them are drawn when they are due, and show
+/// nothing new.
+class TrimFrames : public Tracked {
  public:
-  PageMoves() {
+  TrimFrames() {
     Engine::Current().nextWork +=
-        Bind(this, [](double& next) { next = std::min(next, TheDisplay().textures.NextMove()); });
+        Bind(this, [](double& next) { next = std::min(next, TheDisplay().textures.NextTrim()); });
     Engine::Current().frameEnds += Bind(this, [] {
-      if (TheDisplay().textures.NextMove() <= Clock::RealTime()) Scene::Current().RequestRedraw();
+      if (TheDisplay().textures.NextTrim() <= Clock::RealTime()) Scene::Current().RequestRedraw();
     });
   }
 };
@@ -206,7 +207,7 @@ void Screen::Present() {
   std::vector<TextureChange> changes = display.textures.TakeChanges();
   // New pictures come with a new screen, and the driver may compile for what they are drawn with.
   if (!Engine::Current().headless()) IdleMemory::NoteDrawing(!changes.empty());
-  if (!Engine::Current().headless()) Shared<PageMoves>();
+  if (!Engine::Current().headless()) Shared<TrimFrames>();
   display.window->Apply(std::exchange(changes, {}));
   // Drawing the whole frame costs little more than most of it, and spares the cost of the scissor.
   constexpr float kMostOfTheFrame = 0.6f;

@@ -11,10 +11,11 @@ namespace {
 constexpr int kPageSide = 512;
 constexpr size_t kMostPages = 12;
 constexpr double kUnsharedTexelBudget = 2 << 20;
-// A large picture that no frame has drawn for so long belongs to a screen no longer shown, such as the hub
-// under a board: with this driver it stays written in the process as long as it is kept, 2 MiB for a
-// picture that fills the window, and it is decoded again if its screen comes back.
-constexpr double kUnseenSeconds = 2;
+// A large picture that no frame has drawn for so long belongs to a screen no longer shown, such as the start
+// page's under the hub: a software driver keeps it written in the process, 2 MiB for a picture that fills
+// the window. A screen that comes back sooner finds its pictures; one that comes back later has them
+// decoded again, as when it was first shown.
+constexpr double kUnseenSeconds = 10;
 
 // Screen after screen leaves its glyphs and small pictures on the pages, in among those of the screen
 // shown. Once nothing new has come for a second, and what is drawn would fit on fewer pages, it moves to
@@ -172,9 +173,13 @@ void TextureCache::FinishMove() {
   moved_ = true;
 }
 
-double TextureCache::NextMove() const {
+double TextureCache::NextTrim() const {
   if (!retiring_.empty()) return now_;
-  return PagesWasted() ? lastSharedInsert_ + kSettledSeconds : std::numeric_limits<double>::infinity();
+  double next = PagesWasted() ? lastSharedInsert_ + kSettledSeconds : std::numeric_limits<double>::infinity();
+  for (const auto& [key, entry] : entries_) {
+    if (!entry.shared && entry.lastUse != frame_) next = std::min(next, entry.drawnAt + kUnseenSeconds);
+  }
+  return next;
 }
 
 TextureCache::Entries::iterator TextureCache::ReleaseUnshared(Entries::iterator entry) {
@@ -205,7 +210,7 @@ void TextureCache::Trim(double now) {
   for (auto entry = entries_.begin(); entry != entries_.end();) {
     // Drawn in the last frame, it is on screen however long that screen has stood still.
     const Entry& kept = entry->second;
-    const bool unseen = !kept.shared && kept.lastUse != frame_ && kept.drawnAt + kUnseenSeconds < now_;
+    const bool unseen = !kept.shared && kept.lastUse != frame_ && kept.drawnAt + kUnseenSeconds <= now_;
     entry = unseen ? ReleaseUnshared(entry) : std::next(entry);
   }
   ++frame_;

@@ -56,10 +56,10 @@ class TextureCache {
   /// and of pages mostly holding what is no longer drawn, once what is drawn has moved off them. `now` is in
   /// seconds.
   void Trim(double now);
-  /// When a `Trim` would next move what is drawn to fewer pages, or go on moving it, in seconds; infinity
-  /// when it would not. A still screen draws no frames, and would keep what earlier screens left on the
-  /// pages until something moved.
-  double NextMove() const;
+  /// When a `Trim` would next let go of a large picture, move what is drawn to fewer pages, or go on moving
+  /// it, in seconds; infinity when it would not. A still screen draws no frames, and would keep what earlier
+  /// screens left until something moved.
+  double NextTrim() const;
   std::vector<TextureChange> TakeChanges() { return std::exchange(changes_, {}); }
   const std::vector<TextureChange>& Changes() const { return changes_; }
 
