@@ -165,7 +165,10 @@ bool XDamagePost::Show(SDL_Renderer* renderer, const SDL_Rect& area) {
   const bool shown =
       SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, x.pixels.data(), area.w * 4) == 0 &&
       x.Put(x.window, x.pixels.data(), area);
-  if (x.pixels.capacity() > kKeptPixels) x.pixels = {};
+  if (x.pixels.capacity() > kKeptPixels) {
+    x.pixels.clear();
+    x.pixels.shrink_to_fit();
+  }
   return shown;
 }
 
