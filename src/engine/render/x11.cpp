@@ -156,12 +156,20 @@ std::unique_ptr<XDamagePost> XDamagePost::Find(SDL_Window* window, SDL_Renderer*
 
 bool XDamagePost::Show(SDL_Renderer* renderer, const SDL_Rect& area) {
   XConnection& x = *x_;
+  // A drag's damage is a cell or two, and its pixels are read into the same few KiB frame after frame. The
+  // pixels of a large damage, which comes with a new screen, would stay written for the rest of the run.
+  constexpr size_t kKeptPixels = 64 << 10;
   x.pixels.resize(size_t(area.w) * area.h);
   SDL_SetRenderTarget(renderer, nullptr);
   SDL_RenderSetViewport(renderer, nullptr);
-  if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, x.pixels.data(), area.w * 4) != 0)
-    return false;
-  return x.Put(x.window, x.pixels.data(), area);
+  const bool shown =
+      SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, x.pixels.data(), area.w * 4) == 0 &&
+      x.Put(x.window, x.pixels.data(), area);
+  if (x.pixels.capacity() > kKeptPixels) {
+    x.pixels.clear();
+    x.pixels.shrink_to_fit();
+  }
+  return shown;
 }
 
 XHeldFrame::XHeldFrame(std::unique_ptr<XConnection> connection) : x_(std::move(connection)) {}
