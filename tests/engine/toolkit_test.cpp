@@ -398,6 +398,33 @@ TEST_F(ToolkitTest, DrawingGoesOverTheDamageOnlyAndAWholeFrameGetsItsGroundFromT
   }
 }
 
+TEST_F(ToolkitTest, ChangesFarApartAreDrawnEachByItselfAndTheDriverGetsOnlyTheTrianglesNearThem) {
+  // A board's cells, one texture and one draw call, and a bar far above them; as a cell takes its pressed
+  // pose while the bar takes a step.
+  Build(R"(<Image name="floor" at="fill" color="#203040">
+             <Image name="bar" at="top" pos="0 -40" size="600 40" radius="20" color="#FFC000"/>
+             <GridLayout name="board" at="bottom" pos="0 100" size="1000 1000" cellSize="60 60" spacing="6"
+                         columns="15"/>
+           </Image>)");
+  for (int i = 0; i < 225; ++i)
+    assets.Build(R"(<Image name="cell" color="#F0F0F0"/>)")->SetParent(find("board"));
+  step();
+  Screen::PresentAndRead();
+  const Ref<SceneObject> cell = find("board")->child(112);
+  cell->rect().SetLocalScale(Vec3(0.8f));
+  get<Image>("bar")->SetColor({1, 0.5f, 0, 1});
+  step();
+  const engine::Picture shown = Screen::PresentAndRead();
+  const engine::DrawnPixels drawn = Screen::Drawn();
+  EXPECT_EQ(shown.pixels(), Screen::Capture().pixels());
+  // Drawn as one rectangle around both, the frame would go over most of the board and be drawn whole.
+  const double bar = 300 * 20, around = 2 * 30 * 30;
+  EXPECT_GT(drawn.ground, 0);
+  EXPECT_LT(drawn.total(), 3 * (bar + around));
+  // The cell, its neighbours that its rectangle touches, and the bar.
+  EXPECT_LE(drawn.handed, 2 * 9 + 18);
+}
+
 TEST_F(ToolkitTest, WhatAnOpaqueBoxHidesIsNotDrawnAndWhatItLeavesLooksTheSame) {
   // A drawer over three quarters of a dimmed screen, as a menu opens.
   Build(R"(<Image name="floor" at="fill" color="#203040">
