@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/input/input.h"
+#include "engine/ui/canvas.h"
 #include "support/driver.h"
 #include "support/packed_assets.h"
 
@@ -83,6 +84,35 @@ TEST_F(ToolkitTest, MasksAndGroupsDecideWhatIsHit) {
   EXPECT_EQ(Events().back(), "inside click");
   tapAt(Screen::Size() / 2.0f + 100.0f);
   EXPECT_EQ(Events().back(), "floor click");
+}
+
+TEST_F(ToolkitTest, WhatIsHitFollowsEveryChangeBetweenTwoTaps) {
+  // The scene's hit test is kept from one tap to the next while nothing changes.
+  Build(R"(<Image name="floor" at="fill"><Probe/>
+             <CanvasGroup name="group"><Image name="top" size="200"><Probe/></Image></CanvasGroup>
+           </Image>)");
+  const auto middle = [&] {
+    tapAt(Screen::Size() / 2.0f);
+    return Events().back();
+  };
+  EXPECT_EQ(middle(), "top click");
+  EXPECT_EQ(middle(), "top click");
+  const Ref<engine::Canvas> lifted = find("group")->Add<engine::Canvas>();
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"floor click", [&] { get<Image>("top")->SetRaycastTarget(false); }},
+      {"top click", [&] { get<Image>("top")->SetRaycastTarget(true); }},
+      {"floor click", [&] { get<CanvasGroup>("group")->SetBlocksRaycasts(false); }},
+      {"top click", [&] { get<CanvasGroup>("group")->SetBlocksRaycasts(true); }},
+      {"floor click", [&] { lifted->SetTakesPointer(false); }},
+      {"top click", [&] { lifted->SetTakesPointer(true); }},
+      {"floor click", [&] { find("top")->rect().SetLocalPosition({300, 0, 0}); }},
+      {"top click", [&] { find("top")->rect().SetLocalPosition({0, 0, 0}); }},
+      {"floor click", [&] { find("top")->SetActive(false); }},
+  };
+  for (const auto& [heard, change] : changes) {
+    change();
+    EXPECT_EQ(middle(), heard);
+  }
 }
 
 constexpr std::string_view kScroller = R"(
