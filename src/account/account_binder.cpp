@@ -82,15 +82,15 @@ void AccountBinder::CheckSuccess() {
   switch (GlobalData::Instance().CurBindType) {
     case BIND_WECHAT:
       login.wechatLoginEvt.AddOnce(this, &AccountBinder::BindingWechat);
-      kits.WechatLogin();
+      kits.WechatLogin(Bind(&login, &LoginManager::WechatLoginResult));
       break;
     case BIND_QQ:
       login.qqLoginEvt.AddOnce(this, &AccountBinder::BindingQQ);
-      kits.QQLogin();
+      kits.QQLogin(Bind(&login, &LoginManager::QQLoginResult));
       break;
     case BIND_APPLE_ID:
       login.appleLoginEvt.AddOnce(this, &AccountBinder::BindiOS);
-      kits.LoginWithApple();
+      kits.LoginWithApple(Bind(&login, &LoginManager::AppleLoginResult));
       break;
     case BIND_PHONE:
       return;

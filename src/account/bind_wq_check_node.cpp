@@ -3,7 +3,6 @@
 #include "framework/tips.h"
 #include "protocol/envelope.pb.h"
 #include "text/login.h"
-#include "util/runtime_tool.h"
 
 REGISTER_COMPONENT(BindWQCheckNode);
 
@@ -43,5 +42,5 @@ void BindWQCheckNode::CommonFailedResult(const protocol::CommonResult_S2C& msg) 
   Node::CommonFailedResult(msg);
   if (msg.protoid() == protocol::REQUEST_CHECK_PHONE_CODE_C2S ||
       msg.protoid() == protocol::REQUEST_PHONE_CODE_C2S)
-    RuntimeTool::AnalyisErrorCode(protocol::ErrorCodeOf(msg));
+    tips::NoticeError(protocol::ErrorCodeOf(msg));
 }

@@ -50,7 +50,7 @@ void BindingThirdPanl::Choose(protocol::BindAccountType account) {
 
 void BindingThirdPanl::BindThirdResult(const protocol::RequestBindThirdAccount_S2C& result) {
   if (result.bindhashistory()) return ChooseLoginOldAccount();
-  if (!result.thestate()) return RuntimeTool::AnalyisErrorCode(result.errorcode());
+  if (!result.thestate()) return tips::NoticeError(result.errorcode());
   AccountBinder::ApplySuccess();
   RefreshView();
   loginNode_->Linked();
@@ -88,6 +88,6 @@ void BindingThirdPanl::CommonFailedResult(const protocol::CommonResult_S2C& msg)
   const protocol::ProtoId request = msg.protoid();
   if (request == protocol::REQUEST_BIND_THIRD_ACCOUNT_C2S || request == protocol::REQUEST_PHONE_CODE_C2S ||
       request == protocol::REQUEST_PHONE_REGISTERED_STATUS_C2S) {
-    RuntimeTool::AnalyisErrorCode(protocol::ErrorCodeOf(msg));
+    tips::NoticeError(protocol::ErrorCodeOf(msg));
   }
 }

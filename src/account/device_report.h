@@ -8,6 +8,9 @@ namespace device_report {
 /// By satellite, or else by network address. It may answer with nothing.
 void FindLocation(MiscUtils::LocationCallback found);
 
+/// The install key, made at the first start.
+std::string RecordDownLoadKey();
+
 void SendPhoneInfo(const std::optional<Location>& location);
 void SendUserInfo(const std::optional<Location>& location);
 

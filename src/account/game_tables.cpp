@@ -1,13 +1,14 @@
 #include "account/game_tables.h"
 
 #include "account/table_row.h"
+#include "engine/storage/settings_store.h"
 #include "framework/bundle_manager.h"
 #include "framework/translate.h"
 #include "text/account.h"
 #include "text/countries.h"
 #include "util/constant_utils.h"
+#include "util/date_time.h"
 #include "util/format.h"
-#include "world/level_manager.h"
 
 namespace {
 
@@ -17,6 +18,10 @@ constexpr int kLevelsInRow = 4;
 constexpr int kLevelsInArea = 16;
 constexpr int kSpecialLevelSeconds = 120;
 constexpr int kRewardMultiple = 3;
+
+std::string PlayedTodayKey(int levelId) {
+  return FormatDateTime(LocalNow(), "%Y-%m-%d 00:00:00") + std::to_string(levelId);
+}
 
 void ReadRows(const GameTables::Source& source, const char* table,
               const std::function<void(const TableRow&)>& read) {
@@ -83,7 +88,7 @@ LevelDataPtr ReadLevel(const TableRow& row) {
   level.isLock = row.Int("IsUnlock") == 0;
   level.isNewUnlock = !level.isLock;
   level.isLookedAd = true;
-  level.isRepeatComplete = LevelManager::IsPlayedToday(level.levelId);
+  level.isRepeatComplete = GameTables::IsPlayedToday(level.levelId);
 
   level.oneStarTime = row.Int("OneStarTime");
   level.twoStarTime = row.Int("TwoStarTime");
@@ -288,6 +293,12 @@ void GameTables::LoadVipRightJson(const Source& source) {
                                      .enable = number("Enable")}));
   });
 }
+
+bool GameTables::IsPlayedToday(int levelId) {
+  return engine::SettingsStore::GetInt(PlayedTodayKey(levelId)) == 1;
+}
+
+void GameTables::SetPlayedToday(int levelId) { engine::SettingsStore::SetInt(PlayedTodayKey(levelId), 1); }
 
 const RecordMap<int, LevelData>& GameTables::LevelsOf(CountryEnum country) const {
   return AtOrEmpty(levelDatas, country);

@@ -36,6 +36,9 @@ struct GameTables {
   /// A country's levels by id, in the order of play. Empty for a country without any.
   const RecordMap<int, LevelData>& LevelsOf(CountryEnum country) const;
   const RecordMap<int, LevelBlockData>& BlocksOf(CountryEnum country) const;
+  /// Kept in the settings until the day is over, for `LevelData::isRepeatComplete`.
+  static bool IsPlayedToday(int levelId);
+  static void SetPlayedToday(int levelId);
 
   RecordMap<CountryEnum, CountryLanguageData> countryLanguageIds;
   RecordMap<CountryEnum, CountryData> countryDatas;

@@ -1,7 +1,5 @@
 #include "account/global_data.h"
 
-#include <boost/describe/enum_to_string.hpp>
-
 #include "account/table_row.h"
 #include "account/user_info_model.h"
 #include "engine/storage/protected_store.h"
@@ -17,7 +15,6 @@
 #include "util/log_utils.h"
 #include "util/misc_utils.h"
 #include "util/runtime_tool.h"
-#include "world/level_manager.h"
 
 using engine::ProtectedStore, engine::SettingsStore;
 
@@ -46,11 +43,6 @@ constexpr int kFirstShopTab = 3;
 bool IsOn(const char* key) { return SettingsStore::GetInt(key) > 0; }
 
 int ClockSeconds(int type) { return TimeClockItem(type, kClockMinutes.at(type - 1)).second; }
-
-std::string ScrollKey() {
-  return fmt::format("{}CurLevelPos",
-                     boost::describe::enum_to_string(LevelManager::Instance().curCountry, ""));
-}
 
 /// Puts `curId` to use in place of `lastId`. False, with nothing changed, if no table has it.
 bool Select(const RecordMap<std::string, ItemData>& items, const std::string& curId,
@@ -124,8 +116,6 @@ std::string GlobalData::RegistTime() const { return SettingsStore::GetString(kRe
 void GlobalData::SetRegistTime(std::string time) {
   SettingsStore::SetString(kRegistTimeKey, std::move(time));
 }
-int GlobalData::LevelScrollPos() const { return SettingsStore::GetInt(ScrollKey()); }
-void GlobalData::SetLevelScrollPos(int position) { SettingsStore::SetInt(ScrollKey(), position); }
 bool GlobalData::IsOverTeach() const { return IsOn(kTeachCountKey); }
 bool GlobalData::GetGuideRocket() const { return IsOn(kGuideRocketKey); }
 void GlobalData::SaveGuideRocket() { SettingsStore::SetInt(kGuideRocketKey, 1); }

@@ -46,9 +46,6 @@ class GlobalData final : public Singleton<GlobalData>, public GameTables {
   std::string RegistTime() const;
   void SetRegistTime(std::string time);
   void ClearRegistTime() { SetRegistTime(""); }
-  /// Of the current country.
-  int LevelScrollPos() const;
-  void SetLevelScrollPos(int position);
   bool IsOverTeach() const;
   void SaveTeachCount();
   bool GetGuideRocket() const;

@@ -254,16 +254,20 @@ void LoginManager::SignOut() {
 void LoginManager::WechatLogin() {
   const bool isInstalled = ThirdPartySdkManager::Instance().IsWechatInstalled();
   LogInfo(fmt::format("是否安装微信？{}", BoolText(isInstalled)));
-  isInstalled ? ThirdPartySdkManager::Instance().WechatLogin() : tips::Alert({text::kWechatNotFound});
+  isInstalled ? ThirdPartySdkManager::Instance().WechatLogin(Bind(this, &LoginManager::WechatLoginResult))
+              : tips::Alert({text::kWechatNotFound});
 }
 
 void LoginManager::QQLogin() {
   const bool isInstalled = ThirdPartySdkManager::Instance().IsQQInstalled();
   LogInfo(fmt::format("是否安装QQ？{}", BoolText(isInstalled)));
-  isInstalled ? ThirdPartySdkManager::Instance().QQLogin() : tips::Alert({text::kQqNotFound});
+  isInstalled ? ThirdPartySdkManager::Instance().QQLogin(Bind(this, &LoginManager::QQLoginResult))
+              : tips::Alert({text::kQqNotFound});
 }
 
-void LoginManager::AppleLogin() { ThirdPartySdkManager::Instance().LoginWithApple(); }
+void LoginManager::AppleLogin() {
+  ThirdPartySdkManager::Instance().LoginWithApple(Bind(this, &LoginManager::AppleLoginResult));
+}
 
 void LoginManager::WechatLoginResult(const std::string& json) {
   const Json profile = JsonExtension::Parse(json);

@@ -13,6 +13,7 @@
 #include "engine/storage/files.h"
 #include "engine/storage/settings_store.h"
 #include "features/vip/vip_buy_guide_tip_node.h"
+#include "framework/audio_manager.h"
 #include "framework/back_key.h"
 #include "framework/bundle_manager.h"
 #include "framework/common_bundles.h"
@@ -22,20 +23,24 @@
 #include "framework/translate.h"
 #include "net/message_processor.h"
 #include "net/net_work_config_utils.h"
+#include "net/request.h"
+#include "platform/ads/advertisement_callback.h"
 #include "platform/desktop/desktop_host.h"
+#include "platform/third_party_sdk_manager.h"
 #include "protocol/envelope.pb.h"
 #include "protocol/protobuf_serilizer.h"
+#include "puzzle/play/play_hooks.h"
 #include "puzzle/play/settlement.h"
 #include "text/start.h"
 #include "util/app_hooks.h"
 #include "util/app_settings.h"
 #include "util/constant_utils.h"
-#include "util/date_time.h"
 #include "util/global_variable_utils.h"
 #include "util/log_utils.h"
 #include "util/misc_utils.h"
 #include "util/root_host.h"
 #include "util/runtime_tool.h"
+#include "world/level_manager.h"
 
 using engine::SettingsStore;
 
@@ -50,18 +55,71 @@ constexpr double kManifestTimeoutSeconds = 30;
 
 void FitCanvas() { Screen::SetMatchHeight(EternalGameObject::CanvasMatchMethod() == 1); }
 
-void ConnectHooks() {
-  MessageProcessor::news().vipOnly = [] { VipBuyGuideTipNode::OpenNode(VipGuideType::LevelVipGuide); };
+void ConnectRequestHooks() {
+  RequestHooks& hooks = Request::hooks();
+  hooks.token = [] {
+    if (std::string current = UserInfoModel::Instance().CurrentToken(); !current.empty()) return current;
+    const std::optional<LoginData> saved = GlobalData::Instance().GetLoginData();
+    return saved ? saved->token : "";
+  };
+  hooks.holdingsChanges = [] { return UserInfoModel::Instance().holdingsChanges(); };
+  hooks.hearing = [](std::optional<int> changes) { UserInfoModel::Instance().SetChangesWhenAsked(changes); };
+}
+
+void ConnectPlayHooks() {
+  PlayHooks& hooks = PlayHooks::Current();
+  hooks.level = [] { return LevelManager::Instance().curlevelData; };
+  hooks.country = [] { return LevelManager::Instance().curCountry; };
+  hooks.recordId = [] { return LevelManager::Instance().recordId; };
+  hooks.isFinalLevel = [](const LevelDataPtr& level) {
+    return LevelManager::Instance().CheckFinalLevel(level);
+  };
+  hooks.isReviewingLesson = [] { return LevelManager::Instance().IsReviewingTeach(); };
+  hooks.videoRecorded = [](const LevelData& level) { LevelManager::Instance().NoteVideoRecord(level); };
+  hooks.enterNextLevel = [] { LevelManager::Instance().EneterNextLevel(); };
+  hooks.reviewLesson = [] { LevelManager::Instance().EnterTeach(); };
+  hooks.leaveLesson = [] { LevelManager::Instance().LeaveTeach(); };
+  hooks.refreshLevels = [] { LevelManager::Instance().RequestGameLevelStatus(); };
+}
+
+void ConnectAppHooks() {
   AppHooks& hooks = AppHooks::Current();
   hooks.openSimpleTip = &tips::Notice;
   hooks.userId = [] { return UserInfoModel::Instance().UserId(); };
   hooks.currentToken = [] { return UserInfoModel::Instance().CurrentToken(); };
   hooks.isAudioOn = [] { return GlobalData::Instance().IsAudio(); };
+  hooks.playClickSound = [](const std::string& name) {
+    AudioManager& audio = AudioManager::Instance();
+    if (!audio.IsPlayingSound()) audio.PlaySound(name, GlobalVariableUtils::CommonResourcesFolderName);
+  };
   hooks.sendTrackReport = [](const protocol::Msg_C2S& report) { MessageProcessor::SendHttpMessage(report); };
   hooks.currentPageName = [] {
     const Ref<Page> page = PageManager::Instance()->CurrentPage();
     return page ? page->object().name() : "";
   };
+}
+
+void ConnectServerNews() {
+  ServerNews& news = MessageProcessor::news();
+  news.vipOnly = [] { VipBuyGuideTipNode::OpenNode(VipGuideType::LevelVipGuide); };
+  news.tokenExpired = [] { LoginManager::Instance().OnTokenExpired(); };
+  news.phoneCodeSent = [](bool sent) { LoginManager::Instance().isSendCodeSuccess = sent; };
+}
+
+void ConnectPlatformHooks() {
+  AdvertisementCallback::isMember() = [] { return UserInfoModel::Instance().IsVip(); };
+  ThirdPartySdkManager::Grants& grants = ThirdPartySdkManager::grants();
+  grants.gold = [](int64_t gold) { UserInfoModel::Instance().AddGoldNum(gold, true); };
+  grants.membership = [] { UserInfoModel::Instance().RefreshVIP(true); };
+}
+
+/// What each folder needs of those below it in the layout, but may not name.
+void ConnectHooks() {
+  ConnectAppHooks();
+  ConnectServerNews();
+  ConnectRequestHooks();
+  ConnectPlatformHooks();
+  ConnectPlayHooks();
 }
 
 /// The "Test" channel may choose among several; every other uses the production gate.
@@ -143,7 +201,7 @@ void EternalGameObject::OnCreate() {
   CommonBundles::Current().LoadNecessaryBundle();
   MessageProcessor::CommonMessageEventBind();
   RefreshFirstRun();
-  RecordDownLoadKey();
+  device_report::RecordDownLoadKey();
   Screen::SetNeverSleep(AppSettings::Current().isNeverSleep);
 }
 
@@ -179,13 +237,6 @@ void EternalGameObject::OnFocus(bool hasFocus) {
 
 // Until the player has agreed, every start is a first run, however the one before ended.
 void EternalGameObject::RefreshFirstRun() { FirstRun = !SettingsStore::HasKey(ConstantUtils::FirstRunKey); }
-
-std::string EternalGameObject::RecordDownLoadKey() {
-  if (!SettingsStore::HasKey(ConstantUtils::DownloadKey)) {
-    SettingsStore::SetString(ConstantUtils::DownloadKey, FormatDateTime(LocalNow(), "%Y%m%I%M%S"));
-  }
-  return SettingsStore::GetString(ConstantUtils::DownloadKey);
-}
 
 void EternalGameObject::WatchConnectivity() {
   if (MiscUtils::IsNetworkConnecting() != IsInterNet) return;

@@ -16,8 +16,6 @@ class EternalGameObject : public Component {
   static void Launch();
   static Ref<EternalGameObject> Instance();
 
-  /// The install key, made at the first start.
-  static std::string RecordDownLoadKey();
   /// Looks for the device, and then sends the report on it.
   static void GetLocation();
   static void ReportPhoneInfo(const std::optional<Location>& location);

@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/bundle_manager.h"
-#include "platform/third_party_sdk_manager.h"
 #include "util/constant_utils.h"
 #include "util/global_variable_utils.h"
 #include "util/misc_utils.h"
+#include "util/packaged_files.h"
 #include "util/parse.h"
 
 namespace fs = std::filesystem;
@@ -66,9 +66,8 @@ std::vector<DownloadManager::BundleInfo> Manifest::FindDownloads(const Manifest&
     const fs::path path = folder / entry.file;
     const bool isDamaged = damaged.contains(entry.file);
     // A packaged bundle that has gone missing is fetched as a damaged one is.
-    const bool isPackaged =
-        packagedDigests[entry.file] == entry.md5 &&
-        ThirdPartySdkManager::Instance().FileExistByStreaming(packagedFolder / entry.file);
+    const bool isPackaged = packagedDigests[entry.file] == entry.md5 &&
+                            PackagedFiles::FileExistByStreaming(packagedFolder / entry.file);
     if (isPackaged && !isDamaged) {
       std::error_code failed;
       if (fs::is_regular_file(path, failed) && !fs::remove(path, failed)) {
@@ -94,7 +93,7 @@ std::set<std::string> Manifest::Files() const {
 Manifest Manifest::Packaged() {
   const auto path =
       GlobalVariableUtils::StreamingAssetBundleFolderPath() / ConstantUtils::BundleInfoConfigName;
-  const std::optional<std::string> text = ThirdPartySdkManager::Instance().GetFileByStreaming(path);
+  const std::optional<std::string> text = PackagedFiles::GetFileByStreaming(path);
   return Parse(text.value_or("")).value_or(Manifest());
 }
 

@@ -4,8 +4,8 @@
 
 #include "engine/storage/settings_store.h"
 #include "framework/template_loader.h"
-#include "platform/third_party_sdk_manager.h"
 #include "util/app_settings.h"
+#include "util/packaged_files.h"
 #include "util/parse.h"
 #include "util/persistent_component.h"
 
@@ -35,7 +35,7 @@ std::optional<fs::path> FindBundle(const std::string& relativePath) {
   fs::path downloaded = GlobalVariableUtils::AssetBundleFolderPath().concat(lower);
   if (!AppSettings::Current().isLocalVersion && IsFile(downloaded)) return downloaded;
   fs::path packaged = GlobalVariableUtils::StreamingAssetBundleFolderPath().concat(lower);
-  if (ThirdPartySdkManager::Instance().FileExistByStreaming(packaged)) return packaged;
+  if (PackagedFiles::FileExistByStreaming(packaged)) return packaged;
   if (Shared<ExpectedFiles>().names.contains(lower)) {
     engine::LogError(fmt::format("{} is missing", packaged.string()));
     RecordDamage(packaged);

@@ -1,8 +1,10 @@
 #include "framework/tips.h"
 
 #include "engine/engine.h"
+#include "framework/common_config_manager.h"
 #include "text/start.h"
 #include "util/app_settings.h"
+#include "util/constant_utils.h"
 
 namespace tips {
 namespace {
@@ -28,6 +30,15 @@ void Ask(Prompt prompt) { Open(TipType::ChooseTip, std::move(prompt), false); }
 void Alert(Prompt prompt) { Open(TipType::AlertTip, std::move(prompt), false); }
 void AlertAndQuit(Prompt prompt) { Open(TipType::AlertTip, std::move(prompt), true); }
 void AskOrQuit(Prompt prompt) { Open(TipType::ChooseTip, std::move(prompt), true); }
+
+void NoticeError(int code) {
+  const std::string digits = std::to_string(code);
+  const std::string id = CommonConfigManager::GetValueByKey(ConfigConstantUtils::SystemErrorConfig, "ErrorId",
+                                                            digits, "ErrorDes")
+                             .value_or("");
+  Notice(id.empty() ? digits : id);
+}
+
 void AlertOffline() { AlertAndQuit({.text = text::kNoNetwork, .title = text::kNetworkTrouble}); }
 
 std::string DamageText() {

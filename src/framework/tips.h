@@ -26,6 +26,8 @@ void Alert(Prompt prompt);
 /// An alert whose confirm button quits, and a choice whose cancel button does. No other tip sets that off.
 void AlertAndQuit(Prompt prompt);
 void AskOrQuit(Prompt prompt);
+/// The notice for a server's error code, or the code itself when the table has no text for it.
+void NoticeError(int code);
 /// The alert that there is no network.
 void AlertOffline();
 /// The alert that installed files are damaged: fetched again at the next start, or, where nothing may be

@@ -1,7 +1,6 @@
 // The standing handlers of MessageProcessor: common results, and the pushes that no screen may miss.
 
 #include "account/global_data.h"
-#include "account/login_manager.h"
 #include "account/user_info_model.h"
 #include "framework/node_manager.h"
 #include "framework/red_manager.h"
@@ -13,7 +12,6 @@
 #include "util/format.h"
 #include "util/log_utils.h"
 #include "util/parse.h"
-#include "util/runtime_tool.h"
 
 using engine::LogInfo;
 using protocol::CommonResult_S2C, protocol::Msg_S2C, protocol::NameOf;
@@ -38,7 +36,7 @@ void AbandonReplyTo(protocol::ProtoId request) {
 void ActOnError(int code, protocol::ProtoId request) {
   switch (code) {
     case protocol::ERROR_LOGIN_TOKEN_EXPIRED:
-      return LoginManager::Instance().OnTokenExpired();
+      return MessageProcessor::news().tokenExpired();
     case protocol::ERROR_CODE_CHECK_ERROR:
       return tips::Notice(text::kCodeWrong);
     case protocol::ERROR_SETTING_FINISH_BIND:
@@ -57,7 +55,7 @@ void ActOnError(int code, protocol::ProtoId request) {
       return tips::Alert({text::kRedeemCodeUnknown});
     case protocol::ERROR_NORMAL:
       if (request != protocol::REQUEST_PHONE_CODE_C2S) return;
-      LoginManager::Instance().isSendCodeSuccess = false;
+      MessageProcessor::news().phoneCodeSent(false);
       return tips::Notice(text::kCodeNotSent);
     default:
       return;
@@ -99,7 +97,7 @@ void MessageProcessor::CommonResultSuccess(const Msg_S2C& msg) {
       news().userActionReported();
       break;
     case protocol::REQUEST_PHONE_CODE_C2S:
-      LoginManager::Instance().isSendCodeSuccess = true;
+      news().phoneCodeSent(true);
       tips::Notice(text::kCodeSent);
       break;
     case protocol::REQUEST_BIND_THIRD_ACCOUNT_C2S:
@@ -121,7 +119,7 @@ void MessageProcessor::ErrorAction(const CommonResult_S2C& result) {
   LogInfo(fmt::format("服务器回通用失败包 errorCode：{}  protId：{}  success:{}", ErrorName(result),
                       NameOf(result.protoid()), BoolText(result.success())));
   const int code = protocol::ErrorCodeOf(result);
-  RuntimeTool::AnalyisErrorCode(code);
+  tips::NoticeError(code);
   AbandonReplyTo(result.protoid());
   ActOnError(code, result.protoid());
   if (const Ref<Node> node = NodeManager::currentNode()) node->CommonFailedResult(result);

@@ -1,9 +1,9 @@
 #include "net/message_processor.h"
 
-#include "account/user_info_model.h"
 #include "net/message_event_pool_manager.h"
 #include "net/net_work_config_utils.h"
 #include "net/socket_client.h"
+#include "util/app_hooks.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void MessageProcessor::SendHttpMessage(protocol::ProtoId id, bool isPrevent, flo
 void MessageProcessor::SendMessage(protocol::Msg_C2S msg, bool isPrevent, float delayLoadingTime) {
   if (SocketClient::GetSocketClient()) {
     SocketClient::Instance().AddSendMessageQueue(std::move(msg), isPrevent, delayLoadingTime);
-  } else if (!UserInfoModel::Instance().CurrentToken().empty()) {
+  } else if (!AppHooks::Current().currentToken().empty()) {
     // The login never learnt the socket's address. This message is lost, but a payment's next poll is not.
     NetWorkConfigUtils::GetSocketUrl();
   }

@@ -17,6 +17,10 @@ struct ServerNews {
   Event<> bindingsChanged;
   /// The server has refused a level that only members may play.
   Event<> vipOnly;
+  /// The server no longer takes the player's token.
+  Event<> tokenExpired;
+  /// Whether the server has sent a code to the phone number that was given.
+  Event<bool> phoneCodeSent;
 };
 
 class MessageProcessor {

@@ -1,7 +1,5 @@
 #include "net/request.h"
 
-#include "account/global_data.h"
-#include "account/user_info_model.h"
 #include "engine/main_thread.h"
 #include "engine/web/web_request.h"
 #include "framework/loading_pnl.h"
@@ -18,13 +16,6 @@ using protocol::Msg_S2C, protocol::NameOf;
 namespace {
 
 constexpr double kTimeoutSeconds = 30;
-
-/// The signed-in player's token or, before the login, the one that it will use.
-std::string Token() {
-  if (const std::string& current = UserInfoModel::Instance().CurrentToken(); !current.empty()) return current;
-  const std::optional<LoginData> saved = GlobalData::Instance().GetLoginData();
-  return saved ? saved->token : "";
-}
 
 std::optional<Msg_S2C> Decode(std::string body) {
   std::erase(body, '"');
@@ -92,10 +83,10 @@ bool Request::Send() {
 
 void Request::Post() {
   LogUtils::Log("发送Http请求：" + NameOf(envelope_->protoid()));
-  envelope_->set_token(Token());
+  envelope_->set_token(hooks().token());
   if (envelope_->token().empty()) LogUtils::Log("token为空");
   envelope_->set_version(MiscUtils::GetVersionName());
-  holdingsChangesWhenSent_ = UserInfoModel::Instance().holdingsChanges();
+  holdingsChangesWhenSent_ = hooks().holdingsChanges();
 
   const std::string bytes = NetWorkConfigUtils::BuildPackage(*envelope_, false);
   if (bytes.empty()) {
@@ -115,7 +106,7 @@ void Request::Complete(const engine::WebResponse& response) const {
   const std::string name = NameOf(envelope_->protoid());
 
   // An answer to an earlier login must not touch this one: neither its gold nor, if it expired, its token.
-  if (!envelope_->token().empty() && envelope_->token() != Token()) return Fail(kNoAnswer);
+  if (!envelope_->token().empty() && envelope_->token() != hooks().token()) return Fail(kNoAnswer);
 
   if (!response.ok()) {
     LogUtils::Log(response.error + "，请求失败：异常协议ID：" + name);
@@ -139,9 +130,9 @@ void Request::Deliver(const Msg_S2C& reply) const {
   const bool isClaimed = reply.protoid() == protocol::ReplyIdOf(envelope_->protoid()) && !onReply_.empty();
   if (!isClaimed || MessageProcessor::HasStandingHandler(reply.protoid())) {
     // A profile is as old as its request, and may be older than a change that came in meanwhile.
-    UserInfoModel::Instance().SetChangesWhenAsked(holdingsChangesWhenSent_);
+    hooks().hearing(holdingsChangesWhenSent_);
     MessageProcessor::AnalysisMessage(reply);
-    UserInfoModel::Instance().SetChangesWhenAsked(std::nullopt);
+    hooks().hearing(std::nullopt);
   }
 
   if (reply.protoid() == protocol::COMMON_RESULT_S2C && !reply.commonresult().success()) {

@@ -12,8 +12,10 @@
 // Every request that is sent ends exactly once, in a later frame, with either its replies or its failures.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/prelude.h"
@@ -33,9 +35,20 @@ class InFlight : public Tracked {
   bool busy_ = false;
 };
 
+/// What a request needs of the account, which lies below it. The app connects these at its start.
+struct RequestHooks {
+  /// The signed-in player's token or, before the login, the one that it will use.
+  std::function<std::string()> token = [] { return ""; };
+  /// How often the player's holdings have changed so far. A request notes it when it goes.
+  std::function<int()> holdingsChanges = [] { return 0; };
+  /// While the standing handlers hear a reply, the count that its request noted; none after them.
+  Callback<std::optional<int>> hearing;
+};
+
 class Request {
  public:
   static constexpr float kSpinnerDelay = 0.5f;
+  static RequestHooks& hooks() { return Shared<RequestHooks>(); }
   /// In place of an error code: the device was offline, or the answer was unusable or meant for an earlier
   /// login. Unlike with the other codes, the player has not been told.
   static constexpr int kNoAnswer = -1;
@@ -78,6 +91,6 @@ class Request {
   Ref<InFlight> guard_;
   std::optional<float> spinnerDelay_;
   bool isQuiet_ = false;
-  /// The user model's `holdingsChanges` when it went.
+  /// `RequestHooks::holdingsChanges` when it went.
   int holdingsChangesWhenSent_ = 0;
 };

@@ -1,9 +1,9 @@
 #include "net/socket_client.h"
 
-#include "account/user_info_model.h"
 #include "engine/engine.h"
 #include "framework/loading_pnl.h"
 #include "net/message_processor.h"
+#include "util/app_hooks.h"
 #include "util/log_utils.h"
 #include "util/misc_utils.h"
 
@@ -35,7 +35,7 @@ bool SocketClient::Init(const std::string& host, int port, bool isReconnect) {
 
 void SocketClient::AddSendMessageQueue(protocol::Msg_C2S msg, bool isPrevent, float delayLoadingTime) {
   if (isPrevent) LoadingPnl::OpenLoadingPnl("", delayLoadingTime);
-  msg.set_token(UserInfoModel::Instance().CurrentToken());
+  msg.set_token(AppHooks::Current().currentToken());
   msg.set_version(MiscUtils::GetVersionName());
   link_.Enqueue(msg);
   if (MiscUtils::IsNetworkConnecting()) link_.Wake();

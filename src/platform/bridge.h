@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/device/host_bridge.h"
-#include "platform/host_classes.h"
+#include "util/host_classes.h"
 #include "util/persistent_component.h"
 
 /// `T::kName` is the class name of `T`. Its scene object bears that name, to which the host sends its

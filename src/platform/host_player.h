@@ -1,8 +1,10 @@
 // The agent of the host's player class, which knows the current activity.
 #pragma once
 
-#include "platform/host_classes.h"
+#include <string>
+
 #include "platform/java_class_static_agent.h"
+#include "util/host_classes.h"
 
 class HostPlayer : public JavaClassStaticAgent<HostPlayer> {
  public:
@@ -11,6 +13,9 @@ class HostPlayer : public JavaClassStaticAgent<HostPlayer> {
     return Singleton().GetStatic<engine::HostObject>("currentActivity");
   }
   static engine::HostObject CurrentContext() { return CurrentActivity(); }
+  /// The device's ids that the activity tells; empty when it cannot.
+  static std::string GetDeviceIMEI_IDFA();
+  static std::string GetAndroidId();
 
   std::string mJavaClassName() const override { return host_class::kPlayer; }
 };

@@ -1,7 +1,7 @@
 #include "platform/notification_manager.h"
 
 #include "engine/device/host_bridge.h"
-#include "platform/host_classes.h"
+#include "util/host_classes.h"
 #include "util/log_utils.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/host_classes.h"
+#include "util/host_classes.h"
 #include "util/json_extension.h"
 
 void SignInWithApple::Login(Callback<const AppleSignInResult&> callback) {

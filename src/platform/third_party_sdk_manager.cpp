@@ -1,22 +1,10 @@
 #include "platform/third_party_sdk_manager.h"
 
-#include "engine/engine.h"
 #include "net/message_event_pool_manager.h"
 #include "protocol/envelope.pb.h"
-#include "util/log_utils.h"
-#include "util/parse.h"
-
-namespace {
+#include "util/app_settings.h"
 
 using engine::HostClass, engine::HostObject;
-
-/// The host knows a file inside the app's package by its path below the assets.
-std::string WithoutPackagePrefix(const std::string& path) {
-  const std::string package = engine::Engine::Current().assetsFolder().parent_path();
-  return ReplaceAll(path, "jar:file://" + package + "!/assets/", "");
-}
-
-}  // namespace
 
 void ThirdPartySdkManager::OnFirstUse() {
   ListenToSignInKits();
@@ -71,17 +59,4 @@ std::string ThirdPartySdkManager::GetDeviceMAC() const {
 
 void ThirdPartySdkManager::CopyToClipboard(const std::string& input) const {
   tool().CallStatic("CopyTextToClipboard", input);
-}
-
-bool ThirdPartySdkManager::FileExistByStreaming(const std::string& path) const {
-  return tool().CallStatic<bool>("FileExist", WithoutPackagePrefix(path));
-}
-
-std::optional<std::string> ThirdPartySdkManager::GetFileByStreaming(const std::string& path) const {
-  try {
-    return tool().CallStatic<std::string>("GetTextFile", WithoutPackagePrefix(path));
-  } catch (const std::exception&) {
-    LogUtils::Log("文件读取失败！path：" + path);
-    return std::nullopt;
-  }
 }

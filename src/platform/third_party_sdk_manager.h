@@ -1,5 +1,5 @@
-// The bridge to the host's sign-in and payment kits, and to its general tools: packaged files, the clipboard
-// and the device's ids.
+// The bridge to the host's sign-in and payment kits, and to its general tools: the clipboard and the device's
+// ids.
 #pragma once
 
 #include <map>
@@ -32,13 +32,20 @@ class ThirdPartySdkManager : public Bridge<ThirdPartySdkManager> {
   bool IsWechatInstalled() const;
   bool IsQQInstalled() const;
 
-  // Signing in. `LoginManager` gets one result for each, which is empty unless the player signed in.
+  // Signing in. `then` gets one result for each, which is empty unless the player signed in.
 
-  void WechatLogin();
-  void QQLogin();
-  void LoginWithApple();
+  void WechatLogin(Callback<const std::string&> then);
+  void QQLogin(Callback<const std::string&> then);
+  void LoginWithApple(Callback<const AppleSignInResult&> then);
 
   // Paying. From here on the bridge does the rest: the poll, the grant and the tips.
+
+  /// What a confirmed order gives the player. The app connects these at its start.
+  struct Grants {
+    Callback<int64_t> gold;
+    Action membership;
+  };
+  static Grants& grants() { return Shared<Grants>(); }
 
   /// Before the order goes to a kit. Its goods are granted once, when the server confirms that it is paid.
   void ExpectPayment(const std::string& orderNum, Goods goods);
@@ -53,10 +60,6 @@ class ThirdPartySdkManager : public Bridge<ThirdPartySdkManager> {
   std::string GetDeviceOAID() const;
   std::string GetDeviceMAC() const;
   void CopyToClipboard(const std::string& input) const;
-
-  bool FileExistByStreaming(const std::string& path) const;
-  /// The text of a packaged file; nothing when it cannot be read.
-  std::optional<std::string> GetFileByStreaming(const std::string& path) const;
 
   /// Throws `engine::HostError` when the host has none.
   const engine::HostClass& tool() const;
@@ -80,7 +83,7 @@ class ThirdPartySdkManager : public Bridge<ThirdPartySdkManager> {
   void ListenToSignInKits();
   void WechatLoginCallback(const std::string& callBackInfo);
   void QQLoginCallback(const std::string& callBackInfo);
-  void OnAppleLogin(const AppleSignInResult& args);
+  static void LogAppleAnswer(const AppleSignInResult& args);
 
   void ListenToPaymentKits();
   void WechatPayCallback(const std::string& retCode);
@@ -90,7 +93,7 @@ class ThirdPartySdkManager : public Bridge<ThirdPartySdkManager> {
 
   int profilesHeard_ = 0;
   bool isRegisterToWechat_ = false, isRegisterToQQ_ = false;
-  bool awaitsWechat_ = false, awaitsQQ_ = false;
+  Callback<const std::string&> wechatAnswer_, qqAnswer_;
   std::map<std::string, Order> orders_;
   OpenOrders atWechat_, atAlipay_;
   std::optional<engine::HostClass> tool_;

@@ -2,13 +2,13 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "account/user_info_model.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
 #include "net/message_processor.h"
 #include "platform/third_party_sdk_manager.h"
 #include "protocol/envelope.pb.h"
 #include "text/platform.h"
+#include "util/app_hooks.h"
 #include "util/format.h"
 #include "util/json_extension.h"
 #include "util/parse.h"
@@ -42,8 +42,8 @@ void ThirdPartySdkManager::ListenToPaymentKits() {
 }
 
 void ThirdPartySdkManager::ExpectPayment(const std::string& orderNum, Goods goods) {
-  const UserInfoModel& user = UserInfoModel::Instance();
-  orders_.try_emplace(orderNum, Order{goods, user.UserId(), user.CurrentToken(), profilesHeard_});
+  const AppHooks& app = AppHooks::Current();
+  orders_.try_emplace(orderNum, Order{goods, app.userId(), app.currentToken(), profilesHeard_});
 }
 
 void ThirdPartySdkManager::SendWechatPay(const std::string& payCode, const std::string& orderNum, bool qrCode,
@@ -106,17 +106,17 @@ void ThirdPartySdkManager::GetPayResult(const protocol::Msg_S2C& msg) {
   const auto found = orders_.find(result.c2s().orderid());
   if (found == orders_.end()) return engine::LogWarning("the server confirmed an order that we do not know");
   Order& order = found->second;
-  UserInfoModel& user = UserInfoModel::Instance();
+  const AppHooks& app = AppHooks::Current();
   // A buyer who has signed out since finds the goods at the next login.
-  if (std::exchange(order.paid, true) || order.buyer != user.UserId()) return;
+  if (std::exchange(order.paid, true) || order.buyer != app.userId()) return;
 
-  if (order.login == user.CurrentToken() && order.profilesHeard == profilesHeard_) {
-    user.AddGoldNum(order.goods.gold, true);
+  if (order.login == app.currentToken() && order.profilesHeard == profilesHeard_) {
+    grants().gold(order.goods.gold);
   } else {
     // A login or a profile since the order may have brought the gold already.
     MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
   }
-  if (order.goods.isVip) user.RefreshVIP(true);
+  if (order.goods.isVip) grants().membership();
   if (!order.givenUp) return tips::Notice(text::kPaySucceeded);
   // The player was told that it failed, and may be anywhere by now: say what came, and where it went.
   const std::string gold = std::to_string(order.goods.gold);

@@ -2,7 +2,6 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "account/login_manager.h"
 #include "platform/masked.h"
 #include "platform/sign_in_with_apple.h"
 #include "platform/third_party_sdk_manager.h"
@@ -25,21 +24,19 @@ bool StartSignIn(const std::string& className, const char* method, Args... args)
   }
 }
 
-/// Logs a kit's answer, and gives what to pass on: nothing for one that is not awaited, and the empty result
-/// for one that names no account.
-std::optional<std::string> Accept(bool& awaited, const char* heading, const std::string& text) {
+/// Logs a kit's answer, and passes it on to whoever waits for it: the empty result for one that names no
+/// account.
+void Answer(Callback<const std::string&>& awaiting, const char* heading, const std::string& text) {
   const Json answer = JsonExtension::Parse(text);
   const auto field = [&](const char* key) { return JsonExtension::TryGetString(answer, key); };
   const bool namesAccount = !field("openid").empty();
   LogUtils::Log(fmt::format("{}nickname={} sex={} openid={} unionid={}", heading, field("nickname"),
                             field("sex"), Masked(field("openid")), Masked(field("unionid"))));
 
-  if (!std::exchange(awaited, false)) {
-    engine::LogWarning("a kit answered a sign-in that nobody waits for");
-    return std::nullopt;
-  }
+  const Callback<const std::string&> then = std::exchange(awaiting, nullptr);
+  if (!then) return engine::LogWarning("a kit answered a sign-in that nobody waits for");
   if (!namesAccount && !text.empty()) engine::LogWarning("a sign-in kit's answer names no account");
-  return namesAccount ? text : "";
+  then(namesAccount ? text : "");
 }
 
 }  // namespace
@@ -49,37 +46,37 @@ void ThirdPartySdkManager::ListenToSignInKits() {
   Listen("QQLoginCallback", Bind(this, &ThirdPartySdkManager::QQLoginCallback));
 }
 
-void ThirdPartySdkManager::WechatLogin() {
-  awaitsWechat_ = true;
+void ThirdPartySdkManager::WechatLogin(Callback<const std::string&> then) {
+  wechatAnswer_ = std::move(then);
   if (!StartSignIn(host_class::WechatLogin(), "LoginWeChat", std::string("app_wechat")))
     WechatLoginCallback("");
 }
 
-void ThirdPartySdkManager::QQLogin() {
-  awaitsQQ_ = true;
+void ThirdPartySdkManager::QQLogin(Callback<const std::string&> then) {
+  qqAnswer_ = std::move(then);
   if (!isRegisterToQQ_ || !StartSignIn(host_class::QQLogin(), "LoginQQ")) QQLoginCallback("");
 }
 
-void ThirdPartySdkManager::LoginWithApple() {
-  object().GetOrAdd<SignInWithApple>()->Login(Bind(this, &ThirdPartySdkManager::OnAppleLogin));
+void ThirdPartySdkManager::LoginWithApple(Callback<const AppleSignInResult&> then) {
+  object().GetOrAdd<SignInWithApple>()->Login(Bind(this, [then](const AppleSignInResult& args) {
+    LogAppleAnswer(args);
+    then(args);
+  }));
 }
 
 void ThirdPartySdkManager::WechatLoginCallback(const std::string& callBackInfo) {
-  if (const auto result = Accept(awaitsWechat_, "~~~~~~~~~~~~微信登录回调入口：", callBackInfo))
-    LoginManager::Instance().WechatLoginResult(*result);
+  Answer(wechatAnswer_, "~~~~~~~~~~~~微信登录回调入口：", callBackInfo);
 }
 
 void ThirdPartySdkManager::QQLoginCallback(const std::string& callBackInfo) {
-  if (const auto result = Accept(awaitsQQ_, "~~~~~~~~~~~~qq登录回调：", callBackInfo))
-    LoginManager::Instance().QQLoginResult(*result);
+  Answer(qqAnswer_, "~~~~~~~~~~~~qq登录回调：", callBackInfo);
 }
 
-void ThirdPartySdkManager::OnAppleLogin(const AppleSignInResult& args) {
+void ThirdPartySdkManager::LogAppleAnswer(const AppleSignInResult& args) {
   const AppleSignInResult::UserInfo& user = args.userInfo;
   for (const std::string& value :
        {Masked(user.userId), user.displayName, user.email, std::to_string(user.userDetectionStatus),
         std::to_string(args.error), std::to_string(args.credentialState)}) {
     LogUtils::Log("-----我是苹果登陆信息------|" + value);
   }
-  LoginManager::Instance().AppleLoginResult(args);
 }

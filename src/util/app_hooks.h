@@ -20,6 +20,8 @@ struct AppHooks {
   std::function<bool()> isAudioOn = [] { return true; };
   std::function<std::string()> currentPageName = [] { return ""; };
 
+  /// Plays a button's sound, of the common resources, unless a sound is playing already.
+  Callback<const std::string&> playClickSound;
   /// Shows a text, or the text of an id, as a simple tip with the standard captions.
   Callback<const std::string&> openSimpleTip;
   /// Sends a request over the HTTP gate, without a spinner.

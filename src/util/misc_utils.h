@@ -112,8 +112,6 @@ class MiscUtils {
 
   using LocationCallback = Callback<const std::optional<Location>&>;
 
-  static std::string GetDeviceIMEI_IDFA();
-  static std::string GetAndroidId();
   static std::string GetDeviceMacAddress();
   /// 1 asks for IPv4 and 2 for IPv6.
   static std::string GetIP(int addressType);

@@ -1,7 +1,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/device/device.h"
-#include "platform/host_player.h"
 #include "util/app_settings.h"
 #include "util/log_utils.h"
 #include "util/misc_utils.h"
@@ -9,7 +8,7 @@
 
 namespace {
 
-using engine::Device, engine::HostObject, engine::WebResponse;
+using engine::Device, engine::WebResponse;
 using LocationCallback = MiscUtils::LocationCallback;
 
 constexpr int kStartSeconds = 20;
@@ -82,23 +81,6 @@ Routine Locate(LocationCallback ua) {
 }
 
 }  // namespace
-
-std::string MiscUtils::GetDeviceIMEI_IDFA() try {
-  const auto telephony = HostPlayer::CurrentActivity().Call<HostObject>("getSystemService", "phone");
-  const auto first = telephony.Call<std::string>("getImei", 0);
-  const auto second = telephony.Call<std::string>("getImei", 1);
-  return first + "," + (second.empty() ? "" : second + ",");
-} catch (const engine::HostError&) {
-  return "";
-}
-
-std::string MiscUtils::GetAndroidId() try {
-  const auto resolver = HostPlayer::CurrentActivity().Call<HostObject>("getContentResolver");
-  return engine::HostClass(host_class::kSecureSettings)
-      .CallStatic<std::string>("getString", resolver, "android_id");
-} catch (const engine::HostError&) {
-  return "";
-}
 
 std::string MiscUtils::GetDeviceMacAddress() {
   for (const engine::NetworkInterface& one : Device::NetworkInterfaces()) {

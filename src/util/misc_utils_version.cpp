@@ -1,11 +1,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/settings_store.h"
-#include "platform/third_party_sdk_manager.h"
 #include "protocol/enums.pb.h"
 #include "util/constant_utils.h"
 #include "util/global_variable_utils.h"
 #include "util/misc_utils.h"
+#include "util/packaged_files.h"
 #include "util/parse.h"
 
 namespace {
@@ -50,8 +50,8 @@ int MiscUtils::CheckVersion(const std::string& version1, const std::string& vers
 std::string MiscUtils::GetChannel() {
   std::string& channel = Shared<Channel>().name;
   if (channel.empty()) {
-    const auto file = ThirdPartySdkManager::Instance().GetFileByStreaming(
-        engine::Engine::Current().assetsFolder() / ".channel");
+    const auto file =
+        PackagedFiles::GetFileByStreaming(engine::Engine::Current().assetsFolder() / ".channel");
     channel = Trim(JsonExtension::TryGetString(JsonExtension::Parse(file.value_or("")), "name"));
     if (channel.empty()) channel = "Test";
   }

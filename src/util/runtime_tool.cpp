@@ -4,12 +4,10 @@
 
 #include "engine/device/device.h"
 #include "engine/ui/text.h"
-#include "framework/multilingual_manager.h"
 #include "protocol/envelope.pb.h"
 #include "protocol/envelopes.h"
 #include "text/common.h"
 #include "util/app_hooks.h"
-#include "util/common_config_manager.h"
 #include "util/constant_utils.h"
 #include "util/log_utils.h"
 #include "util/misc_utils.h"
@@ -31,14 +29,6 @@ int64_t Carry(int64_t& amount, int unit) {
 }
 
 }  // namespace
-
-void RuntimeTool::AnalyisErrorCode(int code) {
-  const std::string digits = std::to_string(code);
-  const std::string id = CommonConfigManager::GetValueByKey(ConfigConstantUtils::SystemErrorConfig, "ErrorId",
-                                                            digits, "ErrorDes")
-                             .value_or("");
-  AppHooks::Current().openSimpleTip(MultilingualManager::GetTextDescribeFromId(id.empty() ? digits : id));
-}
 
 void RuntimeTool::CopyTxt(const std::string& text) {
   if (text.empty()) return;

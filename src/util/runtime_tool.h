@@ -16,8 +16,6 @@ enum class TimeStage : uint8_t { Morning = 1, Noon, Afternoon, Night };
 
 class RuntimeTool {
  public:
-  /// Shows the tip for a server's error code, or the code itself when the table has no text for it.
-  static void AnalyisErrorCode(int code);
   /// Copies a text to the clipboard and says so in a tip.
   static void CopyTxt(const std::string& text);
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "ui/widgets/block_index.h"
 #include "ui/widgets/switch_animation.h"
+#include "world/block_index.h"
 #include "world/level_item.h"
 
 namespace protocol {

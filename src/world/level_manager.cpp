@@ -5,7 +5,6 @@
 #include "account/global_data.h"
 #include "account/transaction.h"
 #include "account/user_info_model.h"
-#include "engine/storage/settings_store.h"
 #include "features/vip/vip_buy_guide_tip_node.h"
 #include "framework/loading_pnl.h"
 #include "framework/node_manager.h"
@@ -17,7 +16,6 @@
 #include "puzzle/play/checker_manager.h"
 #include "puzzle/play/settlement.h"
 #include "text/world.h"
-#include "util/date_time.h"
 #include "util/log_utils.h"
 #include "world/level_node.h"
 #include "world/level_progress.h"
@@ -28,10 +26,6 @@ namespace {
 
 constexpr const char* kLessonMap = "TeachConfig";
 constexpr const char* kLastLessonMap = "Teach4Config";
-
-std::string PlayedTodayKey(int levelId) {
-  return FormatDateTime(LocalNow(), "%Y-%m-%d 00:00:00") + std::to_string(levelId);
-}
 
 /// Empty for a lesson without a screen.
 std::string PlayScreenOf(const LevelData& level) {
@@ -322,16 +316,6 @@ LevelDataPtr LevelManager::GetFinalLevel() const {
 bool LevelManager::CheckFinalLevel(const LevelDataPtr& data) const {
   const LevelDataPtr last = GetFinalLevel();
   return last && last->levelId == data->levelId;
-}
-
-bool LevelManager::IsPlayedToday(int levelId) {
-  return engine::SettingsStore::GetInt(PlayedTodayKey(levelId)) == 1;
-}
-
-void LevelManager::SetPlayedToday(int levelId) { engine::SettingsStore::SetInt(PlayedTodayKey(levelId), 1); }
-
-void LevelManager::SetLevelNode(bool show) {
-  if (const Ref<LevelNode> screen = NodeManager::GetNode<LevelNode>()) screen->ShowPages(show);
 }
 
 int LevelManager::GetIndexOnDic(int key, const Levels& levels) {

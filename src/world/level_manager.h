@@ -54,8 +54,6 @@ class LevelManager final : public Singleton<LevelManager> {
   void EneterNextLevel(Action enterAction = nullptr);
   /// Null goes back to the level before. False when there is none, and the level screen opens instead.
   bool SetCurLeveData(LevelDataPtr data);
-  /// Shows or hides the level screen's pages.
-  void SetLevelNode(bool show);
 
   // The first lesson as a reminder, over a paused board. It has no record and is never settled.
 
@@ -68,9 +66,6 @@ class LevelManager final : public Singleton<LevelManager> {
   LevelDataPtr GetNextLevel(const LevelDataPtr& data) const;
   LevelDataPtr GetFinalLevel() const;
   bool CheckFinalLevel(const LevelDataPtr& data) const;
-
-  static bool IsPlayedToday(int levelId);
-  static void SetPlayedToday(int levelId);
 
   /// The number of levels when there is no such key.
   static int GetIndexOnDic(int key, const Levels& levels);

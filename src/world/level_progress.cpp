@@ -4,7 +4,6 @@
 #include "account/user_info_model.h"
 #include "framework/red_manager.h"
 #include "protocol/envelope.pb.h"
-#include "world/level_manager.h"
 
 LevelProgress::LevelProgress(CountryEnum country) : levels_(GlobalData::Instance().LevelsOf(country)) {}
 
@@ -61,7 +60,7 @@ void LevelProgress::OpenUpTo(const LevelData& furthest) const {
     if (IsOutOfReach(*level)) continue;
     level->isLock = level->isGoldLock = false;
     if (level->levelType == LevelType::SPECIAL) {
-      level->isRepeatComplete = LevelManager::IsPlayedToday(level->levelId);
+      level->isRepeatComplete = GameTables::IsPlayedToday(level->levelId);
     }
     if (level.get() == &furthest) return;
   }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ui/widgets/block_index.h"
+#include "world/block_index.h"
 
 class LevelScroll : public Component {
  public:

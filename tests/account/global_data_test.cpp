@@ -8,7 +8,6 @@
 #include "platform/ads/ad_manager.h"
 #include "protocol/envelope.pb.h"
 #include "support/hosted_test.h"
-#include "world/level_manager.h"
 
 namespace {
 
@@ -75,7 +74,7 @@ TEST_F(GameData, ALevelCountsAsPlayedOnlyUntilTheDayIsOver) {
     data().ReInit();
     return data().LevelsOf(CountryEnum::MOXIGE).at(1002)->isRepeatComplete;
   };
-  LevelManager::SetPlayedToday(1002);
+  GameTables::SetPlayedToday(1002);
   EXPECT_TRUE(isRepeat());
   Clock::SetNow(Clock::Now() + std::chrono::hours(25));
   EXPECT_FALSE(isRepeat());

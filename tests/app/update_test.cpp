@@ -10,11 +10,11 @@
 #include "framework/translate.h"
 #include "net/net_work_config_utils.h"
 #include "platform/desktop/desktop_host.h"
-#include "platform/host_classes.h"
 #include "support/temporary_folder.h"
 #include "support/updates.h"
 #include "support/web_stub.h"
 #include "text/start.h"
+#include "util/host_classes.h"
 
 namespace {
 

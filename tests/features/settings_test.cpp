@@ -5,12 +5,14 @@
 #include "engine/device/device.h"
 #include "features/rest_reminder/time_clock_tip_node.h"
 #include "features/settings/help_tip.h"
+#include "framework/audio_manager.h"
 #include "framework/translate.h"
 #include "platform/desktop/desktop_host.h"
-#include "platform/host_classes.h"
 #include "support/travel.h"
 #include "text/login.h"
 #include "text/rest_reminder.h"
+#include "ui/widgets/pointer_listener.h"
+#include "util/host_classes.h"
 
 namespace {
 
@@ -56,6 +58,17 @@ TEST_F(Settings, SwitchesAreKeptAndMembersFeaturesAreOfferedToOthers) {
   EXPECT_NE(data().IsBgm(), music);
   EXPECT_EQ(data().IsAudio(), sound);
   EXPECT_TRUE(data().IsAutoTag());
+}
+
+TEST_F(Settings, AButtonsOwnSoundPlaysOnlyWhileTheSoundIsOn) {
+  open();
+  PointerListener::Get(find("SettingNode/sound"), "BtnClick");
+  ASSERT_FALSE(data().IsAudio());
+  tap("SettingNode/sound");
+  EXPECT_FALSE(AudioManager::Instance().IsPlayingSound());
+  ASSERT_TRUE(data().IsAudio());
+  tap("SettingNode/sound");
+  EXPECT_TRUE(AudioManager::Instance().IsPlayingSound());
 }
 
 TEST_F(Settings, TheRestReminderTakesTheChoiceInTheMiddleOfItsWheel) {

@@ -11,10 +11,12 @@
 #include "framework/secondary_window.h"
 #include "framework/template_loader.h"
 #include "framework/tips.h"
+#include "framework/translate.h"
 #include "platform/desktop/desktop_host.h"
 #include "support/driver.h"
 #include "support/game.h"
 #include "text/agreement.h"
+#include "text/server_errors.h"
 
 namespace {
 
@@ -147,6 +149,16 @@ TEST_F(FrameworkTest, ATipsActionMayOpenTheNextTip) {
   screenshot("notice");
   EXPECT_TRUE(isShown("SimpleTip") && !isShown("AlertTip"));
   waitUntilGone("SimpleTip", 2);
+}
+
+TEST_F(FrameworkTest, AnErrorTipShowsTheTablesTextOrTheCode) {
+  tips::NoticeError(1005);
+  step(1);
+  EXPECT_EQ(textOf("SimpleTip/describeTxt"), Translate(text::kServerErrorNoGold));
+  EXPECT_NE(textOf("SimpleTip/describeTxt"), text::kServerErrorNoGold);
+  tips::NoticeError(4242);
+  step(1);
+  EXPECT_EQ(textOf("SimpleTip/describeTxt"), "4242");
 }
 
 TEST_F(FrameworkTest, ANoticeGoesAtATapThatStillLandsBeneathIt) {

@@ -2,6 +2,7 @@
 #include "platform/host_player.h"
 #include "platform/third_party_sdk_manager.h"
 #include "support/hosted_test.h"
+#include "util/packaged_files.h"
 
 using engine::Device, engine::HostBridge, engine::HostCall, engine::HostError, engine::HostObject,
     engine::HostValue;
@@ -49,24 +50,24 @@ TEST_F(BridgeTest, CallsAreTypedAndAnswersComeOnALaterFrame) {
 }
 
 TEST_F(BridgeTest, PackagedFilesAreConfinedToTheAssets) {
-  const ThirdPartySdkManager& sdk = ThirdPartySdkManager::Instance();
   const auto assets = engine().assetsFolder();
-  EXPECT_TRUE(sdk.FileExistByStreaming("jar:file://" + assets.parent_path().string() + "!/assets/.channel"));
-  EXPECT_TRUE(sdk.GetFileByStreaming(assets / "AssetBundle/Android/Bundle.txt"));
+  EXPECT_TRUE(PackagedFiles::FileExistByStreaming("jar:file://" + assets.parent_path().string() +
+                                                  "!/assets/.channel"));
+  EXPECT_TRUE(PackagedFiles::GetFileByStreaming(assets / "AssetBundle/Android/Bundle.txt"));
 
   const auto secret = dataFolder() / "secret";
   engine::WriteFile(secret, "hush");
   for (const std::string path : {secret, secret.lexically_relative(assets), assets}) {
-    EXPECT_FALSE(sdk.FileExistByStreaming(path)) << path;
-    EXPECT_FALSE(sdk.GetFileByStreaming(path)) << path;
+    EXPECT_FALSE(PackagedFiles::FileExistByStreaming(path)) << path;
+    EXPECT_FALSE(PackagedFiles::GetFileByStreaming(path)) << path;
   }
 }
 
 TEST_F(BridgeTest, TheDesktopHasAnIdAndAClipboardButNoTelephone) {
   ThirdPartySdkManager::Instance().CopyToClipboard("你好");
   EXPECT_EQ(Device::Clipboard(), "你好");
-  EXPECT_EQ(MiscUtils::GetAndroidId(), Device::UniqueId());
-  EXPECT_EQ(MiscUtils::GetDeviceIMEI_IDFA(), "");
+  EXPECT_EQ(HostPlayer::GetAndroidId(), Device::UniqueId());
+  EXPECT_EQ(HostPlayer::GetDeviceIMEI_IDFA(), "");
   bool refused = false;
   Device::OpenAddress("file:///bin/sh", Bind(this, [&] { refused = true; }));
   EXPECT_TRUE(refused);

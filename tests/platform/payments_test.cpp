@@ -3,10 +3,10 @@
 #include "net/request.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/simulated_dialog.h"
-#include "platform/host_classes.h"
 #include "platform/third_party_sdk_manager.h"
 #include "support/game.h"
 #include "text/platform.h"
+#include "util/host_classes.h"
 
 namespace {
 

@@ -1,11 +1,9 @@
 #include "util/runtime_tool.h"
 
 #include "engine/device/device.h"
-#include "framework/multilingual_manager.h"
 #include "protocol/envelope.pb.h"
 #include "protocol/envelopes.h"
 #include "support/hosted_test.h"
-#include "text/server_errors.h"
 #include "util/app_hooks.h"
 
 using namespace std::chrono;
@@ -42,16 +40,6 @@ TEST_F(RuntimeToolTest, Dates) {
   EXPECT_TRUE(RuntimeTool::IsTimeEnd(ago(99h)));
   EXPECT_FALSE(RuntimeTool::IsTimeEnd(ago(84h)));
   EXPECT_TRUE(RuntimeTool::IsTimeEnd("123456789012"));
-}
-
-TEST_F(RuntimeToolTest, AnErrorTipShowsTheTablesTextOrTheCode) {
-  std::vector<std::string> tips;
-  AppHooks::Current().openSimpleTip = Bind(this, [&](const std::string& text) { tips.push_back(text); });
-  RuntimeTool::AnalyisErrorCode(1005);
-  RuntimeTool::AnalyisErrorCode(4242);
-  EXPECT_THAT(tips, testing::ElementsAre(MultilingualManager::GetTextDescribeFromId(text::kServerErrorNoGold),
-                                         "4242"));
-  EXPECT_NE(tips.at(0), text::kServerErrorNoGold);
 }
 
 TEST_F(RuntimeToolTest, TracksGoByDeviceUntilSignIn) {

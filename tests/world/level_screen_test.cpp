@@ -330,7 +330,7 @@ TEST_F(LevelScreen, AStatusOlderThanAVideosRecordLeavesTheVideoWatched) {
 TEST_F(LevelScreen, ASpecialLevelThatWasTriedWaitsForMidnight) {
   arriveBefore(1015);
   leave();
-  LevelManager::SetPlayedToday(1013);
+  GameTables::SetPlayedToday(1013);
   EnterCountry(*this);
   EXPECT_THAT(textOf("1013/timerIcon"), testing::MatchesRegex("[0-9]{2}:[0-9]{2}:[0-9]{2}"));
   tap("pages/1013");

@@ -21,7 +21,6 @@
 #include "text/rest_reminder.h"
 #include "text/settings.h"
 #include "util/log_utils.h"
-#include "util/runtime_tool.h"
 #include "world/over_binding_tip.h"
 
 REGISTER_COMPONENT(SettingNode);
@@ -118,8 +117,7 @@ void SettingNode::Close(bool isActiveClose) {
 
 void SettingNode::CommonFailedResult(const protocol::CommonResult_S2C& msg) {
   Node::CommonFailedResult(msg);
-  if (msg.protoid() == protocol::REQUEST_PHONE_CODE_C2S)
-    RuntimeTool::AnalyisErrorCode(protocol::ErrorCodeOf(msg));
+  if (msg.protoid() == protocol::REQUEST_PHONE_CODE_C2S) tips::NoticeError(protocol::ErrorCodeOf(msg));
 }
 
 void SettingNode::UpdateOtherInfo(const UserOtherInfoModel& model) {
@@ -186,7 +184,7 @@ void SettingNode::BindThirdResult(const protocol::RequestBindThirdAccount_S2C& r
   // The login screen, which a guest opens from here, tells of its own bindings.
   if (NodeManager::GetNode<LoginNode>()) return;
   if (result.bindhashistory()) return tips::Notice(Translate(text::kAccountAlreadyRegistered));
-  if (!result.thestate()) return RuntimeTool::AnalyisErrorCode(result.errorcode());
+  if (!result.thestate()) return tips::NoticeError(result.errorcode());
 
   LogUtils::Log(fmt::format("绑定状态：{}", BoolText(result.thestate())));
   AccountBinder::ApplySuccess();

@@ -1,6 +1,5 @@
 #include "platform/ads/advertisement_callback.h"
 
-#include "account/user_info_model.h"
 #include "engine/storage/settings_store.h"
 #include "platform/ads/ad_log.h"
 #include "platform/ads/on_call_back_ads.h"
@@ -121,7 +120,7 @@ void AdvertisementCallback::RemoveBanner(AdType adType) {
 }
 
 void AdvertisementCallback::GetAddBanner() {
-  if (!UserInfoModel::Instance().IsVip()) PlayADS(AdType::Banner);
+  if (!isMember()()) PlayADS(AdType::Banner);
 }
 
 void AdvertisementCallback::EndRequest(AdType adType) {

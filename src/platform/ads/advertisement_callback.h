@@ -2,6 +2,7 @@
 // until the reward is earned, and names each advert for the reports. Each network has a source file.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,8 @@ class AdvertisementCallback : public Bridge<AdvertisementCallback> {
   static std::string& mAdsId() { return state().adsId; }
   static protocol::PlayType& mPlayType() { return state().playType; }
   static protocol::AdvertOperateType& mAdvertOperateType() { return state().operateType; }
+  /// A member sees no banner. The app connects it at its start.
+  static std::function<bool()>& isMember() { return state().isMember; }
 
   void InitSDK();
   /// Takes up the play order in `Constants::SetplatformTypes`. `isTrue` says that the user is new.
@@ -92,6 +95,7 @@ class AdvertisementCallback : public Bridge<AdvertisementCallback> {
     std::string adsId;
     protocol::PlayType playType;
     protocol::AdvertOperateType operateType;
+    std::function<bool()> isMember = [] { return false; };
   };
 
   static State& state() { return Shared<State>(); }

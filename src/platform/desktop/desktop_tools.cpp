@@ -4,7 +4,7 @@
 #include "engine/engine.h"
 #include "engine/storage/files.h"
 #include "platform/desktop/desktop_host.h"
-#include "platform/host_classes.h"
+#include "util/host_classes.h"
 
 namespace {
 

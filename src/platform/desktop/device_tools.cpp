@@ -2,8 +2,8 @@
 #include "framework/tips.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/desktop_kits.h"
-#include "platform/host_classes.h"
 #include "text/platform.h"
+#include "util/host_classes.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/desktop_kits.h"
 #include "platform/desktop/simulated_dialog.h"
-#include "platform/host_classes.h"
 #include "platform/unused_path.h"
 #include "text/platform.h"
 #include "util/date_time.h"
+#include "util/host_classes.h"
 #include "util/misc_utils.h"
 
 namespace {

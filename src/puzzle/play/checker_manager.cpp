@@ -5,11 +5,11 @@
 #include "framework/bundle_manager.h"
 #include "framework/tips.h"
 #include "puzzle/play/game_node.h"
+#include "puzzle/play/play_hooks.h"
 #include "puzzle/rules/rocket.h"
 #include "text/play.h"
 #include "util/log_utils.h"
 #include "util/root_host.h"
-#include "world/level_manager.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ Routine ChangeInTurn(GridItemList cells, void (*change)(GridItem&), Action actio
 }  // namespace
 
 bool CheckerManager::Init() {
-  const LevelDataPtr level = LevelManager::Instance().curlevelData;
+  const LevelDataPtr level = PlayHooks::Current().level();
   const bool withBulb = level->levelType == LevelType::TEACH;
   try {
     mapDatas = LoadJson(*level, withBulb);

@@ -10,13 +10,13 @@
 #include "framework/translate.h"
 #include "platform/ads/ad_manager.h"
 #include "protocol/envelope.pb.h"
+#include "puzzle/play/play_hooks.h"
 #include "puzzle/play/play_screens.h"
 #include "text/play.h"
 #include "util/log_utils.h"
 #include "util/misc_utils.h"
 #include "util/runtime_tool.h"
 #include "util/text_utils.h"
-#include "world/level_manager.h"
 
 REGISTER_COMPONENT(GameCompleteTip);
 
@@ -31,7 +31,7 @@ constexpr double kStampSeconds = 3.3;
 void PlaySound(const char* name) { AudioManager::Instance().PlayEffect(name); }
 
 void CreditVideo(LevelData& level, const protocol::ReportAdvertRecord_S2C& reward) {
-  LevelManager::Instance().NoteVideoRecord(level);
+  PlayHooks::Current().videoRecorded(level);
   level.isLookedAd = reward.success();
   // A login since the level began has made new records.
   if (const LevelDataPtr listed = GlobalData::Instance().LevelsOf(level.countryId).Find(level.levelId)) {
@@ -65,7 +65,7 @@ void GameCompleteTip::Open() {
 }
 
 void GameCompleteTip::Close() {
-  RedManager::Instance().SetRed(RedManager::GetCountryRed(LevelManager::Instance().curCountry).UnLockHandbook,
+  RedManager::Instance().SetRed(RedManager::GetCountryRed(PlayHooks::Current().country()).UnLockHandbook,
                                 true);
   OpenLevelScreen();
 }
@@ -124,12 +124,11 @@ void GameCompleteTip::ReportGameSettle_S2C(int gold) {
 
 void GameCompleteTip::WatchVideo() {
   if (transaction::IsBusy()) return;
-  AdManager::Instance().PlayRewarded(
-      protocol::FINISH,
-      Unowned([panel = Ref(this), level = data, recordId = LevelManager::Instance().recordId] {
-        LogUtils::Log("播放过广告的回馈");
-        RequestADRecode(panel, level, recordId);
-      }));
+  AdManager::Instance().PlayRewarded(protocol::FINISH, Unowned([panel = Ref(this), level = data,
+                                                                recordId = PlayHooks::Current().recordId()] {
+                                       LogUtils::Log("播放过广告的回馈");
+                                       RequestADRecode(panel, level, recordId);
+                                     }));
 }
 
 void GameCompleteTip::RequestADRecode(const Ref<GameCompleteTip>& panel, const LevelDataPtr& level,

@@ -8,10 +8,10 @@
 #include "framework/node_manager.h"
 #include "framework/tips.h"
 #include "puzzle/play/checker_manager.h"
+#include "puzzle/play/play_hooks.h"
 #include "puzzle/play/play_screens.h"
 #include "text/play.h"
 #include "util/log_utils.h"
-#include "world/level_manager.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void GameNode::Open() {
   // The board comes when the screen has entered. All around it should look right from the first frame.
   EndLevel();
   checkerBoard->SetActive(false);
-  data = LevelManager::Instance().curlevelData;
+  data = PlayHooks::Current().level();
   levelId = data->levelId;
   levelType = data->levelType;
   ShowAutoTag();
@@ -76,11 +76,10 @@ void GameNode::OnDeviceBack() {
 }
 
 void GameNode::GameInit() {
-  const LevelManager& levels = LevelManager::Instance();
   CheckerManager::Instance().gameNode = this;
   isResetClock = false;
   if (levelType != LevelType::TEACH) {
-    if (btnNextLevel) btnNextLevel->SetActive(!levels.CheckFinalLevel(data));
+    if (btnNextLevel) btnNextLevel->SetActive(!PlayHooks::Current().isFinalLevel(data));
     clockTime->endAction = Bind(this, &GameNode::OpenTimeClock);
     TimeClockTipNode::resetAction() = Bind(this, &GameNode::ClockReset);
     pauseTip->Close();
@@ -102,7 +101,7 @@ void GameNode::ShowCountry() {
     curColorBg->SetColorTop(colour);
     gridItem->selectImg->Get<Image>()->SetColor(colour.Shaded(kFillShade));
   };
-  switch (LevelManager::Instance().curCountry) {
+  switch (PlayHooks::Current().country()) {
     case CountryEnum::MOXIGE:
       return show(bgMoXiGe, bgColorMoXiGe);
     case CountryEnum::AIJI:

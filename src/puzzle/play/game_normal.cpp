@@ -6,9 +6,9 @@
 #include "framework/common_bundles.h"
 #include "framework/tips.h"
 #include "puzzle/play/checker_manager.h"
+#include "puzzle/play/play_hooks.h"
 #include "text/play.h"
 #include "util/log_utils.h"
-#include "world/level_manager.h"
 
 REGISTER_COMPONENT(GameNormal);
 
@@ -52,7 +52,7 @@ void GameNormal::GameInit() {
 void GameNormal::TimerInit() { timer->ResetTimer(true, kEndlessSeconds); }
 
 void GameNormal::RefreshView() {
-  const auto country = GlobalData::Instance().countryLanguageIds.Find(LevelManager::Instance().curCountry);
+  const auto country = GlobalData::Instance().countryLanguageIds.Find(PlayHooks::Current().country());
   countryLevelText->SetText(country->name + "  " + data->levelName);
 }
 
@@ -81,7 +81,7 @@ void GameNormal::Success() {
 }
 
 void GameNormal::EnterNextLevel() {
-  if (!isClosing()) LevelManager::Instance().EneterNextLevel();
+  if (!isClosing()) PlayHooks::Current().enterNextLevel();
 }
 
 void GameNormal::OnDeviceBackAfterEnd() {

@@ -3,9 +3,9 @@
 #include "account/auto_bulb.h"
 #include "account/global_data.h"
 #include "puzzle/play/game_node.h"
+#include "puzzle/play/play_hooks.h"
 #include "puzzle/play/play_screens.h"
 #include "util/log_utils.h"
-#include "world/level_manager.h"
 
 REGISTER_COMPONENT(GamePauseTip);
 
@@ -88,5 +88,5 @@ void GamePauseTip::BtnAdbandon() {
 void GamePauseTip::BtnAdbandonCallBack() { OpenLevelScreen(); }
 
 void GamePauseTip::BtnTeach() {
-  if (!isClosing_) LevelManager::Instance().EnterTeach();
+  if (!isClosing_) PlayHooks::Current().reviewLesson();
 }

@@ -3,7 +3,6 @@
 #include "puzzle/play/play_screens.h"
 #include "util/runtime_tool.h"
 #include "util/wait.h"
-#include "world/level_manager.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ void GameTimed::Init() {
 
 void GameTimed::EnterAnimationEndAction() {
   GameNode::EnterAnimationEndAction();
-  LevelManager::Instance().SetLevelNode(false);
+  HideLevelPages();
   ClosePlayScreens(this);
   starting_.Stop();
   starting_ = StartRoutine(WaitFunc(Bind(this, &GameTimed::GameInit)));

@@ -10,3 +10,7 @@ void ClosePlayScreens(const Node* kept) {
 }
 
 void OpenLevelScreen() { NodeManager::OpenFloatNode<LevelNode>(); }
+
+void HideLevelPages() {
+  if (const Ref<LevelNode> screen = NodeManager::GetNode<LevelNode>()) screen->ShowPages(false);
+}

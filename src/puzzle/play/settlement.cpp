@@ -12,11 +12,11 @@
 #include "framework/translate.h"
 #include "protocol/base64.h"
 #include "protocol/envelope.pb.h"
+#include "puzzle/play/play_hooks.h"
 #include "text/play.h"
 #include "util/log_utils.h"
 #include "util/parse.h"
 #include "util/ui_utils.h"
-#include "world/level_manager.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ void TryAgainLater() {
 
 /// An open level screen shows the level solved.
 void RefreshLevels() {
-  if (NodeManager::GetNode("LevelNode")) LevelManager::Instance().RequestGameLevelStatus();
+  if (NodeManager::GetNode("LevelNode")) PlayHooks::Current().refreshLevels();
 }
 
 void Answered(int64_t recordId, bool isResent, const Callback<int>& onGold, int gold) {
@@ -142,7 +142,7 @@ void Post(const ReportGameSettle_C2S& body, bool isResent, Callback<int> onGold)
 }  // namespace
 
 void Settlement::Send(Result result, Callback<int> onGold) {
-  const int64_t recordId = LevelManager::Instance().recordId;
+  const int64_t recordId = PlayHooks::Current().recordId();
   if (recordId == settledRecord_) return;
   settledRecord_ = recordId;
   ReportGameSettle_C2S body;

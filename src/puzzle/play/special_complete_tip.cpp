@@ -1,11 +1,11 @@
 #include "puzzle/play/special_complete_tip.h"
 
+#include "account/game_tables.h"
 #include "framework/translate.h"
 #include "puzzle/play/play_screens.h"
 #include "text/play.h"
 #include "util/log_utils.h"
 #include "util/runtime_tool.h"
-#include "world/level_manager.h"
 
 REGISTER_COMPONENT(SpecialCompleteTip);
 
@@ -36,7 +36,7 @@ void SpecialCompleteTip::Init() {
 
 void SpecialCompleteTip::Open() {
   RuntimeTool::ReportSettleGame("sct", *data);
-  LevelManager::SetPlayedToday(levelId);
+  GameTables::SetPlayedToday(levelId);
   bg_anim->PlayAll();
   gameNode->KeepRestClock();
   ReportGameSettleC2S();

@@ -1,11 +1,11 @@
 #include "puzzle/play/special_failed_tip.h"
 
+#include "account/game_tables.h"
 #include "framework/audio_manager.h"
 #include "framework/translate.h"
 #include "puzzle/play/play_screens.h"
 #include "text/play.h"
 #include "util/runtime_tool.h"
-#include "world/level_manager.h"
 
 REGISTER_COMPONENT(SpecialFailedTip);
 
@@ -21,7 +21,7 @@ void SpecialFailedTip::Open() {
   object().SetActive(true);
   RuntimeTool::ReportSettleGame("sft", *data);
   AudioManager::Instance().PlayEffect(AudioSoundConstantUtils::defeatedClick);
-  LevelManager::SetPlayedToday(data->levelId);
+  GameTables::SetPlayedToday(data->levelId);
   timer->ResetTimer(true, RuntimeTool::GetTotalSeconds());
   gameNode->KeepRestClock();
 }

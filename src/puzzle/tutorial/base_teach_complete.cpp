@@ -1,9 +1,9 @@
 #include "puzzle/tutorial/base_teach_complete.h"
 
+#include "puzzle/play/play_hooks.h"
 #include "puzzle/tutorial/game_teach.h"
 #include "util/log_utils.h"
 #include "util/runtime_tool.h"
-#include "world/level_manager.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void BaseTeachComplete::Leave() {
 }
 
 void BaseTeachComplete::Next() {
-  Exit([] { LevelManager::Instance().EneterNextLevel(); });
+  Exit([] { PlayHooks::Current().enterNextLevel(); });
 }
 
 void BaseTeachComplete::Exit(Action then) {

@@ -2,16 +2,16 @@
 
 #include "account/global_data.h"
 #include "framework/translate.h"
+#include "puzzle/play/play_hooks.h"
 #include "puzzle/play/play_screens.h"
 #include "text/play.h"
 #include "ui/widgets/event_receivable.h"
 #include "util/log_utils.h"
 #include "util/runtime_tool.h"
-#include "world/level_manager.h"
 
 void GameTeach::Init() {
   GameNode::Init();
-  isReview_ = LevelManager::Instance().IsReviewingTeach();
+  isReview_ = PlayHooks::Current().isReviewingLesson();
 }
 
 void GameTeach::Open() {
@@ -44,7 +44,7 @@ void GameTeach::Begin(std::span<const char* const> guideTextIds) {
 void GameTeach::EnterAnimationEndAction() {
   GameNode::EnterAnimationEndAction();
   if (!isReview_) {
-    LevelManager::Instance().SetLevelNode(false);
+    HideLevelPages();
     ClosePlayScreens(this);
   }
   TipStart();
@@ -87,6 +87,6 @@ void GameTeach::OnDeviceBack() { teachComplete->object().activeSelf() ? teachCom
 void GameTeach::Leave() { isReview_ ? Close() : OpenLevelScreen(); }
 
 void GameTeach::OnDestroy() {
-  if (isReview_) LevelManager::Instance().LeaveTeach();
+  if (isReview_) PlayHooks::Current().leaveLesson();
   GameNode::OnDestroy();
 }

@@ -1,7 +1,6 @@
 #include "ui/widgets/pointer_listener.h"
 
-#include "framework/audio_manager.h"
-#include "util/global_variable_utils.h"
+#include "util/app_hooks.h"
 
 REGISTER_COMPONENT(PointerListener);
 REGISTER_COMPONENT(PointerListenerContainDrag);
@@ -35,9 +34,7 @@ bool PointerListener::IsInteractable() const {
 
 void PointerListener::OnPointerClick(const PointerEvent& event) {
   if (!onClick || !IsInteractable()) return;
-  if (!mAudioType.empty() && !AudioManager::Instance().IsPlayingSound()) {
-    AudioManager::Instance().PlaySound(mAudioType, GlobalVariableUtils::CommonResourcesFolderName);
-  }
+  if (!mAudioType.empty()) AppHooks::Current().playClickSound(mAudioType);
   onClick(object());
 }
 

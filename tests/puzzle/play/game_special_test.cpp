@@ -1,7 +1,7 @@
+#include "account/game_tables.h"
 #include "puzzle/play/play_test.h"
 #include "support/travel.h"
 #include "text/world.h"
-#include "world/level_manager.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST_F(SpecialLevel, EachMapGetsTheFullTimeAndTheLastIsSettled) {
   EXPECT_GT(clientHoldings().gold, goldBefore);
   EXPECT_EQ(textOf("rewardedGoldText"), std::to_string(clientHoldings().gold - goldBefore));
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
-  EXPECT_TRUE(LevelManager::IsPlayedToday(kFirstSpecial));
+  EXPECT_TRUE(GameTables::IsPlayedToday(kFirstSpecial));
   tap("btn_getRewarded");
   WaitForLevels(*this);
   tap("guideBtnTrans/btn_handbook");
@@ -53,7 +53,7 @@ TEST_F(SpecialLevel, RunningOutOfTimeIsFinalAndSettlesNothing) {
   EXPECT_FALSE(isBoardShown());
   EXPECT_FALSE(isShown("specialCompleteTip"));
   EXPECT_FALSE(screen->data->isPass);
-  EXPECT_TRUE(LevelManager::IsPlayedToday(kFirstSpecial));
+  EXPECT_TRUE(GameTables::IsPlayedToday(kFirstSpecial));
   EXPECT_EQ(received(REPORT_GAME_SETTLE_C2S).size(), settledBefore);
   back();  // As the panel's own button does.
   WaitForLevels(*this);

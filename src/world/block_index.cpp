@@ -1,4 +1,4 @@
-#include "ui/widgets/block_index.h"
+#include "world/block_index.h"
 
 #include <fmt/format.h>
 

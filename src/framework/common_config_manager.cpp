@@ -1,4 +1,4 @@
-#include "util/common_config_manager.h"
+#include "framework/common_config_manager.h"
 
 #include <nlohmann/json.hpp>
 
