@@ -4,6 +4,7 @@
 
 #include "account/bind_wq_check_node.h"
 #include "account/global_data.h"
+#include "account/transaction.h"
 #include "account/user_info_model.h"
 #include "engine/device/device.h"
 #include "framework/node_manager.h"
@@ -29,6 +30,11 @@ const char* SuccessText(BindAccountType type) {
   if (type == BIND_PHONE) return text::kPhoneBound;
   if (type == BIND_WECHAT) return text::kWechatBound;
   return type == BIND_QQ ? text::kQqBound : text::kAppleBound;
+}
+
+/// A first link brings gold, and the server may have made it before its answer was lost: the profile tells.
+void ReadBackIfInDoubt(int code) {
+  if (transaction::IsInDoubt(code)) transaction::ReadHoldingsBack();
 }
 
 }  // namespace
@@ -67,7 +73,7 @@ void AccountBinder::BindPhone(const std::string& phone, const std::string& code)
   body.set_bindtype(BIND_PHONE);
   body.set_phone(phone);
   body.set_code(code);
-  Request(body).OneAtATime(binding_).Send();
+  Request(body).OneAtATime(binding_).OnFailure(Unowned(&ReadBackIfInDoubt)).Send();
 }
 
 void AccountBinder::Begin(BindAccountType type, Action checkSuccess) {
@@ -120,7 +126,7 @@ void AccountBinder::BindAccount(BindAccountType type, const std::string& openId,
   body.set_bindtype(type);
   body.set_openid(openId);
   if (unionId) body.set_unionid(*unionId);
-  Request(body).OneAtATime(binding_).Send();
+  Request(body).OneAtATime(binding_).OnFailure(Unowned(&ReadBackIfInDoubt)).Send();
 }
 
 void AccountBinder::ApplySuccess() {

@@ -235,10 +235,10 @@ void GlobalData::ResetCurUseBgm(std::string curId, std::string lastId) {
   resetBgmEvent();
 }
 
-void GlobalData::UnlockCountry(CountryEnum countryId) {
+void GlobalData::UnlockCountry(CountryEnum countryId, bool isPaidNow) {
   const CountryDataPtr country = countryDatas.Find(countryId);
   if (!country) return;
   country->isLock = false;
-  UserInfoModel::Instance().AddGoldNum(-country->needGold, true);
+  if (isPaidNow) UserInfoModel::Instance().AddGoldNum(-country->needGold, true);
   unlockCountryEvent(countryId, country);
 }

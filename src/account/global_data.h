@@ -75,8 +75,9 @@ class GlobalData final : public Singleton<GlobalData>, public GameTables {
   void ResetCurUsePic(CountryEnum countryId, std::string lastPicId, std::string curPicId, bool isUpload);
   void ResetCurUseIcon(std::string curId, std::string lastId);
   void ResetCurUseBgm(std::string curId, std::string lastId);
-  /// The server has sold this country: takes its price and opens it.
-  void UnlockCountry(CountryEnum countryId);
+  /// The server has sold this country: opens it, and takes its price if it was paid for now and not by a
+  /// purchase whose answer was lost, which the holdings read back hold already.
+  void UnlockCountry(CountryEnum countryId, bool isPaidNow);
   void RefreshRecode(bool isRecode) const { recodeEvt(isRecode); }
 
   bool IsNewPlayer() const { return NewPlayerRewarded > 0; }

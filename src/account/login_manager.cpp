@@ -16,6 +16,7 @@
 #include "platform/third_party_sdk_manager.h"
 #include "protocol/envelope.pb.h"
 #include "text/account.h"
+#include "text/common.h"
 #include "util/constants.h"
 #include "util/format.h"
 #include "util/log_utils.h"
@@ -87,7 +88,7 @@ void LoginManager::Login() {
       .OneAtATime(signingIn_)
       .WithSpinner()
       .OnReply(Bind(this, &LoginManager::RequestLoginS2C))
-      .OnFailure(Bind(this, &LoginManager::OnLoginFailed))
+      .OnFailure(Bind(this, &LoginManager::OnLoginRequestFailed))
       .Send();
 }
 
@@ -122,6 +123,12 @@ protocol::RequestLogin_C2S LoginManager::Credentials() const {
       break;
   }
   return body;
+}
+
+void LoginManager::OnLoginRequestFailed(int errorCode) {
+  // Refusals and a lost connection have their common tips, and the start page offers to try again.
+  if (errorCode == Request::kNoAnswer && !IsAutoLogin()) tips::Notice(text::kNetworkTrouble);
+  OnLoginFailed();
 }
 
 void LoginManager::OnLoginFailed() {

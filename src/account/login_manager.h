@@ -78,6 +78,7 @@ class LoginManager final : public Singleton<LoginManager> {
   LoginManager();
 
   protocol::RequestLogin_C2S Credentials() const;
+  void OnLoginRequestFailed(int errorCode);
   void OnLoginFailed();
   void RetryAsGuest();
   void OnNoPlayOrder();

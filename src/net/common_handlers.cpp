@@ -139,7 +139,8 @@ void MessageProcessor::RequestBindThirdAccountResult(const CommonResult_S2C& res
 void MessageProcessor::RequestBindThirdAccountS2C(const Msg_S2C& msg) {
   const auto& result = msg.requestbindthirdaccount();
   GlobalData::Instance().NewPlayerRewarded = result.goid();
-  // The profile that is asked for next includes the gift, but may never come. Only a guest gets one, once.
+  // The profile that is asked for next includes the gift, but may never come. Only a guest gets one, once: a
+  // profile heard first that holds it has said already that the player is no guest.
   if (UserInfoModel& user = UserInfoModel::Instance(); result.goid() > 0 && user.IsGuest()) {
     user.AddGoldNum(result.goid(), true);
     user.SetIsGuest(false);

@@ -15,8 +15,6 @@ using protocol::Msg_S2C, protocol::NameOf;
 
 namespace {
 
-constexpr double kTimeoutSeconds = 30;
-
 std::optional<Msg_S2C> Decode(std::string body) {
   std::erase(body, '"');
   const std::optional<std::string> bytes = protocol::DecodeBase64(body);
@@ -70,6 +68,11 @@ Request& Request::Quietly() {
   return *this;
 }
 
+Request& Request::Expecting(int errorCode) {
+  expectedRefusal_ = errorCode;
+  return *this;
+}
+
 bool Request::Send() {
   if (guard_ && std::exchange(guard_->busy_, true)) return false;
   if (MiscUtils::IsNetworkConnecting()) {
@@ -93,7 +96,7 @@ void Request::Post() {
     engine::LogError(NameOf(envelope_->protoid()) + " cannot be encoded");
     return FailLater();
   }
-  if (spinnerDelay_) LoadingPnl::OpenLoadingPnl("", *spinnerDelay_);
+  if (spinnerDelay_) spinnerHold_ = LoadingPnl::Hold(*spinnerDelay_, kSpinnerSeconds);
   engine::WebRequest::Post(NetWorkConfigUtils::HttpCommonUrl(), {{"data", protocol::EncodeBase64(bytes)}})
       .SetTimeout(kTimeoutSeconds)
       .Send(Unowned([sent = *this](const engine::WebResponse& response) { sent.Complete(response); }));
@@ -101,7 +104,7 @@ void Request::Post() {
 
 void Request::Complete(const engine::WebResponse& response) const {
   // Only its own: another request may hold the spinner meanwhile.
-  if (spinnerDelay_) LoadingPnl::CloseLoading();
+  LoadingPnl::Release(spinnerHold_);
   Release();
   const std::string name = NameOf(envelope_->protoid());
 
@@ -127,6 +130,10 @@ void Request::Complete(const engine::WebResponse& response) const {
 }
 
 void Request::Deliver(const Msg_S2C& reply) const {
+  const bool isRefused = reply.protoid() == protocol::COMMON_RESULT_S2C && !reply.commonresult().success();
+  if (isRefused && protocol::ErrorCodeOf(reply.commonresult()) == expectedRefusal_) {
+    return Fail(*expectedRefusal_);
+  }
   const bool isClaimed = reply.protoid() == protocol::ReplyIdOf(envelope_->protoid()) && !onReply_.empty();
   if (!isClaimed || MessageProcessor::HasStandingHandler(reply.protoid())) {
     // A profile is as old as its request, and may be older than a change that came in meanwhile.
@@ -135,7 +142,7 @@ void Request::Deliver(const Msg_S2C& reply) const {
     hooks().hearing(std::nullopt);
   }
 
-  if (reply.protoid() == protocol::COMMON_RESULT_S2C && !reply.commonresult().success()) {
+  if (isRefused) {
     Fail(protocol::ErrorCodeOf(reply.commonresult()));
   } else if (!Answers(reply, envelope_->protoid())) {
     Fail(kNoAnswer);

@@ -48,6 +48,11 @@ struct RequestHooks {
 class Request {
  public:
   static constexpr float kSpinnerDelay = 0.5f;
+  /// How long a request waits for its answer.
+  static constexpr double kTimeoutSeconds = 30;
+  /// How long a spinner that waits for a request stays at most. The request's end closes it, by the time-out
+  /// at the latest; but that counts from when the transfer began, which may be a little later.
+  static constexpr double kSpinnerSeconds = 2 * kTimeoutSeconds;
   static RequestHooks& hooks() { return Shared<RequestHooks>(); }
   /// In place of an error code: the device was offline, or the answer was unusable or meant for an earlier
   /// login. Unlike with the other codes, the player has not been told.
@@ -72,6 +77,9 @@ class Request {
   Request& WithSpinner(float delay = kSpinnerDelay);
   /// Tells the player nothing when the server cannot be reached: for what is tried again by itself.
   Request& Quietly();
+  /// A refusal with this code is no error for this request: the player is not told, and only its own
+  /// failure handlers hear it.
+  Request& Expecting(int errorCode);
 
   /// False when its guard is busy; then nothing is sent and no handler runs.
   bool Send();
@@ -90,7 +98,9 @@ class Request {
   std::vector<Callback<int>> onFailure_;
   Ref<InFlight> guard_;
   std::optional<float> spinnerDelay_;
+  int spinnerHold_ = 0;  ///< None yet.
   bool isQuiet_ = false;
+  std::optional<int> expectedRefusal_;
   /// `RequestHooks::holdingsChanges` when it went.
   int holdingsChangesWhenSent_ = 0;
 };

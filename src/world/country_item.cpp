@@ -143,10 +143,18 @@ void CountryItem::OnBuy() {
                             data->needGold, UserInfoModel::Instance().GoldNum()));
   protocol::RequestUnlockCountryInfo_C2S body;
   body.set_countryid(fmt::underlying(id));
-  transaction::Send(Request(body)
-                        .OnReply(Unowned([country = id] { GlobalData::Instance().UnlockCountry(country); }))
-                        .OnReply(Bind(this, &CountryItem::BuyResulet, true))
-                        .OnFailure(Bind(this, [this] { BuyResulet(false); })));
+  transaction::Send(
+      Request(body)
+          .Expecting(protocol::ERROR_ALREADY_BUY)
+          .OnReply(
+              Unowned([country = id] { GlobalData::Instance().UnlockCountry(country, /*isPaidNow=*/true); }))
+          .OnReply(Bind(this, &CountryItem::BuyResulet, true))
+          .OnFailure(Unowned([country = id](int code) {
+            // Bought by a purchase whose answer was lost.
+            if (code == protocol::ERROR_ALREADY_BUY)
+              GlobalData::Instance().UnlockCountry(country, /*isPaidNow=*/false);
+          }))
+          .OnFailure(Bind(this, [this](int code) { BuyResulet(code == protocol::ERROR_ALREADY_BUY); })));
 }
 
 void CountryItem::BuyResulet(bool isRecode) {

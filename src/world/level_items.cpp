@@ -86,7 +86,8 @@ void LevelItems::RequestUnlockBlockC2S() {
       Request(UnlockRequest())
           .OnReply(Unowned([area = data] { RequestUnlockBlockS2C(*area); }))
           .OnReply(Bind(this, &LevelItems::PlayUnlockAnim, Action(Bind(this, &LevelItems::OnUnlocked))))
-          .OnFailure(Bind(this, [this] { isLockinging_ = false; })));
+          .OnFailure(Bind(this, [this] { isLockinging_ = false; })),
+      &LevelManager::AskWhatTheLevelsAreNow);
 }
 
 void LevelItems::RequestUnlockBlockS2C(LevelBlockData& area) {

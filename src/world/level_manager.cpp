@@ -68,9 +68,10 @@ void LevelManager::RequestGameLevelStatus(Callback<int> onFailure, bool isWaited
   // A settlement may unlock levels, so the server is asked only once it has answered that.
   Settlement::SendKept();
   if (Settlement::IsOnItsWay()) {
-    if (isWaitedFor) LoadingPnl::OpenLoadingPnl("", Request::kSpinnerDelay);
-    return Settlement::AfterAll(Bind(this, [this, onFailure = std::move(onFailure), isWaitedFor] {
+    const int hold = isWaitedFor ? LoadingPnl::Hold(Request::kSpinnerDelay, Request::kSpinnerSeconds) : 0;
+    return Settlement::AfterAll(Bind(this, [this, onFailure = std::move(onFailure), isWaitedFor, hold] {
       RequestGameLevelStatus(onFailure, isWaitedFor);
+      LoadingPnl::Release(hold);
     }));
   }
   protocol::RequestGameLevelStatus_C2S body;
@@ -137,8 +138,12 @@ void LevelManager::RequestGoldUnlockLevel(int levelId) {
   protocol::RequestUnLockGameLevel_C2S body;
   body.set_countryid(fmt::underlying(curCountry));
   body.set_gamelevel(levelId);
-  transaction::Send(Request(body).OnReply(Bind(this, &LevelManager::RequestGoldUnlockLevelS2C, level)));
+  transaction::Send(Request(body).OnReply(Bind(this, &LevelManager::RequestGoldUnlockLevelS2C, level)),
+                    &AskWhatTheLevelsAreNow);
 }
+
+// The server may have opened what its answer would have told of.
+void LevelManager::AskWhatTheLevelsAreNow() { Instance().RequestGameLevelStatus(); }
 
 void LevelManager::RequestGoldUnlockLevelS2C(const LevelDataPtr& level) {
   UserInfoModel::Instance().AddGoldNum(-level->unlockGold, true);
@@ -273,7 +278,11 @@ void LevelManager::LeaveTeach() {
 
 void LevelManager::EneterNextLevel(Action enterAction) {
   refreshLevel = Bind(this, &LevelManager::EnterLevelAfter, curlevelData, std::move(enterAction));
-  RequestGameLevelStatus(nullptr, /*isWaitedFor=*/true);
+  // A refusal and a lost connection have their common tips; an answer that made no sense, or none, this.
+  RequestGameLevelStatus(Unowned([](int code) {
+                           if (code == Request::kNoAnswer) tips::Notice(text::kLevelsNotLoaded);
+                         }),
+                         /*isWaitedFor=*/true);
 }
 
 void LevelManager::EnterLevelAfter(const LevelDataPtr& finished, const Action& enterAction) {

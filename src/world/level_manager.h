@@ -28,6 +28,8 @@ class LevelManager final : public Singleton<LevelManager> {
   void RequestBlockStatusC2S() { RequestAreas(curCountry, nullptr, false); }
   /// One purchase at a time, of any kind.
   void RequestGoldUnlockLevel(int levelId);
+  /// After a purchase whose answer was lost.
+  static void AskWhatTheLevelsAreNow();
 
   // The road into a level.
 

@@ -7,6 +7,7 @@
 #include "platform/desktop/desktop_host.h"
 #include "platform/third_party_sdk_manager.h"
 #include "support/game.h"
+#include "text/common.h"
 #include "text/login.h"
 #include "util/log_utils.h"
 
@@ -179,6 +180,20 @@ TEST_F(LoginScreens, ASignInThatComesToNothingLeavesTheScreenUsableAndItsIdsUnlo
   for (const std::string& id :
        {login.openid(), login.unionid(), std::string("too-late"), std::string("cut-short")})
     EXPECT_THAT(log, Not(HasSubstr(id)));
+}
+
+TEST_F(LoginScreens, ASignInWhoseAnswerMadeNoSenseSaysSoAndCanBeTriedAgain) {
+  signOut();
+  traffic().GarbleNext(REQUEST_LOGIN_C2S);
+  tap("toggleAgree");
+  tap("btn_wechatLogin");
+  tap("SimulatedDialog/btnSucceed");
+  runUntil([this] { return !tipText().empty(); });
+  EXPECT_EQ(tipText(), Translate(text::kNetworkTrouble));
+  EXPECT_THAT(takeErrors(), SizeIs(1)) << "the garbled reply";
+  screenshot("login_unanswered");
+  closeTips();
+  signInWith("btn_wechatLogin");
 }
 
 TEST_F(LoginScreens, APhoneThatIsTakenOffersItsAccountAndTheWayBack) {

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include <gmock/gmock.h>
@@ -13,7 +15,7 @@ namespace {
 constexpr int kRate = AudioLoopback::kFrequency;
 
 /// A WAV file with a tone of 440 Hz at a quarter of full scale.
-AudioClipPtr Tone(double seconds) {
+std::string ToneFile(double seconds) {
   const auto frames = static_cast<uint32_t>(seconds * kRate);
   const auto number = [](uint32_t value, size_t size) {
     return std::string(reinterpret_cast<char*>(&value), size);
@@ -24,8 +26,34 @@ AudioClipPtr Tone(double seconds) {
   for (uint32_t i = 0; i < frames; ++i) {
     wav += number(static_cast<int>(8192 * std::sin(2 * std::numbers::pi * 440 * i / kRate)), 2);
   }
-  return AudioClip::FromFileBytes("tone", wav);
+  return wav;
 }
+
+AudioClipPtr Tone(double seconds) { return AudioClip::FromFileBytes("tone", ToneFile(seconds)); }
+
+/// A file that counts the bytes read from it, and tells when it is let go.
+class CountedFile final : public engine::ByteReader {
+ public:
+  struct Counts {
+    size_t read = 0;
+    bool closed = false;
+  };
+  CountedFile(std::string bytes, std::shared_ptr<Counts> counts)
+      : bytes_(std::move(bytes)), counts_(std::move(counts)) {}
+  ~CountedFile() override { counts_->closed = true; }
+
+  size_t size() const override { return bytes_.size(); }
+  bool Read(size_t offset, std::span<std::byte> into) override {
+    if (offset > bytes_.size() || into.size() > bytes_.size() - offset) return false;
+    std::copy_n(reinterpret_cast<const std::byte*>(bytes_.data()) + offset, into.size(), into.data());
+    counts_->read += into.size();
+    return true;
+  }
+
+ private:
+  std::string bytes_;
+  std::shared_ptr<Counts> counts_;  ///< The clip may outlive the test that reads them.
+};
 
 struct AudioTest : testing::Test, TestEngine {
   struct Heard {
@@ -93,6 +121,26 @@ TEST_F(AudioTest, LongMusicLoopsWithoutAGapAndFollowsItsFields) {
   EXPECT_LT(hear(0.2).peak, 0.001);
   source->Resume();
   EXPECT_GT(hear(0.2).peak, 0.05);
+}
+
+/// Music of a few minutes would take most of a MiB in memory: it is read from its file as it plays. A short
+/// clip is decoded once, and its file let go.
+TEST_F(AudioTest, MusicIsReadFromItsFileAsItPlaysAndAShortClipLetsGoOfItsFile) {
+  AudioLoopback::Open();
+  const std::string music = ToneFile(6);
+  const auto counts = std::make_shared<CountedFile::Counts>();
+  source->clip = AudioClip::FromFile("music", std::make_unique<CountedFile>(music, counts));
+  ASSERT_NE(source->clip, nullptr);
+  EXPECT_LT(counts->read, music.size() / 10) << "to learn what it is";
+  source->Play();
+  EXPECT_NEAR(hear(1).cycles, 440, 2);
+  EXPECT_GT(counts->read, music.size() / 6);
+  EXPECT_LT(counts->read, music.size() / 2);
+
+  const auto click = std::make_shared<CountedFile::Counts>();
+  source->PlayOneShot(AudioClip::FromFile("click", std::make_unique<CountedFile>(ToneFile(0.2), click)));
+  hear(0.3);
+  EXPECT_TRUE(click->closed);
 }
 
 TEST_F(AudioTest, OneShotsOverlapAndEnd) {

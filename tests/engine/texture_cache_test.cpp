@@ -1,5 +1,6 @@
 #include "engine/render/texture_cache.h"
 
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -138,6 +139,65 @@ TEST(TextureCache, KeepsAPageWhileSomethingDrawnOnItCannotBeMadeAgain) {
     ASSERT_TRUE(renderer.textures.contains(region->texture));
   }
   EXPECT_EQ(renderer.pages(), pages);
+}
+
+/// A still screen draws no frames of its own: the cache tells when it would move what is drawn off the pages
+/// that earlier screens filled, and a frame drawn then, and each one after while the move goes on, leaves
+/// what is drawn on fewer pages.
+TEST(TextureCache, SaysWhenAStillScreenShouldDrawToMoveItsGlyphsToFewerPages) {
+  TextureCache cache;
+  Renderer renderer;
+  const auto frame = [&](double now, uint64_t first, uint64_t count) {
+    cache.Trim(now);
+    renderer.Apply(cache.TakeChanges());
+    for (uint64_t id = first; id < first + count; ++id) {
+      if (!cache.Find(Glyph(id))) cache.Insert(Glyph(id), Picture(PixelSize(40)));
+    }
+    renderer.Apply(cache.TakeChanges());
+  };
+  frame(0, 0, 600);
+  ASSERT_GE(renderer.pages(), 4u);
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(cache.NextTrim(), kNever) << "while all that the pages hold is drawn";
+
+  // The next screen draws a few glyphs of its own, and then stands still.
+  frame(5, 1000, 10);
+  const double due = cache.NextTrim();
+  EXPECT_EQ(due, 6) << "a second after anything new came";
+  double now = due;
+  for (int frames = 0; cache.NextTrim() <= now && frames < 200; ++frames, now += 1.0 / 60)
+    frame(now, 1000, 10);
+  EXPECT_EQ(cache.NextTrim(), kNever);
+  EXPECT_EQ(renderer.pages(), 1u);
+}
+
+/// The start page's large picture would stay under the hub for the whole run, written in the process. One
+/// that no frame has drawn for ten seconds goes, in a frame that the cache asks for then; one on a screen
+/// that stood still, drawing no frame at all, stays however long that lasted.
+TEST(TextureCache, LetsGoOfALargePictureThatNoFrameHasDrawnForAWhile) {
+  const TextureCache::Key picture{TextureCache::Source::Sprite, 1, 0};
+  TextureCache cache;
+  Renderer renderer;
+  const auto frame = [&](double now, bool drawn) {
+    cache.Trim(now);
+    const TextureRegion* region = drawn ? cache.Find(picture) : nullptr;
+    if (drawn && !region) region = &cache.Insert(picture, Picture(PixelSize(400, 300)));
+    renderer.Apply(cache.TakeChanges());
+    return region ? region->texture : 0;
+  };
+
+  const int texture = frame(0, true);
+  ASSERT_TRUE(renderer.textures.contains(texture));
+  EXPECT_EQ(cache.NextTrim(), std::numeric_limits<double>::infinity()) << "while it is drawn";
+  EXPECT_EQ(frame(600, true), texture) << "after ten minutes without a frame";
+  frame(600.5, false);
+  EXPECT_EQ(cache.NextTrim(), 610);
+  frame(609.9, false);
+  EXPECT_TRUE(renderer.textures.contains(texture)) << "undrawn for less than ten seconds";
+  frame(610, false);
+  EXPECT_FALSE(renderer.textures.contains(texture));
+  EXPECT_EQ(cache.FindStored(picture), nullptr);
+  EXPECT_TRUE(renderer.textures.contains(frame(611, true))) << "made again when its screen comes back";
 }
 
 }  // namespace

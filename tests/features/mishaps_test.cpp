@@ -6,9 +6,15 @@
 #include "engine/web/web_request.h"
 #include "features/shopper.h"
 #include "net/message_processor.h"
+#include "net/net_work_config_utils.h"
 #include "platform/desktop/simulated_advert.h"
+#include "protocol/base64.h"
+#include "protocol/envelopes.h"
+#include "puzzle/play/game_node.h"
 #include "support/player.h"
 #include "text/shop.h"
+#include "util/misc_utils.h"
+#include "world/country_item.h"
 
 namespace {
 
@@ -25,6 +31,8 @@ struct Flow {
   /// For a flow that starts neither from the hub nor from the menu: the way from the hub to its first tap.
   void (*enter)(Game&) = nullptr;
   Holdings start = Shopper::kStart;
+  /// For what is neither gold nor a good: whether the client holds it.
+  bool (*isHeld)() = nullptr;
 };
 
 void EnterFirstPicture(Game& game) {
@@ -36,6 +44,46 @@ void ShowSecondArea(Game& game) {
   EnterCountry(game);
   game.drag("pager", {-300, 0});
   game.runFor(1);
+}
+bool IsMexicosSecondAreaOpen() {
+  return !GlobalData::Instance().BlocksOf(CountryEnum::MOXIGE).at(2)->isLockBlock;
+}
+
+/// A new player is offered Egypt's second level for gold.
+void EnterEgypt(Game& game) { EnterCountry(game, CountryEnum::AIJI); }
+bool IsEgyptsSecondLevelOpen() {
+  return !GlobalData::Instance().LevelsOf(CountryEnum::AIJI).at(2002)->isLock;
+}
+
+/// Every country is open on the server, and Egypt is sold as if it were locked.
+void ShowEgyptLocked(Game& game) {
+  const Ref<CountryItem> egypt = game.get<CountryItem>("cards/AIJI");
+  egypt->data->isLock = true;
+  egypt->RefreshView();
+  game.tap("indexContent/AIJI");
+  game.runFor(1.5);
+}
+
+/// Its settlement has counted, and the holdings are those of the flow's start again.
+void ShowTheRewardPanel(Game& game) {
+  JumpToLevel(game, 1002);
+  WaitForBoard(game)->data->isNewUnlock = true;  // The panel offers its video for a level won the first time.
+  SolveBoard(game);
+  game.waitFor("completeTip");
+  game.runFor(1);
+  game.setHoldings(Shopper::kStart);
+}
+
+/// The start popup of a solved level offers a video for gold.
+void OpenTheStartPopupOfASolvedLevel(Game& game) {
+  WinLevelsBefore(game, 1004);
+  EnterCountry(game);
+  if (game.isShown("guideBtnTrans/btn_handbook")) {  // Pointed out at the first visit only.
+    game.tap("guideBtnTrans/btn_handbook");
+    game.tap("handbookTip/btnBack");
+    game.waitUntilGone("handbookTip");
+  }
+  game.tap("pages/1002");
 }
 
 // clang-format off
@@ -50,7 +98,11 @@ const Flow kFlows[] = {
     {"SignIn", protocol::REQUEST_SIGN_C2S, "btn_sign", {"SignNode/btn_sign"}, {1050, false, 3, 3}},
     {"Claim", protocol::REQUEST_GET_GIFT_C2S, "btn_achievement", {"9001/btn_getRewarded", "btnGetRewarded"}, {1060, false, 3, 3}},
     {"PlayScreenTool", protocol::REQUEST_BUY_SKU_C2S, nullptr, {"autoTag", "ChooseTip/btnSure"}, {900, false, 1, 3}, nullptr, false, &EnterFirstPicture, {1000, false, 0, 3}},
-    {"Area", protocol::REQUEST_COUNTRY_PAGE_UNLOCK_C2S, nullptr, {"btnUnlock"}, {850, false, 3, 3}, nullptr, false, &ShowSecondArea},
+    {"Area", protocol::REQUEST_COUNTRY_PAGE_UNLOCK_C2S, nullptr, {"btnUnlock"}, {850, false, 3, 3}, nullptr, false, &ShowSecondArea, Shopper::kStart, &IsMexicosSecondAreaOpen},
+    {"GoldLevel", protocol::REQUEST_UNLOCK_GAME_LEVEL_C2S, nullptr, {"pages/2002", "ChooseTip/btnSure"}, {900, false, 3, 3}, nullptr, false, &EnterEgypt, Shopper::kStart, &IsEgyptsSecondLevelOpen},
+    {"Country", protocol::REQUEST_UNLOCK_COUNTRY_INFO_C2S, nullptr, {"AIJI/btn_buy", "ChooseTip/btnSure"}, {600, false, 3, 3}, nullptr, false, &ShowEgyptLocked},
+    {"RewardPanelVideo", protocol::REPORT_ADVERT_RECORD_C2S, nullptr, {"btn_ad"}, {1080, false, 3, 3}, nullptr, false, &ShowTheRewardPanel},
+    {"StartPopupVideo", protocol::REPORT_ADVERT_RECORD_C2S, nullptr, {"btnAd"}, {1080, false, 3, 3}, nullptr, false, &OpenTheStartPopupOfASolvedLevel},
 };
 // clang-format on
 
@@ -105,6 +157,7 @@ class Mishaps : public Shopper, public testing::WithParamInterface<std::tuple<Fl
     EXPECT_EQ(server().GetHoldings(), isDone ? flow.after : flow.start);
     EXPECT_EQ(clientHoldings(), server().GetHoldings());
     if (flow.good) EXPECT_EQ(good(flow.good).isSaled, isDone);
+    if (flow.isHeld) EXPECT_EQ(flow.isHeld(), isDone);
   }
 
   void failThriceAndThenSucceed() {
@@ -258,6 +311,41 @@ TEST_F(Transactions, WhatAnotherDeviceChangedIsShownWhenTheGameComesBackToTheFro
   engine().SetFocus(true);
   settle();
   EXPECT_EQ(clientHoldings(), elsewhere);
+}
+
+// Another device signed in to the same account, which asks the gate by itself: the game hears nothing of it.
+TEST_F(Transactions, PurchasesOnTwoDevicesOfOneAccountAddUpWhenTheGameComesBackToTheFront) {
+  setHoldings({.gold = 5000, .bulbs = 3, .rockets = 3});
+  const auto buyElsewhere = [this] {
+    protocol::RequestBuySKU_C2S body;
+    body.set_skuid(5001);
+    body.set_payment(protocol::PAY_5);
+    protocol::Msg_C2S envelope = protocol::Enclose(body);
+    envelope.set_token(UserInfoModel::Instance().CurrentToken());
+    envelope.set_version(MiscUtils::GetVersionName());
+    const std::string data = protocol::EncodeBase64(NetWorkConfigUtils::BuildPackage(envelope, false));
+    std::optional<bool> isDone;
+    engine::WebRequest::Post(NetWorkConfigUtils::HttpCommonUrl(), {{"data", data}})
+        .Send(Bind(this, [&isDone](const engine::WebResponse& response) { isDone = response.ok(); }));
+    runUntil([&isDone] { return isDone.has_value(); });
+    EXPECT_TRUE(*isDone);
+  };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    open("btn_shop");
+    tap("5001");
+    confirm();
+    settle();
+    tap("ShopNode/btnClose");
+    buyElsewhere();
+    EXPECT_NE(clientHoldings(), server().GetHoldings()) << "nothing has told the game yet";
+    engine().SetFocus(false);
+    step();
+    engine().SetFocus(true);
+    settle();
+    EXPECT_EQ(clientHoldings(), server().GetHoldings());
+  }
+  EXPECT_EQ(server().GetHoldings(), (Holdings{5000 - 6 * 270, false, 3 + 6 * 3, 3}));
 }
 
 TEST_F(Transactions, WhatCannotBeReadBackIsRightAfterTheNextLogin) {

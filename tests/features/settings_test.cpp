@@ -1,12 +1,15 @@
 #include "text/settings.h"
 
 #include "account/global_data.h"
+#include "account/login_node.h"
 #include "account/user_info_model.h"
 #include "engine/device/device.h"
 #include "features/rest_reminder/time_clock_tip_node.h"
 #include "features/settings/help_tip.h"
 #include "framework/audio_manager.h"
+#include "framework/node_manager.h"
 #include "framework/translate.h"
+#include "net/message_processor.h"
 #include "platform/desktop/desktop_host.h"
 #include "support/travel.h"
 #include "text/login.h"
@@ -160,6 +163,38 @@ TEST_F(Settings, TheGiftForALinkIsCreditedOnceThoughTheProfileIsRefused) {
   for (int i = 0; i < 2; ++i) traffic().FailNext(protocol::ERROR_GAME_ERROR, protocol::REQUEST_USER_INFO_C2S);
   LinkWechat(*this);
   runFor(1);
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
+
+// The profile that holds the gift says that the player is no guest, and so no gift is added to it.
+TEST_F(Settings, TheGiftForALinkIsNotAddedAgainToAProfileThatCameFirstAndHoldsIt) {
+  signIn();
+  const int64_t before = clientHoldings().gold;
+  holdReplyToNext(protocol::REQUEST_BIND_THIRD_ACCOUNT_C2S);
+  NodeManager::OpenNode<LoginNode>();
+  tap("LoginNode/btnBindingWechat");
+  tap("SimulatedDialog/btnSucceed");
+  runUntil([this] { return traffic().StalledCount() > 0; });
+  // Asked once the server has given the gift, and heard before the link's reply.
+  MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
+  runUntil([&] { return clientHoldings().gold > before; });
+  traffic().FailNext(503, protocol::REQUEST_USER_INFO_C2S);
+  releaseStalled();
+  waitUntilGone("LoginNode");
+  closeTips();
+  runFor(1);
+  closeTips();
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
+
+TEST_F(Settings, ALinkWhoseAnswerIsLostReadsTheGiftBack) {
+  signIn();
+  traffic().CutNext(protocol::REQUEST_BIND_THIRD_ACCOUNT_C2S);
+  NodeManager::OpenNode<LoginNode>();
+  tap("LoginNode/btnBindingWechat");
+  tap("SimulatedDialog/btnSucceed");
+  runFor(1);
+  closeTips();
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
 }
 

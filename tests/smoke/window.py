@@ -457,6 +457,9 @@ def measure(folder, client, rounds, count):
     """Takes turns with the peer, so that both meet the same load of the machine."""
     ours, peer, bare = {}, {}, {}
     pixels, frames = Pixels(), Frames()
+    # The pages of a program just linked wait in the page cache to be written to disk, and until then count
+    # among its private dirty pages.
+    os.sync()
     make_ranking_long(folder / "server")
     for _ in range(rounds):
         launched = time.monotonic()

@@ -164,14 +164,17 @@ TEST_F(Hub, ALockedCountryIsSoldForMoreThanItsPriceAndOpensAtOnce) {
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
   closeTips();
 
-  // The server sells a country once.
+  // The server sells a country once. One that it has sold, by a purchase whose answer was lost, opens when
+  // it is bought again, and costs nothing more.
   egypt->data->isLock = true;
   egypt->RefreshView();
   setHoldings({.gold = price + 1});
   tap("AIJI/btn_buy");
   tap("ChooseTip/btnSure");
   step(2);
-  EXPECT_EQ(tipText(), Translate(text::kCountryNotUnlocked));
+  EXPECT_EQ(tipText(), Translate(text::kCountryUnlocked));
+  EXPECT_TRUE(isShown("AIJI/btn_enter"));
+  EXPECT_EQ(clientHoldings().gold, price + 1);
   EXPECT_EQ(clientHoldings(), server().GetHoldings());
 }
 

@@ -162,6 +162,28 @@ TEST_F(LevelScreen, IsCoveredAndShowsTheSpinnerWhileItsLevelsOrAreasAreOnTheirWa
   }
 }
 
+TEST_F(LevelScreen, TheSpinnerStaysAsLongAsItsRequestWaitsAndThenSaysWhyNothingCame) {
+  signIn();
+  for (const protocol::ProtoId held :
+       {protocol::REQUEST_GAME_LEVEL_STATUS_C2S, protocol::REQUEST_COUNTRY_PAGE_DATA_C2S}) {
+    SCOPED_TRACE(protocol::NameOf(held));
+    stallNext(held);
+    tap("MainNode/indexContent/MOXIGE");
+    tap("MainNode/cards/MOXIGE/btn_enter");
+    runFor(Request::kTimeoutSeconds - 2);
+    EXPECT_TRUE(isShown("LoadingPnl/main")) << "still waiting";
+    if (held == protocol::REQUEST_GAME_LEVEL_STATUS_C2S) screenshot("levels_still_loading");
+    runUntil([this] { return isShown("LevelNode/notLoaded"); }, Request::kTimeoutSeconds);
+    if (held == protocol::REQUEST_GAME_LEVEL_STATUS_C2S) screenshot("levels_never_came");
+    EXPECT_THAT(tipText(), testing::Not(testing::IsEmpty()));
+    EXPECT_FALSE(isShown("LoadingPnl"));
+    closeTips();
+    releaseStalled();
+    traffic().ClearFaults();
+    leave();
+  }
+}
+
 TEST_F(LevelScreen, ThePagesBesideTheCentredOneStayOutOfSightInAnyWindow) {
   signIn();
   EnterCountry(*this);

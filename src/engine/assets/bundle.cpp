@@ -191,9 +191,11 @@ std::vector<SpritePtr> Bundle::LoadAllSprites() {
 }
 
 AudioClipPtr Bundle::LoadClip(std::string_view name) const {
-  std::optional<std::string> bytes = LoadBytes(name);
-  if (!bytes) return nullptr;
-  AudioClipPtr clip = AudioClip::FromFileBytes(std::string(name), *std::move(bytes));
+  // Music stays in the bundle, read as it plays: held in memory, a piece of a few minutes takes most of a
+  // MiB.
+  std::unique_ptr<ByteReader> file = OpenBytes(name);
+  if (!file) return nullptr;
+  AudioClipPtr clip = AudioClip::FromFile(std::string(name), std::move(file));
   if (!clip) archive_->Fail(fmt::format("{} is not a sound", name));
   return clip;
 }

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <stdexcept>
 
@@ -31,38 +32,39 @@ class SampleReader final : public AudioClip::Reader {
 
 class Decoder final : public AudioClip::Reader {
  public:
-  explicit Decoder(std::string_view bytes) : bytes_(bytes) {
+  explicit Decoder(ByteReader& file) : file_(file) {
     SF_VIRTUAL_IO io{.get_filelen = Length, .seek = Seek, .read = ReadBytes, .tell = Tell};
-    file_.reset(sf_open_virtual(&io, SFM_READ, &info_, this));
+    sound_.reset(sf_open_virtual(&io, SFM_READ, &info_, this));
   }
 
-  bool readable() const { return file_ != nullptr; }
+  bool readable() const { return sound_ != nullptr; }
   const SF_INFO& info() const { return info_; }
 
   size_t Read(std::span<float> samples) override {
-    return std::max<sf_count_t>(0, sf_read_float(file_.get(), samples.data(), std::ssize(samples)));
+    return std::max<sf_count_t>(0, sf_read_float(sound_.get(), samples.data(), std::ssize(samples)));
   }
-  void Rewind() override { sf_seek(file_.get(), 0, SEEK_SET); }
+  void Rewind() override { sf_seek(sound_.get(), 0, SEEK_SET); }
 
  private:
   static Decoder& Self(void* self) { return *static_cast<Decoder*>(self); }
-  static sf_count_t Length(void* self) { return std::ssize(Self(self).bytes_); }
+  static sf_count_t Length(void* self) { return static_cast<sf_count_t>(Self(self).file_.size()); }
   static sf_count_t Tell(void* self) { return Self(self).offset_; }
   static sf_count_t Seek(sf_count_t offset, int whence, void* self) {
     const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? Tell(self) : Length(self);
     return Self(self).offset_ = base + std::clamp(offset, -base, Length(self) - base);
   }
   static sf_count_t ReadBytes(void* to, sf_count_t count, void* self) {
-    const auto copied =
-        static_cast<sf_count_t>(Self(self).bytes_.copy(static_cast<char*>(to), count, Tell(self)));
+    const sf_count_t copied = std::clamp<sf_count_t>(count, 0, Length(self) - Tell(self));
+    // A file that cannot be read reads as one that ends here.
+    if (!Self(self).file_.Read(size_t(Tell(self)), {static_cast<std::byte*>(to), size_t(copied)})) return 0;
     Self(self).offset_ += copied;
     return copied;
   }
 
-  std::string_view bytes_;
+  ByteReader& file_;
   sf_count_t offset_ = 0;
   SF_INFO info_{};
-  std::unique_ptr<SNDFILE, decltype(&sf_close)> file_{nullptr, sf_close};
+  std::unique_ptr<SNDFILE, decltype(&sf_close)> sound_{nullptr, sf_close};
 };
 
 }  // namespace
@@ -70,18 +72,25 @@ class Decoder final : public AudioClip::Reader {
 AudioClip::AudioClip(std::string name, int64_t frames, int channels, int frequency)
     : name_(std::move(name)), frames_(frames), channels_(channels), frequency_(frequency) {}
 
-AudioClipPtr AudioClip::FromFileBytes(std::string name, std::string bytes) {
-  if (!bytes.starts_with("OggS") && !bytes.starts_with("RIFF")) return nullptr;
+AudioClipPtr AudioClip::FromFile(std::string name, std::unique_ptr<ByteReader> file) {
+  std::array<std::byte, 4> magic{};
+  if (!file || !file->Read(0, magic)) return nullptr;
+  const std::string_view kind(reinterpret_cast<const char*>(magic.data()), magic.size());
+  if (kind != "OggS" && kind != "RIFF") return nullptr;
   SF_INFO info;
   {
-    const Decoder decoder(bytes);
+    const Decoder decoder(*file);
     info = decoder.info();
     // A file that was cut short has no known length.
     if (!decoder.readable() || info.frames == SF_COUNT_MAX) return nullptr;
   }
   auto clip = std::make_shared<AudioClip>(std::move(name), info.frames, info.channels, info.samplerate);
-  clip->encoded_ = std::move(bytes);
+  clip->file_ = std::move(file);
   return clip;
+}
+
+AudioClipPtr AudioClip::FromFileBytes(std::string name, std::string bytes) {
+  return FromFile(std::move(name), ByteReader::FromBytes(std::move(bytes)));
 }
 
 AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<float> samples, int channels,
@@ -95,18 +104,18 @@ AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<float> samples
 }
 
 std::vector<float> AudioClip::Samples() const {
-  if (encoded_.empty()) return samples_;
-  Decoder decoder(encoded_);
+  if (!file_) return samples_;
+  Decoder decoder(*file_);
   std::vector<float> all, piece(kFramesPerRead * channels_);
   while (const size_t count = decoder.Read(piece)) all.insert(all.end(), piece.data(), piece.data() + count);
   return all;
 }
 
 std::unique_ptr<AudioClip::Reader> AudioClip::OpenReader() const {
-  if (!encoded_.empty()) {
-    if (frames_ > kMaxKeptSamples / channels_) return std::make_unique<Decoder>(encoded_);
+  if (file_) {
+    if (frames_ > kMaxKeptSamples / channels_) return std::make_unique<Decoder>(*file_);
     samples_ = Samples();
-    encoded_ = std::string();
+    file_.reset();
   }
   return std::make_unique<SampleReader>(samples_);
 }

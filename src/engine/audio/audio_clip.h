@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/byte_reader.h"
+
 namespace engine {
 
 class AudioClip;
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
-/// A short clip is decoded when it is first played, and kept. A long one stays compressed and is decoded
-/// piece by piece as it plays. Main thread only.
+/// A short clip is decoded when it is first played, and kept. A long one stays in its file and is read and
+/// decoded piece by piece as it plays. Main thread only.
 class AudioClip {
  public:
   /// Hands out a clip's samples in order. It must not outlive the clip.
@@ -26,6 +28,7 @@ class AudioClip {
   };
 
   /// Reads only the header. Null when the bytes are no sound file.
+  static AudioClipPtr FromFile(std::string name, std::unique_ptr<ByteReader> file);
   static AudioClipPtr FromFileBytes(std::string name, std::string bytes);
   static AudioClipPtr FromSamples(std::string name, std::vector<float> samples, int channels, int frequency);
 
@@ -48,7 +51,7 @@ class AudioClip {
   int64_t frames_;
   int channels_;
   int frequency_;
-  mutable std::string encoded_;  ///< Empty once `samples_` holds the sound.
+  mutable std::unique_ptr<ByteReader> file_;  ///< None once `samples_` holds the sound.
   mutable std::vector<float> samples_;
 };
 

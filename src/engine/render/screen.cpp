@@ -1,5 +1,6 @@
 #include "engine/render/screen.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -8,6 +9,8 @@
 #include <fmt/format.h>
 #include <glm/common.hpp>
 
+#include "engine/callback.h"
+#include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/idle_memory.h"
 #include "engine/input/input.h"
@@ -45,6 +48,21 @@ struct Display {
 };
 
 Display& TheDisplay() { return Shared<Display>(); }
+
+/// A still screen draws no frames, and would keep the large pictures of screens no longer shown, and its
+/// glyphs and small pictures spread over pages that earlier screens filled, each written whole in the
+/// process with a software driver: the frames that let go of them are drawn when they are due, and show
+/// nothing new.
+class TrimFrames : public Tracked {
+ public:
+  TrimFrames() {
+    Engine::Current().nextWork +=
+        Bind(this, [](double& next) { next = std::min(next, TheDisplay().textures.NextTrim()); });
+    Engine::Current().frameEnds += Bind(this, [] {
+      if (TheDisplay().textures.NextTrim() <= Clock::RealTime()) Scene::Current().RequestRedraw();
+    });
+  }
+};
 
 /// The window, once it can draw. Until then, what was asked of it waits.
 Window* Opened(bool wait) {
@@ -189,6 +207,7 @@ void Screen::Present() {
   std::vector<TextureChange> changes = display.textures.TakeChanges();
   // New pictures come with a new screen, and the driver may compile for what they are drawn with.
   if (!Engine::Current().headless()) IdleMemory::NoteDrawing(!changes.empty());
+  if (!Engine::Current().headless()) Shared<TrimFrames>();
   display.window->Apply(std::exchange(changes, {}));
   // Drawing the whole frame costs little more than most of it, and spares the cost of the scissor.
   constexpr float kMostOfTheFrame = 0.6f;

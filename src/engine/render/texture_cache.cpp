@@ -11,6 +11,11 @@ namespace {
 constexpr int kPageSide = 512;
 constexpr size_t kMostPages = 12;
 constexpr double kUnsharedTexelBudget = 2 << 20;
+// A large picture that no frame has drawn for so long belongs to a screen no longer shown, such as the start
+// page's under the hub: a software driver keeps it written in the process, 2 MiB for a picture that fills
+// the window. A screen that comes back sooner finds its pictures; one that comes back later has them
+// decoded again, as when it was first shown.
+constexpr double kUnseenSeconds = 10;
 
 // Screen after screen leaves its glyphs and small pictures on the pages, in among those of the screen
 // shown. Once nothing new has come for a second, and what is drawn would fit on fewer pages, it moves to
@@ -42,6 +47,7 @@ const TextureRegion* TextureCache::Find(const Key& key) {
   const auto found = entries_.find(key);
   if (found == entries_.end()) return nullptr;
   Entry& entry = found->second;
+  entry.drawnAt = now_;
   const bool firstThisFrame = std::exchange(entry.lastUse, frame_) != frame_;
   if (firstThisFrame && entry.shared && Retiring(entry.region.texture) &&
       movedTexels_ + Area(entry.region) <= kMovedTexelsInAFrame) {
@@ -89,7 +95,7 @@ const TextureRegion& TextureCache::Insert(const Key& key, Picture picture, Vec2 
     unsharedTexels_ += region.size.x * region.size.y;
   }
   changes_.push_back({TextureChange::Kind::Write, region.texture, corner, std::move(picture)});
-  return entries_.insert_or_assign(key, Entry{region, shared, frame_}).first->second.region;
+  return entries_.insert_or_assign(key, Entry{region, shared, frame_, now_}).first->second.region;
 }
 
 std::optional<PixelSize> TextureCache::Place(Page& page, PixelSize size) {
@@ -139,9 +145,7 @@ void TextureCache::ReleasePages() {
 }
 
 bool TextureCache::PagesWasted() const {
-  if (moved_ || pages_.size() < kPagesWorthMoving + 1 || now_ < lastSharedInsert_ + kSettledSeconds) {
-    return false;
-  }
+  if (moved_ || pages_.size() < kPagesWorthMoving + 1) return false;
   double drawn = 0;
   for (const auto& [key, entry] : entries_) {
     if (entry.shared && entry.lastUse == frame_) drawn += Area(entry.region);
@@ -169,6 +173,22 @@ void TextureCache::FinishMove() {
   moved_ = true;
 }
 
+double TextureCache::NextTrim() const {
+  if (!retiring_.empty()) return now_;
+  double next = PagesWasted() ? lastSharedInsert_ + kSettledSeconds : std::numeric_limits<double>::infinity();
+  for (const auto& [key, entry] : entries_) {
+    if (!entry.shared && entry.lastUse != frame_) next = std::min(next, entry.drawnAt + kUnseenSeconds);
+  }
+  return next;
+}
+
+TextureCache::Entries::iterator TextureCache::ReleaseUnshared(Entries::iterator entry) {
+  const TextureRegion& region = entry->second.region;
+  unsharedTexels_ -= region.size.x * region.size.y;
+  changes_.push_back({TextureChange::Kind::Release, region.texture});
+  return entries_.erase(entry);
+}
+
 void TextureCache::Trim(double now) {
   now_ = now;
   movedTexels_ = 0;
@@ -177,18 +197,21 @@ void TextureCache::Trim(double now) {
     ReleasePages();
   } else if (!retiring_.empty()) {
     FinishMove();
-  } else if (PagesWasted()) {
+  } else if (now_ >= lastSharedInsert_ + kSettledSeconds && PagesWasted()) {
     retiring_ = std::exchange(pages_, {});
     moveStart_ = frame_;
   }
   while (unsharedTexels_ > kUnsharedTexelBudget) {
     const auto oldest = std::ranges::min_element(
         entries_, {}, [](const auto& entry) { return std::pair(entry.second.shared, entry.second.lastUse); });
-    const Entry& entry = oldest->second;
-    if (entry.shared || entry.lastUse == frame_) break;
-    unsharedTexels_ -= entry.region.size.x * entry.region.size.y;
-    changes_.push_back({TextureChange::Kind::Release, entry.region.texture});
-    entries_.erase(oldest);
+    if (oldest->second.shared || oldest->second.lastUse == frame_) break;
+    ReleaseUnshared(oldest);
+  }
+  for (auto entry = entries_.begin(); entry != entries_.end();) {
+    // Drawn in the last frame, it is on screen however long that screen has stood still.
+    const Entry& kept = entry->second;
+    const bool unseen = !kept.shared && kept.lastUse != frame_ && kept.drawnAt + kUnseenSeconds <= now_;
+    entry = unseen ? ReleaseUnshared(entry) : std::next(entry);
   }
   ++frame_;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -51,9 +52,14 @@ class TextureCache {
   const TextureRegion* FindStored(const Key& key) const;
   /// `picture` has premultiplied alpha. Regions stay valid until the next `Trim`.
   const TextureRegion& Insert(const Key& key, Picture picture, Vec2 offset = Vec2(0));
-  /// Between frames: lets go of what exceeds the memory budget, and of pages mostly holding what is no
-  /// longer drawn, once what is drawn has moved off them. `now` is in seconds.
+  /// Between frames: lets go of what exceeds the memory budget, of large pictures not drawn for a while,
+  /// and of pages mostly holding what is no longer drawn, once what is drawn has moved off them. `now` is in
+  /// seconds.
   void Trim(double now);
+  /// When a `Trim` would next let go of a large picture, move what is drawn to fewer pages, or go on moving
+  /// it, in seconds; infinity when it would not. A still screen draws no frames, and would keep what earlier
+  /// screens left until something moved.
+  double NextTrim() const;
   std::vector<TextureChange> TakeChanges() { return std::exchange(changes_, {}); }
   const std::vector<TextureChange>& Changes() const { return changes_; }
 
@@ -67,7 +73,9 @@ class TextureCache {
     TextureRegion region;
     bool shared;
     uint64_t lastUse;
+    double drawnAt;  ///< In seconds.
   };
+  using Entries = std::unordered_map<Key, Entry, KeyHash>;
   /// The lowest edge of what is placed on a page, from left to right: a picture goes where it sits highest.
   struct Span {
     int x, bottom, width;
@@ -83,10 +91,12 @@ class TextureCache {
   bool Retiring(int texture) const {
     return std::ranges::find(retiring_, texture, &Page::texture) != retiring_.end();
   }
+  /// Whether what is drawn would fit on fewer pages, once the screen has settled.
   bool PagesWasted() const;
   void FinishMove();
+  Entries::iterator ReleaseUnshared(Entries::iterator entry);
 
-  std::unordered_map<Key, Entry, KeyHash> entries_;
+  Entries entries_;
   std::vector<Page> pages_;
   std::vector<Page> retiring_;  ///< Pages whose drawn pictures are moving to `pages_`.
   std::vector<TextureChange> changes_;

@@ -155,17 +155,26 @@ std::unique_ptr<XDamagePost> XDamagePost::Find(SDL_Window* window, SDL_Renderer*
 
 bool XDamagePost::Show(SDL_Renderer* renderer, const std::vector<SDL_Rect>& areas) {
   XConnection& x = *x_;
+  // A drag's damage is a cell or two, and its pixels are read into the same few KiB frame after frame. The
+  // pixels of a large damage, which comes with a new screen, would stay written for the rest of the run.
+  constexpr size_t kKeptPixels = 64 << 10;
   SDL_SetRenderTarget(renderer, nullptr);
   SDL_RenderSetViewport(renderer, nullptr);
   // Xlib has taken an image's pixels by the time it returns, and the next may use them.
+  bool shown = true;
   for (const SDL_Rect& area : areas) {
     x.pixels.resize(size_t(area.w) * area.h);
-    if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, x.pixels.data(), area.w * 4) != 0 ||
-        !x.Put(x.window, x.pixels.data(), area))
-      return false;
+    shown =
+        SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, x.pixels.data(), area.w * 4) == 0 &&
+        x.Put(x.window, x.pixels.data(), area);
+    if (!shown) break;
+  }
+  if (x.pixels.capacity() > kKeptPixels) {
+    x.pixels.clear();
+    x.pixels.shrink_to_fit();
   }
   x.flush(x.display);
-  return true;
+  return shown;
 }
 
 XHeldFrame::XHeldFrame(std::unique_ptr<XConnection> connection) : x_(std::move(connection)) {}

@@ -116,9 +116,14 @@ void Failed(int64_t recordId, bool isResent, int code) {
     if (!isResent) tips::Notice(text::kResultSavedLater);
     return TryAgainLater();
   }
-  // Refused. A settlement sent again is refused too if the server had served it before its answer was lost.
   Forget(recordId);
-  if (isResent) RefreshLevels();
+  if (!isResent) return;
+  // The server had served it before its answer was lost, and what it brought is in the holdings now.
+  if (code == protocol::ERROR_REPORT_GAME_SETTLE_TIME) {
+    tips::Notice(text::kResultSaved);
+    transaction::ReadHoldingsBack();
+  }
+  RefreshLevels();
 }
 
 void Post(const ReportGameSettle_C2S& body, bool isResent, Callback<int> onGold) {
@@ -128,6 +133,7 @@ void Post(const ReportGameSettle_C2S& body, bool isResent, Callback<int> onGold)
   ++pending.count;
   // The player hears of a settlement that went nowhere from its own words, and not from the common tip.
   Request request(body);
+  if (isResent) request.Expecting(protocol::ERROR_REPORT_GAME_SETTLE_TIME);
   request.Quietly()
       .OnReply(Unowned([recordId, isResent, onGold = std::move(onGold)](const protocol::Msg_S2C& reply) {
         Answered(recordId, isResent, onGold, reply.reportgamesettle().gold());

@@ -2,11 +2,14 @@
 
 #include "account/user_info_model.h"
 #include "framework/node_manager.h"
+#include "framework/tips.h"
 #include "net/message_processor.h"
+#include "net/request.h"
 #include "platform/desktop/simulated_advert.h"
 #include "puzzle/play/play_test.h"
 #include "support/travel.h"
 #include "text/world.h"
+#include "util/app_hooks.h"
 #include "world/level_manager.h"
 
 namespace {
@@ -216,7 +219,18 @@ TEST_F(NormalLevel, AWinWhoseSettlementIsLostIsKeptAndCountsOnce) {
     } else {
       if (loss == Loss::AnswerHeldTooLong) releaseStalled();
       closeTips();
+      // Sent again, it is refused as settled already: that is no error, and it has been saved.
+      std::vector<std::string> errors;
+      AppHooks::Current().openSimpleTip = Bind(this, [&errors](const std::string& text) {
+        errors.push_back(text);
+        tips::Notice(text);
+      });
       tap("btnNextLevel");
+      runUntil([this] { return !tipText().empty(); });
+      AppHooks::Current().openSimpleTip = &tips::Notice;
+      EXPECT_EQ(tipText(), Translate(text::kResultSaved));
+      EXPECT_THAT(errors, testing::IsEmpty());
+      if (loss == Loss::AnswerCut) screenshot("result_saved_earlier");
       WaitForBoard(*this);
       EXPECT_EQ(screen->levelId, kFirstPicture + 1) << "the next level opens";
     }
@@ -284,6 +298,42 @@ TEST_F(NormalLevel, TheNextLevelButtonIsNeverSilent) {
   runFor(2);
   EXPECT_TRUE(isShown("LevelNode/pages/第2区/btnUnlock")) << "the offer of the locked area";
   screenshot("next_area_offer");
+}
+
+// The settlement's wait and the status's come one after the other, each up to a request's time-out.
+TEST_F(NormalLevel, TheNextLevelsSpinnerStaysAsLongAsItWaitsAndItsEndIsTold) {
+  play(kFirstPicture);
+  stallNext(REPORT_GAME_SETTLE_C2S);
+  SolveBoard(*this);
+  waitFor("completeTip");
+  stallNext(protocol::REQUEST_GAME_LEVEL_STATUS_C2S);
+  tap("btnNextLevel");
+  for (int waited = 5; waited < 2 * Request::kTimeoutSeconds; waited += 5) {
+    runFor(5);
+    EXPECT_TRUE(isShown("LoadingPnl/main")) << "after " << waited << " s";
+  }
+  runUntil([this] { return !isShown("LoadingPnl"); }, 15);
+  EXPECT_THAT(tipText(), testing::Not(testing::IsEmpty())) << "the status never came";
+  closeTips();
+  releaseStalled();
+  traffic().ClearFaults();
+  tap("btn_collect");
+  WaitForLevels(*this);
+}
+
+TEST_F(NormalLevel, ANextLevelWhoseStatusMadeNoSenseSaysSoAndCanBeTriedAgain) {
+  play(kFirstPicture);
+  SolveBoard(*this);
+  waitFor("completeTip");
+  runFor(1);
+  traffic().GarbleNext(protocol::REQUEST_GAME_LEVEL_STATUS_C2S);
+  tap("btnNextLevel");
+  runUntil([this] { return !tipText().empty(); });
+  EXPECT_EQ(tipText(), Translate(text::kLevelsNotLoaded));
+  EXPECT_THAT(takeErrors(), testing::SizeIs(1)) << "the garbled reply";
+  closeTips();
+  tap("btnNextLevel");
+  EXPECT_EQ(WaitForBoard(*this)->levelId, kFirstPicture + 1);
 }
 
 TEST_F(NormalLevel, TheFirstLessonCanBeReviewedOverThePausedBoard) {
