@@ -17,7 +17,7 @@ Routine ShowLine(Rect line, Color color, float duration) {
   const Ref<SceneObject> object = SceneObject::Create("DebugLine");
   const Ref<engine::Image> image = object->Add<engine::Image>();
   image->SetColor(color);
-  image->raycastTarget = false;
+  image->SetRaycastTarget(false);
   object->rect().SetSize(line.Grown(kHalfLineWidth).size());
   object->rect().SetPosition(line.center());
   co_yield engine::Wait::Seconds(duration);

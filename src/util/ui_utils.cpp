@@ -29,7 +29,7 @@ Routine RunLater(double seconds, Action action) {
 }
 
 Routine FadeOut(Ref<CanvasGroup> group, float seconds) {
-  group->blocksRaycasts = false;
+  group->SetBlocksRaycasts(false);
   while (group && group->alpha() > 0) {
     group->SetAlpha(seconds > 0 ? Clamp01(group->alpha() - Clock::DeltaTime() / seconds) : 0);
     co_yield Wait::EndOfFrame();
@@ -110,7 +110,7 @@ void UIUtils::DetachCanvas(const Ref<SceneObject>& go) {
 }
 
 void UIUtils::SetCanvasRaycaster(const Ref<SceneObject>& canvasTransform, bool isEnable) {
-  if (const auto canvas = canvasTransform->Get<engine::Canvas>()) canvas->takesPointer = isEnable;
+  if (const auto canvas = canvasTransform->Get<engine::Canvas>()) canvas->SetTakesPointer(isEnable);
 }
 
 void UIUtils::SetAllChildrenLayer(const Ref<SceneObject>& tf, int layer) {

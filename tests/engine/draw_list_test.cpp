@@ -126,25 +126,33 @@ TEST(DrawListTest, ManyQuadsPaintEveryPixelInTheSameOrderWithFewerSwitches) {
 
 TEST(DrawListTest, TheDamageIsAroundWhatCameWentChangedOrChangedPlaces) {
   using Piece = DrawList::Piece;
-  const Rect a{{0, 0}, {10, 10}}, b{{20, 0}, {30, 10}}, c{{40, 0}, {50, 10}}, none;
-  const std::vector<Piece> before{{1, 7, a}, {2, 7, b}, {3, 7, c}};
+  const Rect a{{0, 0}, {10, 10}}, b{{20, 0}, {30, 10}}, c{{40, 0}, {50, 10}}, far{{400, 300}, {410, 310}};
+  const Rect none;
+  const std::vector<Piece> before{{1, 7, a}, {2, 7, b}, {3, 7, c}, {5, 7, far}};
   const struct {
     const char* what;
     std::vector<Piece> now;
-    Rect damage;
+    std::vector<Rect> damage;
   } cases[] = {
-      {"the same", before, none},
-      {"one changes its look", {{1, 7, a}, {2, 8, b}, {3, 7, c}}, b},
-      {"one moves", {{1, 7, a}, {2, 7, c}, {3, 7, c}}, b.Union(c)},
-      {"one goes", {{1, 7, a}, {3, 7, c}}, b},
-      {"one comes", {{1, 7, a}, {2, 7, b}, {4, 7, a}, {3, 7, c}}, a},
-      {"one goes to the back", {{3, 7, c}, {1, 7, a}, {2, 7, b}}, c},
-      {"two swap", {{2, 7, b}, {1, 7, a}, {3, 7, c}}, b},
-      {"one paints nothing now", {{1, 7, a}, {2, 7, none}, {3, 7, c}}, b},
-      {"a key twice", {{1, 7, a}, {2, 7, b}, {2, 7, b}, {3, 7, c}}, b},
+      {"the same", before, {}},
+      {"one changes its look", {{1, 7, a}, {2, 8, b}, {3, 7, c}, {5, 7, far}}, {b}},
+      {"one moves", {{1, 7, a}, {2, 7, c}, {3, 7, c}, {5, 7, far}}, {b.Union(c)}},
+      {"one goes", {{1, 7, a}, {3, 7, c}, {5, 7, far}}, {b}},
+      {"one comes", {{1, 7, a}, {2, 7, b}, {4, 7, a}, {3, 7, c}, {5, 7, far}}, {a}},
+      {"one goes to the back", {{3, 7, c}, {1, 7, a}, {2, 7, b}, {5, 7, far}}, {c}},
+      {"two swap", {{2, 7, b}, {1, 7, a}, {3, 7, c}, {5, 7, far}}, {b}},
+      {"one paints nothing now", {{1, 7, a}, {2, 7, none}, {3, 7, c}, {5, 7, far}}, {b}},
+      {"a key twice", {{1, 7, a}, {2, 7, b}, {2, 7, b}, {3, 7, c}, {5, 7, far}}, {b}},
+      {"two far apart change", {{1, 8, a}, {2, 7, b}, {3, 7, c}, {5, 8, far}}, {a, far}},
+      {"two near each other change", {{1, 8, a}, {2, 7, b}, {3, 8, c}, {5, 7, far}}, {a.Union(c)}},
   };
   for (const auto& [what, now, damage] : cases) EXPECT_EQ(engine::Damage(before, now), damage) << what;
-  EXPECT_EQ(engine::Damage({}, before), a.Union(c)) << "the first frame";
+  EXPECT_EQ(engine::Damage({}, before), (std::vector{a.Union(c), far})) << "the first frame";
+  // Pieces in the same order that paint alike paint the same pixels, whatever their keys.
+  const std::vector<Piece> twice{{1, 7, a}, {1, 7, a}, {2, 7, far}};
+  EXPECT_EQ(engine::Damage(twice, twice), std::vector<Rect>{}) << "a key twice, as before";
+  EXPECT_EQ(engine::Damage(twice, {{1, 7, a}, {1, 8, a}, {2, 7, far}}), std::vector{a})
+      << "one of them changes";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/input/input.h"
+#include "engine/ui/canvas.h"
 #include "support/driver.h"
 #include "support/packed_assets.h"
 
@@ -83,6 +84,35 @@ TEST_F(ToolkitTest, MasksAndGroupsDecideWhatIsHit) {
   EXPECT_EQ(Events().back(), "inside click");
   tapAt(Screen::Size() / 2.0f + 100.0f);
   EXPECT_EQ(Events().back(), "floor click");
+}
+
+TEST_F(ToolkitTest, WhatIsHitFollowsEveryChangeBetweenTwoTaps) {
+  // The scene's hit test is kept from one tap to the next while nothing changes.
+  Build(R"(<Image name="floor" at="fill"><Probe/>
+             <CanvasGroup name="group"><Image name="top" size="200"><Probe/></Image></CanvasGroup>
+           </Image>)");
+  const auto middle = [&] {
+    tapAt(Screen::Size() / 2.0f);
+    return Events().back();
+  };
+  EXPECT_EQ(middle(), "top click");
+  EXPECT_EQ(middle(), "top click");
+  const Ref<engine::Canvas> lifted = find("group")->Add<engine::Canvas>();
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"floor click", [&] { get<Image>("top")->SetRaycastTarget(false); }},
+      {"top click", [&] { get<Image>("top")->SetRaycastTarget(true); }},
+      {"floor click", [&] { get<CanvasGroup>("group")->SetBlocksRaycasts(false); }},
+      {"top click", [&] { get<CanvasGroup>("group")->SetBlocksRaycasts(true); }},
+      {"floor click", [&] { lifted->SetTakesPointer(false); }},
+      {"top click", [&] { lifted->SetTakesPointer(true); }},
+      {"floor click", [&] { find("top")->rect().SetLocalPosition({300, 0, 0}); }},
+      {"top click", [&] { find("top")->rect().SetLocalPosition({0, 0, 0}); }},
+      {"floor click", [&] { find("top")->SetActive(false); }},
+  };
+  for (const auto& [heard, change] : changes) {
+    change();
+    EXPECT_EQ(middle(), heard);
+  }
 }
 
 constexpr std::string_view kScroller = R"(
@@ -396,6 +426,33 @@ TEST_F(ToolkitTest, DrawingGoesOverTheDamageOnlyAndAWholeFrameGetsItsGroundFromT
       EXPECT_LT(drawn.total(), pixels / 4) << what;
     }
   }
+}
+
+TEST_F(ToolkitTest, ChangesFarApartAreDrawnEachByItselfAndTheDriverGetsOnlyTheTrianglesNearThem) {
+  // A board's cells, one texture and one draw call, and a bar far above them; as a cell takes its pressed
+  // pose while the bar takes a step.
+  Build(R"(<Image name="floor" at="fill" color="#203040">
+             <Image name="bar" at="top" pos="0 -40" size="600 40" radius="20" color="#FFC000"/>
+             <GridLayout name="board" at="bottom" pos="0 100" size="1000 1000" cellSize="60 60" spacing="6"
+                         columns="15"/>
+           </Image>)");
+  for (int i = 0; i < 225; ++i)
+    assets.Build(R"(<Image name="cell" color="#F0F0F0"/>)")->SetParent(find("board"));
+  step();
+  Screen::PresentAndRead();
+  const Ref<SceneObject> cell = find("board")->child(112);
+  cell->rect().SetLocalScale(Vec3(0.8f));
+  get<Image>("bar")->SetColor({1, 0.5f, 0, 1});
+  step();
+  const engine::Picture shown = Screen::PresentAndRead();
+  const engine::DrawnPixels drawn = Screen::Drawn();
+  EXPECT_EQ(shown.pixels(), Screen::Capture().pixels());
+  // Drawn as one rectangle around both, the frame would go over most of the board and be drawn whole.
+  const double bar = 300 * 20, around = 2 * 30 * 30;
+  EXPECT_GT(drawn.ground, 0);
+  EXPECT_LT(drawn.total(), 3 * (bar + around));
+  // The cell, its neighbours that its rectangle touches, and the bar.
+  EXPECT_LE(drawn.handed, 2 * 9 + 18);
 }
 
 TEST_F(ToolkitTest, WhatAnOpaqueBoxHidesIsNotDrawnAndWhatItLeavesLooksTheSame) {

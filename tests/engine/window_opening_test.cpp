@@ -207,7 +207,7 @@ TEST(WindowOpening, ShowsTheFirstFrameDrawnOnTheProcessorBeforeTheWindowCanDraw)
     EXPECT_FALSE(opening.FirstFrame(plan.size)) << "only the first frame is drawn so";
     const engine::DrawList list = FirstFrame(plan.size);
     first->Apply({});
-    first->Present(list, plan.size, {{0, 0}, plan.size});
+    first->Present(list, plan.size, {engine::Rect{{0, 0}, plan.size}});
     window = opening.Take(/*wait=*/true);
     ASSERT_TRUE(window);
     EXPECT_EQ(opening.stage(), engine::WindowOpening::Stage::ContextReady);

@@ -63,7 +63,7 @@ std::vector<RandomPlayer::Control> RandomPlayer::Controls() {
   const engine::HitTester tester;
   std::vector<Control> controls;
   for (const Ref<Graphic>& graphic : engine::Scene::Current().root().GetAllInChildren<Graphic>()) {
-    if (!graphic->raycastTarget) continue;
+    if (!graphic->raycastTarget()) continue;
     // The middle of a scrim lies under its dialog.
     const Rect area = graphic->rect().worldBounds();
     const Vec2 point = area.size().y >= Screen::Height() ? area.min + area.size() * 0.02f : area.center();

@@ -116,7 +116,7 @@ TEST_F(Controls, ADraggedObjectCanLetThePointerThroughToWhereItIsDropped) {
   EventReceivable::RayCastNotAllowedWhileDragging(find("card")) = true;
   drag("card", {100, 0});
   EXPECT_TRUE(dropped);
-  EXPECT_TRUE(get<Image>("card")->raycastTarget);
+  EXPECT_TRUE(get<Image>("card")->raycastTarget());
 }
 
 TEST_F(Controls, SpriteFramesSwingOrEndOnce) {

@@ -1,10 +1,31 @@
 #include "engine/input/hit_tester.h"
 
+#include <optional>
+
 #include "engine/render/appearance.h"
 #include "engine/scene/scene.h"
+#include "engine/shared.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
+namespace {
+
+struct Kept {
+  std::optional<HitTester> tester;
+  uint64_t changes = 0;
+};
+
+}  // namespace
+
+const HitTester& HitTester::OfTheScene() {
+  Kept& kept = Shared<Kept>();
+  const uint64_t changes = Scene::Current().changes();
+  if (!kept.tester || kept.changes != changes) {
+    kept.tester.emplace();
+    kept.changes = changes;
+  }
+  return *kept.tester;
+}
 
 HitTester::HitTester() {
   const SceneObject& root = Scene::Current().root();
@@ -17,8 +38,8 @@ void HitTester::Collect(const SceneObject& object, const Target& parent) {
   if (!look.takesPointer || lifted_.PutOff(object, look, parent)) return;
   Target own{look.graphic, parent.toWorld * object.rect().ToParent(parent.bounds),
              object.rect().BoundsWithin(parent.bounds), parent.reach};
-  if (look.graphic && look.graphic->raycastTarget) {
-    const Rect padded = own.bounds.Grown(look.graphic->hitPadding);
+  if (look.graphic && look.graphic->raycastTarget()) {
+    const Rect padded = own.bounds.Grown(look.graphic->hitPadding());
     targets_.push_back(
         {look.graphic, own.toWorld, padded, own.reach.Intersection(own.toWorld.Bounds(padded))});
   }

@@ -1,4 +1,6 @@
-// Finds the topmost graphic at a point. Made once, it answers for many points, until the scene changes.
+// Finds the topmost graphic at a point. Made once, it answers for many points, until the scene changes: the
+// one of the scene is kept while nothing in it changes, as between the moves of a pointer over a still
+// screen, since making one walks the whole scene.
 #pragma once
 
 #include <vector>
@@ -12,6 +14,9 @@ class Graphic;
 class HitTester {
  public:
   HitTester();
+  /// One for the scene as it is now. Another thing that asks for it may make it anew, so it is asked no
+  /// more once a handler has run.
+  static const HitTester& OfTheScene();
   Ref<SceneObject> At(Vec2 world) const;
 
  private:

@@ -25,7 +25,7 @@ struct InputState {
     if (press.button != 0) return;
     if (!press.down) return pointer.Release(/*cancelled=*/false);
     if (field) {
-      const Ref<SceneObject> hit = HitTester().At(pointer.state().position);
+      const Ref<SceneObject> hit = HitTester::OfTheScene().At(pointer.state().position);
       if (!hit || !hit->IsWithin(field->object())) Input::Focus(nullptr);
     }
     pointer.Press();

@@ -76,7 +76,7 @@ void PointerDispatcher::Move(Vec2 position) {
   event_.delta = position - from;
   if (position == from) return;
 
-  const HitTester tester;
+  const HitTester& tester = HitTester::OfTheScene();
   const int steps = down_ ? static_cast<int>(std::min(Length(event_.delta) / kTraceStep, 500.0f)) + 1 : 1;
   std::vector<Ref<SceneObject>> crossed;
   for (int i = 1; i <= steps; ++i) {
@@ -103,7 +103,7 @@ void PointerDispatcher::BeginDrag() {
 
 void PointerDispatcher::Press() {
   if (down_) Release(/*cancelled=*/true);
-  Hover(HitTester().At(event_.position));
+  Hover(HitTester::OfTheScene().At(event_.position));
   down_ = true;
   pastThreshold_ = false;
   event_.pressPosition = event_.position;
@@ -116,7 +116,7 @@ void PointerDispatcher::Press() {
 
 void PointerDispatcher::Release(bool cancelled) {
   if (!std::exchange(down_, false)) return;
-  const Ref<SceneObject> hit = cancelled ? nullptr : HitTester().At(event_.position);
+  const Ref<SceneObject> hit = cancelled ? nullptr : HitTester::OfTheScene().At(event_.position);
   const bool clicked = hit && Nearest(hit, PointerAction::Click) == clickable_;
   Send(pressed_, PointerAction::Up);
   if (clicked) Send(clickable_, PointerAction::Click);
@@ -130,7 +130,7 @@ void PointerDispatcher::Release(bool cancelled) {
 
 void PointerDispatcher::Wheel(Vec2 notches) {
   event_.wheel = notches;
-  Send(Nearest(HitTester().At(event_.position), PointerAction::Wheel), PointerAction::Wheel);
+  Send(Nearest(HitTester::OfTheScene().At(event_.position), PointerAction::Wheel), PointerAction::Wheel);
   event_.wheel = {0, 0};
 }
 

@@ -17,6 +17,36 @@ Rect Reach(const DrawList::Command& command) { return command.bounds.Grown(1).In
 
 bool Overlap(const Rect& a, const Rect& b) { return !a.empty() && !b.empty() && !a.Intersection(b).empty(); }
 
+/// What drawing a rectangle of the damage by itself costs beyond its pixels, its draw calls and its hand-over
+/// to the window, in the pixels that the same time would draw: two rectangles that would together cover no
+/// more than this beyond what each covers are drawn as one.
+constexpr float kPixelsOfARectangle = 64 * 64;
+/// Past so many rectangles, a frame draws one around them all.
+constexpr size_t kMostRectangles = 8;
+
+float Area(const Rect& rect) { return rect.empty() ? 0 : rect.width() * rect.height(); }
+
+/// Adds `area` to the damage, joined with every rectangle that it lies near.
+void AddTo(std::vector<Rect>& damage, Rect area) {
+  if (area.empty()) return;
+  for (size_t i = 0; i < damage.size();) {
+    const Rect joined = damage[i].Union(area);
+    if (Area(joined) - Area(damage[i]) - Area(area) > kPixelsOfARectangle) {
+      ++i;
+      continue;
+    }
+    // The larger rectangle may now lie near one that it passed.
+    area = joined;
+    damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(i));
+    i = 0;
+  }
+  damage.push_back(area);
+  if (damage.size() <= kMostRectangles) return;
+  Rect all;
+  for (const Rect& each : damage) all = all.Union(each);
+  damage = {all};
+}
+
 /// Marks the longest run of `places` that rises, leaving out those that are `SIZE_MAX`.
 std::vector<bool> LongestRise(const std::vector<size_t>& places) {
   std::vector<size_t> ends;  // For each length, the member that ends the lowest run of that length.
@@ -38,7 +68,19 @@ std::vector<bool> LongestRise(const std::vector<size_t>& places) {
 
 }  // namespace
 
-Rect Damage(const std::vector<DrawList::Piece>& before, const std::vector<DrawList::Piece>& now) {
+std::vector<Rect> Damage(const std::vector<DrawList::Piece>& before,
+                         const std::vector<DrawList::Piece>& now) {
+  std::vector<Rect> damage;
+  // Most frames paint what the frame before painted, in its order, and only a few pieces look otherwise:
+  // the rest paint the same pixels over the same ones, however often a key comes.
+  if (std::ranges::equal(before, now, {}, &DrawList::Piece::key, &DrawList::Piece::key)) {
+    for (size_t i = 0; i < now.size(); ++i) {
+      if (before[i].look == now[i].look && before[i].reach == now[i].reach) continue;
+      AddTo(damage, now[i].reach);
+      AddTo(damage, before[i].reach);
+    }
+    return damage;
+  }
   // A key painted twice in either frame matches nothing.
   std::unordered_map<uint64_t, size_t> was, counted;
   for (size_t i = 0; i < before.size(); ++i) {
@@ -55,16 +97,15 @@ Rect Damage(const std::vector<DrawList::Piece>& before, const std::vector<DrawLi
   // What kept its look and its order among the rest paints the same pixels over the same ones.
   const std::vector<bool> kept = LongestRise(places);
   std::vector<bool> keptBefore(before.size(), false);
-  Rect damage;
   for (size_t i = 0; i < now.size(); ++i) {
     if (kept[i]) {
       keptBefore[places[i]] = true;
     } else {
-      damage = damage.Union(now[i].reach);
+      AddTo(damage, now[i].reach);
     }
   }
   for (size_t i = 0; i < before.size(); ++i) {
-    if (!keptBefore[i]) damage = damage.Union(before[i].reach);
+    if (!keptBefore[i]) AddTo(damage, before[i].reach);
   }
   return damage;
 }

@@ -85,7 +85,9 @@ struct DrawList {
 };
 
 /// The pixels in which `now` may look different from `before`: around every piece that is new, gone or
-/// changed, or that moved in front of or behind others. Empty when the two look alike.
-Rect Damage(const std::vector<DrawList::Piece>& before, const std::vector<DrawList::Piece>& now);
+/// changed, or that moved in front of or behind others. None when the two look alike. Changes far apart
+/// stay apart, each in a rectangle of its own, so that a frame need not draw all that lies between them;
+/// those near enough that drawing them apart would save little share one.
+std::vector<Rect> Damage(const std::vector<DrawList::Piece>& before, const std::vector<DrawList::Piece>& now);
 
 }  // namespace engine

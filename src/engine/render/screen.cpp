@@ -199,7 +199,7 @@ void Screen::Present() {
   // Before the window can draw, its first frame may be drawn otherwise, and shown as the window opens.
   if (Renderer* first = display.opening ? display.opening->FirstFrame(built) : nullptr) {
     first->Apply(display.textures.Changes());
-    first->Present(display.list, built, whole);
+    first->Present(display.list, built, {whole});
   }
   if (!Opened(/*wait=*/true)) return;
   // The window did not get the size it asked for: the next frame is laid out for the size it got.
@@ -211,21 +211,26 @@ void Screen::Present() {
   display.window->Apply(std::exchange(changes, {}));
   // Drawing the whole frame costs little more than most of it, and spares the cost of the scissor.
   constexpr float kMostOfTheFrame = 0.6f;
-  Rect damage = Damage(display.shownPieces, display.list.pieces).Intersection(whole);
-  const Vec2 size = glm::max(damage.size(), 0.0f);
-  if (!std::exchange(display.shownWhole, true) ||
-      size.x * size.y > kMostOfTheFrame * whole.width() * whole.height())
-    damage = whole;
+  std::vector<Rect> damage = Damage(display.shownPieces, display.list.pieces);
+  double damaged = 0;
+  for (Rect& area : damage) {
+    area = area.Intersection(whole);
+    if (!area.empty()) damaged += double(area.width()) * area.height();
+  }
+  const double frame = double(whole.width()) * whole.height();
+  if (!std::exchange(display.shownWhole, true) || damaged > kMostOfTheFrame * frame) {
+    damage = {whole};
+    damaged = frame;
+  }
   display.window->Present(display.list, display.pixels, damage);
   static const bool tell = std::getenv("PELMORA_DRAWN") != nullptr;
   if (tell) {
     const DrawnPixels& drawn = display.window->drawn();
-    const double frame = whole.width() * whole.height();
     LogInfo(fmt::format(
-        "drawn: {:.2f} of the frame damaged, {:.2f} frames' pixels in {} draws ({:.2f} ground, "
-        "{:.2f} layers)",
-        damage.empty() ? 0 : damage.width() * damage.height() / frame, double(drawn.total()) / frame,
-        drawn.draws, double(drawn.ground) / frame, double(drawn.layers) / frame));
+        "drawn: {:.2f} of the frame damaged in {} rectangles, {:.2f} frames' pixels in {} draws ({:.2f} "
+        "ground, {:.2f} layers)",
+        damaged / frame, damage.size(), double(drawn.total()) / frame, drawn.draws,
+        double(drawn.ground) / frame, double(drawn.layers) / frame));
   }
   // The frame that the X server held for the window is no longer shown.
   display.opening.reset();

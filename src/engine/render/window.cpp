@@ -1,10 +1,11 @@
 #include "engine/render/window.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <functional>
 #include <memory>
-#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <tuple>
@@ -82,20 +83,42 @@ bool KeepsBackBuffer() {
   return behaviour == EGL_BUFFER_PRESERVED;
 }
 
-/// About how many pixels the command's triangles cover within `clip`: each triangle's area, times the share
-/// of the rectangle around it that lies within.
-int64_t Reached(const DrawList& list, const DrawList::Command& command, const SDL_Rect& clip) {
+/// The triangles of a command that may paint within a clip, with their indices counted from the lowest
+/// vertex that they use.
+struct Within {
+  std::vector<int> indices;
+  int low = 0, high = 0;
+  /// About how many pixels they cover within the clip: each triangle's area, times the share of the
+  /// rectangle around it that lies within.
+  int64_t pixels = 0;
+};
+
+/// The driver sets up every triangle that it is handed, wherever it lies, before the clip leaves it out: a
+/// small clip gets only the triangles near it.
+Within TrianglesWithin(const DrawList& list, const DrawList::Command& command, const SDL_Rect& clip) {
   const Rect within{{clip.x, clip.y}, {clip.x + clip.w, clip.y + clip.h}};
+  // A pixel beyond can paint nothing within.
+  const Rect near = within.Grown(1);
+  Within found{.low = INT_MAX, .high = 0};
   double pixels = 0;
   for (int i = command.firstIndex; i + 2 < command.firstIndex + command.indexCount; i += 3) {
-    const Vec2 a = list.vertices[list.indices[i]].position, b = list.vertices[list.indices[i + 1]].position,
-               c = list.vertices[list.indices[i + 2]].position;
+    const int corners[3]{list.indices[i], list.indices[i + 1], list.indices[i + 2]};
+    const Vec2 a = list.vertices[corners[0]].position, b = list.vertices[corners[1]].position,
+               c = list.vertices[corners[2]].position;
     const Rect around{glm::min(a, glm::min(b, c)), glm::max(a, glm::max(b, c))};
+    if (around.max.x < near.min.x || around.min.x > near.max.x || around.max.y < near.min.y ||
+        around.min.y > near.max.y)
+      continue;
+    found.indices.insert(found.indices.end(), std::begin(corners), std::end(corners));
+    found.low = std::min({found.low, corners[0], corners[1], corners[2]});
+    found.high = std::max({found.high, corners[0], corners[1], corners[2]});
     const Vec2 inside = glm::max(around.Intersection(within).size(), 0.0f);
     const float share = inside.x * inside.y / std::max(around.width() * around.height(), 1e-6f);
     pixels += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2 * std::min(share, 1.0f);
   }
-  return int64_t(pixels);
+  for (int& index : found.indices) index -= found.low;
+  found.pixels = int64_t(pixels);
+  return found;
 }
 
 bool HasExtension(const char* list, std::string_view name) {
@@ -152,12 +175,20 @@ struct Window::PartialSwap {
     return swap;
   }
 
-  /// Shows `area` of the window, in its pixels with y down, and whether it could.
-  bool Show(SDL_Renderer* renderer, const SDL_Rect& area, int windowHeight) const {
-    if (post) return post->Show(renderer, area);
-    const EGLint rect[4]{area.x, windowHeight - area.y - area.h, area.w, area.h};
-    if (withDamage) return withDamage(display(), surface(EGL_DRAW), rect, 1) == EGL_TRUE;
-    return subBuffer(display(), surface(EGL_DRAW), rect[0], rect[1], rect[2], rect[3]) == EGL_TRUE;
+  /// Shows `areas` of the window, in its pixels with y down, and whether it could.
+  bool Show(SDL_Renderer* renderer, const std::vector<SDL_Rect>& areas, int windowHeight) const {
+    if (post) return post->Show(renderer, areas);
+    std::vector<EGLint> rects;
+    SDL_Rect around = areas.front();
+    for (const SDL_Rect& area : areas) {
+      rects.insert(rects.end(), {area.x, windowHeight - area.y - area.h, area.w, area.h});
+      SDL_UnionRect(&around, &area, &around);
+    }
+    if (withDamage)
+      return withDamage(display(), surface(EGL_DRAW), rects.data(), EGLint(areas.size())) == EGL_TRUE;
+    // A post of a rectangle shows the frame as a swap would: one post, around them all.
+    return subBuffer(display(), surface(EGL_DRAW), around.x, windowHeight - around.y - around.h, around.w,
+                     around.h) == EGL_TRUE;
   }
 
   /// Kept open while its functions are called.
@@ -267,20 +298,27 @@ void Window::Apply(const std::vector<TextureChange>& changes) {
   }
 }
 
-void Window::Present(const DrawList& list, PixelSize size, const Rect& damage) {
+void Window::Present(const DrawList& list, PixelSize size, const std::vector<Rect>& damage) {
   drawn_ = {};
-  const Rect area = Rect{{0, 0}, size}.Intersection({glm::floor(damage.min), glm::ceil(damage.max)});
-  keepsBackBuffer_ ? PresentInBackBuffer(list, size, area) : PresentThroughTexture(list, size, area);
+  // In whole pixels. Two rectangles may then share a row of them, which each draws alike.
+  std::vector<Rect> areas;
+  for (const Rect& each : damage) {
+    const Rect area = Rect{{0, 0}, size}.Intersection({glm::floor(each.min), glm::ceil(each.max)});
+    if (!area.empty()) areas.push_back(area);
+  }
+  keepsBackBuffer_ ? PresentInBackBuffer(list, size, std::move(areas))
+                   : PresentThroughTexture(list, size, std::move(areas));
 }
 
-void Window::PresentInBackBuffer(const DrawList& list, PixelSize size, const Rect& damage) {
+void Window::PresentInBackBuffer(const DrawList& list, PixelSize size, std::vector<Rect> areas) {
   SDL_Renderer* renderer = renderer_.get();
   const Rect whole{{0, 0}, size};
-  Rect area = damage;
   const PixelSize window = pixelSize(), corner = (window - size) / 2;
-  if (std::exchange(shownSize_, size) != size || std::exchange(shownWindow_, window) != window) area = whole;
+  if (std::exchange(shownSize_, size) != size || std::exchange(shownWindow_, window) != window)
+    areas = {whole};
+  const bool all = areas.size() == 1 && areas.front() == whole;
   bool cleared = false;
-  if (area == whole) {
+  if (all) {
     // A clear costs the driver next to nothing, where drawing what it lays down would cost a pass over
     // every pixel. Where the frame fills the window, it lays down the frame's ground as well.
     const SDL_Color ground = Ground(list), clear = window == size ? ground : kSurroundColor;
@@ -291,7 +329,7 @@ void Window::PresentInBackBuffer(const DrawList& list, PixelSize size, const Rec
     SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer);
   }
-  if (!area.empty()) Draw(list, nullptr, size, area, corner, cleared);
+  for (const Rect& area : areas) Draw(list, nullptr, size, area, corner, cleared);
   // Sought once it draws, and not while the window opens.
   if (!std::exchange(soughtPartialSwap_, true)) {
     SDL_RenderFlush(renderer);  // The context is made current on this thread as the renderer draws.
@@ -299,29 +337,30 @@ void Window::PresentInBackBuffer(const DrawList& list, PixelSize size, const Rec
   }
   // What the window shows matches the back buffer only from a whole swap until its pixels may have been
   // spoiled: by an exposure, a resize or a move to another screen.
-  if (partialSwap_ && !spoiled_ && area != whole) {
+  if (partialSwap_ && !spoiled_ && !all) {
     // The window shows the back buffer already, which an image put on it left as it was.
-    if (area.empty() && partialSwap_->post) return;
+    if (areas.empty() && partialSwap_->post) return;
     SDL_RenderFlush(renderer);
-    const SDL_Rect shown = ToSdl(area);
-    if (!area.empty() &&
-        partialSwap_->Show(renderer, {shown.x + corner.x, shown.y + corner.y, shown.w, shown.h}, window.y))
-      return;
+    std::vector<SDL_Rect> shown;
+    for (const Rect& area : areas) {
+      const SDL_Rect rect = ToSdl(area);
+      shown.push_back({rect.x + corner.x, rect.y + corner.y, rect.w, rect.h});
+    }
+    if (!shown.empty() && partialSwap_->Show(renderer, shown, window.y)) return;
   }
   SDL_RenderPresent(renderer);
   spoiled_ = false;
 }
 
-void Window::PresentThroughTexture(const DrawList& list, PixelSize size, const Rect& damage) {
+void Window::PresentThroughTexture(const DrawList& list, PixelSize size, std::vector<Rect> areas) {
   SDL_Renderer* renderer = renderer_.get();
-  Rect area = damage;
   if (!shown_ || shownSize_ != size) {
     shown_ = MakeTarget(size);
     shownSize_ = size;
     SDL_SetTextureBlendMode(shown_.get(), SDL_BLENDMODE_NONE);
-    area = {{0, 0}, size};
+    areas = {Rect{{0, 0}, size}};
   }
-  const bool whole = area == Rect{{0, 0}, size};
+  const bool whole = areas.size() == 1 && areas.front() == Rect{{0, 0}, size};
   if (whole) {
     // As the back buffer is, where the frame fills it.
     const SDL_Color ground = Ground(list);
@@ -329,7 +368,7 @@ void Window::PresentThroughTexture(const DrawList& list, PixelSize size, const R
     SDL_SetRenderDrawColor(renderer, ground.r, ground.g, ground.b, ground.a);
     SDL_RenderClear(renderer);
   }
-  if (!area.empty()) Draw(list, shown_.get(), size, area, PixelSize(0), whole);
+  for (const Rect& area : areas) Draw(list, shown_.get(), size, area, PixelSize(0), whole);
 
   // The window's own buffers are not kept from one frame to the next.
   SDL_SetRenderTarget(renderer, nullptr);
@@ -444,19 +483,19 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
     if (clip.w <= 0 || clip.h <= 0) continue;
     if (command.kind == DrawList::Command::Kind::Triangles) {
       if (command.bounds.Grown(1).Intersection(area).empty()) continue;
-      // SDL checks every vertex it is given, so it gets only those of this command.
-      const std::span indices(&list.indices[command.firstIndex], command.indexCount);
-      const auto [low, high] = std::ranges::minmax(indices);
-      std::vector<int> rebased(indices.begin(), indices.end());
-      for (int& index : rebased) index -= low;
-      const DrawList::Vertex& first = list.vertices[low];
+      // SDL checks every vertex it is given, so it gets only those of these triangles.
+      const Within triangles = TrianglesWithin(list, command, clip);
+      if (triangles.indices.empty()) continue;
+      const DrawList::Vertex& first = list.vertices[triangles.low];
       constexpr int kStride = sizeof(DrawList::Vertex);
-      drawn_.triangles += Reached(list, command, clip);
+      drawn_.triangles += triangles.pixels;
+      drawn_.handed += int64_t(triangles.indices.size() / 3);
       ++drawn_.draws;
       SDL_RenderSetClipRect(renderer, &clip);
       SDL_RenderGeometryRaw(renderer, textures_[command.texture].get(), &first.position.x, kStride,
                             reinterpret_cast<const SDL_Color*>(&first.color), kStride, &first.uv.x, kStride,
-                            high - low + 1, rebased.data(), command.indexCount, sizeof(int));
+                            triangles.high - triangles.low + 1, triangles.indices.data(),
+                            int(triangles.indices.size()), sizeof(int));
     } else if (command.kind == DrawList::Command::Kind::PushLayer) {
       enter(depth + 1);
       // Transparent, which nothing drawn over what lies there can make it.

@@ -56,9 +56,9 @@ class Window : public Renderer {
   static void Wake();
 
   void Apply(const std::vector<TextureChange>& changes) override;
-  /// Draws a frame of `size` in the middle of the window, and shows it. Of the last frame drawn, all but
-  /// `damage` is kept, unless it had another size.
-  void Present(const DrawList& list, PixelSize size, const Rect& damage) override;
+  /// Draws a frame of `size` in the middle of the window, and shows it. Of the last frame drawn, all but the
+  /// rectangles of `damage` is kept, unless it had another size.
+  void Present(const DrawList& list, PixelSize size, const std::vector<Rect>& damage) override;
   /// The last frame that `Present` drew, and what drawing it went over.
   Picture Shown();
   const DrawnPixels& drawn() const { return drawn_; }
@@ -76,8 +76,8 @@ class Window : public Renderer {
   /// The two ways of showing a frame: drawn straight into the back buffer, which the driver keeps, and
   /// shown where it changed if the driver can show a part; or drawn into a texture that keeps it, and
   /// copied into the window whole.
-  void PresentInBackBuffer(const DrawList& list, PixelSize size, const Rect& damage);
-  void PresentThroughTexture(const DrawList& list, PixelSize size, const Rect& damage);
+  void PresentInBackBuffer(const DrawList& list, PixelSize size, std::vector<Rect> damage);
+  void PresentThroughTexture(const DrawList& list, PixelSize size, std::vector<Rect> damage);
   /// Draws within `area` only, with the frame's upper left at `corner` of the target, on the frame's
   /// ground: `cleared` when the target holds it there already.
   void Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,

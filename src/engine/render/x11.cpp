@@ -61,7 +61,7 @@ struct XConnection {
   bool Matches(::Window target);
   /// Whether the server holds 24-bit pixels in words, and a context to draw with on `target`.
   bool Prepare(Drawable target);
-  /// Puts `pixels`, 32-bit words of 8-bit red, green and blue, of `area` on `target`.
+  /// Puts `pixels`, 32-bit words of 8-bit red, green and blue, of `area` on `target`, once flushed.
   bool Put(Drawable target, const uint32_t* pixels, const SDL_Rect& area);
 
   Library library{"libX11.so.6", RTLD_NOW | RTLD_NOLOAD};
@@ -122,7 +122,6 @@ bool XConnection::Put(Drawable target, const uint32_t* words, const SDL_Rect& ar
   putImage(display, target, gc, image, 0, 0, area.x, area.y, area.w, area.h);
   image->data = nullptr;  // The pixels stay the caller's.
   image->f.destroy_image(image);
-  flush(display);
   return true;
 }
 
@@ -154,21 +153,27 @@ std::unique_ptr<XDamagePost> XDamagePost::Find(SDL_Window* window, SDL_Renderer*
   return std::make_unique<XDamagePost>(std::move(x));
 }
 
-bool XDamagePost::Show(SDL_Renderer* renderer, const SDL_Rect& area) {
+bool XDamagePost::Show(SDL_Renderer* renderer, const std::vector<SDL_Rect>& areas) {
   XConnection& x = *x_;
   // A drag's damage is a cell or two, and its pixels are read into the same few KiB frame after frame. The
   // pixels of a large damage, which comes with a new screen, would stay written for the rest of the run.
   constexpr size_t kKeptPixels = 64 << 10;
-  x.pixels.resize(size_t(area.w) * area.h);
   SDL_SetRenderTarget(renderer, nullptr);
   SDL_RenderSetViewport(renderer, nullptr);
-  const bool shown =
-      SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, x.pixels.data(), area.w * 4) == 0 &&
-      x.Put(x.window, x.pixels.data(), area);
+  // Xlib has taken an image's pixels by the time it returns, and the next may use them.
+  bool shown = true;
+  for (const SDL_Rect& area : areas) {
+    x.pixels.resize(size_t(area.w) * area.h);
+    shown =
+        SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, x.pixels.data(), area.w * 4) == 0 &&
+        x.Put(x.window, x.pixels.data(), area);
+    if (!shown) break;
+  }
   if (x.pixels.capacity() > kKeptPixels) {
     x.pixels.clear();
     x.pixels.shrink_to_fit();
   }
+  x.flush(x.display);
   return shown;
 }
 
@@ -198,7 +203,9 @@ bool XHeldFrame::Hold(const Picture& frame) {
   });
   // On a picture of the server's, which is then copied to the window in one piece: Xlib cuts a large image
   // into pieces, which the server would show one by one.
-  return x.Put(x.held, x.pixels.data(), {0, 0, frame.width(), frame.height()});
+  if (!x.Put(x.held, x.pixels.data(), {0, 0, frame.width(), frame.height()})) return false;
+  x.flush(x.display);
+  return true;
 }
 
 bool XHeldFrame::ShowOn(unsigned long window) {

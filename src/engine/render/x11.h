@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/picture.h"
 
@@ -34,8 +35,8 @@ class XDamagePost {
   XDamagePost(const XDamagePost&) = delete;
   XDamagePost& operator=(const XDamagePost&) = delete;
 
-  /// Puts `area` of the back buffer, in window pixels with y down, on the window; false if it could not.
-  bool Show(SDL_Renderer* renderer, const SDL_Rect& area);
+  /// Puts `areas` of the back buffer, in window pixels with y down, on the window; false if it could not.
+  bool Show(SDL_Renderer* renderer, const std::vector<SDL_Rect>& areas);
 
  private:
   std::unique_ptr<XConnection> x_;

@@ -21,10 +21,16 @@ class Scene {
   SceneObject& root() { return root_; }
   RoutineScheduler& routines() { return routines_; }
 
-  void RequestRedraw() { redraw_ = true; }
+  /// Whatever changes how the scene looks or where the pointer hits it asks for one.
+  void RequestRedraw() {
+    redraw_ = true;
+    ++changes_;
+  }
   /// Whether anything visible changed since the last call.
   bool TakeRedraw() { return std::exchange(redraw_, false); }
   bool redrawRequested() const { return redraw_; }
+  /// Counts the requests for a redraw: while it stays, the scene looks and is hit as it was.
+  uint64_t changes() const { return changes_; }
 
   /// When the scene next has work that no input or posted action brings on (see `Component::NextWork`).
   double NextWork() const;
@@ -78,6 +84,7 @@ class Scene {
   std::vector<Ref<SceneObject>> doomedObjects_;
   std::vector<std::unique_ptr<Tracked>> graveyard_;
   bool redraw_ = true;
+  uint64_t changes_ = 0;
 };
 
 }  // namespace engine

@@ -6,7 +6,7 @@ namespace engine {
 
 void Canvas::Present(Appearance& appearance) const {
   appearance.sortingOrder = sortingOrder_;
-  appearance.takesPointer &= takesPointer;
+  appearance.takesPointer &= takesPointer_;
 }
 
 }  // namespace engine

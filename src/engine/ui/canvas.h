@@ -11,11 +11,12 @@ class Canvas : public Component {
   int sortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { SetVisibly(sortingOrder_, order); }
   void Present(Appearance& appearance) const override;
-
-  bool takesPointer = true;
+  bool takesPointer() const { return takesPointer_; }
+  void SetTakesPointer(bool takes) { SetVisibly(takesPointer_, takes); }
 
  private:
   int sortingOrder_ = 0;
+  bool takesPointer_ = true;
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@ void Graphic::Present(Appearance& appearance) const { appearance.graphic = this;
 
 void CanvasGroup::Present(Appearance& appearance) const {
   appearance.tint.a *= alpha_;
-  appearance.takesPointer &= blocksRaycasts;
+  appearance.takesPointer &= blocksRaycasts_;
 }
 
 void RectMask::Present(Appearance& appearance) const { appearance.clipsToRect = true; }

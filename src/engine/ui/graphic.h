@@ -22,14 +22,19 @@ class Graphic : public Component {
   void Present(Appearance& appearance) const override;
 
   /// Whether it catches the pointer, even when it is fully transparent.
-  bool raycastTarget = true;
+  bool raycastTarget() const { return raycastTarget_; }
+  void SetRaycastTarget(bool catches) { SetVisibly(raycastTarget_, catches); }
   /// How far around its rectangle it catches the pointer, for small buttons.
-  float hitPadding = 0;
+  float hitPadding() const { return hitPadding_; }
 
  protected:
   Color color_;
+  bool raycastTarget_ = true;
 
-  TEMPLATE_FIELDS(Graphic, Component, color_, raycastTarget, hitPadding)
+ private:
+  float hitPadding_ = 0;
+
+  TEMPLATE_FIELDS(Graphic, Component, color_, raycastTarget_, hitPadding_)
 };
 
 /// Fades its whole subtree, and can let the pointer through it.
@@ -38,13 +43,14 @@ class CanvasGroup : public Component {
   float alpha() const { return alpha_; }
   void SetAlpha(float alpha) { SetVisibly(alpha_, alpha); }
   void Present(Appearance& appearance) const override;
-
-  bool blocksRaycasts = true;
+  bool blocksRaycasts() const { return blocksRaycasts_; }
+  void SetBlocksRaycasts(bool blocks) { SetVisibly(blocksRaycasts_, blocks); }
 
  private:
   float alpha_ = 1;
+  bool blocksRaycasts_ = true;
 
-  TEMPLATE_FIELDS(CanvasGroup, Component, alpha_, blocksRaycasts)
+  TEMPLATE_FIELDS(CanvasGroup, Component, alpha_, blocksRaycasts_)
 };
 
 /// Shows its descendants only within its rectangle. It costs nothing.

@@ -9,7 +9,7 @@ namespace engine {
 
 class Text : public Graphic {
  public:
-  Text() { raycastTarget = false; }
+  Text() { raycastTarget_ = false; }
 
   const std::string& text() const { return text_; }
   void SetText(std::string_view text);

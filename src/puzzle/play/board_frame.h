@@ -5,7 +5,7 @@
 
 class BoardFrame : public Graphic {
  public:
-  BoardFrame() { raycastTarget = false; }
+  BoardFrame() { raycastTarget_ = false; }
 
   /// `space` is the gap between two cells, in which a line runs.
   void SetGrid(int columns, int rows, Vec2 space);

@@ -82,7 +82,9 @@ void DraggableEventReceiver::OnBeginDrag(const PointerEvent& event) {
   OnBeginDragAction(object(), event);
   if (!RaycastNotAllowedWhileDragging || !activeAndEnabled()) return;
   for (const Ref<Graphic>& graphic : object().GetAllInChildren<Graphic>(/*includeInactive=*/true)) {
-    if (std::exchange(graphic->raycastTarget, false)) raycastTargets_.push_back(graphic);
+    if (!graphic->raycastTarget()) continue;
+    graphic->SetRaycastTarget(false);
+    raycastTargets_.push_back(graphic);
   }
 }
 
@@ -93,7 +95,7 @@ void DraggableEventReceiver::OnEndDrag(const PointerEvent& event) {
 
 void DraggableEventReceiver::RestoreRaycasts() {
   for (const Ref<Graphic>& graphic : std::exchange(raycastTargets_, {})) {
-    if (graphic) graphic->raycastTarget = true;
+    if (graphic) graphic->SetRaycastTarget(true);
   }
 }
 
