@@ -84,12 +84,13 @@ bool KeepsBackBuffer() {
   return behaviour == EGL_BUFFER_PRESERVED;
 }
 
-/// A software GL driver has a second way to draw, which fills whole tiles of upright rectangles in plain loops,
-/// several times faster a pixel than its general code. It takes it only where each fragment is a texel times
-/// the vertex colour, read from a texture that it holds blue first, as the window's pixels are, and written
-/// to the window. The fixed pipeline's texturing keeps to the general code, since it divides by the texture
-/// coordinates' fourth part: a program of the older kind, which needs no shading-language compiler, does
-/// the same without that. Says whether the renderer draws through it, which needs textures held blue first.
+/// A software GL driver has a second way to draw, which fills whole tiles of upright rectangles in plain
+/// loops, several times faster a pixel than its general code. It takes it only where each fragment is a texel
+/// times the vertex colour, read from a texture that it holds blue first, as the window's pixels are, and
+/// written to the window. The fixed pipeline's texturing keeps to the general code, since it divides by the
+/// texture coordinates' fourth part: a program of the older kind, which needs no shading-language compiler,
+/// does the same without that. Says whether the renderer draws through it, which needs textures held blue
+/// first.
 bool DrawTexelTimesColour(SDL_Renderer* renderer) {
   using Generate = void (*)(GLsizei, GLuint*);
   using Bind = void (*)(GLenum, GLuint);
@@ -548,13 +549,16 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
       drawn_.handed += int64_t(triangles.indices.size() / 3);
       ++drawn_.draws;
       SDL_RenderSetClipRect(renderer, &clip);
-      SDL_RenderGeometryRaw(renderer, textures_[command.texture].get(), &first.position.x, kStride,
+      // Without a page, the vertices' colours alone, as through the white texture.
+      SDL_Texture* texture = textures_[command.texture].get();
+      SDL_RenderGeometryRaw(renderer, texture ? texture : Plain(), &first.position.x, kStride,
                             reinterpret_cast<const SDL_Color*>(&first.color), kStride, &first.uv.x, kStride,
                             triangles.high - triangles.low + 1, triangles.indices.data(),
                             int(triangles.indices.size()), sizeof(int));
     } else if (command.kind == DrawList::Command::Kind::PushLayer) {
       enter(depth + 1);
-      // Transparent, which nothing drawn over what lies there can make it.
+      // Transparent, which nothing drawn over what lies there can make it, whatever texel the driver's
+      // program reads for a draw without a texture.
       SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
       SDL_RenderFillRect(renderer, &clip);
