@@ -84,6 +84,13 @@ void EnterMexico(Session& session) {
   session.runFor(0.5);
 }
 
+/// A board over the levels and the hub, which it hides.
+void EnterBoard(Session& session) {
+  session.OpenLevels();
+  EnterLevel(session, 1032);
+  session.runFor(0.5);
+}
+
 void OpenLongRanking(Session& session) {
   OpenMenuEntry(session, "btn_rank");
   protocol::Msg_S2C reply;
@@ -199,6 +206,7 @@ const bool kRegistered = [] {
   add("Scroll/Hub", ScrollingFrame, Stay, Vec2(-300, 0));
   add("Scroll/Levels", ScrollingFrame, levels, Vec2(300, 0));
   add("Scroll/Ranking200", ScrollingFrame, OpenLongRanking, Vec2(0, 200));
+  add("Drag/Board", ScrollingFrame, EnterBoard, Vec2(0, 300));
   benchmark::RegisterBenchmark("HeapGrowth", HeapGrowth)->Iterations(1)->Unit(benchmark::kSecond);
   return true;
 }();
