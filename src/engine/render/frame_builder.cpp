@@ -82,9 +82,9 @@ void PaintTree(Walk& walk, const SceneObject& object, const Painter::Placement& 
     if (own.clip.empty()) return;
   }
   if (masked) Mark(walk.painter, object, Pass::Layer, own.clip);
-  for (const auto& child : object.ownedChildren()) {
-    if (child->activeSelf() && !walk.beneath.Passes(*child)) PaintTree(walk, *child, own);
-  }
+  object.VisitActiveChildren([&](const SceneObject& child) {
+    if (!walk.beneath.Passes(child)) PaintTree(walk, child, own);
+  });
   if (masked) {
     Mark(walk.painter, object, Pass::MaskLayer, own.clip);
     PaintGraphic(
