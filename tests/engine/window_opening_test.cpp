@@ -1,7 +1,8 @@
 // The window opened beside the start, and its first frame handed to the X server before the window is
-// there, and shown on the window once it is.
+// there, and shown on the window once it is; and pictures drawn in the window as the processor draws them.
 #include "engine/render/window_opening.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "engine/render/processor_frame.h"
+#include "engine/render/window.h"
 #include "engine/render/x11.h"
 // Last, for the macros of Xlib.
 #include <X11/Xlib.h>
@@ -225,6 +227,68 @@ TEST(WindowOpening, ShowsTheFirstFrameDrawnOnTheProcessorBeforeTheWindowCanDraw)
     XCloseDisplay(display);
   }
   window.reset();
+}
+
+/// Quads of a translucent picture of 64 × 64 texels, as a frame's triangles come to the driver: upright,
+/// between pixels (none on a pixel's middle, where the window and the processor take the edge each from
+/// another side), as large as the picture, stretched, shrunk, faded and tinted; and one turned.
+engine::DrawList Pictures(PixelSize size) {
+  engine::DrawList list;
+  list.ground = engine::Pixel{0x30, 0x60, 0x90, 0xFF};
+  const auto quad = [&](engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, engine::Vec2 d, engine::Pixel color) {
+    const int first = int(list.vertices.size());
+    list.vertices.insert(list.vertices.end(),
+                         {{a, color, {0, 0}}, {b, color, {1, 0}}, {c, color, {0, 1}}, {d, color, {1, 1}}});
+    list.indices.insert(list.indices.end(), {first, first + 1, first + 2, first + 1, first + 3, first + 2});
+  };
+  const auto upright = [&](engine::Vec2 corner, engine::Vec2 size, engine::Pixel color) {
+    quad(corner, corner + engine::Vec2(size.x, 0), corner + engine::Vec2(0, size.y), corner + size, color);
+  };
+  const engine::Pixel white{0xFF, 0xFF, 0xFF, 0xFF};
+  upright({10.3f, 20.6f}, {64, 64}, white);
+  upright({100.25f, 15.3f}, {200.6f, 180}, white);
+  upright({20.4f, 250.2f}, {40, 40}, white);
+  upright({150.7f, 260.1f}, {128, 96}, {0x80, 0x40, 0x20, 0x80});
+  quad({300, 300}, {400, 320}, {280, 400}, {380, 420}, white);
+  list.commands = {
+      {engine::DrawList::Command::Kind::Triangles, {{0, 0}, size}, 1, 0, int(list.indices.size())}};
+  list.commands.front().bounds = {{0, 0}, {420, 420}};
+  return list;
+}
+
+TEST(Window, DrawsPicturesInTheWindowAsTheProcessorDoes) {
+  const XServer server(24, "1280x1067");
+  ASSERT_FALSE(server.name().empty()) << "no X server started";
+  setenv("DISPLAY", server.name().c_str(), 1);
+  engine::Window window(/*offscreen=*/false);
+  const PixelSize size = window.pixelSize();
+  // Premultiplied, as the pages are: each pixel's colour no more than its cover.
+  Picture page = Pattern(PixelSize(64));
+  for (int i = 0; i < 64 * 64; ++i) {
+    engine::Pixel& pixel = page.pixels()[size_t(i)];
+    pixel.a = uint8_t(128 + i % 128);
+    for (uint8_t* channel : {&pixel.r, &pixel.g, &pixel.b}) *channel = uint8_t(*channel * pixel.a / 255);
+  }
+  const std::vector<engine::TextureChange> changes{
+      {engine::TextureChange::Kind::Create, 1, PixelSize(64), {}},
+      {engine::TextureChange::Kind::Write, 1, PixelSize(0), page}};
+  window.Apply(changes);
+  const engine::DrawList list = Pictures(size);
+  window.Present(list, size, {engine::Rect{{0, 0}, size}});
+  const Picture shown = window.Shown();
+  engine::PagePictures pages;
+  pages.Apply(changes);
+  const std::optional<Picture> drawn = engine::DrawOnProcessor(list, size, pages);
+  ASSERT_TRUE(drawn);
+  ASSERT_EQ(shown.size(), drawn->size());
+  int beyond = 0, most = 0;
+  for (size_t i = 0; i < shown.pixels().size(); ++i) {
+    const engine::Pixel &p = shown.pixels()[i], &q = drawn->pixels()[i];
+    const int worst = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+    beyond += worst > 3;
+    most = std::max(most, worst);
+  }
+  EXPECT_EQ(beyond, 0) << "the most a channel differs by is " << most;
 }
 
 TEST(WindowOpening, FailsWhereThereIsNoDisplay) {

@@ -20,6 +20,7 @@ inline void SetDrawingHints() {
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   // The fixed pipeline of desktop GL does all that the game draws, and spares a software driver its
   // shading-language compiler, whose library of built-in functions alone holds some 7 MiB for the whole run.
+  // The window puts a fragment program of the older kind in place of its texturing, which needs no compiler.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
   SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");

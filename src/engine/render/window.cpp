@@ -12,6 +12,7 @@
 
 #include <EGL/egl.h>
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <dlfcn.h>
 #include <glm/common.hpp>
 
@@ -81,6 +82,59 @@ bool KeepsBackBuffer() {
     get(display(), surface(EGL_DRAW), EGL_SWAP_BEHAVIOR, &behaviour);
   }
   return behaviour == EGL_BUFFER_PRESERVED;
+}
+
+/// A software GL driver has a second way to draw, which fills whole tiles of upright rectangles in plain
+/// loops, several times faster a pixel than its general code. It takes it only where each fragment is a texel
+/// times the vertex colour, read from a texture that it holds blue first, as the window's pixels are, and
+/// written to the window. The fixed pipeline's texturing keeps to the general code, since it divides by the
+/// texture coordinates' fourth part: a program of the older kind, which needs no shading-language compiler,
+/// does the same without that. Says whether the renderer draws through it, which needs textures held blue
+/// first.
+bool DrawTexelTimesColour(SDL_Renderer* renderer) {
+  using Generate = void (*)(GLsizei, GLuint*);
+  using Bind = void (*)(GLenum, GLuint);
+  using Source = void (*)(GLenum, GLenum, GLsizei, const void*);
+  using Enable = void (*)(GLenum);
+  using Error = GLenum (*)();
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name) != "opengl" ||
+      !SDL_GL_ExtensionSupported("GL_ARB_fragment_program"))
+    return false;
+  const auto generate = reinterpret_cast<Generate>(SDL_GL_GetProcAddress("glGenProgramsARB"));
+  const auto bind = reinterpret_cast<Bind>(SDL_GL_GetProcAddress("glBindProgramARB"));
+  const auto source = reinterpret_cast<Source>(SDL_GL_GetProcAddress("glProgramStringARB"));
+  const auto enable = reinterpret_cast<Enable>(SDL_GL_GetProcAddress("glEnable"));
+  const auto error = reinterpret_cast<Error>(SDL_GL_GetProcAddress("glGetError"));
+  if (!generate || !bind || !source || !enable || !error) return false;
+  constexpr std::string_view kTexelTimesColour =
+      "!!ARBfp1.0\n"
+      "TEMP texel;\n"
+      "TEX texel, fragment.texcoord[0], texture[0], 2D;\n"
+      "MUL result.color, texel, fragment.color;\n"
+      "END\n";
+  while (error() != GL_NO_ERROR) {
+  }
+  GLuint program = 0;
+  generate(1, &program);
+  bind(GL_FRAGMENT_PROGRAM_ARB, program);
+  source(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(kTexelTimesColour.size()),
+         kTexelTimesColour.data());
+  if (error() != GL_NO_ERROR) return false;
+  // SDL leaves it on: it switches only the fixed pipeline's texturing, which the program stands in for.
+  enable(GL_FRAGMENT_PROGRAM_ARB);
+  return error() == GL_NO_ERROR;
+}
+
+/// Makes the driver hold a texture made by SDL blue first, as `DrawTexelTimesColour` needs: SDL asks for
+/// red first. What SDL writes into it later is turned round as it goes in.
+void HoldBlueFirst(SDL_Texture* texture, PixelSize size) {
+  using Image = void (*)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*);
+  const auto image = reinterpret_cast<Image>(SDL_GL_GetProcAddress("glTexImage2D"));
+  if (!image || SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return;
+  // A format of no stated size lets the driver choose the layout of the pixels that it is handed.
+  image(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+  SDL_GL_UnbindTexture(texture);
 }
 
 /// The triangles of a command that may paint within a clip, with their indices counted from the lowest
@@ -237,6 +291,7 @@ Window::Window(bool offscreen, const std::function<void(const Plan&)>& planned,
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, offscreen ? 0 : SDL_RENDERER_PRESENTVSYNC));
   if (!renderer_) Fail("cannot draw in the window");
   keepsBackBuffer_ = KeepsBackBuffer();
+  blueFirst_ = DrawTexelTimesColour(renderer_.get());
   SDL_StopTextInput();
 }
 
@@ -288,6 +343,7 @@ void Window::Apply(const std::vector<TextureChange>& changes) {
     if (kind == TextureChange::Kind::Create) {
       textures_[id].reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                             place.x, place.y));
+      if (blueFirst_) HoldBlueFirst(textures_[id].get(), place);
       BlendOver(textures_[id].get());
     } else if (kind == TextureChange::Kind::Write) {
       const SDL_Rect area{place.x, place.y, pixels.width(), pixels.height()};
@@ -431,6 +487,7 @@ SDL_Texture* Window::Plain() {
   if (!plain_) {
     constexpr std::array<uint32_t, 4> kWhite{~0u, ~0u, ~0u, ~0u};
     plain_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 2, 2));
+    if (blueFirst_) HoldBlueFirst(plain_.get(), PixelSize(2));
     SDL_UpdateTexture(plain_.get(), nullptr, kWhite.data(), 2 * 4);
     BlendOver(plain_.get());
   }
@@ -492,13 +549,16 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
       drawn_.handed += int64_t(triangles.indices.size() / 3);
       ++drawn_.draws;
       SDL_RenderSetClipRect(renderer, &clip);
-      SDL_RenderGeometryRaw(renderer, textures_[command.texture].get(), &first.position.x, kStride,
+      // Without a page, the vertices' colours alone, as through the white texture.
+      SDL_Texture* texture = textures_[command.texture].get();
+      SDL_RenderGeometryRaw(renderer, texture ? texture : Plain(), &first.position.x, kStride,
                             reinterpret_cast<const SDL_Color*>(&first.color), kStride, &first.uv.x, kStride,
                             triangles.high - triangles.low + 1, triangles.indices.data(),
                             int(triangles.indices.size()), sizeof(int));
     } else if (command.kind == DrawList::Command::Kind::PushLayer) {
       enter(depth + 1);
-      // Transparent, which nothing drawn over what lies there can make it.
+      // Transparent, which nothing drawn over what lies there can make it, whatever texel the driver's
+      // program reads for a draw without a texture.
       SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
       SDL_RenderFillRect(renderer, &clip);

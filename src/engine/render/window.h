@@ -102,6 +102,8 @@ class Window : public Renderer {
   /// What the window shows is kept from frame to frame: in its back buffer, if the driver keeps that
   /// across a swap, or else in a texture that is copied to it.
   bool keepsBackBuffer_ = false;
+  /// Whether the driver is handed the textures blue first, and draws them through a program of its own.
+  bool blueFirst_ = false;
   /// Where the driver can show only what changed of a back buffer that it keeps.
   struct PartialSwap;
   std::unique_ptr<PartialSwap> partialSwap_;
