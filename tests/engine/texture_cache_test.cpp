@@ -200,4 +200,35 @@ TEST(TextureCache, LetsGoOfALargePictureThatNoFrameHasDrawnForAWhile) {
   EXPECT_TRUE(renderer.textures.contains(frame(611, true))) << "made again when its screen comes back";
 }
 
+TEST(TextureCache, LetsGoOfALargePictureASecondAfterAFrameDrewItAtAnotherSize) {
+  const TextureCache::Key whole{TextureCache::Source::Sprite, 1, 0}, kept{TextureCache::Source::Sprite, 1, 1};
+  const TextureCache::Key other{TextureCache::Source::Sprite, 2, 0};
+  TextureCache cache;
+  Renderer renderer;
+  std::map<uint64_t, int> textures;  // by variant and id
+  const auto frame = [&](double now, std::initializer_list<TextureCache::Key> drawn) {
+    cache.Trim(now);
+    for (const TextureCache::Key& key : drawn) {
+      const TextureRegion* region = cache.Find(key);
+      if (!region) region = &cache.Insert(key, Picture(PixelSize(400, 300)));
+      textures[key.variant * 8 + key.id] = region->texture;
+    }
+    renderer.Apply(cache.TakeChanges());
+  };
+  const auto held = [&](const TextureCache::Key& key) {
+    return renderer.textures.contains(textures[key.variant * 8 + key.id]);
+  };
+
+  frame(0, {whole, other});
+  frame(0.5, {kept});
+  EXPECT_EQ(cache.NextTrim(), 1);
+  frame(0.9, {kept});
+  EXPECT_TRUE(held(whole)) << "a picture that moves between sizes keeps both";
+  frame(1, {kept});
+  EXPECT_FALSE(held(whole));
+  EXPECT_TRUE(held(kept));
+  EXPECT_TRUE(held(other)) << "undrawn for less than ten seconds, and not drawn at another size";
+  EXPECT_EQ(cache.NextTrim(), 10);
+}
+
 }  // namespace

@@ -4,7 +4,11 @@
 #include <gmock/gmock.h>
 
 #include "engine/input/input.h"
+#include "engine/render/decode_budget.h"
+#include "engine/render/frame_builder.h"
+#include "engine/shared.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
 #include "support/driver.h"
 #include "support/packed_assets.h"
 
@@ -272,6 +276,59 @@ TEST_F(ToolkitTest, AFrameNeverWaitsForALargePictureAndAsksToBeDrawnAgain) {
   while (engine::Scene::Current().TakeRedraw()) Screen::BuildMeshes();
   EXPECT_EQ(Screen::BuildMeshes().commands.size(), 1);
   EXPECT_EQ(Screen::Capture().at(500, 500), (Pixel{255, 0, 0, 255}));
+}
+
+TEST_F(ToolkitTest, ALargePictureIsKeptAtTheSizeItIsDrawnAtWhereThatIsSmallerThanItsLevel) {
+  const Ref<Image> image = Build(R"(<Image name="a" at="bottom"/>)")->Get<Image>();
+  int decodes = 0;
+  const auto decode = [&decodes] {
+    ++decodes;
+    return engine::Picture({1080, 360}, {200, 100, 50, 255});
+  };
+  const auto picture = [&decode] {
+    return std::make_shared<engine::Sprite>("ground", engine::PixelSize(1080, 360), engine::Insets(), decode);
+  };
+  engine::TextureCache textures;
+  // The sizes of the textures made by a frame drawn with the image at `units` of the canvas, 540 pixels wide.
+  const auto made = [&](engine::Vec2 units) {
+    image->rect().SetSizeDelta(units);
+    engine::UpdateLayout();
+    engine::Shared<engine::DecodeBudget>() = {engine::DecodeBudget::kUnlimited};
+    engine::DrawList list;
+    engine::BuildFrame(engine::Scene::Current().root(), {540, 960}, textures, list);
+    std::vector<engine::PixelSize> sizes;
+    for (const engine::TextureChange& change : textures.TakeChanges()) {
+      if (change.kind == engine::TextureChange::Kind::Create && change.place != engine::PixelSize(512))
+        sizes.push_back(change.place);
+    }
+    return sizes;
+  };
+  const struct {
+    engine::Vec2 units;
+    engine::PixelSize kept;
+  } cases[] = {
+      {{1200, 400}, {600, 200}},    // below its whole size, and above the next level
+      {{800, 300}, {400, 150}},     // below the next level's 540 x 180
+      {{540, 180}, {270, 90}},      // a level's own size
+      {{2160, 720}, {1080, 360}},   // its own size
+      {{3000, 1000}, {1080, 360}},  // and never larger
+      {{1201, 400}, {1080, 360}},   // not on whole pixels, where its copy would be sampled again between them
+  };
+  for (const auto& [units, kept] : cases) {
+    SCOPED_TRACE(testing::Message() << units.x << " x " << units.y);
+    image->SetSprite(picture());
+    EXPECT_THAT(made(units), ElementsAre(kept));
+  }
+
+  // Between pixels, as it slides in, it is drawn from its level; at rest on whole pixels, from its copy.
+  image->SetSprite(picture());
+  decodes = 0;
+  image->rect().SetAnchoredPosition({0, -0.5f});
+  EXPECT_THAT(made({1200, 400}), ElementsAre(engine::PixelSize(1080, 360)));
+  image->rect().SetAnchoredPosition({0, 0});
+  EXPECT_THAT(made({1200, 400}), ElementsAre(engine::PixelSize(600, 200)));
+  EXPECT_THAT(made({1200, 400}), IsEmpty());
+  EXPECT_EQ(decodes, 2);
 }
 
 TEST_F(ToolkitTest, ALargePictureThatNobodyWantsAnyMoreIsLetGoOnceDecoded) {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include <glm/common.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "engine/clock.h"
 #include "engine/render/decode_budget.h"
@@ -49,6 +50,45 @@ Picture Reduced(const Picture& full, int level) {
   return small;
 }
 
+/// Samples `from` at the middle of each pixel of `size`, between its four nearest pixels and clamped at its
+/// edges, as the driver would sample it drawn at that size.
+Picture Resampled(const Picture& from, PixelSize size) {
+  if (from.size() == size) return from;
+  struct Tap {
+    int low, high;
+    float weight;  ///< Of `high`.
+  };
+  const auto taps = [](int length, int into) {
+    std::vector<Tap> taps(static_cast<size_t>(length));
+    const float step = float(into) / float(length);
+    for (int i = 0; i < length; ++i) {
+      const float at = (float(i) + 0.5f) * step - 0.5f, low = std::floor(at);
+      const int below = static_cast<int>(low);
+      taps[i] = {std::clamp(below, 0, into - 1), std::clamp(below + 1, 0, into - 1), at - low};
+    }
+    return taps;
+  };
+  const std::vector<Tap> columns = taps(size.x, from.width()), rows = taps(size.y, from.height());
+  const auto mix = [](uint8_t a, uint8_t b, float weight) {
+    return float(a) + (float(b) - float(a)) * weight;
+  };
+  Picture resampled(size);
+  for (int y = 0; y < size.y; ++y) {
+    const Tap& row = rows[y];
+    for (int x = 0; x < size.x; ++x) {
+      const Tap& column = columns[x];
+      const Pixel &a = from.at(column.low, row.low), &b = from.at(column.high, row.low);
+      const Pixel &c = from.at(column.low, row.high), &d = from.at(column.high, row.high);
+      const auto channel = [&](uint8_t Pixel::* part) {
+        const float top = mix(a.*part, b.*part, column.weight), bottom = mix(c.*part, d.*part, column.weight);
+        return static_cast<uint8_t>(top + (bottom - top) * row.weight + 0.5f);
+      };
+      resampled.at(x, y) = {channel(&Pixel::r), channel(&Pixel::g), channel(&Pixel::b), channel(&Pixel::a)};
+    }
+  }
+  return resampled;
+}
+
 /// Pictures too large for any frame's budget, on their way from another thread.
 struct BackgroundDecodes {
   struct Job {
@@ -57,19 +97,27 @@ struct BackgroundDecodes {
 
     bool ready() const { return picture.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
   };
-  std::map<std::pair<uint64_t, int>, Job> jobs;
+  std::map<std::pair<uint64_t, uint64_t>, Job> jobs;
 };
 
+PixelSize LevelSize(const Sprite& sprite, int level) {
+  const int step = 1 << level;
+  return (PixelSize(sprite.size()) + step - 1) / step;
+}
+
 /// Nothing while the picture has to wait for a later frame.
-std::optional<Picture> Decoded(const Sprite& sprite, int level) {
+std::optional<Picture> Decoded(const Sprite& sprite, int level, PixelSize size) {
   DecodeBudget& budget = Shared<DecodeBudget>();
-  if (budget.Take(sprite.size())) return Reduced(sprite.Pixels(), level);
+  if (budget.Take(sprite.size())) return Resampled(Reduced(sprite.Pixels(), level), size);
   if (sprite.size().x * sprite.size().y <= budget.limit) return std::nullopt;
 
   auto& jobs = Shared<BackgroundDecodes>().jobs;
-  const auto [job, isNew] = jobs.try_emplace({sprite.id(), level});
-  if (isNew)
-    job->second.picture = std::async(std::launch::async, [=] { return Reduced(sprite.Pixels(), level); });
+  const auto [job, isNew] =
+      jobs.try_emplace({sprite.id(), uint64_t(level) | uint64_t(size.x) << 8 | uint64_t(size.y) << 32});
+  if (isNew) {
+    job->second.picture =
+        std::async(std::launch::async, [=] { return Resampled(Reduced(sprite.Pixels(), level), size); });
+  }
   job->second.lastWanted = Clock::Frame();
   if (!job->second.ready()) return std::nullopt;
   return jobs.extract(job).mapped().picture.get();
@@ -225,10 +273,10 @@ void Painter::Sliced(const Sprite& sprite, const Rect& rect, float borderScale, 
     Patch(*region, stops(0), stops(1), color);
 }
 
-void Painter::Triangles(const Mesh& mesh, const Sprite* sprite, Vec2 spriteSpan) {
+void Painter::Triangles(const Mesh& mesh, const Sprite* sprite, const Rect& spread) {
   const auto strays = [&](int index) { return index < 0 || index >= std::ssize(mesh.vertices); };
   if (mesh.indices.empty() || std::ranges::any_of(mesh.indices, strays)) return;
-  const TextureRegion* found = sprite ? RegionOf(*sprite, spriteSpan) : &PlainRegion();
+  const TextureRegion* found = sprite ? RegionOf(*sprite, spread.size(), spread) : &PlainRegion();
   if (!found) return;
   const TextureRegion& region = *found;
   const int first = static_cast<int>(list_.vertices.size());
@@ -261,18 +309,36 @@ void Painter::Glyph(const Font& font, uint32_t glyph, Vec2 pen, float size, floa
         color);
 }
 
-const TextureRegion* Painter::RegionOf(const Sprite& sprite, Vec2 span) {
+std::optional<PixelSize> Painter::OnWholePixels(const std::optional<Rect>& spread, Vec2 drawn) const {
+  const Transform& t = placement_.toPixels;
+  if (!spread || t.x.y != 0 || t.y.x != 0) return std::nullopt;
+  const Rect area = t.Bounds(*spread);
+  const auto near = [](Vec2 a, Vec2 b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec2(1e-3f))); };
+  const bool whole = near(area.min, glm::round(area.min)) && near(area.max, glm::round(area.max));
+  if (!whole || !near(area.size(), drawn)) return std::nullopt;
+  return PixelSize(glm::round(area.size()));
+}
+
+const TextureRegion* Painter::RegionOf(const Sprite& sprite, Vec2 span, const std::optional<Rect>& spread) {
   // A large picture ignores its object's scale: a zoom would have it decoded again and again.
   const bool large = std::max(sprite.size().x, sprite.size().y) > 2 * TextureCache::kLargestShared;
-  const Vec2 texelsPerPixel =
-      sprite.size() / glm::max(glm::abs(span) * (large ? pixelsPerUnit_ : scale_), 1.0f);
+  const Vec2 drawn = glm::abs(span) * (large ? pixelsPerUnit_ : scale_);
+  const Vec2 texelsPerPixel = sprite.size() / glm::max(drawn, 1.0f);
   const int level = std::min(
       4, static_cast<int>(std::log2(std::max(1.0f, std::min(texelsPerPixel.x, texelsPerPixel.y) * 1.05f))));
-  const TextureCache::Key key{Source::Sprite, sprite.id(), static_cast<uint64_t>(level)};
+  // A large picture drawn smaller than its level, upright on whole pixels, is kept at the size it is drawn
+  // at: sampled once where the driver would sample the level in every frame, it draws the same pixels,
+  // and the driver keeps fewer. Elsewhere, and while it moves between pixels, it is drawn from its level.
+  PixelSize size = LevelSize(sprite, level);
+  if (const std::optional<PixelSize> onPixels = OnWholePixels(spread, drawn); large && onPixels)
+    size = glm::min(size, glm::max(*onPixels, PixelSize(1)));
+  const TextureCache::Key key{Source::Sprite, sprite.id(),
+                              uint64_t(level) | uint64_t(size.x) << 8 | uint64_t(size.y) << 32};
   if (const TextureRegion* known = textures_.Find(key)) return known;
-  if (std::optional<Picture> picture = Decoded(sprite, level))
+  if (std::optional<Picture> picture = Decoded(sprite, level, size))
     return &textures_.Insert(key, *std::move(picture));
-  return textures_.FindStored(key);
+  const TextureRegion* stored = textures_.FindStored(key);
+  return stored ? stored : textures_.FindStandIn(key);
 }
 
 const TextureRegion& Painter::RegionOfShape(int radius, int ringQuarters, int blur) {

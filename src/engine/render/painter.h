@@ -77,10 +77,10 @@ class Painter {
   void Box(const Rect& rect, BoxShape shape, Color color);
   /// Stretches all but the sprite's border, which is drawn `borderScale` times its size.
   void Sliced(const Sprite& sprite, const Rect& rect, float borderScale, Color color);
-  /// `spriteSpan` is the local size that the whole sprite would cover. Without a sprite, plain colour.
-  void Triangles(const Mesh& mesh, const Sprite* sprite, Vec2 spriteSpan);
+  /// `spread` is the local rectangle that the whole sprite would cover. Without a sprite, plain colour.
+  void Triangles(const Mesh& mesh, const Sprite* sprite, const Rect& spread);
   void Triangles(const Mesh& mesh, const SpritePtr& sprite = nullptr) {
-    Triangles(mesh, sprite.get(), bounds().size());
+    Triangles(mesh, sprite.get(), bounds());
   }
   void Glyph(const Font& font, uint32_t glyph, Vec2 pen, float size, float outline, Color color);
 
@@ -104,8 +104,11 @@ class Painter {
   bool Covers(Color color) const;
   bool HidesAll(const Rect& rect, Color color) const;
   /// Nothing while the picture has yet to be decoded: until then it paints nothing, and takes no pass of
-  /// the driver over the pixels that it will cover.
-  const TextureRegion* RegionOf(const Sprite& sprite, Vec2 span);
+  /// the driver over the pixels that it will cover. `spread` is where the whole sprite would lie, when it is
+  /// drawn unsliced.
+  const TextureRegion* RegionOf(const Sprite& sprite, Vec2 span, const std::optional<Rect>& spread = {});
+  /// The size of `spread` in pixels, when it lies upright on whole pixels and covers `drawn` of them.
+  std::optional<PixelSize> OnWholePixels(const std::optional<Rect>& spread, Vec2 drawn) const;
   const TextureRegion& RegionOfShape(int radius, int ringQuarters, int blur);
   const TextureRegion& PlainRegion();
   void Patch(const TextureRegion& region, std::span<const Stop> columns, std::span<const Stop> rows,

@@ -16,6 +16,9 @@ constexpr double kUnsharedTexelBudget = 2 << 20;
 // the window. A screen that comes back sooner finds its pictures; one that comes back later has them
 // decoded again, as when it was first shown.
 constexpr double kUnseenSeconds = 10;
+// A large picture drawn at another size or level in the last frame than before goes once the size it had
+// has not been drawn for a second: a picture that moves between sizes keeps both meanwhile.
+constexpr double kReplacedSeconds = 1;
 
 // Screen after screen leaves its glyphs and small pictures on the pages, in among those of the screen
 // shown. Once nothing new has come for a second, and what is drawn would fit on fewer pages, it moves to
@@ -61,6 +64,16 @@ const TextureRegion* TextureCache::Find(const Key& key) {
 const TextureRegion* TextureCache::FindStored(const Key& key) const {
   const auto found = entries_.find(key);
   return found == entries_.end() ? nullptr : &found->second.region;
+}
+
+const TextureRegion* TextureCache::FindStandIn(const Key& key) const {
+  const Entry* latest = nullptr;
+  for (const auto& [other, entry] : entries_) {
+    if (!entry.shared && other.source == key.source && other.id == key.id &&
+        (!latest || entry.lastUse > latest->lastUse))
+      latest = &entry;
+  }
+  return latest ? &latest->region : nullptr;
 }
 
 const TextureRegion& TextureCache::Insert(const Key& key, Picture picture, Vec2 offset) {
@@ -173,12 +186,25 @@ void TextureCache::FinishMove() {
   moved_ = true;
 }
 
+std::unordered_set<uint64_t> TextureCache::DrawnPictures() const {
+  std::unordered_set<uint64_t> drawn;
+  for (const auto& [key, entry] : entries_) {
+    if (!entry.shared && entry.lastUse == frame_) drawn.insert(key.id);
+  }
+  return drawn;
+}
+
+double TextureCache::Unneeded(const Key& key, const Entry& entry,
+                              const std::unordered_set<uint64_t>& drawnPictures) const {
+  if (entry.shared || entry.lastUse == frame_) return std::numeric_limits<double>::infinity();
+  return entry.drawnAt + (drawnPictures.contains(key.id) ? kReplacedSeconds : kUnseenSeconds);
+}
+
 double TextureCache::NextTrim() const {
   if (!retiring_.empty()) return now_;
   double next = PagesWasted() ? lastSharedInsert_ + kSettledSeconds : std::numeric_limits<double>::infinity();
-  for (const auto& [key, entry] : entries_) {
-    if (!entry.shared && entry.lastUse != frame_) next = std::min(next, entry.drawnAt + kUnseenSeconds);
-  }
+  const std::unordered_set<uint64_t> drawnPictures = DrawnPictures();
+  for (const auto& [key, entry] : entries_) next = std::min(next, Unneeded(key, entry, drawnPictures));
   return next;
 }
 
@@ -207,11 +233,11 @@ void TextureCache::Trim(double now) {
     if (oldest->second.shared || oldest->second.lastUse == frame_) break;
     ReleaseUnshared(oldest);
   }
+  // Drawn in the last frame, a picture is on screen however long that screen has stood still.
+  const std::unordered_set<uint64_t> drawnPictures = DrawnPictures();
   for (auto entry = entries_.begin(); entry != entries_.end();) {
-    // Drawn in the last frame, it is on screen however long that screen has stood still.
-    const Entry& kept = entry->second;
-    const bool unseen = !kept.shared && kept.lastUse != frame_ && kept.drawnAt + kUnseenSeconds <= now_;
-    entry = unseen ? ReleaseUnshared(entry) : std::next(entry);
+    const bool unneeded = Unneeded(entry->first, entry->second, drawnPictures) <= now_;
+    entry = unneeded ? ReleaseUnshared(entry) : std::next(entry);
   }
   ++frame_;
 }

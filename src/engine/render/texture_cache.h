@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,9 @@ class TextureCache {
   const TextureRegion* Find(const Key& key);
   /// The region wherever it is: for pixels that could not be made again in this frame.
   const TextureRegion* FindStored(const Key& key) const;
+  /// The same large picture at the size it was last drawn at, if it is kept at another: for a frame that
+  /// draws it at a size still on its way.
+  const TextureRegion* FindStandIn(const Key& key) const;
   /// `picture` has premultiplied alpha. Regions stay valid until the next `Trim`.
   const TextureRegion& Insert(const Key& key, Picture picture, Vec2 offset = Vec2(0));
   /// Between frames: lets go of what exceeds the memory budget, of large pictures not drawn for a while,
@@ -95,6 +99,12 @@ class TextureCache {
   bool PagesWasted() const;
   void FinishMove();
   Entries::iterator ReleaseUnshared(Entries::iterator entry);
+  /// The ids of the large pictures that the last frame drew.
+  std::unordered_set<uint64_t> DrawnPictures() const;
+  /// When a large picture not drawn in the last frame goes: sooner when the last frame drew it at another
+  /// size. Never for one drawn then, nor for what shares a page.
+  double Unneeded(const Key& key, const Entry& entry,
+                  const std::unordered_set<uint64_t>& drawnPictures) const;
 
   Entries entries_;
   std::vector<Page> pages_;

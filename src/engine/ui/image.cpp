@@ -125,7 +125,7 @@ void Image::PaintSprite(Painter& painter, const Rect& area) const {
   } else {
     shape.Quad(shown);
   }
-  painter.Triangles(shape.mesh, sprite_.get(), shape.spread.size());
+  painter.Triangles(shape.mesh, sprite_.get(), shape.spread);
 }
 
 }  // namespace engine

@@ -40,9 +40,7 @@ Mesh Shape::BuildMesh() const {
   }
 }
 
-void Shape::Paint(engine::Painter& painter) const {
-  painter.Triangles(BuildMesh(), texture_.get(), frame().size());
-}
+void Shape::Paint(engine::Painter& painter) const { painter.Triangles(BuildMesh(), texture_.get(), frame()); }
 
 // By its triangles, since an outline through the centre would miss the one that closes a whole fan.
 bool Shape::Hits(Vec2 local) const {
