@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <numeric>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +82,13 @@ void Stay(Session&) {}
 
 void EnterMexico(Session& session) {
   EnterCountry(session);
+  session.runFor(0.5);
+}
+
+/// A board over the levels and the hub, which it hides.
+void EnterBoard(Session& session) {
+  session.OpenLevels();
+  EnterLevel(session, 1032);
   session.runFor(0.5);
 }
 
@@ -173,6 +181,27 @@ void HeapGrowth(benchmark::State& state) {
   state.counters["highestMiB"] = std::ranges::max(held);
 }
 
+/// Frames of a board that the drag changes, each built when the caches hold nothing of the game's, as after
+/// the game has slept while the machine did other work: the building alone.
+void BuildAfterSleep(benchmark::State& state) {
+  Session session;
+  EnterBoard(session);
+  session.buildsMeshes = false;
+  session.press(Screen::Size() / 2.0f - Vec2(0, 300));
+  // Twice the last level of cache, written over between frames.
+  std::vector<uint64_t> elsewhere(64 << 20 >> 3);
+  int move = 0;
+  for (auto _ : state) {
+    session.moveTo(Screen::Size() / 2.0f + Vec2(0, 20 * (move++ % 30) - 300));
+    for (uint64_t& word : elsewhere) ++word;
+    benchmark::DoNotOptimize(elsewhere.data());
+    const Time::time_point start = Time::now();
+    benchmark::DoNotOptimize(Screen::BuildMeshes().commands.size());
+    state.SetIterationTime(std::chrono::duration<double>(Time::now() - start).count());
+  }
+  session.release();
+}
+
 const bool kRegistered = [] {
   const auto add = [](const std::string& name, auto function, auto... arguments) {
     benchmark::RegisterBenchmark(name.c_str(), function, arguments...)
@@ -199,6 +228,11 @@ const bool kRegistered = [] {
   add("Scroll/Hub", ScrollingFrame, Stay, Vec2(-300, 0));
   add("Scroll/Levels", ScrollingFrame, levels, Vec2(300, 0));
   add("Scroll/Ranking200", ScrollingFrame, OpenLongRanking, Vec2(0, 200));
+  add("Drag/Board", ScrollingFrame, EnterBoard, Vec2(0, 300));
+  benchmark::RegisterBenchmark("Build/BoardAfterSleep", BuildAfterSleep)
+      ->UseManualTime()
+      ->Iterations(300)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("HeapGrowth", HeapGrowth)->Iterations(1)->Unit(benchmark::kSecond);
   return true;
 }();

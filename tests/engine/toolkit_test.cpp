@@ -1,3 +1,4 @@
+#include <atomic>
 #include <future>
 
 #include <gmock/gmock.h>
@@ -536,3 +537,73 @@ TEST_F(ToolkitTest, WhatAnOpaqueBoxHidesIsNotDrawnAndWhatItLeavesLooksTheSame) {
 }
 
 }  // namespace
+
+TEST_F(ToolkitTest, AScreenThatAnOpaqueScreenCoversIsNotPaintedAndComesBackAsItNowIs) {
+  // The hub beneath a board whose backdrop hides the whole frame.
+  Build(R"(<Image name="floor" at="fill" color="#203040">
+             <Image name="hub" at="fill" color="#FF8000">
+               <Image name="card" at="top" size="600 400"/>
+               <Text name="words" font="NumFont" fontSize="40" text="12:34"/>
+               <Image name="corner" at="bottom-left" size="200" color="#00FF00"/>
+             </Image>
+             <Object name="board" at="fill">
+               <Image name="backdrop" at="fill" color="#F0E0C0"/>
+               <Image name="cell" size="60" color="#000000"/>
+             </Object>
+           </Image>)");
+  auto decodes = std::make_shared<std::atomic<int>>(0);
+  get<Image>("card")->SetSprite(
+      std::make_shared<engine::Sprite>("card", engine::PixelSize(400, 300), engine::Insets{}, [decodes] {
+        ++*decodes;
+        return engine::Picture(engine::PixelSize(400, 300), {0, 0, 255, 255});
+      }));
+  const auto drawnWhole = [&](const std::string& what) {
+    step();
+    const engine::Picture kept = Screen::PresentAndRead();
+    EXPECT_EQ(kept.pixels(), Screen::Capture().pixels()) << what;
+  };
+  const Ref<SceneObject> board = find("board"), hub = find("hub"), corner = find("corner");
+  const Ref<Image> backdrop = get<Image>("backdrop");
+  board->SetActive(false);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Screen::Capture().at(270, 100) != Pixel{0, 0, 255, 255} && std::chrono::steady_clock::now() < giveUp)
+    step();
+  ASSERT_EQ(*decodes, 1);
+  board->SetActive(true);
+  drawnWhole("the board opens");
+
+  // Frames of the board's own: what it covers is not drawn, and its large picture goes as on any screen
+  // no longer shown.
+  for (int second = 0; second < 11; ++second) {
+    find("cell")->rect().SetLocalPosition({float(second * 10), 0, 0});
+    runFor(1);
+    Screen::BuildMeshes();
+  }
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"the hub changes beneath", [&] { get<Text>("words")->SetText("12:35"); }},
+      {"the backdrop lets the hub through", [&] { backdrop->SetAlpha(0.5f); }},
+      {"it hides it again", [&] { backdrop->SetAlpha(1); }},
+      {"the hub's corner changes beneath", [&] { corner->Get<Image>()->SetColor({1, 0, 1, 1}); }},
+      {"the board moves aside", [&] { board->rect().SetLocalPosition({200, 0, 0}); }},
+      {"it comes back", [&] { board->rect().SetLocalPosition({0, 0, 0}); }},
+      {"a canvas lifts the corner above the board",
+       [&] { corner->GetOrAdd<engine::Canvas>()->SetSortingOrder(1); }},
+      {"the canvas goes", [&] { corner->Get<engine::Canvas>()->RemoveNow(); }},
+      {"the hub comes above the board", [&] { hub->SetAsLastSibling(); }},
+      {"and goes back beneath it", [&] { hub->SetAsFirstSibling(); }},
+      {"the backdrop goes", [&] { backdrop->object().SetActive(false); }},
+      {"it comes back", [&] { backdrop->object().SetActive(true); }},
+      {"the board closes", [&] { board->DestroyNow(); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    drawnWhole(what);
+  }
+  // Decoded again once shown again, as when it was first shown.
+  while (*decodes < 2 && std::chrono::steady_clock::now() < giveUp + std::chrono::seconds(10)) {
+    step();
+    Screen::PresentAndRead();
+  }
+  EXPECT_EQ(*decodes, 2) << "the card was kept while the board covered it";
+  drawnWhole("the card is back");
+}

@@ -46,9 +46,7 @@ void HitTester::Collect(const SceneObject& object, const Target& parent) {
   if (look.clipsToRect || look.clipsToGraphic)
     own.reach = own.reach.Intersection(own.toWorld.Bounds(own.bounds));
   if (own.reach.empty()) return;
-  for (const auto& child : object.ownedChildren()) {
-    if (child->activeSelf()) Collect(*child, own);
-  }
+  object.VisitActiveChildren([&](const SceneObject& child) { Collect(child, own); });
 }
 
 Ref<SceneObject> HitTester::At(Vec2 world) const {

@@ -1,9 +1,13 @@
 // What the components of one object, taken together, say about how it is drawn and hit.
 #pragma once
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 
@@ -55,6 +59,34 @@ class LiftedCanvases {
  private:
   std::multimap<int, std::pair<const SceneObject*, Inherited>> waiting_;
   const SceneObject* current_ = nullptr;
+};
+
+/// What a walk over the scene may pass over, since something that it reaches later hides it: every subtree
+/// that comes before the hider in the walk and does not hold it. The walk says whether the hider, once
+/// reached, still hides all, and walks again in full when it does not.
+class Beneath {
+ public:
+  /// Nothing is passed over while a canvas may lift a part of a subtree above the hider.
+  explicit Beneath(const SceneObject* hider) : hider_(Canvas::live() == 0 ? hider : nullptr) {
+    for (const SceneObject* at = hider_; at; at = at->parent().get()) path_.push_back(at);
+  }
+
+  bool passing() const { return hider_ != nullptr; }
+  bool reached() const { return reached_; }
+  bool Passes(const SceneObject& object) const {
+    return hider_ && !reached_ && std::ranges::find(path_, &object) == path_.end();
+  }
+  /// Whether `object` is the hider, reached for the first time.
+  bool Reaches(const SceneObject& object) {
+    if (&object != hider_ || reached_) return false;
+    reached_ = true;
+    return true;
+  }
+
+ private:
+  const SceneObject* hider_;
+  std::vector<const SceneObject*> path_;  ///< From the hider up to the root.
+  bool reached_ = false;
 };
 
 }  // namespace engine

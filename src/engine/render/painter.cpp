@@ -168,6 +168,7 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
   if (rect.empty() || color.a <= 0) return;
   if (shape.radius <= 0 && shape.ring <= 0 && shape.blur <= 0) {
     if (HidesAll(rect, color)) {
+      ++hidings_;
       list_.Clear();
       BeginPiece(piece_.key);
       // Of one colour, it is the ground that the frame is drawn on, and no triangles of its own.

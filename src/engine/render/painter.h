@@ -87,6 +87,9 @@ class Painter {
   void PushLayer(const Rect& clip);
   void PopMasked(const Rect& clip);
 
+  /// How many boxes have hidden the whole frame, and with it all that was painted before them.
+  int hidings() const { return hidings_; }
+
   /// What is painted from here to `EndPiece` is one piece of the frame, named by `key` (see `Damage`).
   void BeginPiece(uint64_t key);
   void EndPiece();
@@ -119,6 +122,7 @@ class Painter {
   const Rect frame_;
   const float pixelsPerUnit_;
   int layers_ = 0;
+  int hidings_ = 0;
   bool startsCommand_ = false;  ///< Whether the next triangles begin a command of their own.
   Placement placement_;
   float scale_ = 1;

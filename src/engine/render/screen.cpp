@@ -39,6 +39,7 @@ struct Display {
   std::optional<bool> neverSleep;
   TextureCache textures;
   DrawList list;
+  FrameWalk walk;
   std::vector<DrawList::Piece> shownPieces;  ///< Of the last frame presented.
   bool shownWhole = false;
   PixelSize windowPixels{540, 960};
@@ -90,10 +91,13 @@ void FitCanvas() {
   Scene::Current().root().rect().SetSizeDelta(glm::round(size));
 }
 
-const DrawList& BuildWithin(float texelsToDecode) {
+/// A capture walks all that is visible, so that a test may hold the frames drawn against it.
+const DrawList& BuildWithin(float texelsToDecode, bool whole = false) {
   Display& display = TheDisplay();
   const DecodeBudget& budget = Shared<DecodeBudget>() = {texelsToDecode};
-  BuildFrame(Scene::Current().root(), display.pixels, display.textures, display.list);
+  FrameWalk fresh;
+  BuildFrame(Scene::Current().root(), display.pixels, display.textures, display.list,
+             whole ? fresh : display.walk);
   if (budget.anyRefused) Scene::Current().RequestRedraw();
   return display.list;
 }
@@ -147,7 +151,7 @@ Picture Screen::Capture() {
   Display& display = TheDisplay();
   if (!display.window) display.window = std::make_unique<Window>(/*offscreen=*/true);
   UpdateLayout();
-  BuildWithin(DecodeBudget::kUnlimited);
+  BuildWithin(DecodeBudget::kUnlimited, /*whole=*/true);
   display.window->Apply(display.textures.TakeChanges());
   return display.window->Capture(display.list, display.pixels);
 }

@@ -106,6 +106,17 @@ class SceneObject final : public Tracked {
   // For the engine's own walks, during which the tree does not change.
 
   const std::vector<std::unique_ptr<SceneObject>>& ownedChildren() const { return children_; }
+  /// Calls `visit(child)` for each active child, in order. A walk over a scene that the caches lost while
+  /// the game slept waits on memory at every object that it visits, so the next two are asked for ahead:
+  /// the child after next, and the components of the next.
+  template <class Visit>
+  void VisitActiveChildren(const Visit& visit) const {
+    for (size_t i = 0; i < children_.size(); ++i) {
+      if (i + 2 < children_.size()) children_[i + 2]->Prefetch();
+      if (i + 1 < children_.size()) children_[i + 1]->PrefetchComponents();
+      if (children_[i]->activeSelf_) visit(*children_[i]);
+    }
+  }
   const std::vector<std::unique_ptr<Component>>& ownedComponents() const { return components_; }
   /// The first component that is a `T`, which may be any class or interface.
   template <class T>
@@ -141,6 +152,14 @@ class SceneObject final : public Tracked {
     for (const auto& child : children_) child->Collect(found, includeInactive);
   }
   void CollectComponents(std::vector<Component*>& found) const;
+  void Prefetch() const {
+    const char* bytes = reinterpret_cast<const char*>(this);
+    for (size_t line = 0; line < sizeof(*this); line += kCacheLine) __builtin_prefetch(bytes + line);
+  }
+  void PrefetchComponents() const {
+    for (const auto& component : components_) __builtin_prefetch(component.get());
+  }
+  static constexpr size_t kCacheLine = 64;
   std::unique_ptr<SceneObject> Detach();
   void RefreshActivity();
   void SetActiveInScene(bool active, std::vector<Component*>& affected);

@@ -8,6 +8,12 @@ namespace engine {
 
 class Canvas : public Component {
  public:
+  Canvas() { ++live_; }
+  ~Canvas() override { --live_; }
+  /// How many there are, in the scene or on their way out of it: a walk that passes over a subtree unseen
+  /// may do so only while none of them lifts a part of it above the rest.
+  static int live() { return live_; }
+
   int sortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { SetVisibly(sortingOrder_, order); }
   void Present(Appearance& appearance) const override;
@@ -17,6 +23,7 @@ class Canvas : public Component {
  private:
   int sortingOrder_ = 0;
   bool takesPointer_ = true;
+  static inline int live_ = 0;
 };
 
 }  // namespace engine
