@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "account/global_data.h"
+#include "app/eternal_game_object.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "framework/common_bundles.h"
@@ -27,10 +28,12 @@ constexpr int kSide = 15;
 constexpr int kLargeLevel = 4032;
 constexpr int kSettlingFrames = 30;
 
-/// The screen of a large level by itself, with the light bulb on, and without the app or a server.
+/// The screen of a large level by itself, with the light bulb on, and without the rest of the app or a
+/// server.
 struct Stage {
   explicit Stage(bool inWindow = false) : running({.dataFolder = folder.path(), .headless = !inWindow}) {
     DesktopHost::Install();
+    EternalGameObject::ConnectPlayHooks();
     CommonBundles::Current().LoadNecessaryBundle();
     GlobalData::Instance().Init();
     LevelManager& levels = LevelManager::Instance();

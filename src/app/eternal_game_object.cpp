@@ -67,22 +67,6 @@ void ConnectRequestHooks() {
   hooks.hearing = [](std::optional<int> changes) { UserInfoModel::Instance().SetChangesWhenAsked(changes); };
 }
 
-void ConnectPlayHooks() {
-  PlayHooks& hooks = PlayHooks::Current();
-  hooks.level = [] { return LevelManager::Instance().curlevelData; };
-  hooks.country = [] { return LevelManager::Instance().curCountry; };
-  hooks.recordId = [] { return LevelManager::Instance().recordId; };
-  hooks.isFinalLevel = [](const LevelDataPtr& level) {
-    return LevelManager::Instance().CheckFinalLevel(level);
-  };
-  hooks.isReviewingLesson = [] { return LevelManager::Instance().IsReviewingTeach(); };
-  hooks.videoRecorded = [](const LevelData& level) { LevelManager::Instance().NoteVideoRecord(level); };
-  hooks.enterNextLevel = [] { LevelManager::Instance().EneterNextLevel(); };
-  hooks.reviewLesson = [] { LevelManager::Instance().EnterTeach(); };
-  hooks.leaveLesson = [] { LevelManager::Instance().LeaveTeach(); };
-  hooks.refreshLevels = [] { LevelManager::Instance().RequestGameLevelStatus(); };
-}
-
 void ConnectAppHooks() {
   AppHooks& hooks = AppHooks::Current();
   hooks.openSimpleTip = &tips::Notice;
@@ -123,7 +107,7 @@ void ConnectHooks() {
   ConnectServerNews();
   ConnectRequestHooks();
   ConnectPlatformHooks();
-  ConnectPlayHooks();
+  EternalGameObject::ConnectPlayHooks();
 }
 
 /// The "Test" channel may choose among several; every other uses the production gate.
@@ -176,6 +160,22 @@ std::string DamageInBothLanguages() {
 }
 
 }  // namespace
+
+void EternalGameObject::ConnectPlayHooks() {
+  PlayHooks& hooks = PlayHooks::Current();
+  hooks.level = [] { return LevelManager::Instance().curlevelData; };
+  hooks.country = [] { return LevelManager::Instance().curCountry; };
+  hooks.recordId = [] { return LevelManager::Instance().recordId; };
+  hooks.isFinalLevel = [](const LevelDataPtr& level) {
+    return LevelManager::Instance().CheckFinalLevel(level);
+  };
+  hooks.isReviewingLesson = [] { return LevelManager::Instance().IsReviewingTeach(); };
+  hooks.videoRecorded = [](const LevelData& level) { LevelManager::Instance().NoteVideoRecord(level); };
+  hooks.enterNextLevel = [] { LevelManager::Instance().EneterNextLevel(); };
+  hooks.reviewLesson = [] { LevelManager::Instance().EnterTeach(); };
+  hooks.leaveLesson = [] { LevelManager::Instance().LeaveTeach(); };
+  hooks.refreshLevels = [] { LevelManager::Instance().RequestGameLevelStatus(); };
+}
 
 void EternalGameObject::Launch() {
   DesktopHost::Install();

@@ -15,6 +15,8 @@ class EternalGameObject : public Component {
   /// Builds the first scene in the running engine, with the current `AppSettings`. Throws when it is missing.
   static void Launch();
   static Ref<EternalGameObject> Instance();
+  /// Lets the play screens reach the levels through their hooks, as `Launch` does.
+  static void ConnectPlayHooks();
 
   /// Looks for the device, and then sends the report on it.
   static void GetLocation();
