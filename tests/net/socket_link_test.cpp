@@ -130,6 +130,8 @@ TEST_F(Link, AFloodOfPushesFillsABoundedInboxAndItConnectsAgain) {
   EXPECT_LE(watch.rise(), 128);
   RecordProperty("MiB", fmt::format("{:.0f} peak, {:.0f} rise", watch.peak(), watch.rise()));
 
+  // Closed first, so that what is counted is what the inbox held, not what came on while it was emptied.
+  link.Close();
   peer.reset();
   int waiting = 0;
   while (link.TakeReceived()) ++waiting;
