@@ -354,8 +354,7 @@ void Window::Apply(const std::vector<TextureChange>& changes) {
   }
 }
 
-void Window::Present(const DrawList& list, PixelSize size, const std::vector<Rect>& damage,
-                     const std::optional<Shift>& shift) {
+void Window::Present(const DrawList& list, PixelSize size, const std::vector<Rect>& damage) {
   drawn_ = {};
   // In whole pixels. Two rectangles may then share a row of them, which each draws alike.
   std::vector<Rect> areas;
@@ -363,24 +362,17 @@ void Window::Present(const DrawList& list, PixelSize size, const std::vector<Rec
     const Rect area = Rect{{0, 0}, size}.Intersection({glm::floor(each.min), glm::ceil(each.max)});
     if (!area.empty()) areas.push_back(area);
   }
-  keepsBackBuffer_ ? PresentInBackBuffer(list, size, std::move(areas), shift)
-                   : PresentThroughTexture(list, size, std::move(areas), shift);
+  keepsBackBuffer_ ? PresentInBackBuffer(list, size, std::move(areas))
+                   : PresentThroughTexture(list, size, std::move(areas));
 }
 
-void Window::PresentInBackBuffer(const DrawList& list, PixelSize size, std::vector<Rect> areas,
-                                 const std::optional<Shift>& shift) {
+void Window::PresentInBackBuffer(const DrawList& list, PixelSize size, std::vector<Rect> areas) {
   SDL_Renderer* renderer = renderer_.get();
   const Rect whole{{0, 0}, size};
   const PixelSize window = pixelSize(), corner = (window - size) / 2;
   if (std::exchange(shownSize_, size) != size || std::exchange(shownWindow_, window) != window)
     areas = {whole};
   const bool all = areas.size() == 1 && areas.front() == whole;
-  // What the window is shown of the frame: what was drawn, and what was moved.
-  std::vector<Rect> changed;
-  if (shift && !all) {
-    changed.push_back(shift->to());
-    if (!Move(nullptr, *shift, corner)) areas.push_back(shift->to());
-  }
   bool cleared = false;
   if (all) {
     // A clear costs the driver next to nothing, where drawing what it lays down would cost a pass over
@@ -403,11 +395,10 @@ void Window::PresentInBackBuffer(const DrawList& list, PixelSize size, std::vect
   // spoiled: by an exposure, a resize or a move to another screen.
   if (partialSwap_ && !spoiled_ && !all) {
     // The window shows the back buffer already, which an image put on it left as it was.
-    changed.insert(changed.end(), areas.begin(), areas.end());
-    if (changed.empty() && partialSwap_->post) return;
+    if (areas.empty() && partialSwap_->post) return;
     SDL_RenderFlush(renderer);
     std::vector<SDL_Rect> shown;
-    for (const Rect& area : changed) {
+    for (const Rect& area : areas) {
       const SDL_Rect rect = ToSdl(area);
       shown.push_back({rect.x + corner.x, rect.y + corner.y, rect.w, rect.h});
     }
@@ -417,38 +408,7 @@ void Window::PresentInBackBuffer(const DrawList& list, PixelSize size, std::vect
   spoiled_ = false;
 }
 
-bool Window::Move(SDL_Texture* target, const Shift& shift, PixelSize corner) {
-  using CopyInto = void (*)(GLenum, GLint, GLint, GLint, GLint, GLint, GLsizei, GLsizei);
-  static const auto copyInto = reinterpret_cast<CopyInto>(SDL_GL_GetProcAddress("glCopyTexSubImage2D"));
-  SDL_Renderer* renderer = renderer_.get();
-  const SDL_Rect from = ToSdl(shift.from), to = ToSdl(shift.to());
-  if (from.w > movingSize_.x || from.h > movingSize_.y) {
-    movingSize_ = glm::max(movingSize_, PixelSize(from.w, from.h));
-    moving_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, movingSize_.x,
-                                    movingSize_.y));
-    // Held as the back buffer holds its pixels, they are copied as they are.
-    if (moving_ && blueFirst_) HoldBlueFirst(moving_.get(), movingSize_);
-    if (moving_) SDL_SetTextureBlendMode(moving_.get(), SDL_BLENDMODE_NONE);
-    if (moving_) SDL_SetTextureScaleMode(moving_.get(), SDL_ScaleModeNearest);
-  }
-  SDL_SetRenderTarget(renderer, target);
-  SDL_RenderFlush(renderer);
-  if (!copyInto || !moving_ || SDL_GL_BindTexture(moving_.get(), nullptr, nullptr) != 0) return false;
-  // GL counts the window's rows from the bottom, and those of a texture that SDL draws into from the top.
-  const int bottom = target ? corner.y + from.y : pixelSize().y - (corner.y + from.y + from.h);
-  copyInto(GL_TEXTURE_2D, 0, 0, 0, corner.x + from.x, bottom, from.w, from.h);
-  SDL_GL_UnbindTexture(moving_.get());
-  SDL_RenderSetViewport(renderer, nullptr);
-  SDL_RenderSetClipRect(renderer, nullptr);
-  const SDL_Rect source{0, 0, from.w, from.h}, place{corner.x + to.x, corner.y + to.y, to.w, to.h};
-  SDL_RenderCopyEx(renderer, moving_.get(), &source, &place, 0, nullptr,
-                   target ? SDL_FLIP_NONE : SDL_FLIP_VERTICAL);
-  drawn_.shifted += int64_t{to.w} * to.h;
-  return true;
-}
-
-void Window::PresentThroughTexture(const DrawList& list, PixelSize size, std::vector<Rect> areas,
-                                   const std::optional<Shift>& shift) {
+void Window::PresentThroughTexture(const DrawList& list, PixelSize size, std::vector<Rect> areas) {
   SDL_Renderer* renderer = renderer_.get();
   if (!shown_ || shownSize_ != size) {
     shown_ = MakeTarget(size);
@@ -457,7 +417,6 @@ void Window::PresentThroughTexture(const DrawList& list, PixelSize size, std::ve
     areas = {Rect{{0, 0}, size}};
   }
   const bool whole = areas.size() == 1 && areas.front() == Rect{{0, 0}, size};
-  if (shift && !whole && !Move(shown_.get(), *shift, PixelSize(0))) areas.push_back(shift->to());
   if (whole) {
     // As the back buffer is, where the frame fills it.
     const SDL_Color ground = Ground(list);
