@@ -79,7 +79,7 @@ std::vector<Rect> Outside(const Rect& area, const Rect& hole) {
 }
 
 /// For each piece of `now`, the place in `before` of the piece of its key; `SIZE_MAX` where there is none,
-/// or where either frame paints that key twice.
+/// or where either frame paints that key twice, which then matches nothing.
 std::vector<size_t> SameKeys(const std::vector<DrawList::Piece>& before,
                              const std::vector<DrawList::Piece>& now) {
   std::unordered_map<uint64_t, size_t> was, counted;
@@ -187,18 +187,9 @@ std::vector<Rect> Damage(const std::vector<DrawList::Piece>& before,
     }
     return damage;
   }
-  // A key painted twice in either frame matches nothing.
-  std::unordered_map<uint64_t, size_t> was, counted;
-  for (size_t i = 0; i < before.size(); ++i) {
-    if (const auto [at, isNew] = was.try_emplace(before[i].key, i); !isNew) at->second = SIZE_MAX;
-  }
-  for (const DrawList::Piece& piece : now) ++counted[piece.key];
-  std::vector<size_t> places(now.size(), SIZE_MAX);
+  std::vector<size_t> places = SameKeys(before, now);
   for (size_t i = 0; i < now.size(); ++i) {
-    const auto found = was.find(now[i].key);
-    if (found == was.end() || found->second == SIZE_MAX || counted[now[i].key] > 1) continue;
-    const DrawList::Piece& old = before[found->second];
-    if (old.look == now[i].look && old.reach == now[i].reach) places[i] = found->second;
+    if (places[i] != SIZE_MAX && !Alike(before[places[i]], now[i])) places[i] = SIZE_MAX;
   }
   // What kept its look and its order among the rest paints the same pixels over the same ones.
   const std::vector<bool> kept = LongestRise(places);
