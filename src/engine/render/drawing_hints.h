@@ -11,11 +11,10 @@ namespace engine {
 
 /// Before SDL's video starts.
 inline void SetDrawingHints() {
-  // A software GL driver rasterizes a frame in tiles on threads of its own, one a core unless told, or, told
-  // none, on the thread that draws. The game's frames are mostly only partly drawn: a drag's frame of one
-  // cell costs the driver more to wake its threads and wait for them than to draw, and even a whole busy
-  // frame costs less drawn on one thread. A hardware driver reads no such setting; one given in the
-  // environment wins.
+  // A software GL driver rasterizes a frame in tiles on threads of its own, one a core unless told. The
+  // game's frames are mostly a cell or two, or one or two passes over the window: waking other threads for
+  // them and waiting for them costs more processor time than they save, so the driver rasterizes on the
+  // thread that draws. A hardware driver reads no such setting; one given in the environment wins.
   setenv("LP_NUM_THREADS", "0", /*overwrite=*/0);
   // Through GLX, SDL would first make a context of its own just to ask what the driver can do, which costs
   // a software driver a good part of the wait for the window and a few MiB for the rest of the run.
