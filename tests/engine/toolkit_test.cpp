@@ -2,7 +2,6 @@
 #include <future>
 #include <random>
 
-#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "engine/input/hit_tester.h"
@@ -458,72 +457,6 @@ TEST_F(ToolkitTest, AFrameDrawnOnlyWhereItChangedIsTheWholeFrame) {
     step();
     const engine::Picture kept = Screen::PresentAndRead();
     EXPECT_EQ(kept.pixels(), Screen::Capture().pixels()) << what;
-  }
-}
-
-/// Where a frame that took pixels drawn at another place differs from one drawn whole: nowhere, but for
-/// the driver's rounding where it samples between texels, which may come out one in 255 apart at another
-/// place, on a few pixels.
-std::string Unlike(const engine::Picture& taken, const engine::Picture& whole) {
-  int apart = 0, rounded = 0;
-  std::string first;
-  for (int y = 0; y < taken.height(); ++y) {
-    for (int x = 0; x < taken.width(); ++x) {
-      const Pixel a = taken.at(x, y), b = whole.at(x, y);
-      const int most =
-          std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
-      if (most == 1) ++rounded;
-      if (most > 1 && apart++ == 0) first = fmt::format(", the first at {}, {}", x, y);
-    }
-  }
-  if (apart > 0) return fmt::format("{} pixels{}", apart, first);
-  return rounded * 1000 > taken.width() * taken.height() ? fmt::format("{} pixels one apart", rounded) : "";
-}
-
-TEST_F(ToolkitTest, AScrollMovesWhatItDrewAndDrawsTheRestAsAWholeFrameWould) {
-  // Rows of boxes and text in a view, a badge over the view and a bar that reaches into it, which stay;
-  // beneath the rows, a plain box, or a box whose round corners lie within the view.
-  const auto build = [&](std::string_view under) {
-    std::string rows;
-    for (int i = 0; i < 40; ++i) {
-      rows += fmt::format(R"(<Image name="row{}" size="800 150" radius="24" color="{}">
-                               <Text name="time" font="NumFont" fontSize="44" color="#102030" text="{}:{}"/></Image>)",
-                          i, i % 2 ? "#C0D0F0" : "#F0F0F0", i, 17 * i % 60);
-    }
-    Build(fmt::format(R"(<Image name="floor" at="fill" color="#203040">
-               <Image name="under" at="fill" inset="60 260 60 260" {}/>
-               <ScrollView name="list" at="fill" inset="100 300 100 300" decelerationRate="0.2"><RectMask/>
-                 <VerticalLayout name="content" at="fill-top" spacing="18"><SizeFitter height="true"/>{}</VerticalLayout>
-               </ScrollView>
-               <Image name="bar" at="top" pos="0 -250" size="700 120" radius="30" shadow="30" color="#FF8000"/>
-               <Image name="badge" at="right" pos="-140 0" size="120" radius="60" color="#00C000"/>
-             </Image>)",
-                      under, rows));
-    return get<ScrollView>("list");
-  };
-  struct Case {
-    const char* under;
-    bool moves;
-  };
-  for (const auto& [under, moves] :
-       {Case{R"(color="#F0E0C0")", true}, Case{R"(radius="90" color="#F0E0C0")", false}}) {
-    const Ref<ScrollView> list = build(under);
-    Screen::PresentAndRead();
-    list->velocity = {0, 2400};
-    int shifted = 0;
-    for (int frame = 0; frame < 40; ++frame) {
-      if (frame == 12) get<Image>("badge")->SetColor({0, 0, 1, 1});
-      step();
-      const engine::Picture kept = Screen::PresentAndRead();
-      ASSERT_EQ(Unlike(kept, Screen::Capture()), "") << under << ", frame " << frame;
-      const engine::DrawnPixels drawn = Screen::Drawn();
-      if (drawn.shifted == 0) continue;
-      ++shifted;
-      EXPECT_LT(drawn.total(), kept.width() * kept.height() / 2) << under << ", frame " << frame;
-    }
-    EXPECT_GT(list->content->rect().anchoredPosition().y, 800) << under;
-    EXPECT_EQ(shifted > 30, moves) << under << ": " << shifted << " frames moved what they drew";
-    find("floor")->DestroyNow();
   }
 }
 

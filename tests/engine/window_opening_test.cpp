@@ -209,7 +209,7 @@ TEST(WindowOpening, ShowsTheFirstFrameDrawnOnTheProcessorBeforeTheWindowCanDraw)
     EXPECT_FALSE(opening.FirstFrame(plan.size)) << "only the first frame is drawn so";
     const engine::DrawList list = FirstFrame(plan.size);
     first->Apply({});
-    first->Present(list, plan.size, {engine::Rect{{0, 0}, plan.size}}, std::nullopt);
+    first->Present(list, plan.size, {engine::Rect{{0, 0}, plan.size}});
     window = opening.Take(/*wait=*/true);
     ASSERT_TRUE(window);
     EXPECT_EQ(opening.stage(), engine::WindowOpening::Stage::ContextReady);
@@ -274,7 +274,7 @@ TEST(Window, DrawsPicturesInTheWindowAsTheProcessorDoes) {
       {engine::TextureChange::Kind::Write, 1, PixelSize(0), page}};
   window.Apply(changes);
   const engine::DrawList list = Pictures(size);
-  window.Present(list, size, {engine::Rect{{0, 0}, size}}, std::nullopt);
+  window.Present(list, size, {engine::Rect{{0, 0}, size}});
   const Picture shown = window.Shown();
   engine::PagePictures pages;
   pages.Apply(changes);

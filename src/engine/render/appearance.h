@@ -26,9 +26,6 @@ struct Appearance {
   const Graphic* graphic = nullptr;
   const VertexTint* vertexTint = nullptr;
   bool showGraphic = true;
-  /// A descendant drawn with its origin on a whole window pixel, as a scroll view's content is: so that it
-  /// moves what it draws by whole pixels, and a frame may take what the last drew of it, moved.
-  const SceneObject* onWholePixels = nullptr;
 
   // The rest applies to its descendants as well.
   Color tint;

@@ -66,113 +66,7 @@ std::vector<bool> LongestRise(const std::vector<size_t>& places) {
   return rising;
 }
 
-/// The parts of `area` outside `hole`: up to four rectangles.
-std::vector<Rect> Outside(const Rect& area, const Rect& hole) {
-  const Rect cut = area.Intersection(hole);
-  if (cut.empty()) return {area};
-  std::vector<Rect> parts{{area.min, {area.max.x, cut.min.y}},
-                          {{area.min.x, cut.max.y}, area.max},
-                          {{area.min.x, cut.min.y}, {cut.min.x, cut.max.y}},
-                          {{cut.max.x, cut.min.y}, {area.max.x, cut.max.y}}};
-  std::erase_if(parts, [](const Rect& part) { return part.empty(); });
-  return parts;
-}
-
-/// For each piece of `now`, the place in `before` of the piece of its key; `SIZE_MAX` where there is none,
-/// or where either frame paints that key twice, which then matches nothing.
-std::vector<size_t> SameKeys(const std::vector<DrawList::Piece>& before,
-                             const std::vector<DrawList::Piece>& now) {
-  std::unordered_map<uint64_t, size_t> was, counted;
-  for (size_t i = 0; i < before.size(); ++i) {
-    if (const auto [at, isNew] = was.try_emplace(before[i].key, i); !isNew) at->second = SIZE_MAX;
-  }
-  for (const DrawList::Piece& piece : now) ++counted[piece.key];
-  std::vector<size_t> places(now.size(), SIZE_MAX);
-  for (size_t i = 0; i < now.size(); ++i) {
-    const auto found = was.find(now[i].key);
-    if (found != was.end() && counted[now[i].key] == 1) places[i] = found->second;
-  }
-  return places;
-}
-
-bool Alike(const DrawList::Piece& a, const DrawList::Piece& b) {
-  return a.look == b.look && a.reach == b.reach;
-}
-
-/// The whole pixels by which `now` lies further than `before`, where it is the same look moved.
-std::optional<PixelSize> MovedBy(const DrawList::Piece& before, const DrawList::Piece& now) {
-  const PixelSize by = now.origin - before.origin;
-  if (now.form == 0 || now.form != before.form || by % kSubpixels != PixelSize(0)) return std::nullopt;
-  return by / kSubpixels;
-}
-
-/// A shift costs a pass over the pixels that it moves: one of less than this share of the frame is not
-/// worth its copy.
-constexpr float kLeastMoved = 0.125f;
-
 }  // namespace
-
-std::optional<Moved> DamageAfterMove(const std::vector<DrawList::Piece>& before,
-                                     const std::vector<DrawList::Piece>& now, const Rect& frame) {
-  const std::vector<size_t> same = SameKeys(before, now);
-  // The move that most of what moved made, with the clip that it moved within.
-  struct Tally {
-    PixelSize by;
-    Rect clip;
-    float area = 0;
-  };
-  std::vector<Tally> tallies;
-  for (size_t i = 0; i < now.size(); ++i) {
-    if (same[i] == SIZE_MAX || Alike(before[same[i]], now[i])) continue;
-    const std::optional<PixelSize> by = MovedBy(before[same[i]], now[i]);
-    if (!by || *by == PixelSize(0)) continue;
-    auto tally =
-        std::ranges::find_if(tallies, [&](const Tally& t) { return t.by == *by && t.clip == now[i].clip; });
-    if (tally == tallies.end()) tally = tallies.insert(tally, {*by, now[i].clip});
-    tally->area += Area(now[i].reach.Intersection(now[i].clip));
-  }
-  const auto most = std::ranges::max_element(tallies, {}, &Tally::area);
-  if (most == tallies.end() || most->area < kLeastMoved * Area(frame)) return std::nullopt;
-  const PixelSize by = most->by;
-  const Rect clip = most->clip.Intersection(frame);
-  const Rect to = clip.Intersection(clip.Moved(Vec2(by)));
-  if (to.empty()) return std::nullopt;
-
-  // What kept its look, or moved with the rest, and kept its order among the others.
-  std::vector<size_t> places(now.size(), SIZE_MAX);
-  for (size_t i = 0; i < now.size(); ++i) {
-    if (same[i] == SIZE_MAX) continue;
-    const DrawList::Piece& old = before[same[i]];
-    if (Alike(old, now[i]) || (now[i].clip == most->clip && MovedBy(old, now[i]) == by)) places[i] = same[i];
-  }
-  const std::vector<bool> kept = LongestRise(places);
-  Moved moved{{to.Moved(-Vec2(by)), by}, {}};
-  std::vector<Rect>& damage = moved.damage;
-  for (const Rect& comes : Outside(clip, to)) AddTo(damage, comes);
-  // Pixels that the shift brings from where `reach` lay, and those that it brings over where it lies.
-  const auto shifted = [&](const Rect& reach) { AddTo(damage, reach.Moved(Vec2(by)).Intersection(to)); };
-  std::vector<bool> keptBefore(before.size(), false);
-  for (size_t i = 0; i < now.size(); ++i) {
-    const DrawList::Piece& piece = now[i];
-    if (!kept[i]) {
-      AddTo(damage, piece.reach);
-      continue;
-    }
-    keptBefore[places[i]] = true;
-    // What stood still within the clip is where the shift left the moved pixels over it, and it is
-    // brought along with them, unless it lays the same colour on every pixel of the clip.
-    if (Alike(before[places[i]], piece) && piece.plain.Intersection(clip) != clip) {
-      AddTo(damage, piece.reach.Intersection(to));
-      shifted(piece.reach);
-    }
-  }
-  for (size_t i = 0; i < before.size(); ++i) {
-    if (keptBefore[i]) continue;
-    for (const Rect& part : Outside(before[i].reach, to)) AddTo(damage, part);
-    shifted(before[i].reach);
-  }
-  return moved;
-}
 
 std::vector<Rect> Damage(const std::vector<DrawList::Piece>& before,
                          const std::vector<DrawList::Piece>& now) {
@@ -187,9 +81,18 @@ std::vector<Rect> Damage(const std::vector<DrawList::Piece>& before,
     }
     return damage;
   }
-  std::vector<size_t> places = SameKeys(before, now);
+  // A key painted twice in either frame matches nothing.
+  std::unordered_map<uint64_t, size_t> was, counted;
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (const auto [at, isNew] = was.try_emplace(before[i].key, i); !isNew) at->second = SIZE_MAX;
+  }
+  for (const DrawList::Piece& piece : now) ++counted[piece.key];
+  std::vector<size_t> places(now.size(), SIZE_MAX);
   for (size_t i = 0; i < now.size(); ++i) {
-    if (places[i] != SIZE_MAX && !Alike(before[places[i]], now[i])) places[i] = SIZE_MAX;
+    const auto found = was.find(now[i].key);
+    if (found == was.end() || found->second == SIZE_MAX || counted[now[i].key] > 1) continue;
+    const DrawList::Piece& old = before[found->second];
+    if (old.look == now[i].look && old.reach == now[i].reach) places[i] = found->second;
   }
   // What kept its look and its order among the rest paints the same pixels over the same ones.
   const std::vector<bool> kept = LongestRise(places);

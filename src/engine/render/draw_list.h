@@ -11,9 +11,6 @@
 
 namespace engine {
 
-/// The driver places vertices to a 256th of a pixel.
-inline constexpr int kSubpixels = 256;
-
 /// Around a frame narrower or wider than the window, and beneath one that has no ground.
 inline constexpr Pixel kSurround{0x1E, 0x22, 0x35, 0xFF};
 
@@ -44,14 +41,6 @@ struct DrawList {
     uint64_t key = 0;   ///< Who painted it, and in which pass.
     uint64_t look = 0;  ///< Its triangles, textures and clip.
     Rect reach;         ///< In window pixels; empty when it painted nothing.
-    /// Its look but for where it lies: its vertices taken from the first, in the driver's 256ths of a pixel.
-    /// Zero where it may not be taken for the same look moved, as within a mask's layers.
-    uint64_t form = 0;
-    PixelSize origin{0};  ///< Its first vertex, in 256ths of a pixel.
-    Rect clip;            ///< Of its triangles.
-    /// Where it lays one colour evenly over whatever lies beneath, as a plain box of one colour does, in
-    /// whole window pixels; empty otherwise.
-    Rect plain;
   };
 
   /// An opaque box painted over what lies beneath it: the pixels whose every pass before `command` it
@@ -100,27 +89,5 @@ struct DrawList {
 /// stay apart, each in a rectangle of its own, so that a frame need not draw all that lies between them;
 /// those near enough that drawing them apart would save little share one.
 std::vector<Rect> Damage(const std::vector<DrawList::Piece>& before, const std::vector<DrawList::Piece>& now);
-
-/// A part of the last frame shown that the next takes as it is, moved: the pixels of `from`, whole window
-/// pixels of the frame, put `by` pixels further on.
-struct Shift {
-  Rect from;
-  PixelSize by{0};
-
-  Rect to() const { return from.Moved(Vec2(by)); }
-};
-
-/// What a frame that moves a part of the last one by whole pixels, as a scrolled list does, draws again.
-struct Moved {
-  Shift shift;
-  std::vector<Rect> damage;  ///< The pixels that the shift leaves wrong, and all else that changed.
-};
-
-/// Where most of what `now` paints differently from `before` is the same pieces, in one clip, moved by the
-/// same whole pixels, that move, and the pixels that taking the last frame's so moved would leave wrong:
-/// what comes into the clip, and wherever a piece that did not move with them lies, or lay before the
-/// move, but for a plain box of one colour over all the clip. Nothing when there is no such move.
-std::optional<Moved> DamageAfterMove(const std::vector<DrawList::Piece>& before,
-                                     const std::vector<DrawList::Piece>& now, const Rect& frame);
 
 }  // namespace engine

@@ -28,7 +28,6 @@ struct Walk {
   Lifted lifted;
   const SceneObject* hider = nullptr;  ///< The last object whose box hid the whole frame.
   int hidingsAtHider = 0;  ///< The painter's, as the walk reached the box that hid all in the frame before.
-  const SceneObject* onWholePixels = nullptr;  ///< The nearest scroll view's content, while within the view.
 
   /// Whether what was passed over would have been cleared all the same.
   bool Hidden() const {
@@ -67,8 +66,6 @@ void PaintTree(Walk& walk, const SceneObject& object, const Painter::Placement& 
                          look.vertexTint,
                          parent.effectScale};
   if (own.tint.a <= 0 || !own.toPixels.Inverse()) return;
-  if (&object == walk.onWholePixels && own.toPixels.x.y == 0 && own.toPixels.y.x == 0)
-    own.toPixels.origin = glm::round(own.toPixels.origin);
   if (look.drawScale != 1) {
     const float s = look.drawScale;
     if (s <= 0) return;
@@ -85,12 +82,9 @@ void PaintTree(Walk& walk, const SceneObject& object, const Painter::Placement& 
     if (own.clip.empty()) return;
   }
   if (masked) Mark(walk.painter, object, Pass::Layer, own.clip);
-  const SceneObject* outer = walk.onWholePixels;
-  if (look.onWholePixels) walk.onWholePixels = look.onWholePixels;
   object.VisitActiveChildren([&](const SceneObject& child) {
     if (!walk.beneath.Passes(child)) PaintTree(walk, child, own);
   });
-  walk.onWholePixels = outer;
   if (masked) {
     Mark(walk.painter, object, Pass::MaskLayer, own.clip);
     PaintGraphic(

@@ -177,21 +177,19 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
         list_.ground = Pixel{Byte(ground.r), Byte(ground.g), Byte(ground.b), 255};
         Look(std::bit_cast<uint32_t>(*list_.ground));
         pieceBounds_ = frame_;
-        piece_.plain = frame_;
         return;
       }
     }
     const bool covers = Covers(color);
     // In a command of its own, so that what lies beneath it can be told from it.
     startsCommand_ = covers;
-    const bool alone = list_.vertices.size() == pieceFirstVertex_;
     Patch(PlainRegion(), {{{rect.min.x, 0}, {rect.max.x, 1}}}, {{{rect.min.y, 0}, {rect.max.y, 1}}}, color);
-    // The pixels whose centres it covers, and no more.
-    const Rect reach = placement_.toPixels.Bounds(rect).Intersection(placement_.clip);
-    const Rect pixels{glm::ceil(reach.min), glm::floor(reach.max)};
-    if (covers && !pixels.empty()) list_.covers.push_back({list_.commands.size() - 1, pixels});
-    const Transform& t = placement_.toPixels;
-    if (alone && !placement_.vertexTint && layers_ == 0 && t.x.y == 0 && t.y.x == 0) piece_.plain = pixels;
+    if (covers) {
+      // The pixels whose centres it covers, and no more.
+      const Rect reach = placement_.toPixels.Bounds(rect).Intersection(placement_.clip);
+      const Rect pixels{glm::ceil(reach.min), glm::floor(reach.max)};
+      if (!pixels.empty()) list_.covers.push_back({list_.commands.size() - 1, pixels});
+    }
     return;
   }
   const float radius = std::clamp(shape.radius, 0.0f, std::min(rect.width(), rect.height()) / 2);
@@ -229,50 +227,34 @@ bool Painter::HidesAll(const Rect& rect, Color color) const {
 
 void Painter::PushLayer(const Rect& clip) {
   ++layers_;
-  inLayer_ = true;
   list_.commands.push_back({DrawList::Command::Kind::PushLayer, clip});
   pieceBounds_ = pieceBounds_.Union(clip);
 }
 
 void Painter::PopMasked(const Rect& clip) {
   layers_ -= 2;
-  inLayer_ = true;
   list_.commands.push_back({DrawList::Command::Kind::PopMasked, clip});
   pieceBounds_ = pieceBounds_.Union(clip);
 }
 
 void Painter::BeginPiece(uint64_t key) {
-  piece_ = {.key = key, .clip = placement_.clip};
-  look_ = form_ = key;
-  inLayer_ = layers_ > 0;
+  piece_ = {.key = key};
+  look_ = key;
   pieceBounds_ = {};
   pieceFirstVertex_ = list_.vertices.size();
 }
 
 void Painter::EndPiece() {
   // The vertices of a piece are its own, in the order it added them; their texels are in the look already.
-  // Its form takes them where the driver places them, from the first, so that the same triangles moved by
-  // whole pixels keep their form.
-  const auto subpixels = [](Vec2 position) {
-    return PixelSize(std::lround(position.x * kSubpixels), std::lround(position.y * kSubpixels));
-  };
-  const size_t count = list_.vertices.size() - pieceFirstVertex_;
-  if (count > 0) piece_.origin = subpixels(list_.vertices[pieceFirstVertex_].position);
   for (size_t at = pieceFirstVertex_; at < list_.vertices.size(); ++at) {
     const DrawList::Vertex& vertex = list_.vertices[at];
     uint32_t color = 0;
     std::memcpy(&color, &vertex.color, sizeof color);
-    look_ = Mixed(look_, Bits(vertex.position));
+    Look(Bits(vertex.position));
     Look(color);
-    const PixelSize from = subpixels(vertex.position) - piece_.origin;
-    Form(uint64_t{std::bit_cast<uint32_t>(from.x)} << 32 | std::bit_cast<uint32_t>(from.y));
-    Form(color);
   }
   piece_.look = look_;
-  piece_.form = count > 0 && !inLayer_ ? form_ : 0;
   piece_.reach = pieceBounds_;
-  // A plain box alone, or the ground.
-  if (count != 4 && count != 0) piece_.plain = {};
   list_.pieces.push_back(piece_);
 }
 

@@ -115,15 +115,7 @@ class Painter {
              Color color);
   void AddVertex(Vec2 position, Color color, const TextureRegion& region, Vec2 uv);
   void AddTriangles(int texture, int firstVertex, std::span<const int> indices);
-  /// Adds what does not depend on where the piece lies to its look and its form alike.
-  void Look(uint64_t word) {
-    look_ = Mixed(look_, word);
-    form_ = Mixed(form_, word);
-  }
-  void Form(uint64_t word) { form_ = Mixed(form_, word); }
-  static uint64_t Mixed(uint64_t hash, uint64_t word) {
-    return (hash ^ word) * 0x9E3779B97F4A7C15 + 0x632BE59BD9B4E019;
-  }
+  void Look(uint64_t word) { look_ = (look_ ^ word) * 0x9E3779B97F4A7C15 + 0x632BE59BD9B4E019; }
 
   DrawList& list_;
   TextureCache& textures_;
@@ -136,8 +128,6 @@ class Painter {
   float scale_ = 1;
   DrawList::Piece piece_;
   uint64_t look_ = 0;
-  uint64_t form_ = 0;
-  bool inLayer_ = false;  ///< Whether the piece paints within a mask's layers, or begins or ends one.
   Rect pieceBounds_;
   size_t pieceFirstVertex_ = 0;
 };

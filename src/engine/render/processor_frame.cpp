@@ -8,8 +8,9 @@
 namespace engine {
 namespace {
 
-// Vertices are placed to the driver's subpixels, as it places them: which pixel centres a triangle covers
-// then agrees with it but for centres that lie exactly on an edge.
+/// The driver places vertices to a 256th of a pixel, and so do we: which pixel centres a triangle covers then
+/// agrees with it but for centres that lie exactly on an edge.
+constexpr int kSubpixels = 256;
 
 struct Corner {
   int64_t x, y;  // In subpixels.

@@ -15,8 +15,7 @@ struct DrawnPixels {
   int64_t triangles = 0;  ///< Within the bounds and the clip of each draw call.
   int64_t layers = 0;     ///< Masks' layers made transparent, cut to their mask's shape and drawn down.
   int draws = 0;
-  int64_t handed = 0;   ///< Triangles handed to the driver, which sets up each wherever it lies.
-  int64_t shifted = 0;  ///< Moved within the frame by a shift, in one copy.
+  int64_t handed = 0;  ///< Triangles handed to the driver, which sets up each wherever it lies.
 
   int64_t total() const { return ground + triangles + layers; }
 };
@@ -28,9 +27,8 @@ class Renderer {
   /// What the texture pages have come to hold since the last frame.
   virtual void Apply(const std::vector<TextureChange>& changes) = 0;
   /// Draws a frame of `size` and shows it. Of the last frame drawn, all but the rectangles of `damage` may be
-  /// kept, unless it had another size, once `shift` has moved a part of it.
-  virtual void Present(const DrawList& list, PixelSize size, const std::vector<Rect>& damage,
-                       const std::optional<Shift>& shift) = 0;
+  /// kept, unless it had another size.
+  virtual void Present(const DrawList& list, PixelSize size, const std::vector<Rect>& damage) = 0;
 };
 
 }  // namespace engine

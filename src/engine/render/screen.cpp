@@ -203,7 +203,7 @@ void Screen::Present() {
   // Before the window can draw, its first frame may be drawn otherwise, and shown as the window opens.
   if (Renderer* first = display.opening ? display.opening->FirstFrame(built) : nullptr) {
     first->Apply(display.textures.Changes());
-    first->Present(display.list, built, {whole}, std::nullopt);
+    first->Present(display.list, built, {whole});
   }
   if (!Opened(/*wait=*/true)) return;
   // The window did not get the size it asked for: the next frame is laid out for the size it got.
@@ -215,41 +215,26 @@ void Screen::Present() {
   display.window->Apply(std::exchange(changes, {}));
   // Drawing the whole frame costs little more than most of it, and spares the cost of the scissor.
   constexpr float kMostOfTheFrame = 0.6f;
-  const auto area = [&](std::vector<Rect>& damage) {
-    double damaged = 0;
-    for (Rect& each : damage) {
-      each = each.Intersection(whole);
-      if (!each.empty()) damaged += double(each.width()) * each.height();
-    }
-    return damaged;
-  };
   std::vector<Rect> damage = Damage(display.shownPieces, display.list.pieces);
-  double damaged = area(damage);
-  const double frame = double(whole.width()) * whole.height();
-  // A scroll changes most of the frame, and moves the most of it by whole pixels.
-  std::optional<Shift> shift;
-  if (damaged > kMostOfTheFrame * frame / 2) {
-    std::optional<Moved> moved = DamageAfterMove(display.shownPieces, display.list.pieces, whole);
-    if (const double left = moved ? area(moved->damage) : frame; left < damaged / 2) {
-      shift = moved->shift;
-      damage = std::move(moved->damage);
-      damaged = left;
-    }
+  double damaged = 0;
+  for (Rect& area : damage) {
+    area = area.Intersection(whole);
+    if (!area.empty()) damaged += double(area.width()) * area.height();
   }
+  const double frame = double(whole.width()) * whole.height();
   if (!std::exchange(display.shownWhole, true) || damaged > kMostOfTheFrame * frame) {
     damage = {whole};
     damaged = frame;
-    shift.reset();
   }
-  display.window->Present(display.list, display.pixels, damage, shift);
+  display.window->Present(display.list, display.pixels, damage);
   static const bool tell = std::getenv("PELMORA_DRAWN") != nullptr;
   if (tell) {
     const DrawnPixels& drawn = display.window->drawn();
     LogInfo(fmt::format(
         "drawn: {:.2f} of the frame damaged in {} rectangles, {:.2f} frames' pixels in {} draws ({:.2f} "
-        "ground, {:.2f} layers), {:.2f} moved",
+        "ground, {:.2f} layers)",
         damaged / frame, damage.size(), double(drawn.total()) / frame, drawn.draws,
-        double(drawn.ground) / frame, double(drawn.layers) / frame, double(drawn.shifted) / frame));
+        double(drawn.ground) / frame, double(drawn.layers) / frame));
   }
   // The frame that the X server held for the window is no longer shown.
   display.opening.reset();

@@ -354,8 +354,7 @@ void Window::Apply(const std::vector<TextureChange>& changes) {
   }
 }
 
-void Window::Present(const DrawList& list, PixelSize size, const std::vector<Rect>& damage,
-                     const std::optional<Shift>& shift) {
+void Window::Present(const DrawList& list, PixelSize size, const std::vector<Rect>& damage) {
   drawn_ = {};
   // In whole pixels. Two rectangles may then share a row of them, which each draws alike.
   std::vector<Rect> areas;
@@ -363,25 +362,17 @@ void Window::Present(const DrawList& list, PixelSize size, const std::vector<Rec
     const Rect area = Rect{{0, 0}, size}.Intersection({glm::floor(each.min), glm::ceil(each.max)});
     if (!area.empty()) areas.push_back(area);
   }
-  // What a scroll moved through is let go of once it no longer moves.
-  if (!shift) {
-    moving_.reset();
-    movingSize_ = PixelSize(0);
-    movingPixels_ = {};
-  }
-  keepsBackBuffer_ ? PresentInBackBuffer(list, size, std::move(areas), shift)
-                   : PresentThroughTexture(list, size, std::move(areas), shift);
+  keepsBackBuffer_ ? PresentInBackBuffer(list, size, std::move(areas))
+                   : PresentThroughTexture(list, size, std::move(areas));
 }
 
-void Window::PresentInBackBuffer(const DrawList& list, PixelSize size, std::vector<Rect> areas,
-                                 const std::optional<Shift>& shift) {
+void Window::PresentInBackBuffer(const DrawList& list, PixelSize size, std::vector<Rect> areas) {
   SDL_Renderer* renderer = renderer_.get();
   const Rect whole{{0, 0}, size};
   const PixelSize window = pixelSize(), corner = (window - size) / 2;
   if (std::exchange(shownSize_, size) != size || std::exchange(shownWindow_, window) != window)
     areas = {whole};
   const bool all = areas.size() == 1 && areas.front() == whole;
-  if (shift && !all && !Move(nullptr, *shift, corner)) areas.push_back(shift->to());
   bool cleared = false;
   if (all) {
     // A clear costs the driver next to nothing, where drawing what it lays down would cost a pass over
@@ -402,9 +393,7 @@ void Window::PresentInBackBuffer(const DrawList& list, PixelSize size, std::vect
   }
   // What the window shows matches the back buffer only from a whole swap until its pixels may have been
   // spoiled: by an exposure, a resize or a move to another screen.
-  // A frame that moved pixels changed most of the window, which the driver's swap hands over for less than
-  // reading it back costs.
-  if (partialSwap_ && !spoiled_ && !all && !shift) {
+  if (partialSwap_ && !spoiled_ && !all) {
     // The window shows the back buffer already, which an image put on it left as it was.
     if (areas.empty() && partialSwap_->post) return;
     SDL_RenderFlush(renderer);
@@ -419,50 +408,7 @@ void Window::PresentInBackBuffer(const DrawList& list, PixelSize size, std::vect
   spoiled_ = false;
 }
 
-bool Window::Move(SDL_Texture* target, const Shift& shift, PixelSize corner) {
-  using Read = void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
-  using Store = void (*)(GLenum, GLint);
-  static const auto read = reinterpret_cast<Read>(SDL_GL_GetProcAddress("glReadPixels"));
-  static const auto store = reinterpret_cast<Store>(SDL_GL_GetProcAddress("glPixelStorei"));
-  SDL_Renderer* renderer = renderer_.get();
-  const SDL_Rect from = ToSdl(shift.from), to = ToSdl(shift.to());
-  if (from.w > movingSize_.x || from.h > movingSize_.y) {
-    movingSize_ = glm::max(movingSize_, PixelSize(from.w, from.h));
-    moving_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, movingSize_.x,
-                                    movingSize_.y));
-    if (moving_ && blueFirst_) HoldBlueFirst(moving_.get(), movingSize_);
-    if (moving_) SDL_SetTextureBlendMode(moving_.get(), SDL_BLENDMODE_NONE);
-    if (moving_) SDL_SetTextureScaleMode(moving_.get(), SDL_ScaleModeNearest);
-  }
-  if (!read || !store || !moving_) return false;
-  SDL_SetRenderTarget(renderer, target);
-  SDL_RenderFlush(renderer);
-  // The driver's own copies within a buffer, or from it into a texture, go through its general code or a
-  // fresh buffer of its own, and cost more than reading the pixels out and writing them back. SDL's read
-  // would take a fresh buffer each time, and it leaves the row length of its last read.
-  movingPixels_.resize(size_t(from.w) * from.h);
-  store(GL_PACK_ROW_LENGTH, from.w);
-  store(GL_PACK_ALIGNMENT, 4);
-  // GL counts the window's rows from the bottom, and those of a texture that SDL draws into from the top.
-  const int bottom = target ? corner.y + from.y : pixelSize().y - (corner.y + from.y + from.h);
-  read(corner.x + from.x, bottom, from.w, from.h, GL_RGBA, GL_UNSIGNED_BYTE, movingPixels_.data());
-  if (!target) {
-    for (int row = 0; row < from.h / 2; ++row) {
-      const auto upper = movingPixels_.begin() + ptrdiff_t(row) * from.w;
-      std::swap_ranges(upper, upper + from.w, movingPixels_.begin() + ptrdiff_t(from.h - 1 - row) * from.w);
-    }
-  }
-  const SDL_Rect source{0, 0, from.w, from.h}, place{corner.x + to.x, corner.y + to.y, to.w, to.h};
-  SDL_UpdateTexture(moving_.get(), &source, movingPixels_.data(), from.w * 4);
-  SDL_RenderSetViewport(renderer, nullptr);
-  SDL_RenderSetClipRect(renderer, nullptr);
-  SDL_RenderCopy(renderer, moving_.get(), &source, &place);
-  drawn_.shifted += int64_t{to.w} * to.h;
-  return true;
-}
-
-void Window::PresentThroughTexture(const DrawList& list, PixelSize size, std::vector<Rect> areas,
-                                   const std::optional<Shift>& shift) {
+void Window::PresentThroughTexture(const DrawList& list, PixelSize size, std::vector<Rect> areas) {
   SDL_Renderer* renderer = renderer_.get();
   if (!shown_ || shownSize_ != size) {
     shown_ = MakeTarget(size);
@@ -471,7 +417,6 @@ void Window::PresentThroughTexture(const DrawList& list, PixelSize size, std::ve
     areas = {Rect{{0, 0}, size}};
   }
   const bool whole = areas.size() == 1 && areas.front() == Rect{{0, 0}, size};
-  if (shift && !whole && !Move(shown_.get(), *shift, PixelSize(0))) areas.push_back(shift->to());
   if (whole) {
     // As the back buffer is, where the frame fills it.
     const SDL_Color ground = Ground(list);

@@ -57,9 +57,8 @@ class Window : public Renderer {
 
   void Apply(const std::vector<TextureChange>& changes) override;
   /// Draws a frame of `size` in the middle of the window, and shows it. Of the last frame drawn, all but the
-  /// rectangles of `damage` is kept, unless it had another size, once `shift` has moved a part of it.
-  void Present(const DrawList& list, PixelSize size, const std::vector<Rect>& damage,
-               const std::optional<Shift>& shift) override;
+  /// rectangles of `damage` is kept, unless it had another size.
+  void Present(const DrawList& list, PixelSize size, const std::vector<Rect>& damage) override;
   /// The last frame that `Present` drew, and what drawing it went over.
   Picture Shown();
   const DrawnPixels& drawn() const { return drawn_; }
@@ -77,13 +76,8 @@ class Window : public Renderer {
   /// The two ways of showing a frame: drawn straight into the back buffer, which the driver keeps, and
   /// shown where it changed if the driver can show a part; or drawn into a texture that keeps it, and
   /// copied into the window whole.
-  void PresentInBackBuffer(const DrawList& list, PixelSize size, std::vector<Rect> damage,
-                           const std::optional<Shift>& shift);
-  /// Moves a part of the frame that `target` holds with its upper left at `corner`, the back buffer where
-  /// it is none, and says whether it could.
-  bool Move(SDL_Texture* target, const Shift& shift, PixelSize corner);
-  void PresentThroughTexture(const DrawList& list, PixelSize size, std::vector<Rect> damage,
-                             const std::optional<Shift>& shift);
+  void PresentInBackBuffer(const DrawList& list, PixelSize size, std::vector<Rect> damage);
+  void PresentThroughTexture(const DrawList& list, PixelSize size, std::vector<Rect> damage);
   /// Draws within `area` only, with the frame's upper left at `corner` of the target, on the frame's
   /// ground: `cleared` when the target holds it there already.
   void Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
@@ -104,10 +98,6 @@ class Window : public Renderer {
   std::unordered_map<int, Owned<SDL_Texture>> textures_;
   std::vector<Owned<SDL_Texture>> layers_;
   Owned<SDL_Texture> plain_;
-  /// What a shift moves, on its way.
-  Owned<SDL_Texture> moving_;
-  PixelSize movingSize_{0};
-  std::vector<uint32_t> movingPixels_;
   PixelSize layerSize_{0};
   /// What the window shows is kept from frame to frame: in its back buffer, if the driver keeps that
   /// across a swap, or else in a texture that is copied to it.

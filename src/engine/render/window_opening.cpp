@@ -85,8 +85,7 @@ class WindowOpening::HeldFrame : public Renderer {
   explicit HeldFrame(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
   void Apply(const std::vector<TextureChange>& changes) override { pages_.Apply(changes); }
-  void Present(const DrawList& list, PixelSize size, const std::vector<Rect>&,
-               const std::optional<Shift>&) override {
+  void Present(const DrawList& list, PixelSize size, const std::vector<Rect>&) override {
     const std::optional<Picture> frame = DrawOnProcessor(list, size, pages_);
     if (!frame) return;
     std::unique_ptr<XHeldFrame> connection = state_->TakeConnection();

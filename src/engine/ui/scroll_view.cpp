@@ -3,7 +3,6 @@
 #include <glm/common.hpp>
 
 #include "engine/clock.h"
-#include "engine/render/appearance.h"
 #include "engine/ui/layout.h"
 
 namespace engine {
@@ -70,8 +69,6 @@ void ScrollView::SetNormalizedPosition(int axis, float value) {
   content->rect().SetAnchoredPosition(position);
   velocity[axis] = 0;
 }
-
-void ScrollView::Present(Appearance& appearance) const { appearance.onWholePixels = content.get(); }
 
 void ScrollView::MoveContent(Vec2 position) {
   const Vec2 now = content->rect().anchoredPosition();

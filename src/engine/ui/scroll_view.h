@@ -53,8 +53,6 @@ class ScrollView : public Component, public PointerHandler {
  protected:
   void StepMotion() override;
   double NextWork() const override;
-  /// Its content is drawn on whole pixels.
-  void Present(Appearance& appearance) const override;
   void OnDisable() override;
 
  private:

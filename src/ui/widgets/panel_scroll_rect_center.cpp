@@ -1,7 +1,5 @@
 #include "ui/widgets/panel_scroll_rect_center.h"
 
-#include "engine/render/appearance.h"
-
 using paging::Towards;
 
 REGISTER_COMPONENT(PanelScrollRectCenter);
@@ -107,8 +105,4 @@ void PanelScrollRectCenter::Wrap(float step) {
   const Towards side = paging::TravelOf(step, *axis());
   const Ref<SceneObject> leftBehind = paging::Outermost(*content, paging::TravelOf(-step, *axis()));
   if (leftBehind && paging::DistanceOf(*leftBehind, *axis()) == 1) paging::Extend(*content, *axis(), side);
-}
-
-void PanelScrollRectCenter::Present(engine::Appearance& appearance) const {
-  appearance.onWholePixels = content.get();
 }

@@ -52,8 +52,6 @@ class PanelScrollRectCenter : public SnappingView {
   bool valueChange = false;
 
  protected:
-  /// Its content is drawn on whole pixels, as a scroll view's is.
-  void Present(engine::Appearance& appearance) const override;
   std::optional<int> axis() const override { return paging::AxisOf(*this); }
   void TurnPage(paging::Towards side) override;
   void OnEnable() override;

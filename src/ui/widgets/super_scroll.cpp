@@ -1,6 +1,5 @@
 #include "ui/widgets/super_scroll.h"
 
-#include "engine/render/appearance.h"
 #include "util/root_host.h"
 
 using paging::Towards;
@@ -126,5 +125,3 @@ Routine SuperScroll::PingPong() {
     if (ItemTowards(side) == GetViewItem()) side = side == Towards::End ? Towards::Start : Towards::End;
   }
 }
-
-void SuperScroll::Present(engine::Appearance& appearance) const { appearance.onWholePixels = content.get(); }

@@ -49,8 +49,6 @@ class SuperScroll : public SnappingView {
   float dragToScreenWidthForFirstOrEnd = 0.5f;
 
  protected:
-  /// Its content is drawn on whole pixels, as a scroll view's is.
-  void Present(engine::Appearance& appearance) const override;
   std::optional<int> axis() const override { return paging::AxisOf(*this); }
   void TurnPage(paging::Towards side) override;
   void OnArrive() override { isAnimMoving_ = false; }
