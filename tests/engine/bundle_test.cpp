@@ -8,12 +8,14 @@
 
 namespace {
 
-/// Writes a bundle of two entries with the same bytes: one stored as it is, one compressed.
+/// Writes a bundle of two entries with the same bytes: one compressed, one stored as it is after it, and a
+/// comment at the end.
 std::filesystem::path WriteBundle(const std::string& bytes) {
   const auto path = std::filesystem::path(::testing::TempDir()) / "reader_test_bundle";
   zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+  zip_set_archive_comment(zip, "a comment", 9);
   for (const auto& [name, method] :
-       {std::pair("stored.ttf", ZIP_CM_STORE), std::pair("packed.ttf", ZIP_CM_DEFLATE)}) {
+       {std::pair("packed.ttf", ZIP_CM_DEFLATE), std::pair("stored.ttf", ZIP_CM_STORE)}) {
     zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
     const zip_int64_t index = zip_file_add(zip, name, source, ZIP_FL_OVERWRITE);
     zip_set_file_compression(zip, zip_uint64_t(index), method, 0);
@@ -33,6 +35,9 @@ TEST(Bundle, ReadsAnEntryPieceByPieceWhereverThePiecesLie) {
     const std::unique_ptr<engine::ByteReader> reader = bundle->OpenBytes(name);
     ASSERT_NE(reader, nullptr);
     ASSERT_EQ(reader->size(), bytes.size());
+    // Either lies in memory whole: the stored one where it lies in the file.
+    ASSERT_EQ(reader->bytes().size(), bytes.size());
+    EXPECT_TRUE(std::ranges::equal(reader->bytes(), std::as_bytes(std::span(bytes))));
     // Within a block, across blocks, back and forth, the whole entry, and up to its last byte.
     const std::vector<std::pair<size_t, size_t>> reads{{0, 16},     {16380, 10},       {100'000, 50'000},
                                                        {5, 3},      {0, bytes.size()}, {bytes.size() - 7, 7},
