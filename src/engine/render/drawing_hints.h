@@ -12,9 +12,10 @@ namespace engine {
 /// Before SDL's video starts.
 inline void SetDrawingHints() {
   // A software GL driver rasterizes a frame in tiles on threads of its own, one a core unless told. The
-  // game's frames are small and mostly only partly drawn, and beyond two threads their coordination costs
-  // more than they save. A hardware driver reads no such setting; one given in the environment wins.
-  setenv("LP_NUM_THREADS", "2", /*overwrite=*/0);
+  // game's frames are mostly a cell or two, or one or two passes over the window: waking other threads for
+  // them and waiting for them costs more processor time than they save, so the driver rasterizes on the
+  // thread that draws. A hardware driver reads no such setting; one given in the environment wins.
+  setenv("LP_NUM_THREADS", "0", /*overwrite=*/0);
   // Through GLX, SDL would first make a context of its own just to ask what the driver can do, which costs
   // a software driver a good part of the wait for the window and a few MiB for the rest of the run.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
