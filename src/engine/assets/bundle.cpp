@@ -70,7 +70,16 @@ std::optional<uint64_t> EntryStart(std::span<const std::byte> file, std::string_
 class Bundle::Archive {
  public:
   explicit Archive(std::filesystem::path path) : file(std::move(path)) {
-    zip_.reset(zip_open(file.c_str(), ZIP_RDONLY, nullptr));
+    // The zip reader and the mapping read the same file, whatever is moved over its name later.
+    const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info{};
+    if (descriptor >= 0 && fstat(descriptor, &info) == 0 && info.st_size > 0) {
+      void* map = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
+      if (map != MAP_FAILED) mapped_ = {static_cast<const std::byte*>(map), size_t(info.st_size)};
+    }
+    // The zip reader owns the descriptor once it has opened it.
+    if (descriptor >= 0) zip_.reset(zip_fdopen(descriptor, ZIP_RDONLY, nullptr));
+    if (descriptor >= 0 && !zip_) close(descriptor);
     if (!zip_) Fail("it is not a readable bundle");
     for (zip_int64_t i = 0, count = zip_get_num_entries(zip_.get(), 0); i < count; ++i) {
       const char* entry = zip_get_name(zip_.get(), i, ZIP_FL_ENC_RAW);
@@ -110,27 +119,17 @@ class Bundle::Archive {
   std::map<std::string, std::string> entries;  ///< By asset name.
 
  private:
-  /// The bytes of the stored entry of `status` where they lie in the file, which is mapped on first use.
-  /// A bundle is replaced by another file moved over it, never written where it lies, so the mapping holds
-  /// what the zip file does for as long as the bundle is open.
+  /// The bytes of the stored entry of `status` where they lie in the mapped file. A bundle is replaced by
+  /// another file moved over it, never written where it lies, so the mapping holds what the zip file does
+  /// for as long as the bundle is open.
   std::span<const std::byte> Stored(const zip_stat_t& status) const;
 
   mutable std::mutex reading_;  // Large sprites are decoded on other threads.
   std::unique_ptr<zip_t, decltype(&zip_discard)> zip_{nullptr, zip_discard};
-  mutable std::span<const std::byte> mapped_;
+  std::span<const std::byte> mapped_;
 };
 
 std::span<const std::byte> Bundle::Archive::Stored(const zip_stat_t& status) const {
-  if (mapped_.empty()) {
-    const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info{};
-    void* map = MAP_FAILED;
-    if (descriptor >= 0 && fstat(descriptor, &info) == 0 && info.st_size > 0)
-      map = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
-    if (descriptor >= 0) close(descriptor);
-    if (map == MAP_FAILED) Fail("it cannot be read");
-    mapped_ = {static_cast<const std::byte*>(map), size_t(info.st_size)};
-  }
   const std::optional<uint64_t> start = EntryStart(mapped_, status.name);
   if (!start || *start > mapped_.size() || mapped_.size() - *start < status.size)
     Fail(std::string(status.name) + " is damaged");
