@@ -1,9 +1,11 @@
 #include <atomic>
 #include <future>
+#include <random>
 
 #include <gmock/gmock.h>
 #include <sanitizer/allocator_interface.h>
 
+#include "engine/input/hit_tester.h"
 #include "engine/input/input.h"
 #include "engine/render/decode_budget.h"
 #include "engine/render/frame_builder.h"
@@ -470,6 +472,75 @@ TEST_F(ToolkitTest, AFrameDrawnOnlyWhereItChangedIsTheWholeFrame) {
     const engine::Picture kept = Screen::PresentAndRead();
     EXPECT_EQ(kept.pixels(), Screen::Capture().pixels()) << what;
   }
+}
+
+TEST_F(ToolkitTest, WhatMovesUnseenOrUncaughtAsksForNoFrameOrHitTestAndTheSceneStillLooksAndIsHitAsItIs) {
+  // Marks that no pointer catches, holders that draw nothing themselves, and hidden parts deep inside them.
+  const Ref<SceneObject> floor = Build(R"(<Image name="floor" at="fill" color="#203040">
+             <Object name="holder" size="300">
+               <Object name="inner" size="200">
+                 <Image name="mark" size="100" color="#FF0000" raycastTarget="false" active="false"/>
+               </Object>
+               <Image name="button" size="60" color="#00FF00" active="false"/>
+             </Object>
+             <Object name="cell" size="300">
+               <Image name="pressed" size="120" radius="20" color="#FFFF00" raycastTarget="false"/>
+               <Object name="empty"><Object name="deeper"><Image name="deep" size="50" color="#00FFFF"/></Object></Object>
+             </Object>
+             <Object name="bare" size="200"><Object name="hollow"/>
+               <Image name="cross" size="80" color="#FF00FF" raycastTarget="false" active="false"/>
+             </Object>
+           </Image>)");
+  // Hidden ones too.
+  std::vector<Ref<SceneObject>> objects = floor->children();
+  for (size_t i = 0; i < objects.size(); ++i)
+    std::ranges::copy(objects[i]->children(), std::back_inserter(objects));
+  std::mt19937 random(29);
+  const auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+  const auto some = [&](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  const auto name = [](const Ref<SceneObject>& hit) { return hit ? hit->name() : "nothing"; };
+  engine::Picture shown = Screen::PresentAndRead();
+  int drawn = 0, tested = 0;
+  std::string done;
+  for (int change = 0; change < 400; ++change) {
+    // Kept, unless the change may move what is hit.
+    engine::HitTester::OfTheScene();
+    const uint64_t hitChanges = engine::Scene::Current().hitChanges();
+    const Ref<SceneObject> object = objects[pick(std::ssize(objects))];
+    switch (pick(4)) {
+      case 0:
+        object->rect().SetLocalPosition({some(-300, 300), some(-500, 500), 0});
+        break;
+      case 1:
+        object->rect().SetLocalScale(Vec3(some(0.5f, 1.5f)));
+        break;
+      case 2:
+        object->SetActive(!object->activeSelf());
+        break;
+      default:
+        if (const Ref<Image> image = object->Get<Image>()) image->SetRaycastTarget(!image->raycastTarget());
+    }
+    done += " " + object->name();
+    step();
+    if (engine::Scene::Current().TakeRedraw()) {
+      shown = Screen::PresentAndRead();
+      ++drawn;
+    }
+    ASSERT_TRUE(shown.pixels() == Screen::Capture().pixels()) << "wrong pixels after" << done;
+    const engine::HitTester& kept = engine::HitTester::OfTheScene();
+    tested += engine::Scene::Current().hitChanges() != hitChanges;
+    const engine::HitTester fresh;
+    for (float x = 0; x < Screen::Width(); x += 45) {
+      for (float y = 0; y < Screen::Height(); y += 45)
+        ASSERT_EQ(name(kept.At({x, y})), name(fresh.At({x, y})))
+            << "at " << x << ", " << y << " after" << done;
+    }
+  }
+  // Both ways come up often: asking for both at every change would draw 166 frames and make 165 hit tests.
+  EXPECT_THAT(drawn, testing::AllOf(testing::Gt(40), testing::Lt(120)));
+  EXPECT_THAT(tested, testing::AllOf(testing::Gt(25), testing::Lt(80)));
 }
 
 TEST_F(ToolkitTest, DrawingGoesOverTheDamageOnlyAndAWholeFrameGetsItsGroundFromTheClear) {

@@ -19,7 +19,7 @@ struct Kept {
 
 const HitTester& HitTester::OfTheScene() {
   Kept& kept = Shared<Kept>();
-  const uint64_t changes = Scene::Current().changes();
+  const uint64_t changes = Scene::Current().hitChanges();
   if (!kept.tester || kept.changes != changes) {
     kept.tester.emplace();
     kept.changes = changes;

@@ -1,6 +1,6 @@
 // Finds the topmost graphic at a point. Made once, it answers for many points, until the scene changes: the
-// one of the scene is kept while nothing in it changes, as between the moves of a pointer over a still
-// screen, since making one walks the whole scene.
+// one of the scene is kept while nothing that it may hit changes, as between the moves of a pointer over a
+// still screen or over cells whose marks alone move, since making one walks the whole scene.
 #pragma once
 
 #include <vector>

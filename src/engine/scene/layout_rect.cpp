@@ -12,7 +12,7 @@ void LayoutRect::SetPlacement(const Placement& placement) {
                        placement.anchorMax - placement.anchorMin != anchorMax() - anchorMin();
   placement_ = placement;
   if (resized) owner_.MarkLayoutDirty();
-  owner_.MarkRedraw();
+  if (owner_.activeInScene()) owner_.MarkMoved();
 }
 
 template <class T>

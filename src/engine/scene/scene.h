@@ -21,16 +21,18 @@ class Scene {
   SceneObject& root() { return root_; }
   RoutineScheduler& routines() { return routines_; }
 
-  /// Whatever changes how the scene looks or where the pointer hits it asks for one.
-  void RequestRedraw() {
+  /// Whatever changes how the scene looks or where the pointer hits it asks for one; a change that moves
+  /// nothing that the pointer can hit says so.
+  void RequestRedraw(bool hits = true) {
     redraw_ = true;
-    ++changes_;
+    hitChanges_ += hits;
   }
   /// Whether anything visible changed since the last call.
   bool TakeRedraw() { return std::exchange(redraw_, false); }
   bool redrawRequested() const { return redraw_; }
-  /// Counts the requests for a redraw: while it stays, the scene looks and is hit as it was.
-  uint64_t changes() const { return changes_; }
+  /// Counts the requests for a redraw that may change where the pointer hits: while it stays, the scene is
+  /// hit as it was.
+  uint64_t hitChanges() const { return hitChanges_; }
 
   /// When the scene next has work that no input or posted action brings on (see `Component::NextWork`).
   double NextWork() const;
@@ -84,7 +86,7 @@ class Scene {
   std::vector<Ref<SceneObject>> doomedObjects_;
   std::vector<std::unique_ptr<Tracked>> graveyard_;
   bool redraw_ = true;
-  uint64_t changes_ = 0;
+  uint64_t hitChanges_ = 0;
 };
 
 }  // namespace engine

@@ -2,10 +2,38 @@
 
 #include <algorithm>
 
+#include "engine/render/appearance.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
+namespace {
+
+/// What the shown part of a subtree holds.
+struct Shown {
+  bool drawn = false;
+  bool caught = false;  ///< By the pointer.
+};
+
+/// Looks at some objects at most: a larger subtree is taken to hold both, as any that holds a list or a
+/// screen does, and a look at every object in it would cost as much as the frame that it might spare.
+void Survey(const SceneObject& object, Shown& shown, int& left) {
+  if (--left < 0) {
+    shown = {true, true};
+    return;
+  }
+  if (const Graphic* graphic = Appearance::Of(object).graphic) {
+    shown.drawn = true;
+    shown.caught = shown.caught || graphic->raycastTarget();
+  }
+  for (const auto& child : object.ownedChildren()) {
+    if (shown.caught) return;
+    if (child->activeSelf()) Survey(*child, shown, left);
+  }
+}
+
+}  // namespace
 
 Ref<SceneObject> SceneObject::Create(std::string name, const Ref<SceneObject>& parent) {
   return (parent ? *parent : Scene::Current().root()).Adopt(std::make_unique<SceneObject>(std::move(name)));
@@ -146,7 +174,7 @@ void SceneObject::RefreshActivity() {
   // Every flag is right before the first handler runs; a handler may then change anything again.
   std::vector<Component*> affected;
   SetActiveInScene(active, affected);
-  Scene::Current().RequestRedraw();
+  MarkMoved();
   for (Component* component : affected) component->NotifyCreated();
   for (Component* component : affected) component->CatchUp();
 }
@@ -164,6 +192,14 @@ void SceneObject::SetActiveInScene(bool active, std::vector<Component*>& affecte
 
 void SceneObject::MarkRedraw() const {
   if (activeInScene_) Scene::Current().RequestRedraw();
+}
+
+void SceneObject::MarkMoved() const {
+  constexpr int kSurveyed = 64;
+  Shown shown;
+  int left = kSurveyed;
+  Survey(*this, shown, left);
+  if (shown.drawn) Scene::Current().RequestRedraw(shown.caught);
 }
 
 void SceneObject::MarkLayoutDirty() {

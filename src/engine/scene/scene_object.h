@@ -128,6 +128,10 @@ class SceneObject final : public Tracked {
   }
 
   void MarkRedraw() const;
+  /// Its placement or its activity changed, which alters nothing but what its shown part draws and catches:
+  /// a redraw is asked for only if anything there is drawn, and is counted as a change of what the pointer
+  /// hits only if anything there catches it.
+  void MarkMoved() const;
   /// Its size, or what it would like its size to be, has changed.
   void MarkLayoutDirty();
 

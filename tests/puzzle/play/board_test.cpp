@@ -132,6 +132,30 @@ TEST_F(Board, AStillBoardIsHardlyEverDrawn) {
   EXPECT_THAT(draws, testing::AllOf(testing::Ge(2), testing::Le(8))) << "only for the clock and the star bar";
 }
 
+TEST_F(Board, AMarkThatIsTakenAwayIsDrawnOnceAndNotThroughThePoseOfTheEmptyCell) {
+  play(kFirstPicture);
+  runFor(1);
+  // The frames drawn from a tap at `at` until the cell is at rest, each as a whole frame would show it.
+  const auto drawnFor = [&](Vec2 at, const std::string& what) {
+    engine::Scene::Current().TakeRedraw();
+    engine::Picture shown = Screen::PresentAndRead();
+    int draws = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+      frame == 0 ? press(at) : frame == 1 ? release() : step();
+      if (engine::Scene::Current().TakeRedraw()) {
+        shown = Screen::PresentAndRead();
+        ++draws;
+      }
+      EXPECT_EQ(shown.pixels(), Screen::Capture().pixels()) << what << ", frame " << frame;
+    }
+    return draws;
+  };
+  EXPECT_GE(drawnFor(cell(2, 2), "a mark"), 6) << "the mark is pressed and let go";
+  EXPECT_EQ(shown(2), "..#..");
+  EXPECT_LE(drawnFor(cell(2, 2), "taken away"), 2) << "the cell that shows nothing is pressed unseen";
+  EXPECT_EQ(shown(2), ".....");
+}
+
 TEST_F(Board, TheStarBarLetsTheAppSleepUntilItsNextMoveAndShowsEachInItsFrame) {
   play(1032);
   GameNormal& normal = *screen.As<GameNormal>();
