@@ -2,6 +2,7 @@
 #include <future>
 #include <random>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <sanitizer/allocator_interface.h>
 
@@ -599,11 +600,13 @@ TEST_F(ToolkitTest, ChangesFarApartAreDrawnEachByItselfAndTheDriverGetsOnlyTheTr
 }
 
 TEST_F(ToolkitTest, WhatAnOpaqueBoxHidesIsNotDrawnAndWhatItLeavesLooksTheSame) {
-  // A drawer over three quarters of a dimmed screen, as a menu opens.
+  // A drawer over three quarters of a dimmed screen, as a menu opens, with a header across its top.
   Build(R"(<Image name="floor" at="fill" color="#203040">
              <Image name="picture" at="fill" radius="40" color="#FF8000"/>
              <CanvasGroup name="veil" at="fill" alpha="0.5"><Image color="#000000"/></CanvasGroup>
-             <Image name="drawer" at="fill-left" width="810" color="#F0E0C0"/>
+             <Image name="drawer" at="fill-left" width="810" color="#F0E0C0">
+               <Image name="header" at="fill-top" height="480" color="#2060A0"/>
+             </Image>
            </Image>)");
   const engine::Picture covered = Screen::PresentAndRead();
   const engine::DrawnPixels drawn = Screen::Drawn();
@@ -611,14 +614,59 @@ TEST_F(ToolkitTest, WhatAnOpaqueBoxHidesIsNotDrawnAndWhatItLeavesLooksTheSame) {
   step();
   const engine::Picture open = Screen::Capture();
   const int edge = covered.width() * 3 / 4;
-  constexpr Pixel kDrawer{0xF0, 0xE0, 0xC0, 0xFF};
+  constexpr Pixel kDrawer{0xF0, 0xE0, 0xC0, 0xFF}, kHeader{0x20, 0x60, 0xA0, 0xFF};
   for (int y = 0; y < covered.height(); y += 7) {
     for (int x = 0; x < covered.width(); x += 5) {
-      ASSERT_EQ(covered.at(x, y), x < edge ? kDrawer : open.at(x, y)) << x << ", " << y;
+      const Pixel drawer = y < covered.height() / 4 ? kHeader : kDrawer;
+      ASSERT_EQ(covered.at(x, y), x < edge ? drawer : open.at(x, y)) << x << ", " << y;
     }
   }
-  // The picture and the veil beneath the drawer are not drawn, but for their last quarter.
-  EXPECT_LT(drawn.triangles, 1.5 * covered.width() * covered.height());
+  // The picture and the veil beneath the drawer are not drawn, but for their last quarter, nor the drawer
+  // beneath the header: a quarter of each, a quarter of the frame under the header, and the rest of the
+  // drawer.
+  EXPECT_LT(drawn.triangles, 1.3 * covered.width() * covered.height());
+}
+
+TEST_F(ToolkitTest, OfTwoBoxesThatHideTheFrameBetweenThemTheLargerIsTheGround) {
+  constexpr Pixel kHere{0xE0, 0xA0, 0x40, 0xFF}, kNext{0x40, 0xA0, 0xE0, 0xFF},
+      kFloor{0x20, 0x30, 0x40, 0xFF};
+  // Two countries' grounds as the carousel turns, meeting between the middles of two pixels, with a card
+  // over both: early in the turn, and late.
+  for (const float here : {810.6f, 270.6f}) {
+    SCOPED_TRACE(here);
+    const Ref<SceneObject> root = Build(fmt::format(R"(<Image name="floor" at="fill" color="#203040">
+             <Image name="here" at="fill-left" width="{}" color="#E0A040"/>
+             <Image name="next" at="fill-right" width="{}" color="#40A0E0"/>
+             <Image name="card" size="300" radius="40" color="#FFFFFF"/>
+           </Image>)",
+                                                    here, 1080 - here));
+    const engine::Picture turning = Screen::PresentAndRead();
+    const engine::DrawnPixels drawn = Screen::Drawn();
+    EXPECT_EQ(Screen::BuildMeshes().ground, here > 540 ? kHere : kNext);
+    const double frame = double(turning.width()) * turning.height();
+    EXPECT_EQ(drawn.ground, 0);
+    // The smaller box and the card.
+    EXPECT_LT(drawn.triangles, 0.5 * frame);
+
+    // Once the second leaves a strip of the floor between them, both are drawn over it again: the same
+    // pixels but there.
+    const Ref<SceneObject> next = find("next");
+    next->rect().SetSize({1060 - here, 1920});
+    step();
+    const engine::Picture opening = Screen::PresentAndRead();
+    EXPECT_EQ(opening.pixels(), Screen::Capture().pixels());
+    const int edge = int(here / 2);
+    EXPECT_EQ(opening.at(edge + 5, 100), kFloor);
+    for (int y = 0; y < turning.height(); ++y) {
+      for (int x = 0; x < turning.width(); x += x == edge - 2 ? 14 : 1)
+        ASSERT_EQ(turning.at(x, y), opening.at(x, y)) << x << ", " << y;
+    }
+    // Drawn again where it changed, on the larger box's colour.
+    next->rect().SetSize({1080 - here, 1920});
+    step();
+    EXPECT_EQ(Screen::PresentAndRead().pixels(), turning.pixels());
+    root->DestroyNow();
+  }
 }
 
 }  // namespace

@@ -5,8 +5,13 @@
 #include <unordered_map>
 #include <utility>
 
+#include <glm/common.hpp>
+
 namespace engine {
 namespace {
+
+/// The two triangles of a box.
+constexpr int kBoxIndices = 6;
 
 /// How many commands back a run of triangles looks for one to join.
 constexpr size_t kLookBack = 64;
@@ -14,6 +19,11 @@ constexpr size_t kLookBack = 64;
 /// What a command may paint. A pixel on an edge that two share is painted by one of them only, but the
 /// margin keeps that argument out of the question.
 Rect Reach(const DrawList::Command& command) { return command.bounds.Grown(1).Intersection(command.clip); }
+
+/// The whole pixels that a command may paint.
+Rect Painted(const DrawList::Command& command) {
+  return PixelsWithin(command.bounds, /*surely=*/false).Intersection(command.clip);
+}
 
 bool Overlap(const Rect& a, const Rect& b) { return !a.empty() && !b.empty() && !a.Intersection(b).empty(); }
 
@@ -68,6 +78,11 @@ std::vector<bool> LongestRise(const std::vector<size_t>& places) {
 
 }  // namespace
 
+Rect PixelsWithin(const Rect& area, bool surely) {
+  const float margin = (surely ? 1.0f : -1.0f) / 256;
+  return {glm::ceil(area.min - 0.5f + margin), glm::floor(area.max - 0.5f - margin) + 1.0f};
+}
+
 std::vector<Rect> Damage(const std::vector<DrawList::Piece>& before,
                          const std::vector<DrawList::Piece>& now) {
   std::vector<Rect> damage;
@@ -110,7 +125,7 @@ std::vector<Rect> Damage(const std::vector<DrawList::Piece>& before,
   return damage;
 }
 
-void DrawList::Cull() {
+void DrawList::Cull(const Rect& frame) {
   // Only what is drawn outside a mask's layers, as the covers are.
   std::vector<bool> inLayer(commands.size(), false);
   for (size_t i = 0, depth = 0; i < commands.size(); ++i) {
@@ -124,27 +139,72 @@ void DrawList::Cull() {
       Command& command = commands[i];
       if (inLayer[i] || command.indexCount == 0) continue;
       Rect& clip = command.clip;
-      const Rect reach = Reach(command);
+      const Rect reach = Painted(command);
       if (reach.empty() || reach.Intersection(hides) == reach) {
         command.indexCount = 0;
         command.bounds = {Vec2(INFINITY), Vec2(-INFINITY)};
         continue;
       }
-      // Where the cover reaches across the clip, what it leaves of it is a rectangle.
-      const bool acrossX = hides.min.x <= clip.min.x && hides.max.x >= clip.max.x;
-      const bool acrossY = hides.min.y <= clip.min.y && hides.max.y >= clip.max.y;
+      // Where the cover reaches across what the command may paint, what it leaves of that is a rectangle,
+      // and the clip may leave out the rest of its side: the command paints nothing there.
+      const bool acrossX = hides.min.x <= reach.min.x && hides.max.x >= reach.max.x;
+      const bool acrossY = hides.min.y <= reach.min.y && hides.max.y >= reach.max.y;
       for (int axis = 0; axis < 2; ++axis) {
-        if (!(axis == 0 ? acrossY : acrossX) || hides.max[axis] <= clip.min[axis] ||
-            hides.min[axis] >= clip.max[axis])
+        if (!(axis == 0 ? acrossY : acrossX) || hides.max[axis] <= reach.min[axis] ||
+            hides.min[axis] >= reach.max[axis])
           continue;
-        if (hides.min[axis] <= clip.min[axis]) {
+        if (hides.min[axis] <= reach.min[axis]) {
           clip.min[axis] = hides.max[axis];
-        } else if (hides.max[axis] >= clip.max[axis]) {
+        } else if (hides.max[axis] >= reach.max[axis]) {
           clip.max[axis] = hides.min[axis];
         }
       }
     }
   }
+  TakeGround(frame);
+}
+
+void DrawList::TakeGround(const Rect& frame) {
+  // The largest box of one colour that nothing beneath it reaches into and that leaves nothing of the
+  // frame that other covers do not hide, as two countries' grounds side by side do: laid down by the clear
+  // in its place, its colour shows where it showed, and the ground it replaces showed nowhere.
+  const Cover* best = nullptr;
+  for (const Cover& cover : covers) {
+    if ((!best || Area(cover.pixels) > Area(best->pixels)) && IsGround(cover, frame)) best = &cover;
+  }
+  if (!best) return;
+  ground = best->color;
+  Command& own = commands[best->command];
+  own.firstIndex += kBoxIndices;
+  own.indexCount -= kBoxIndices;
+}
+
+bool DrawList::IsGround(const Cover& cover, const Rect& frame) const {
+  if (!cover.color || cover.command >= commands.size()) return false;
+  const Command& own = commands[cover.command];
+  if (own.indexCount < kBoxIndices || own.firstIndex != cover.firstIndex) return false;
+  Rect box{Vec2(INFINITY), Vec2(-INFINITY)};
+  for (const int index : std::span(indices).subspan(own.firstIndex, kBoxIndices))
+    box = {glm::min(box.min, vertices[index].position), glm::max(box.max, vertices[index].position)};
+  const Rect reach = PixelsWithin(box, /*surely=*/false).Intersection(own.clip);
+  for (size_t i = 0; i < cover.command; ++i) {
+    const Command& beneath = commands[i];
+    if (beneath.kind != Command::Kind::Triangles) {
+      if (Overlap(beneath.clip, reach)) return false;
+    } else if (beneath.indexCount > 0 && Overlap(Painted(beneath), reach)) {
+      return false;
+    }
+  }
+  const Rect& pixels = cover.pixels;
+  const Rect rests[] = {frame.Intersection({frame.min, {pixels.min.x, frame.max.y}}),
+                        frame.Intersection({{pixels.max.x, frame.min.y}, frame.max}),
+                        frame.Intersection({{pixels.min.x, frame.min.y}, {pixels.max.x, pixels.min.y}}),
+                        frame.Intersection({{pixels.min.x, pixels.max.y}, {pixels.max.x, frame.max.y}})};
+  return std::ranges::all_of(rests, [&](const Rect& rest) {
+    return rest.empty() || std::ranges::any_of(covers, [&](const Cover& other) {
+             return &other != &cover && rest.Intersection(other.pixels) == rest;
+           });
+  });
 }
 
 void DrawList::Batch() {

@@ -48,11 +48,16 @@ struct DrawList {
   struct Cover {
     size_t command;
     Rect pixels;
+    /// Where it is of one colour, that colour, and where its two triangles begin, at the start of `command`.
+    std::optional<Pixel> color;
+    int firstIndex = 0;
   };
 
-  /// Spares the renderer what the covers hide: drops the triangles of a command that a later cover hides
-  /// whole, and narrows the clip of one that a cover hides from one side. The picture stays the same.
-  void Cull();
+  /// Spares the renderer what the covers hide within `frame`: drops the triangles of a command that a later
+  /// cover hides whole, and narrows the clip of one that a cover hides from one side. Where a box of one
+  /// colour lies on the ground and other covers hide all that it leaves of the frame, that colour is the
+  /// ground in its place. The picture stays the same.
+  void Cull(const Rect& frame);
 
   /// Moves triangles forward to join earlier ones of the same texture and clip, past whatever they do not
   /// overlap, and gives each command vertices of its own. The picture stays the same, and the renderer
@@ -78,11 +83,19 @@ struct DrawList {
   std::vector<Cover> covers;
 
  private:
+  void TakeGround(const Rect& frame);
+  /// Whether the frame may be cleared to the colour of `cover` in place of its box.
+  bool IsGround(const Cover& cover, const Rect& frame) const;
+
   // What `Batch` builds the new order in, kept so that each frame reuses the memory of the last.
   std::vector<Vertex> spareVertices_;
   std::vector<int> spareIndices_;
   std::vector<Command> spareCommands_;
 };
+
+/// The whole pixels whose middles lie within `area`, where the driver places its edges to a 256th of a
+/// pixel: `surely` those whose middles it covers wherever it places them, or else all that it may cover.
+Rect PixelsWithin(const Rect& area, bool surely);
 
 /// The pixels in which `now` may look different from `before`: around every piece that is new, gone or
 /// changed, or that moved in front of or behind others. None when the two look alike. Changes far apart

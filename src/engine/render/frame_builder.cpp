@@ -118,7 +118,7 @@ void BuildFrame(const SceneObject& root, PixelSize pixels, TextureCache& texture
     last.hider = nullptr;
     Paint(root, pixels, textures, list, last);
   }
-  list.Cull();
+  list.Cull({{0, 0}, pixels});
   list.Batch();
 }
 

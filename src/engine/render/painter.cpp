@@ -27,6 +27,7 @@ constexpr float kLargestGlyph = 200;
 // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative, and lround is slow for every pixel
 uint8_t Byte(float channel) { return static_cast<uint8_t>(Clamp01(channel) * 255 + 0.5f); }
 int Round(float value) { return static_cast<int>(std::lround(value)); }
+Pixel Opaque(Color color) { return {Byte(color.r), Byte(color.g), Byte(color.b), 255}; }
 
 /// Premultiplies, and averages each square of 2^level pixels a side.
 Picture Reduced(const Picture& full, int level) {
@@ -173,8 +174,7 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
       BeginPiece(piece_.key);
       // Of one colour, it is the ground that the frame is drawn on, and no triangles of its own.
       if (!placement_.vertexTint) {
-        const Color ground = color * placement_.tint;
-        list_.ground = Pixel{Byte(ground.r), Byte(ground.g), Byte(ground.b), 255};
+        list_.ground = Opaque(color * placement_.tint);
         Look(std::bit_cast<uint32_t>(*list_.ground));
         pieceBounds_ = frame_;
         return;
@@ -183,12 +183,14 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
     const bool covers = Covers(color);
     // In a command of its own, so that what lies beneath it can be told from it.
     startsCommand_ = covers;
+    const int firstIndex = static_cast<int>(list_.indices.size());
     Patch(PlainRegion(), {{{rect.min.x, 0}, {rect.max.x, 1}}}, {{{rect.min.y, 0}, {rect.max.y, 1}}}, color);
     if (covers) {
-      // The pixels whose centres it covers, and no more.
-      const Rect reach = placement_.toPixels.Bounds(rect).Intersection(placement_.clip);
-      const Rect pixels{glm::ceil(reach.min), glm::floor(reach.max)};
-      if (!pixels.empty()) list_.covers.push_back({list_.commands.size() - 1, pixels});
+      const Rect pixels =
+          PixelsWithin(placement_.toPixels.Bounds(rect), /*surely=*/true).Intersection(placement_.clip);
+      std::optional<Pixel> plain;
+      if (!placement_.vertexTint) plain = Opaque(color * placement_.tint);
+      if (!pixels.empty()) list_.covers.push_back({list_.commands.size() - 1, pixels, plain, firstIndex});
     }
     return;
   }
