@@ -13,9 +13,10 @@ namespace engine {
 namespace {
 
 constexpr double kSettledSeconds = 1;
-// A screen's clock brings new digits for a while after it settled, each a new picture, and each letting go
-// costs the main thread a little.
-constexpr double kSecondsBetween = 30;
+// Letting go takes the main thread under a millisecond, and a screen built after one that let go, a second
+// or ten before, holds what building it freed until the next: on a board, some 1.4 MiB. A screen's clock
+// brings new digits for a while after it settled, each a new picture, so the letting go waits a little.
+constexpr double kSecondsBetween = 5;
 
 /// Lets go a second after the pictures last changed, when the new screen has been built and drawn, in a
 /// frame that draws nothing, so that the time it takes is not taken from a drawing; and at most once in

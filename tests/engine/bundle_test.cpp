@@ -8,12 +8,14 @@
 
 namespace {
 
-/// Writes a bundle of two entries with the same bytes: one stored as it is, one compressed.
-std::filesystem::path WriteBundle(const std::string& bytes) {
-  const auto path = std::filesystem::path(::testing::TempDir()) / "reader_test_bundle";
+/// Writes a bundle of two entries with the same bytes: one compressed, one stored as it is after it, and a
+/// comment at the end.
+std::filesystem::path WriteBundle(const std::string& bytes, const char* file = "reader_test_bundle") {
+  const auto path = std::filesystem::path(::testing::TempDir()) / file;
   zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+  zip_set_archive_comment(zip, "a comment", 9);
   for (const auto& [name, method] :
-       {std::pair("stored.ttf", ZIP_CM_STORE), std::pair("packed.ttf", ZIP_CM_DEFLATE)}) {
+       {std::pair("packed.ttf", ZIP_CM_DEFLATE), std::pair("stored.ttf", ZIP_CM_STORE)}) {
     zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
     const zip_int64_t index = zip_file_add(zip, name, source, ZIP_FL_OVERWRITE);
     zip_set_file_compression(zip, zip_uint64_t(index), method, 0);
@@ -33,6 +35,9 @@ TEST(Bundle, ReadsAnEntryPieceByPieceWhereverThePiecesLie) {
     const std::unique_ptr<engine::ByteReader> reader = bundle->OpenBytes(name);
     ASSERT_NE(reader, nullptr);
     ASSERT_EQ(reader->size(), bytes.size());
+    // Either lies in memory whole: the stored one where it lies in the file.
+    ASSERT_EQ(reader->bytes().size(), bytes.size());
+    EXPECT_TRUE(std::ranges::equal(reader->bytes(), std::as_bytes(std::span(bytes))));
     // Within a block, across blocks, back and forth, the whole entry, and up to its last byte.
     const std::vector<std::pair<size_t, size_t>> reads{{0, 16},     {16380, 10},       {100'000, 50'000},
                                                        {5, 3},      {0, bytes.size()}, {bytes.size() - 7, 7},
@@ -51,6 +56,23 @@ TEST(Bundle, ReadsAnEntryPieceByPieceWhereverThePiecesLie) {
     EXPECT_FALSE(reader->Read(bytes.size() + 1, {}));
   }
   EXPECT_EQ(bundle->OpenBytes("missing"), nullptr);
+}
+
+TEST(Bundle, ALoadedBundleReadsItsOwnBytesWhenAnotherFileIsMovedOverItsName) {
+  const std::filesystem::path file = WriteBundle(std::string(50'000, 'a'));
+  const engine::BundlePtr bundle = engine::Bundle::Load(file);
+  std::filesystem::rename(WriteBundle(std::string(60'000, 'b'), "replacing_bundle"), file);
+  for (const char* name : {"stored", "packed"}) {
+    SCOPED_TRACE(name);
+    const std::unique_ptr<engine::ByteReader> reader = bundle->OpenBytes(name);
+    ASSERT_NE(reader, nullptr);
+    ASSERT_EQ(reader->size(), 50'000u);
+    std::string got(16, '\0');
+    ASSERT_TRUE(reader->Read(49'000, std::as_writable_bytes(std::span(got))));
+    EXPECT_EQ(got, std::string(16, 'a'));
+  }
+  EXPECT_EQ(engine::Bundle::Load(file)->OpenBytes("stored")->size(), 60'000u)
+      << "loaded again, it reads the new file";
 }
 
 }  // namespace

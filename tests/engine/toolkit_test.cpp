@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <sanitizer/allocator_interface.h>
 
 #include "engine/input/hit_tester.h"
 #include "engine/input/input.h"
@@ -206,6 +207,19 @@ TEST_F(ToolkitTest, LinesBreakWhereReadersExpect) {
   EXPECT_THAT(lines("a\n\nb", 9), ElementsAre("a", "", "b"));
   EXPECT_THAT(lines("<color=#FF0000>a</color><color=red>", 99), ElementsAre("a<color=red>"));
   EXPECT_THAT(lines("<color=#FF0000>a", 99, false), ElementsAre("<color=#FF0000>a"));
+}
+
+TEST_F(ToolkitTest, AChineseFontIsReadWhereItLiesInItsBundleAndCopiesLittleOfIt) {
+  // The suite runs under a sanitizer, whose allocator counts what is held.
+  const size_t before = __sanitizer_get_current_allocated_bytes();
+  const std::vector<engine::FontPtr> fonts{assets.FindFont("SourceHanSansCN_Bold")};
+  const engine::ShapedText shaped("你好，朋友 10", fonts, false);
+  ASSERT_EQ(shaped.characters().size(), 8u);
+  EXPECT_GT(fonts[0]->Shape(U"你").at(0).advance, 0.9f);
+  EXPECT_FALSE(fonts[0]->Rasterize(fonts[0]->Shape(U"好").at(0).glyph, 40, 0).picture.empty());
+  // Some 240 KiB, the outlines' index and sizes among it; copies of its tables and the blocks that it was
+  // read through took 400 KiB more.
+  EXPECT_LT(__sanitizer_get_current_allocated_bytes() - before, 400u << 10);
 }
 
 TEST_F(ToolkitTest, ALetterThatTheLatinFontDrawsUnclearlyComesFromTheChineseOne) {

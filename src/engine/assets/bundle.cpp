@@ -5,7 +5,11 @@
 #include <mutex>
 #include <sstream>
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include "engine/audio/audio_clip.h"
@@ -19,13 +23,63 @@ constexpr size_t kPngHeaderBytes = 24;
 constexpr std::string_view kSpriteExtension = ".png";
 constexpr std::string_view kBorderExtension = ".slice";
 
+/// The little-endian number of `Bytes` bytes at `at`, or nothing past the end.
+template <int Bytes>
+std::optional<uint64_t> NumberAt(std::span<const std::byte> file, uint64_t at) {
+  if (at > file.size() || file.size() - at < Bytes) return std::nullopt;
+  uint64_t number = 0;
+  for (int i = Bytes - 1; i >= 0; --i) number = number << 8 | std::to_integer<uint64_t>(file[at + i]);
+  return number;
+}
+
+/// Where the bytes of the entry `name` begin in a zip file: the directory at its end gives the entry's own
+/// header, which they follow. Nothing if the file does not say so soundly.
+std::optional<uint64_t> EntryStart(std::span<const std::byte> file, std::string_view name) {
+  constexpr uint64_t kEnd = 0x06054b50, kListed = 0x02014b50, kHeader = 0x04034b50;
+  constexpr uint64_t kEndBytes = 22, kListedBytes = 46, kHeaderBytes = 30, kLongestComment = 0xFFFF;
+  if (file.size() < kEndBytes) return std::nullopt;
+  uint64_t end = file.size() - kEndBytes;
+  const uint64_t lowest = end > kLongestComment ? end - kLongestComment : 0;
+  while (NumberAt<4>(file, end) != kEnd) {
+    if (end-- == lowest) return std::nullopt;
+  }
+  const uint64_t count = NumberAt<2>(file, end + 10).value_or(0);
+  uint64_t at = NumberAt<4>(file, end + 16).value_or(file.size());
+  for (uint64_t i = 0; i < count; ++i) {
+    const std::optional<uint64_t> nameBytes = NumberAt<2>(file, at + 28), extra = NumberAt<2>(file, at + 30),
+                                  comment = NumberAt<2>(file, at + 32), header = NumberAt<4>(file, at + 42);
+    if (NumberAt<4>(file, at) != kListed || !nameBytes || !extra || !comment || !header ||
+        file.size() - at - kListedBytes < *nameBytes) {
+      return std::nullopt;
+    }
+    const auto listed = reinterpret_cast<const char*>(file.data() + at + kListedBytes);
+    if (std::string_view(listed, *nameBytes) == name) {
+      const std::optional<uint64_t> ownName = NumberAt<2>(file, *header + 26),
+                                    ownExtra = NumberAt<2>(file, *header + 28);
+      if (NumberAt<4>(file, *header) != kHeader || !ownName || !ownExtra) return std::nullopt;
+      return *header + kHeaderBytes + *ownName + *ownExtra;
+    }
+    at += kListedBytes + *nameBytes + *extra + *comment;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 /// The open zip file, shared by the bundle and by sprites that have yet to be decoded.
 class Bundle::Archive {
  public:
   explicit Archive(std::filesystem::path path) : file(std::move(path)) {
-    zip_.reset(zip_open(file.c_str(), ZIP_RDONLY, nullptr));
+    // The zip reader and the mapping read the same file, whatever is moved over its name later.
+    const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info{};
+    if (descriptor >= 0 && fstat(descriptor, &info) == 0 && info.st_size > 0) {
+      void* map = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
+      if (map != MAP_FAILED) mapped_ = {static_cast<const std::byte*>(map), size_t(info.st_size)};
+    }
+    // The zip reader owns the descriptor once it has opened it.
+    if (descriptor >= 0) zip_.reset(zip_fdopen(descriptor, ZIP_RDONLY, nullptr));
+    if (descriptor >= 0 && !zip_) close(descriptor);
     if (!zip_) Fail("it is not a readable bundle");
     for (zip_int64_t i = 0, count = zip_get_num_entries(zip_.get(), 0); i < count; ++i) {
       const char* entry = zip_get_name(zip_.get(), i, ZIP_FL_ENC_RAW);
@@ -50,6 +104,10 @@ class Bundle::Archive {
     return bytes;
   }
 
+  ~Archive() {
+    if (!mapped_.empty()) munmap(const_cast<std::byte*>(mapped_.data()), mapped_.size());
+  }
+
   /// A stored entry is read where it lies; any other is read whole first.
   static std::unique_ptr<ByteReader> Open(std::shared_ptr<const Archive> archive, const std::string& entry);
 
@@ -61,72 +119,22 @@ class Bundle::Archive {
   std::map<std::string, std::string> entries;  ///< By asset name.
 
  private:
+  /// The bytes of the stored entry of `status` where they lie in the mapped file. A bundle is replaced by
+  /// another file moved over it, never written where it lies, so the mapping holds what the zip file does
+  /// for as long as the bundle is open.
+  std::span<const std::byte> Stored(const zip_stat_t& status) const;
+
   mutable std::mutex reading_;  // Large sprites are decoded on other threads.
   std::unique_ptr<zip_t, decltype(&zip_discard)> zip_{nullptr, zip_discard};
+  std::span<const std::byte> mapped_;
 };
 
-namespace {
-
-/// An entry stored without compression, read a piece at a time. A font is read in many small pieces near
-/// one another, so the last few blocks read are kept.
-class StoredEntry final : public ByteReader {
- public:
-  using OpenFile = std::unique_ptr<zip_file_t, decltype(&zip_fclose)>;
-
-  StoredEntry(std::shared_ptr<const Bundle::Archive> archive, std::mutex& reading, OpenFile file, size_t size)
-      : archive_(std::move(archive)), reading_(reading), file_(std::move(file)), size_(size) {}
-
-  size_t size() const override { return size_; }
-
-  bool Read(size_t offset, std::span<std::byte> into) override {
-    if (offset > size_ || into.size() > size_ - offset) return false;
-    while (!into.empty()) {
-      const Block* block = BlockAt(offset / kBlockBytes * kBlockBytes);
-      if (!block) return false;
-      const size_t within = offset - block->start;
-      const size_t count = std::min(into.size(), block->bytes.size() - within);
-      std::copy_n(block->bytes.data() + within, count, into.data());
-      into = into.subspan(count);
-      offset += count;
-    }
-    return true;
-  }
-
- private:
-  static constexpr size_t kBlockBytes = 16 << 10;
-  static constexpr size_t kBlocksKept = 8;
-  struct Block {
-    size_t start = SIZE_MAX;
-    uint64_t lastUse = 0;
-    std::vector<std::byte> bytes;
-  };
-
-  const Block* BlockAt(size_t start) {
-    const auto known = std::ranges::find(blocks_, start, &Block::start);
-    Block& block = known != blocks_.end() ? *known : *std::ranges::min_element(blocks_, {}, &Block::lastUse);
-    block.lastUse = ++uses_;
-    if (block.start == start) return &block;
-
-    block.start = SIZE_MAX;
-    block.bytes.resize(std::min(kBlockBytes, size_ - start));
-    const std::scoped_lock lock(reading_);
-    if (zip_fseek(file_.get(), zip_int64_t(start), SEEK_SET) != 0 ||
-        zip_fread(file_.get(), block.bytes.data(), block.bytes.size()) != zip_int64_t(block.bytes.size())) {
-      return nullptr;
-    }
-    block.start = start;
-    return &block;
-  }
-
-  std::shared_ptr<const Bundle::Archive> archive_;  // Keeps the zip file open.
-  std::mutex& reading_;
-  OpenFile file_;
-  size_t size_;
-  std::array<Block, kBlocksKept> blocks_;
-  uint64_t uses_ = 0;
-};
-
-}  // namespace
+std::span<const std::byte> Bundle::Archive::Stored(const zip_stat_t& status) const {
+  const std::optional<uint64_t> start = EntryStart(mapped_, status.name);
+  if (!start || *start > mapped_.size() || mapped_.size() - *start < status.size)
+    Fail(std::string(status.name) + " is damaged");
+  return mapped_.subspan(*start, status.size);
+}
 
 std::unique_ptr<ByteReader> Bundle::Archive::Open(std::shared_ptr<const Archive> archive,
                                                   const std::string& entry) {
@@ -136,10 +144,19 @@ std::unique_ptr<ByteReader> Bundle::Archive::Open(std::shared_ptr<const Archive>
     if (zip_stat(archive->zip_.get(), entry.c_str(), ZIP_FL_ENC_RAW, &status) != 0) return nullptr;
     constexpr zip_uint64_t kKnown = ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
     if ((status.valid & kKnown) == kKnown && status.comp_method == ZIP_CM_STORE &&
-        status.encryption_method == ZIP_EM_NONE && status.size <= kMaxAssetBytes) {
-      StoredEntry::OpenFile file(zip_fopen_index(archive->zip_.get(), status.index, 0), zip_fclose);
-      if (!file) archive->Fail(entry + " is damaged");
-      return std::make_unique<StoredEntry>(archive, archive->reading_, std::move(file), status.size);
+        status.encryption_method == ZIP_EM_NONE && status.size > 0 && status.size <= kMaxAssetBytes) {
+      const std::span<const std::byte> bytes = archive->Stored(status);
+      // What the zip reader finds at the entry's start is what the mapping holds there.
+      const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> in(
+          zip_fopen_index(archive->zip_.get(), status.index, 0), zip_fclose);
+      std::array<std::byte, 64> first{};
+      const auto count = zip_int64_t(std::min(first.size(), bytes.size()));
+      if (!in || zip_fread(in.get(), first.data(), zip_uint64_t(count)) != count ||
+          !std::equal(first.begin(), first.begin() + count, bytes.begin())) {
+        archive->Fail(entry + " is damaged");
+      }
+      // What is read of it stays in the file cache, and nothing of it is copied into the process.
+      return ByteReader::Over(bytes, archive);
     }
   }
   std::optional<std::string> bytes = archive->Read(entry);

@@ -50,6 +50,15 @@ hb_blob_t* FontTable(hb_face_t*, hb_tag_t tag, void* outlines) {
                         [](void* owned) { std::free(owned); });
 }
 
+/// The tables of a font whose bytes lie in memory, read where they lie.
+hb_face_t* InPlace(std::span<const std::byte> font) {
+  hb_blob_t* bytes = hb_blob_create(reinterpret_cast<const char*>(font.data()), unsigned(font.size()),
+                                    HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+  hb_face_t* face = hb_face_create(bytes, 0);
+  hb_blob_destroy(bytes);
+  return face;
+}
+
 /// With a clear pixel all round, so that a glyph between two pixels fades out and is not cut off.
 Font::Raster ToRaster(const FT_BitmapGlyphRec& glyph) {
   const PixelSize size(glyph.bitmap.width, glyph.bitmap.rows);
@@ -88,18 +97,25 @@ const Font::Face& Font::face() const {
   FT_Init_FreeType(&library);
   face.library.reset(library);
   // A font that covers a whole script is large, and a screen needs few of its glyphs: it stays on disk.
-  if (face.file) {
+  // Where its bytes lie in a mapped file, FreeType and HarfBuzz read their tables there, and copy none.
+  const std::span<const std::byte> mapped = face.file ? face.file->bytes() : std::span<const std::byte>();
+  FT_Open_Args from{.flags = FT_OPEN_STREAM, .stream = &face.stream};
+  if (!mapped.empty()) {
+    from = {.flags = FT_OPEN_MEMORY,
+            .memory_base = reinterpret_cast<const FT_Byte*>(mapped.data()),
+            .memory_size = FT_Long(mapped.size())};
+  } else if (face.file) {
     face.stream.size = face.file->size();
     face.stream.descriptor.pointer = face.file.get();
     face.stream.read = ReadFont;
   }
-  FT_Open_Args from{.flags = FT_OPEN_STREAM, .stream = &face.stream};
   if (!face.file || FT_Open_Face(library, &from, 0, &face.outlines) != 0) {
     LogError(name_ + " is not a font");
     face.outlines = nullptr;
   }
   const Handle<hb_face_t, hb_face_destroy> tables(
-      hb_face_create_for_tables(FontTable, face.outlines, nullptr));
+      face.outlines && !mapped.empty() ? InPlace(mapped)
+                                       : hb_face_create_for_tables(FontTable, face.outlines, nullptr));
   face.shaper.reset(hb_font_create(tables.get()));
   hb_font_set_scale(face.shaper.get(), kShapingScale, kShapingScale);
   return face;
