@@ -96,6 +96,7 @@ struct Transform {
   Transform operator*(const Transform& inner) const {
     return {Direction(inner.x), Direction(inner.y), Point(inner.origin)};
   }
+  bool operator==(const Transform&) const = default;
 };
 
 }  // namespace engine

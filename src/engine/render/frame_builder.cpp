@@ -26,8 +26,17 @@ struct Walk {
   Painter& painter;
   Beneath beneath;
   Lifted lifted;
+  /// What the last frame painted, when its subtrees may be painted again as they were.
+  const FrameWalk::Painted* last = nullptr;
+  FrameWalk::Painted& now;
+  /// How many times the walk passed over, put off or reached what it will not pass over, put off or
+  /// reach alike in another frame, or a graphic failed to paint.
+  int offCourse = 0;
   const SceneObject* hider = nullptr;  ///< The last object whose box hid the whole frame.
   int hidingsAtHider = 0;  ///< The painter's, as the walk reached the box that hid all in the frame before.
+
+  /// Changes wherever the walk of a subtree did what a walk of it in the next frame might not do alike.
+  int Irregular() const { return painter.hidings() + painter.unsettled() + offCourse; }
 
   /// Whether what was passed over would have been cleared all the same.
   bool Hidden() const {
@@ -45,7 +54,12 @@ void PaintGraphic(Walk& walk, const SceneObject& object, Pass pass, const Graphi
   const int hidings = painter.hidings();
   painter.Place(placement);
   painter.BeginPiece(KeyOf(object, pass));
-  Guarded("painting", [&] { graphic.Paint(painter); });
+  bool painted = false;
+  Guarded("painting", [&] {
+    graphic.Paint(painter);
+    painted = true;
+  });
+  walk.offCourse += !painted;
   painter.EndPiece();
   if (painter.hidings() != hidings) walk.hider = &object;
 }
@@ -56,9 +70,14 @@ void Mark(Painter& painter, const SceneObject& object, Pass pass, const Rect& cl
   painter.EndPiece();
 }
 
-void PaintTree(Walk& walk, const SceneObject& object, const Painter::Placement& parent) {
+void PaintTree(Walk& walk, const SceneObject& object, const Painter::Placement& parent);
+
+void PaintObject(Walk& walk, const SceneObject& object, const Painter::Placement& parent) {
   const Appearance look = Appearance::Of(object);
-  if (walk.lifted.PutOff(object, look, parent)) return;
+  if (walk.lifted.PutOff(object, look, parent)) {
+    ++walk.offCourse;
+    return;
+  }
   Painter::Placement own{parent.toPixels * object.rect().ToParent(parent.bounds),
                          object.rect().BoundsWithin(parent.bounds),
                          parent.clip,
@@ -72,7 +91,10 @@ void PaintTree(Walk& walk, const SceneObject& object, const Painter::Placement& 
     own.toPixels = own.toPixels * Transform{{s, 0}, {0, s}, own.bounds.center() * (1 - s)};
     own.effectScale *= s;
   }
-  if (walk.beneath.Reaches(object)) walk.hidingsAtHider = walk.painter.hidings();
+  if (walk.beneath.Reaches(object)) {
+    walk.hidingsAtHider = walk.painter.hidings();
+    ++walk.offCourse;
+  }
   if (look.graphic && look.showGraphic) PaintGraphic(walk, object, Pass::Graphic, *look.graphic, own);
 
   const bool masked = look.clipsToGraphic && look.graphic;
@@ -83,7 +105,11 @@ void PaintTree(Walk& walk, const SceneObject& object, const Painter::Placement& 
   }
   if (masked) Mark(walk.painter, object, Pass::Layer, own.clip);
   object.VisitActiveChildren([&](const SceneObject& child) {
-    if (!walk.beneath.Passes(child)) PaintTree(walk, child, own);
+    if (walk.beneath.Passes(child)) {
+      ++walk.offCourse;
+    } else {
+      PaintTree(walk, child, own);
+    }
   });
   if (masked) {
     Mark(walk.painter, object, Pass::MaskLayer, own.clip);
@@ -94,17 +120,54 @@ void PaintTree(Walk& walk, const SceneObject& object, const Painter::Placement& 
   }
 }
 
+/// An object without children is painted anew: it would cost as much to look up what it painted before.
+void PaintTree(Walk& walk, const SceneObject& object, const Painter::Placement& parent) {
+  if (object.ownedChildren().empty()) return PaintObject(walk, object, parent);
+  const Painter::Carried carried = walk.painter.carried();
+  std::unordered_map<const SceneObject*, FrameWalk::Span>& spans = walk.now.spans;
+  const std::vector<PaintedSteps::Step>& steps = walk.now.steps.steps;
+  if (walk.last && object.changedAt() <= walk.last->changes) {
+    const auto before = walk.last->spans.find(&object);
+    if (before != walk.last->spans.end() && before->second.parent == parent &&
+        before->second.carried == carried) {
+      const size_t first = steps.size();
+      walk.painter.Repeat(walk.last->steps, before->second.first, before->second.last);
+      spans.insert_or_assign(&object, FrameWalk::Span{first, steps.size(), parent, carried});
+      return;
+    }
+  }
+  const size_t first = steps.size();
+  const int irregular = walk.Irregular();
+  PaintObject(walk, object, parent);
+  if (walk.Irregular() == irregular)
+    spans.insert_or_assign(&object, FrameWalk::Span{first, steps.size(), parent, carried});
+}
+
 /// Whether the walk passed over only what was hidden.
 bool Paint(const SceneObject& root, PixelSize pixels, TextureCache& textures, DrawList& list,
            FrameWalk& last) {
   list.Clear();
   const float scale = float(pixels.x) / root.rect().width();
   Painter painter(list, textures, {{0, 0}, pixels}, scale);
-  Walk walk{.painter = painter, .beneath = Beneath(last.hider.get())};
+  FrameWalk::Painted& now = last.next;
+  now.steps.Clear();
+  now.spans.clear();
+  now.changes = SceneObject::Changes();
+  now.pixels = pixels;
+  const uint64_t regionChanges = textures.regionChanges();
+  const bool repeats = last.last.repeatable && last.last.pixels == pixels &&
+                       last.last.regionChanges == regionChanges && !textures.moving();
+  painter.Record(now.steps);
+  Walk walk{.painter = painter,
+            .beneath = Beneath(last.hider.get()),
+            .last = repeats ? &last.last : nullptr,
+            .now = now};
   PaintTree(walk, root, {.toPixels = {{scale, 0}, {0, -scale}, {0, pixels.y}}, .clip = {{0, 0}, pixels}});
   walk.lifted.WalkEach(
       [&](const SceneObject& canvas, const auto& parent) { PaintTree(walk, canvas, parent); });
   last.hider = walk.hider;
+  now.regionChanges = textures.regionChanges();
+  now.repeatable = now.regionChanges == regionChanges && !textures.moving();
   return walk.Hidden();
 }
 
@@ -118,6 +181,7 @@ void BuildFrame(const SceneObject& root, PixelSize pixels, TextureCache& texture
     last.hider = nullptr;
     Paint(root, pixels, textures, list, last);
   }
+  std::swap(last.last, last.next);
   list.Cull({{0, 0}, pixels});
   list.Batch();
 }

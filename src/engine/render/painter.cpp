@@ -190,7 +190,13 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
           PixelsWithin(placement_.toPixels.Bounds(rect), /*surely=*/true).Intersection(placement_.clip);
       std::optional<Pixel> plain;
       if (!placement_.vertexTint) plain = Opaque(color * placement_.tint);
-      if (!pixels.empty()) list_.covers.push_back({list_.commands.size() - 1, pixels, plain, firstIndex});
+      if (!pixels.empty()) {
+        list_.covers.push_back({list_.commands.size() - 1, pixels, plain, firstIndex});
+        if (record_) {
+          record_->covers.push_back({pixels, plain, static_cast<int>(list_.indices.size()) - firstIndex});
+          Note(PaintedSteps::Kind::Cover, record_->covers.size() - 1);
+        }
+      }
     }
     return;
   }
@@ -231,12 +237,14 @@ void Painter::PushLayer(const Rect& clip) {
   ++layers_;
   list_.commands.push_back({DrawList::Command::Kind::PushLayer, clip});
   pieceBounds_ = pieceBounds_.Union(clip);
+  NoteLayer(PaintedSteps::Kind::PushLayer, clip);
 }
 
 void Painter::PopMasked(const Rect& clip) {
   layers_ -= 2;
   list_.commands.push_back({DrawList::Command::Kind::PopMasked, clip});
   pieceBounds_ = pieceBounds_.Union(clip);
+  NoteLayer(PaintedSteps::Kind::PopMasked, clip);
 }
 
 void Painter::BeginPiece(uint64_t key) {
@@ -258,6 +266,10 @@ void Painter::EndPiece() {
   piece_.look = look_;
   piece_.reach = pieceBounds_;
   list_.pieces.push_back(piece_);
+  if (record_) {
+    record_->pieces.push_back(piece_);
+    Note(PaintedSteps::Kind::Piece, record_->pieces.size() - 1);
+  }
 }
 
 void Painter::Sliced(const Sprite& sprite, const Rect& rect, float borderScale, Color color) {
@@ -299,6 +311,7 @@ void Painter::Glyph(const Font& font, uint32_t glyph, Vec2 pen, float size, floa
     Font::Raster raster = font.Rasterize(glyph, pixels, float(outlineQuarters) / 4);
     region = &textures_.Insert(key, std::move(raster.picture), raster.offset);
   }
+  NoteUsed(key);
   if (region->size.x == 0) return;
 
   // Upright text is sharpest with its baseline on a pixel row, and its texels on pixels.
@@ -336,9 +349,15 @@ const TextureRegion* Painter::RegionOf(const Sprite& sprite, Vec2 span, const st
     size = glm::min(size, glm::max(*onPixels, PixelSize(1)));
   const TextureCache::Key key{Source::Sprite, sprite.id(),
                               uint64_t(level) | uint64_t(size.x) << 8 | uint64_t(size.y) << 32};
-  if (const TextureRegion* known = textures_.Find(key)) return known;
-  if (std::optional<Picture> picture = Decoded(sprite, level, size))
+  if (const TextureRegion* known = textures_.Find(key)) {
+    NoteUsed(key);
+    return known;
+  }
+  if (std::optional<Picture> picture = Decoded(sprite, level, size)) {
+    NoteUsed(key);
     return &textures_.Insert(key, *std::move(picture));
+  }
+  Unsettle();
   const TextureRegion* stored = textures_.FindStored(key);
   return stored ? stored : textures_.FindStandIn(key);
 }
@@ -347,12 +366,14 @@ const TextureRegion& Painter::RegionOfShape(int radius, int ringQuarters, int bl
   const TextureCache::Key key{Source::Shape, uint64_t(radius) + 1,
                               uint64_t(ringQuarters) << 32 | uint32_t(blur)};
   const TextureRegion* known = textures_.Find(key);
+  NoteUsed(key);
   return known ? *known : textures_.Insert(key, ShapeTile(radius, float(ringQuarters) / 4, blur));
 }
 
 const TextureRegion& Painter::PlainRegion() {
   const TextureCache::Key key{Source::Shape, 0, 0};
   const TextureRegion* known = textures_.Find(key);
+  NoteUsed(key);
   return known ? *known : textures_.Insert(key, Picture({2, 2}, {255, 255, 255, 255}));
 }
 
@@ -393,15 +414,20 @@ void Painter::AddVertex(Vec2 position, Color color, const TextureRegion& region,
   Look(region.content);
 }
 
-void Painter::AddTriangles(int texture, int firstVertex, std::span<const int> indices) {
+DrawList::Command& Painter::CommandFor(int texture, const Rect& clip) {
   using Command = DrawList::Command;
   const Command* last = list_.commands.empty() ? nullptr : &list_.commands.back();
-  if (!last || last->kind != Command::Kind::Triangles || last->texture != texture ||
-      last->clip != placement_.clip || std::exchange(startsCommand_, false)) {
+  if (!last || last->kind != Command::Kind::Triangles || last->texture != texture || last->clip != clip ||
+      std::exchange(startsCommand_, false)) {
     list_.commands.push_back(
-        {Command::Kind::Triangles, placement_.clip, texture, static_cast<int>(list_.indices.size())});
+        {Command::Kind::Triangles, clip, texture, static_cast<int>(list_.indices.size())});
   }
-  Command& command = list_.commands.back();
+  return list_.commands.back();
+}
+
+void Painter::AddTriangles(int texture, int firstVertex, std::span<const int> indices) {
+  const bool startsCommand = startsCommand_;
+  DrawList::Command& command = CommandFor(texture, placement_.clip);
   command.indexCount += static_cast<int>(indices.size());
   Rect bounds{Vec2(INFINITY), Vec2(-INFINITY)};
   for (const int index : indices) {
@@ -411,11 +437,85 @@ void Painter::AddTriangles(int texture, int firstVertex, std::span<const int> in
     Look(static_cast<uint64_t>(firstVertex + index - pieceFirstVertex_));
   }
   command.bounds = {glm::min(command.bounds.min, bounds.min), glm::max(command.bounds.max, bounds.max)};
+  if (record_) {
+    const auto vertices = std::span(list_.vertices).subspan(static_cast<size_t>(firstVertex));
+    record_->triangles.push_back(
+        {texture, placement_.clip, startsCommand, static_cast<uint32_t>(record_->vertices.size()),
+         static_cast<uint32_t>(vertices.size()), static_cast<uint32_t>(record_->indices.size()),
+         static_cast<uint32_t>(indices.size()), bounds});
+    record_->vertices.insert(record_->vertices.end(), vertices.begin(), vertices.end());
+    record_->indices.insert(record_->indices.end(), indices.begin(), indices.end());
+    Note(PaintedSteps::Kind::Triangles, record_->triangles.size() - 1);
+  }
   // A pixel is painted where a triangle covers its centre: the margin keeps rounding out of the question.
   pieceBounds_ = pieceBounds_.Union(bounds.Grown(1).Intersection(placement_.clip));
   for (const float edge :
        {placement_.clip.min.x, placement_.clip.min.y, placement_.clip.max.x, placement_.clip.max.y})
     Look(std::bit_cast<uint32_t>(edge));
+}
+
+void Painter::Repeat(const PaintedSteps& steps, size_t first, size_t last) {
+  using Kind = PaintedSteps::Kind;
+  const TextureCache::Key* used = nullptr;
+  for (const PaintedSteps::Step& step : std::span(steps.steps).subspan(first, last - first)) {
+    switch (step.kind) {
+      case Kind::Triangles: {
+        const PaintedSteps::Triangles& added = steps.triangles[step.at];
+        const auto vertices = std::span(steps.vertices).subspan(added.firstVertex, added.vertexCount);
+        const auto indices = std::span(steps.indices).subspan(added.firstIndex, added.indexCount);
+        const int firstVertex = static_cast<int>(list_.vertices.size());
+        list_.vertices.insert(list_.vertices.end(), vertices.begin(), vertices.end());
+        startsCommand_ = added.startsCommand;
+        DrawList::Command& command = CommandFor(added.texture, added.clip);
+        command.indexCount += static_cast<int>(indices.size());
+        for (const int index : indices) list_.indices.push_back(firstVertex + index);
+        command.bounds = {glm::min(command.bounds.min, added.bounds.min),
+                          glm::max(command.bounds.max, added.bounds.max)};
+        if (record_) {
+          PaintedSteps::Triangles& noted = record_->triangles.emplace_back(added);
+          noted.firstVertex = static_cast<uint32_t>(record_->vertices.size());
+          noted.firstIndex = static_cast<uint32_t>(record_->indices.size());
+          record_->vertices.insert(record_->vertices.end(), vertices.begin(), vertices.end());
+          record_->indices.insert(record_->indices.end(), indices.begin(), indices.end());
+          Note(Kind::Triangles, record_->triangles.size() - 1);
+        }
+        break;
+      }
+      case Kind::PushLayer:
+        ++layers_;
+        list_.commands.push_back({DrawList::Command::Kind::PushLayer, steps.layers[step.at]});
+        NoteLayer(Kind::PushLayer, steps.layers[step.at]);
+        break;
+      case Kind::PopMasked:
+        layers_ -= 2;
+        list_.commands.push_back({DrawList::Command::Kind::PopMasked, steps.layers[step.at]});
+        NoteLayer(Kind::PopMasked, steps.layers[step.at]);
+        break;
+      case Kind::Cover: {
+        const PaintedSteps::Cover& cover = steps.covers[step.at];
+        list_.covers.push_back({list_.commands.size() - 1, cover.pixels, cover.color,
+                                static_cast<int>(list_.indices.size()) - cover.indices});
+        if (record_) {
+          record_->covers.push_back(cover);
+          Note(Kind::Cover, record_->covers.size() - 1);
+        }
+        break;
+      }
+      case Kind::Piece:
+        list_.pieces.push_back(steps.pieces[step.at]);
+        if (record_) {
+          record_->pieces.push_back(steps.pieces[step.at]);
+          Note(Kind::Piece, record_->pieces.size() - 1);
+        }
+        break;
+      case Kind::Used:
+        // A board's cells use the same few regions in turn.
+        if (!used || !(*used == steps.used[step.at])) textures_.Find(steps.used[step.at]);
+        used = &steps.used[step.at];
+        NoteUsed(*used);
+        break;
+    }
+  }
 }
 
 }  // namespace engine

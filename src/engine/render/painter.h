@@ -48,6 +48,43 @@ struct BoxShape {
   float blur = 0;  ///< How far its edge fades to either side.
 };
 
+/// What a frame's walk painted, step by step as the painter took them, so that the next frame may paint a
+/// part of it again as it was without walking that part: its triangles in window pixels, layers, covers,
+/// pieces and the texture regions that it used.
+struct PaintedSteps {
+  enum class Kind : uint8_t { Triangles, PushLayer, PopMasked, Cover, Piece, Used };
+  struct Step {
+    Kind kind;
+    uint32_t at;  ///< Into the list of its kind.
+  };
+  struct Triangles {
+    int texture;
+    Rect clip;
+    bool startsCommand;                                         ///< As the painter's was when it added them.
+    uint32_t firstVertex, vertexCount, firstIndex, indexCount;  ///< Indices count from the first vertex.
+    Rect bounds;
+  };
+  struct Cover {
+    Rect pixels;
+    std::optional<Pixel> color;
+    int indices;  ///< How many of the indices of the command before it are its own.
+  };
+
+  void Clear() {
+    steps.clear(), triangles.clear(), vertices.clear(), indices.clear(), layers.clear(), covers.clear();
+    pieces.clear(), used.clear();
+  }
+
+  std::vector<Step> steps;
+  std::vector<Triangles> triangles;
+  std::vector<DrawList::Vertex> vertices;
+  std::vector<int> indices;
+  std::vector<Rect> layers;
+  std::vector<Cover> covers;
+  std::vector<DrawList::Piece> pieces;
+  std::vector<TextureCache::Key> used;
+};
+
 class Painter {
  public:
   /// Lets go of the pictures decoded on other threads that no frame has asked for in a while, so that a
@@ -64,6 +101,7 @@ class Painter {
     /// What an effect adds to the scale for a moment. Glyphs, corners and pictures are rasterized without
     /// it and stretched, so that a popping popup does not leave a raster of every size it passed through.
     float effectScale = 1;
+    bool operator==(const Placement&) const = default;
   };
 
   Painter(DrawList& list, TextureCache& textures, Rect frame, float pixelsPerUnit)
@@ -89,6 +127,24 @@ class Painter {
 
   /// How many boxes have hidden the whole frame, and with it all that was painted before them.
   int hidings() const { return hidings_; }
+  /// How many times a picture painted what it will not paint once it is decoded, or a graphic failed:
+  /// what was painted then must be painted again in the next frame.
+  int unsettled() const { return unsettled_; }
+  void Unsettle() { ++unsettled_; }
+
+  /// What the painter carries from one graphic to the next, which may change how the next paints.
+  struct Carried {
+    int layers;
+    bool startsCommand;
+    bool operator==(const Carried&) const = default;
+  };
+  Carried carried() const { return {layers_, startsCommand_}; }
+  /// Every step from here on is noted in `steps` too.
+  void Record(PaintedSteps& steps) { record_ = &steps; }
+  /// Takes again the steps `first` to `last` of those noted in a frame before, which began with what
+  /// is carried now, as the walk took them, and notes them in turn. The texture regions that they used
+  /// count as drawn; they must not have moved since.
+  void Repeat(const PaintedSteps& steps, size_t first, size_t last);
 
   /// What is painted from here to `EndPiece` is one piece of the frame, named by `key` (see `Damage`).
   void BeginPiece(uint64_t key);
@@ -115,6 +171,21 @@ class Painter {
              Color color);
   void AddVertex(Vec2 position, Color color, const TextureRegion& region, Vec2 uv);
   void AddTriangles(int texture, int firstVertex, std::span<const int> indices);
+  /// The command that triangles of `texture` within `clip` join: the last one, where they may.
+  DrawList::Command& CommandFor(int texture, const Rect& clip);
+  void Note(PaintedSteps::Kind kind, size_t at) {
+    record_->steps.push_back({kind, static_cast<uint32_t>(at)});
+  }
+  void NoteUsed(const TextureCache::Key& key) {
+    if (!record_) return;
+    record_->used.push_back(key);
+    Note(PaintedSteps::Kind::Used, record_->used.size() - 1);
+  }
+  void NoteLayer(PaintedSteps::Kind kind, const Rect& clip) {
+    if (!record_) return;
+    record_->layers.push_back(clip);
+    Note(kind, record_->layers.size() - 1);
+  }
   void Look(uint64_t word) { look_ = (look_ ^ word) * 0x9E3779B97F4A7C15 + 0x632BE59BD9B4E019; }
 
   DrawList& list_;
@@ -123,6 +194,8 @@ class Painter {
   const float pixelsPerUnit_;
   int layers_ = 0;
   int hidings_ = 0;
+  int unsettled_ = 0;
+  PaintedSteps* record_ = nullptr;
   bool startsCommand_ = false;  ///< Whether the next triangles begin a command of their own.
   Placement placement_;
   float scale_ = 1;

@@ -108,7 +108,9 @@ const TextureRegion& TextureCache::Insert(const Key& key, Picture picture, Vec2 
     unsharedTexels_ += region.size.x * region.size.y;
   }
   changes_.push_back({TextureChange::Kind::Write, region.texture, corner, std::move(picture)});
-  return entries_.insert_or_assign(key, Entry{region, shared, frame_, now_}).first->second.region;
+  const auto [entry, isNew] = entries_.insert_or_assign(key, Entry{region, shared, frame_, now_});
+  regionChanges_ += !isNew;
+  return entry->second.region;
 }
 
 std::optional<PixelSize> TextureCache::Place(Page& page, PixelSize size) {
@@ -155,6 +157,7 @@ void TextureCache::ReleasePages() {
   pages_.clear();
   retiring_.clear();
   std::erase_if(entries_, [](const auto& entry) { return entry.second.shared; });
+  ++regionChanges_;
 }
 
 bool TextureCache::PagesWasted() const {
@@ -184,6 +187,7 @@ void TextureCache::FinishMove() {
   }
   retiring_.clear();
   moved_ = true;
+  ++regionChanges_;
 }
 
 std::unordered_set<uint64_t> TextureCache::DrawnPictures() const {
@@ -212,6 +216,7 @@ TextureCache::Entries::iterator TextureCache::ReleaseUnshared(Entries::iterator 
   const TextureRegion& region = entry->second.region;
   unsharedTexels_ -= region.size.x * region.size.y;
   changes_.push_back({TextureChange::Kind::Release, region.texture});
+  ++regionChanges_;
   return entries_.erase(entry);
 }
 
@@ -226,6 +231,7 @@ void TextureCache::Trim(double now) {
   } else if (now_ >= lastSharedInsert_ + kSettledSeconds && PagesWasted()) {
     retiring_ = std::exchange(pages_, {});
     moveStart_ = frame_;
+    ++regionChanges_;
   }
   while (unsharedTexels_ > kUnsharedTexelBudget) {
     const auto oldest = std::ranges::min_element(

@@ -64,6 +64,11 @@ class TextureCache {
   /// it, in seconds; infinity when it would not. A still screen draws no frames, and would keep what earlier
   /// screens left until something moved.
   double NextTrim() const;
+  /// Counts what moved or let go of a region found before. While it stays and nothing is moving, every
+  /// region found is where it was.
+  uint64_t regionChanges() const { return regionChanges_; }
+  /// Whether what is drawn is moving to fresh pages, so that `Find` may send a region to be made again.
+  bool moving() const { return !retiring_.empty(); }
   std::vector<TextureChange> TakeChanges() { return std::exchange(changes_, {}); }
   const std::vector<TextureChange>& Changes() const { return changes_; }
 
@@ -113,6 +118,7 @@ class TextureCache {
   /// What the keys that `Find` has sent to be made again on fresh pages in this frame held.
   std::unordered_map<Key, uint64_t, KeyHash> moving_;
   uint64_t nextContent_ = 1;
+  uint64_t regionChanges_ = 0;
   int nextTexture_ = 1;
   uint64_t frame_ = 0;
   double unsharedTexels_ = 0;

@@ -190,11 +190,18 @@ void SceneObject::SetActiveInScene(bool active, std::vector<Component*>& affecte
   }
 }
 
+void SceneObject::MarkChanged() const {
+  const uint64_t change = ++changes_;
+  for (const SceneObject* at = this; at; at = at->parent_) at->changedAt_ = change;
+}
+
 void SceneObject::MarkRedraw() const {
+  MarkChanged();
   if (activeInScene_) Scene::Current().RequestRedraw();
 }
 
 void SceneObject::MarkMoved() const {
+  MarkChanged();
   constexpr int kSurveyed = 64;
   Shown shown;
   int left = kSurveyed;

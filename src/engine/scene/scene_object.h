@@ -128,6 +128,11 @@ class SceneObject final : public Tracked {
   }
 
   void MarkRedraw() const;
+  /// The count of changes to how objects may look (`Changes`) when this one's subtree last changed: a
+  /// frame that painted it after that may paint it again as it did, placed as it was.
+  uint64_t changedAt() const { return changedAt_; }
+  /// How many changes to how objects may look there have been, of all objects made so far.
+  static uint64_t Changes() { return changes_; }
   /// Its placement or its activity changed, which alters nothing but what its shown part draws and catches:
   /// a redraw is asked for only if anything there is drawn, and is counted as a change of what the pointer
   /// hits only if anything there catches it.
@@ -166,6 +171,8 @@ class SceneObject final : public Tracked {
   static constexpr size_t kCacheLine = 64;
   std::unique_ptr<SceneObject> Detach();
   void RefreshActivity();
+  /// What this subtree paints may have changed, and so may what each of its ancestors' does.
+  void MarkChanged() const;
   void SetActiveInScene(bool active, std::vector<Component*>& affected);
   void ExpireAll();
 
@@ -177,6 +184,9 @@ class SceneObject final : public Tracked {
   bool activeSelf_ = true;
   bool activeInScene_ = false;
   bool isSceneRoot_ = false;
+  static inline uint64_t changes_ = 0;
+  /// Made anew, it is newer than any frame.
+  mutable uint64_t changedAt_ = ++changes_;
 };
 
 }  // namespace engine

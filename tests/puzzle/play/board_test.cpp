@@ -1,7 +1,11 @@
 #include <map>
 
 #include "account/global_data.h"
+#include "engine/render/decode_budget.h"
+#include "engine/render/frame_builder.h"
 #include "engine/scene/scene.h"
+#include "engine/shared.h"
+#include "engine/ui/graphic.h"
 #include "framework/bundle_manager.h"
 #include "framework/multilingual_manager.h"
 #include "puzzle/play/board_sizes.h"
@@ -9,6 +13,7 @@
 #include "puzzle/play/game_star_timer.h"
 #include "puzzle/play/play_test.h"
 #include "puzzle/rules/level_map.h"
+#include "support/random_player.h"
 #include "world/level_manager.h"
 
 namespace {
@@ -154,6 +159,103 @@ TEST_F(Board, AMarkThatIsTakenAwayIsDrawnOnceAndNotThroughThePoseOfTheEmptyCell)
   EXPECT_EQ(shown(2), "..#..");
   EXPECT_LE(drawnFor(cell(2, 2), "taken away"), 2) << "the cell that shows nothing is pressed unseen";
   EXPECT_EQ(shown(2), ".....");
+}
+
+/// Where two draw lists differ, or nothing when they are the same.
+std::string DifferenceOf(const engine::DrawList& a, const engine::DrawList& b) {
+  using Command = engine::DrawList::Command;
+  using Piece = engine::DrawList::Piece;
+  const auto sameCommand = [](const Command& x, const Command& y) {
+    return x.kind == y.kind && x.clip == y.clip && x.texture == y.texture && x.firstIndex == y.firstIndex &&
+           x.indexCount == y.indexCount;
+  };
+  const auto samePiece = [](const Piece& x, const Piece& y) {
+    return x.key == y.key && x.look == y.look && x.reach == y.reach;
+  };
+  const auto sameVertex = [](const engine::DrawList::Vertex& x, const engine::DrawList::Vertex& y) {
+    return x.position == y.position && x.color == y.color && x.uv == y.uv;
+  };
+  if (a.ground != b.ground) return "the ground";
+  if (!std::ranges::equal(a.pieces, b.pieces, samePiece)) return "the pieces";
+  if (!std::ranges::equal(a.commands, b.commands, sameCommand)) return "the commands";
+  if (a.indices != b.indices) return "the indices";
+  if (!std::ranges::equal(a.vertices, b.vertices, sameVertex)) return "the vertices";
+  return "";
+}
+
+TEST_F(Board, AFrameThatPaintsAgainWhatDidNotChangeIsTheFrameBuiltAfresh) {
+  play(4032);
+  runFor(1);
+  const int size = CheckerManager::Instance().CurCheckerCol();
+  // The board's own objects, hidden ones too, to change by hand beside what a player does.
+  std::vector<Ref<SceneObject>> objects{screen->object()};
+  for (size_t i = 0; i < objects.size(); ++i)
+    std::ranges::copy(objects[i]->children(), std::back_inserter(objects));
+  Dice dice(29);
+  const auto anywhere = [&] { return cell(dice.Below(size), dice.Below(size)); };
+  engine::TextureCache textures;
+  engine::FrameWalk kept;
+  engine::DrawList partial, whole;
+  engine::Picture shown = Screen::PresentAndRead();
+  std::string done;
+  // Each frame is built both ways, the one after what the last built, and shown as the window shows it.
+  const auto compare = [&] {
+    for (auto [list, walk] : {std::pair{&partial, &kept}, std::pair{&whole, (engine::FrameWalk*)nullptr}}) {
+      engine::Shared<engine::DecodeBudget>() = {engine::DecodeBudget::kUnlimited};
+      walk ? engine::BuildFrame(engine::Scene::Current().root(), {540, 960}, textures, *list, *walk)
+           : engine::BuildFrame(engine::Scene::Current().root(), {540, 960}, textures, *list);
+    }
+    ASSERT_EQ(DifferenceOf(partial, whole), "") << "after" << done;
+    if (engine::Scene::Current().TakeRedraw()) shown = Screen::PresentAndRead();
+    ASSERT_TRUE(shown.pixels() == Screen::Capture().pixels()) << "wrong pixels after" << done;
+  };
+  for (int change = 0; change < 300 && !HasFatalFailure(); ++change) {
+    const Ref<SceneObject> object = objects[dice.Below(objects.size())];
+    const Ref<engine::Graphic> graphic = object ? object->Get<engine::Graphic>() : nullptr;
+    switch (dice.Below(8)) {
+      case 0:
+      case 1: {
+        done += " a drag";
+        press(anywhere());
+        for (int move = dice.Below(6); move > 0 && !HasFatalFailure(); --move) {
+          moveTo(anywhere());
+          step();
+          compare();
+        }
+        release();
+        break;
+      }
+      case 2:
+        done += " a tap";
+        tapAt(anywhere());
+        break;
+      case 3:
+        if (!object) continue;
+        done += " " + object->name() + " moves";
+        object->rect().SetLocalPosition(object->rect().localPosition() + Vec3(dice.Below(9) - 4, 0, 0));
+        break;
+      case 4:
+        if (!object) continue;
+        done += " " + object->name() + " shows or hides";
+        object->SetActive(!object->activeSelf());
+        break;
+      case 5:
+        if (!graphic) continue;
+        done += " " + object->name() + " changes colour";
+        graphic->SetAlpha(dice.OneIn(2) ? 0.5f : 1);
+        break;
+      case 6:
+        if (!object) continue;
+        done += " " + object->name() + " goes first";
+        object->SetSiblingIndex(0);
+        break;
+      default:
+        done += " frames go by";
+        step(dice.Below(8));
+    }
+    step();
+    compare();
+  }
 }
 
 TEST_F(Board, TheStarBarLetsTheAppSleepUntilItsNextMoveAndShowsEachInItsFrame) {
