@@ -29,6 +29,8 @@ struct Walk {
   /// What the last frame painted, when its subtrees may be painted again as they were.
   const FrameWalk::Painted* last = nullptr;
   FrameWalk::Painted& now;
+  std::unordered_map<const SceneObject*, FrameWalk::Span>& spans;
+  size_t spansNoted = 0;
   /// How many times the walk passed over, put off or reached what it will not pass over, put off or
   /// reach alike in another frame, or a graphic failed to paint.
   int offCourse = 0;
@@ -124,23 +126,20 @@ void PaintObject(Walk& walk, const SceneObject& object, const Painter::Placement
 void PaintTree(Walk& walk, const SceneObject& object, const Painter::Placement& parent) {
   if (object.ownedChildren().empty()) return PaintObject(walk, object, parent);
   const Painter::Carried carried = walk.painter.carried();
-  std::unordered_map<const SceneObject*, FrameWalk::Span>& spans = walk.now.spans;
   const std::vector<PaintedSteps::Step>& steps = walk.now.steps.steps;
-  if (walk.last && object.changedAt() <= walk.last->changes) {
-    const auto before = walk.last->spans.find(&object);
-    if (before != walk.last->spans.end() && before->second.parent == parent &&
-        before->second.carried == carried) {
-      const size_t first = steps.size();
-      walk.painter.Repeat(walk.last->steps, before->second.first, before->second.last);
-      spans.insert_or_assign(&object, FrameWalk::Span{first, steps.size(), parent, carried});
-      return;
-    }
-  }
   const size_t first = steps.size();
+  FrameWalk::Span& span = walk.spans.try_emplace(&object).first->second;
+  ++walk.spansNoted;
+  if (walk.last && span.walk == walk.last->walk && object.changedAt() <= walk.last->changes &&
+      span.parent == parent && span.carried == carried) {
+    walk.painter.Repeat(walk.last->steps, span.first, span.last);
+    span = {walk.now.walk, first, steps.size(), parent, carried};
+    return;
+  }
   const int irregular = walk.Irregular();
   PaintObject(walk, object, parent);
-  if (walk.Irregular() == irregular)
-    spans.insert_or_assign(&object, FrameWalk::Span{first, steps.size(), parent, carried});
+  // What the table holds stays where it is while the walk adds to it.
+  span = {walk.Irregular() == irregular ? walk.now.walk : 0, first, steps.size(), parent, carried};
 }
 
 /// Whether the walk passed over only what was hidden.
@@ -151,7 +150,7 @@ bool Paint(const SceneObject& root, PixelSize pixels, TextureCache& textures, Dr
   Painter painter(list, textures, {{0, 0}, pixels}, scale);
   FrameWalk::Painted& now = last.next;
   now.steps.Clear();
-  now.spans.clear();
+  now.walk = ++last.walks;
   now.changes = SceneObject::Changes();
   now.pixels = pixels;
   const uint64_t regionChanges = textures.regionChanges();
@@ -161,13 +160,17 @@ bool Paint(const SceneObject& root, PixelSize pixels, TextureCache& textures, Dr
   Walk walk{.painter = painter,
             .beneath = Beneath(last.hider.get()),
             .last = repeats ? &last.last : nullptr,
-            .now = now};
+            .now = now,
+            .spans = last.spans};
   PaintTree(walk, root, {.toPixels = {{scale, 0}, {0, -scale}, {0, pixels.y}}, .clip = {{0, 0}, pixels}});
   walk.lifted.WalkEach(
       [&](const SceneObject& canvas, const auto& parent) { PaintTree(walk, canvas, parent); });
   last.hider = walk.hider;
   now.regionChanges = textures.regionChanges();
   now.repeatable = now.regionChanges == regionChanges && !textures.moving();
+  // Objects that are gone or no longer painted leave their spans behind, until they are many.
+  if (last.spans.size() > 2 * walk.spansNoted + 64)
+    std::erase_if(last.spans, [&](const auto& span) { return span.second.walk != now.walk; });
   return walk.Hidden();
 }
 

@@ -18,13 +18,14 @@ class SceneObject;
 struct FrameWalk {
   /// Where in what was painted a subtree lies, and what it was painted within.
   struct Span {
+    uint64_t walk;  ///< Which walk painted it.
     size_t first, last;
     Painter::Placement parent;
     Painter::Carried carried;
   };
   struct Painted {
     PaintedSteps steps;
-    std::unordered_map<const SceneObject*, Span> spans;
+    uint64_t walk = 0;
     uint64_t changes = 0;  ///< `SceneObject::Changes()` as the walk began.
     uint64_t regionChanges = 0;
     PixelSize pixels{0};
@@ -33,6 +34,10 @@ struct FrameWalk {
 
   Ref<const SceneObject> hider;
   Painted last, next;
+  /// Of each object with children, where the latest walk that painted it did: only one that the last walk
+  /// painted may be painted again as it was.
+  std::unordered_map<const SceneObject*, Span> spans;
+  uint64_t walks = 0;
 };
 
 /// `pixels` is the size of the picture that the root's rectangle is scaled to.
