@@ -29,8 +29,7 @@ struct Walk {
   /// What the last frame painted, when its subtrees may be painted again as they were.
   const FrameWalk::Painted* last = nullptr;
   FrameWalk::Painted& now;
-  std::unordered_map<const SceneObject*, FrameWalk::Span>& spans;
-  size_t spansNoted = 0;
+  bool notes = true;
   /// How many times the walk passed over, put off or reached what it will not pass over, put off or
   /// reach alike in another frame, or a graphic failed to paint.
   int offCourse = 0;
@@ -124,22 +123,28 @@ void PaintObject(Walk& walk, const SceneObject& object, const Painter::Placement
 
 /// An object without children is painted anew: it would cost as much to look up what it painted before.
 void PaintTree(Walk& walk, const SceneObject& object, const Painter::Placement& parent) {
-  if (object.ownedChildren().empty()) return PaintObject(walk, object, parent);
+  if (!walk.notes || object.ownedChildren().empty()) return PaintObject(walk, object, parent);
   const Painter::Carried carried = walk.painter.carried();
-  const std::vector<PaintedSteps::Step>& steps = walk.now.steps.steps;
-  const size_t first = steps.size();
-  FrameWalk::Span& span = walk.spans.try_emplace(&object).first->second;
-  ++walk.spansNoted;
-  if (walk.last && span.walk == walk.last->walk && object.changedAt() <= walk.last->changes &&
-      span.parent == parent && span.carried == carried) {
-    walk.painter.Repeat(walk.last->steps, span.first, span.last);
-    span = {walk.now.walk, first, steps.size(), parent, carried};
-    return;
+  const size_t first = walk.now.steps.steps.size();
+  std::vector<FrameWalk::Span>& spans = walk.now.spans;
+  if (const FrameWalk::Painted* last = walk.last;
+      last && object.paintedSpan() < last->spans.size() && object.changedAt() <= last->changes) {
+    const FrameWalk::Span& before = last->spans[object.paintedSpan()];
+    if (before.object == &object && before.repeatable && before.parent == parent &&
+        before.carried == carried) {
+      walk.painter.Repeat(last->steps, before.first, before.last);
+      object.SetPaintedSpan(static_cast<uint32_t>(spans.size()));
+      spans.push_back({&object, true, first, walk.now.steps.steps.size(), parent, carried});
+      return;
+    }
   }
+  const size_t at = spans.size();
+  spans.push_back({&object, false, first, first, parent, carried});
   const int irregular = walk.Irregular();
   PaintObject(walk, object, parent);
-  // What the table holds stays where it is while the walk adds to it.
-  span = {walk.Irregular() == irregular ? walk.now.walk : 0, first, steps.size(), parent, carried};
+  object.SetPaintedSpan(static_cast<uint32_t>(at));
+  spans[at].last = walk.now.steps.steps.size();
+  spans[at].repeatable = walk.Irregular() == irregular;
 }
 
 /// Whether the walk passed over only what was hidden.
@@ -150,27 +155,25 @@ bool Paint(const SceneObject& root, PixelSize pixels, TextureCache& textures, Dr
   Painter painter(list, textures, {{0, 0}, pixels}, scale);
   FrameWalk::Painted& now = last.next;
   now.steps.Clear();
-  now.walk = ++last.walks;
+  now.spans.clear();
   now.changes = SceneObject::Changes();
   now.pixels = pixels;
   const uint64_t regionChanges = textures.regionChanges();
-  const bool repeats = last.last.repeatable && last.last.pixels == pixels &&
-                       last.last.regionChanges == regionChanges && !textures.moving();
-  painter.Record(now.steps);
+  // A canvas lifted above its place is walked twice, and only the second walk is in its place.
+  const bool repeats = last.notes && last.last.repeatable && last.last.pixels == pixels &&
+                       last.last.regionChanges == regionChanges && !textures.moving() && Canvas::live() == 0;
+  if (last.notes) painter.Record(now.steps);
   Walk walk{.painter = painter,
             .beneath = Beneath(last.hider.get()),
             .last = repeats ? &last.last : nullptr,
             .now = now,
-            .spans = last.spans};
+            .notes = last.notes};
   PaintTree(walk, root, {.toPixels = {{scale, 0}, {0, -scale}, {0, pixels.y}}, .clip = {{0, 0}, pixels}});
   walk.lifted.WalkEach(
       [&](const SceneObject& canvas, const auto& parent) { PaintTree(walk, canvas, parent); });
   last.hider = walk.hider;
   now.regionChanges = textures.regionChanges();
   now.repeatable = now.regionChanges == regionChanges && !textures.moving();
-  // Objects that are gone or no longer painted leave their spans behind, until they are many.
-  if (last.spans.size() > 2 * walk.spansNoted + 64)
-    std::erase_if(last.spans, [&](const auto& span) { return span.second.walk != now.walk; });
   return walk.Hidden();
 }
 

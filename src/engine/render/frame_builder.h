@@ -1,8 +1,6 @@
 // Walks the scene and turns what is visible into a draw list.
 #pragma once
 
-#include <unordered_map>
-
 #include "engine/ref.h"
 #include "engine/render/painter.h"
 
@@ -18,14 +16,16 @@ class SceneObject;
 struct FrameWalk {
   /// Where in what was painted a subtree lies, and what it was painted within.
   struct Span {
-    uint64_t walk;  ///< Which walk painted it.
+    const SceneObject* object;
+    bool repeatable;  ///< Whether its walk did only what the next would do alike.
     size_t first, last;
     Painter::Placement parent;
     Painter::Carried carried;
   };
   struct Painted {
     PaintedSteps steps;
-    uint64_t walk = 0;
+    /// Of each object with children, in the order walked; an object knows where its own lies.
+    std::vector<Span> spans;
     uint64_t changes = 0;  ///< `SceneObject::Changes()` as the walk began.
     uint64_t regionChanges = 0;
     PixelSize pixels{0};
@@ -34,10 +34,9 @@ struct FrameWalk {
 
   Ref<const SceneObject> hider;
   Painted last, next;
-  /// Of each object with children, where the latest walk that painted it did: only one that the last walk
-  /// painted may be painted again as it was.
-  std::unordered_map<const SceneObject*, Span> spans;
-  uint64_t walks = 0;
+  /// Whether it notes what it painted for the next walk. Only one that is kept from frame to frame does:
+  /// where each object's span lies is noted on the object, for one walk.
+  bool notes = true;
 };
 
 /// `pixels` is the size of the picture that the root's rectangle is scaled to.
@@ -45,7 +44,7 @@ void BuildFrame(const SceneObject& root, PixelSize pixels, TextureCache& texture
                 FrameWalk& last);
 /// Walks all that is visible, whatever hid what in a frame before.
 inline void BuildFrame(const SceneObject& root, PixelSize pixels, TextureCache& textures, DrawList& list) {
-  FrameWalk fresh;
+  FrameWalk fresh{.notes = false};
   BuildFrame(root, pixels, textures, list, fresh);
 }
 

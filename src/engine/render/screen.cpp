@@ -95,9 +95,8 @@ void FitCanvas() {
 const DrawList& BuildWithin(float texelsToDecode, bool whole = false) {
   Display& display = TheDisplay();
   const DecodeBudget& budget = Shared<DecodeBudget>() = {texelsToDecode};
-  FrameWalk fresh;
-  BuildFrame(Scene::Current().root(), display.pixels, display.textures, display.list,
-             whole ? fresh : display.walk);
+  whole ? BuildFrame(Scene::Current().root(), display.pixels, display.textures, display.list)
+        : BuildFrame(Scene::Current().root(), display.pixels, display.textures, display.list, display.walk);
   if (budget.anyRefused) Scene::Current().RequestRedraw();
   return display.list;
 }

@@ -133,6 +133,9 @@ class SceneObject final : public Tracked {
   uint64_t changedAt() const { return changedAt_; }
   /// How many changes to how objects may look there have been, of all objects made so far.
   static uint64_t Changes() { return changes_; }
+  /// Where the frame's walk noted what it painted of this subtree, so that the next walk finds it at once.
+  uint32_t paintedSpan() const { return paintedSpan_; }
+  void SetPaintedSpan(uint32_t span) const { paintedSpan_ = span; }
   /// Its placement or its activity changed, which alters nothing but what its shown part draws and catches:
   /// a redraw is asked for only if anything there is drawn, and is counted as a change of what the pointer
   /// hits only if anything there catches it.
@@ -187,6 +190,7 @@ class SceneObject final : public Tracked {
   static inline uint64_t changes_ = 0;
   /// Made anew, it is newer than any frame.
   mutable uint64_t changedAt_ = ++changes_;
+  mutable uint32_t paintedSpan_ = 0;
 };
 
 }  // namespace engine

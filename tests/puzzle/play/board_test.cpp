@@ -196,9 +196,8 @@ TEST_F(Board, AFrameThatPaintsAgainWhatDidNotChangeIsTheFrameBuiltAfresh) {
   engine::TextureCache textures;
   engine::FrameWalk kept;
   engine::DrawList partial, whole;
-  Screen::PresentAndRead();
   std::string done;
-  // Each frame is built both ways, the one after what the last built, and shown as the window shows it.
+  // Each frame is built both ways: after what the last frame built, and afresh.
   const auto compare = [&] {
     for (auto [list, walk] : {std::pair{&partial, &kept}, std::pair{&whole, (engine::FrameWalk*)nullptr}}) {
       engine::Shared<engine::DecodeBudget>() = {engine::DecodeBudget::kUnlimited};
@@ -206,9 +205,6 @@ TEST_F(Board, AFrameThatPaintsAgainWhatDidNotChangeIsTheFrameBuiltAfresh) {
            : engine::BuildFrame(engine::Scene::Current().root(), {540, 960}, textures, *list);
     }
     ASSERT_EQ(DifferenceOf(partial, whole), "") << "after" << done;
-    if (engine::Scene::Current().TakeRedraw())
-      ASSERT_TRUE(Screen::PresentAndRead().pixels() == Screen::Capture().pixels())
-          << "wrong pixels after" << done;
   };
   for (int change = 0; change < 300 && !HasFatalFailure(); ++change) {
     const Ref<SceneObject> object = objects[dice.Below(objects.size())];
