@@ -110,6 +110,7 @@ const TextureRegion& TextureCache::Insert(const Key& key, Picture picture, Vec2 
   changes_.push_back({TextureChange::Kind::Write, region.texture, corner, std::move(picture)});
   const auto [entry, isNew] = entries_.insert_or_assign(key, Entry{region, shared, frame_, now_});
   regionChanges_ += !isNew;
+  if (!shared && isNew) unshared_.push_back(key);
   return entry->second.region;
 }
 
@@ -192,8 +193,8 @@ void TextureCache::FinishMove() {
 
 std::unordered_set<uint64_t> TextureCache::DrawnPictures() const {
   std::unordered_set<uint64_t> drawn;
-  for (const auto& [key, entry] : entries_) {
-    if (!entry.shared && entry.lastUse == frame_) drawn.insert(key.id);
+  for (const Key& key : unshared_) {
+    if (entries_.at(key).lastUse == frame_) drawn.insert(key.id);
   }
   return drawn;
 }
@@ -208,16 +209,17 @@ double TextureCache::NextTrim() const {
   if (!retiring_.empty()) return now_;
   double next = PagesWasted() ? lastSharedInsert_ + kSettledSeconds : std::numeric_limits<double>::infinity();
   const std::unordered_set<uint64_t> drawnPictures = DrawnPictures();
-  for (const auto& [key, entry] : entries_) next = std::min(next, Unneeded(key, entry, drawnPictures));
+  for (const Key& key : unshared_) next = std::min(next, Unneeded(key, entries_.at(key), drawnPictures));
   return next;
 }
 
-TextureCache::Entries::iterator TextureCache::ReleaseUnshared(Entries::iterator entry) {
-  const TextureRegion& region = entry->second.region;
+void TextureCache::ReleaseUnshared(const Key& key) {
+  const TextureRegion& region = entries_.at(key).region;
   unsharedTexels_ -= region.size.x * region.size.y;
   changes_.push_back({TextureChange::Kind::Release, region.texture});
   ++regionChanges_;
-  return entries_.erase(entry);
+  entries_.erase(key);
+  std::erase(unshared_, key);
 }
 
 void TextureCache::Trim(double now) {
@@ -233,18 +235,19 @@ void TextureCache::Trim(double now) {
     moveStart_ = frame_;
     ++regionChanges_;
   }
-  while (unsharedTexels_ > kUnsharedTexelBudget) {
-    const auto oldest = std::ranges::min_element(
-        entries_, {}, [](const auto& entry) { return std::pair(entry.second.shared, entry.second.lastUse); });
-    if (oldest->second.shared || oldest->second.lastUse == frame_) break;
+  const auto lastUse = [&](const Key& key) { return entries_.at(key).lastUse; };
+  while (unsharedTexels_ > kUnsharedTexelBudget && !unshared_.empty()) {
+    const Key oldest = *std::ranges::min_element(unshared_, {}, lastUse);
+    if (lastUse(oldest) == frame_) break;
     ReleaseUnshared(oldest);
   }
   // Drawn in the last frame, a picture is on screen however long that screen has stood still.
   const std::unordered_set<uint64_t> drawnPictures = DrawnPictures();
-  for (auto entry = entries_.begin(); entry != entries_.end();) {
-    const bool unneeded = Unneeded(entry->first, entry->second, drawnPictures) <= now_;
-    entry = unneeded ? ReleaseUnshared(entry) : std::next(entry);
+  std::vector<Key> unneeded;
+  for (const Key& key : unshared_) {
+    if (Unneeded(key, entries_.at(key), drawnPictures) <= now_) unneeded.push_back(key);
   }
+  for (const Key& key : unneeded) ReleaseUnshared(key);
   ++frame_;
 }
 

@@ -103,7 +103,7 @@ class TextureCache {
   /// Whether what is drawn would fit on fewer pages, once the screen has settled.
   bool PagesWasted() const;
   void FinishMove();
-  Entries::iterator ReleaseUnshared(Entries::iterator entry);
+  void ReleaseUnshared(const Key& key);
   /// The ids of the large pictures that the last frame drew.
   std::unordered_set<uint64_t> DrawnPictures() const;
   /// When a large picture not drawn in the last frame goes: sooner when the last frame drew it at another
@@ -112,6 +112,8 @@ class TextureCache {
                   const std::unordered_set<uint64_t>& drawnPictures) const;
 
   Entries entries_;
+  /// The keys of the entries that have a texture of their own, which are few: what goes unseen goes.
+  std::vector<Key> unshared_;
   std::vector<Page> pages_;
   std::vector<Page> retiring_;  ///< Pages whose drawn pictures are moving to `pages_`.
   std::vector<TextureChange> changes_;
