@@ -671,6 +671,31 @@ TEST_F(ToolkitTest, OfTwoBoxesThatHideTheFrameBetweenThemTheLargerIsTheGround) {
 
 }  // namespace
 
+TEST_F(ToolkitTest, APicturePaintedAgainAsItWasCountsAsDrawnAndStaysHoweverLongItStands) {
+  Build(R"(<Image name="floor" at="fill" color="#203040">
+             <Object name="ground" at="fill"><Image name="card" at="top" size="600 400"/></Object>
+             <Image name="cell" size="60" color="#000000"/>
+           </Image>)");
+  auto decodes = std::make_shared<std::atomic<int>>(0);
+  get<Image>("card")->SetSprite(
+      std::make_shared<engine::Sprite>("card", engine::PixelSize(400, 300), engine::Insets{}, [decodes] {
+        ++*decodes;
+        return engine::Picture(engine::PixelSize(400, 300), {0, 0, 255, 255});
+      }));
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Screen::PresentAndRead().at(270, 100) != Pixel{0, 0, 255, 255} &&
+         std::chrono::steady_clock::now() < giveUp)
+    step();
+  // Only the cell moves: the card's part of the scene is painted again as it was, frame after frame.
+  for (int second = 0; second < 12; ++second) {
+    find("cell")->rect().SetLocalPosition({float(second * 10), 0, 0});
+    runFor(1);
+    Screen::PresentAndRead();
+  }
+  EXPECT_EQ(*decodes, 1) << "the card was let go of while it was shown";
+  EXPECT_EQ(Screen::PresentAndRead().pixels(), Screen::Capture().pixels());
+}
+
 TEST_F(ToolkitTest, AScreenThatAnOpaqueScreenCoversIsNotPaintedAndComesBackAsItNowIs) {
   // The hub beneath a board whose backdrop hides the whole frame.
   Build(R"(<Image name="floor" at="fill" color="#203040">
