@@ -627,6 +627,69 @@ TEST_F(ToolkitTest, WhatAnOpaqueBoxHidesIsNotDrawnAndWhatItLeavesLooksTheSame) {
   EXPECT_LT(drawn.triangles, 1.3 * covered.width() * covered.height());
 }
 
+TEST_F(ToolkitTest, WhatLiesBeneathAFadingVeilIsDrawnOnceAndLaidDownAsTheVeilLetsItThrough) {
+  // A menu as it opens and closes: a veil fades in over a still screen, a mask and a text among it, while a
+  // drawer slides in over three quarters of the frame.
+  Build(R"(<Image name="floor" at="fill" color="#203040">
+             <Image name="picture" at="fill" radius="40" color="#FF8000"/>
+             <Image name="disc" at="top-right" size="400" radius="200"><SpriteMask showGraphic="false"/>
+               <Image name="inside" at="fill" color="#40C0FF"/>
+             </Image>
+             <Text name="words" at="bottom-right" font="NumFont" fontSize="60" text="12:34"/>
+             <CanvasGroup name="veil" at="fill" alpha="0.1"><Image color="#1E2235"/></CanvasGroup>
+             <Image name="drawer" at="fill-left" width="0" color="#F0E0C0">
+               <Image name="row" at="top" size="600 100" radius="20" color="#2060A0"/>
+             </Image>
+           </Image>)");
+  const Ref<CanvasGroup> veil = get<CanvasGroup>("veil");
+  const Ref<SceneObject> drawer = find("drawer");
+  // The driver rounds the tinted texture and the veil otherwise, by a step or two in 255, and a glyph's
+  // edge drawn into a texture by one more.
+  const auto nearly = [](const engine::Picture& shown, const engine::Picture& whole, const std::string& what) {
+    ASSERT_EQ(shown.size(), whole.size());
+    int most = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) {
+        const Pixel a = shown.at(x, y), b = whole.at(x, y);
+        most = std::max({most, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), 255 - a.a});
+      }
+    }
+    EXPECT_LE(most, 3) << what;
+  };
+  const auto slide = [&](float alpha, float width) {
+    veil->SetAlpha(alpha);
+    drawer->rect().SetSize({width, 1920});
+    step();
+  };
+  const double frame = 540.0 * 960;
+  Screen::PresentAndRead();
+  for (int i = 1; i <= 6; ++i) {
+    SCOPED_TRACE(i);
+    slide(0.1f + 0.1f * float(i), 135.0f * float(i));
+    const engine::Picture shown = Screen::PresentAndRead();
+    const engine::DrawnPixels drawn = Screen::Drawn();
+    nearly(shown, Screen::Capture(), "sliding in");
+    // Once it looked the same in two frames, what lies beneath is laid down in one pass where the drawer
+    // leaves it, on the veil's colour laid down by the clear: the picture and the veil over it would take two.
+    if (i > 1) EXPECT_LT(drawn.triangles, 1.1 * frame);
+  }
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a row over the veil changes", [&] { get<Image>("row")->SetColor({1, 0, 0, 1}); }},
+      {"what lies beneath changes", [&] { get<Text>("words")->SetText("12:35"); }},
+      {"the veil fades out", [&] { slide(0.3f, 400); }},
+      {"it is kept again", [&] { slide(0.2f, 200); }},
+      {"the veil goes", [&] { slide(0, 0); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    step();
+    const engine::Picture shown = Screen::PresentAndRead();
+    nearly(shown, Screen::Capture(), what);
+  }
+  // Without the veil, nothing is tinted: every pixel as drawn whole.
+  EXPECT_EQ(Screen::PresentAndRead().pixels(), Screen::Capture().pixels());
+}
+
 TEST_F(ToolkitTest, OfTwoBoxesThatHideTheFrameBetweenThemTheLargerIsTheGround) {
   constexpr Pixel kHere{0xE0, 0xA0, 0x40, 0xFF}, kNext{0x40, 0xA0, 0xE0, 0xFF},
       kFloor{0x20, 0x30, 0x40, 0xFF};

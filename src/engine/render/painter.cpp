@@ -180,11 +180,16 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
         return;
       }
     }
-    const bool covers = Covers(color);
+    const bool covers = Covers(color), veils = Veils(rect);
     // In a command of its own, so that what lies beneath it can be told from it.
-    startsCommand_ = covers;
+    startsCommand_ = covers || veils;
     const int firstIndex = static_cast<int>(list_.indices.size());
     Patch(PlainRegion(), {{{rect.min.x, 0}, {rect.max.x, 1}}}, {{{rect.min.y, 0}, {rect.max.y, 1}}}, color);
+    if (veils) {
+      list_.veil = {list_.commands.size() - 1, list_.vertices.back().color, Beneath()};
+      // And what follows in another.
+      startsCommand_ = true;
+    }
     if (covers) {
       const Rect pixels =
           PixelsWithin(placement_.toPixels.Bounds(rect), /*surely=*/true).Intersection(placement_.clip);
@@ -219,6 +224,24 @@ bool Painter::Covers(Color color) const {
   const bool opaque =
       color.a * placement_.tint.a >= 1 && (!tint || tint->TintAt({0, 0}).a * tint->TintAt({1, 1}).a >= 1);
   return opaque && layers_ == 0 && t.x.y == 0 && t.y.x == 0;
+}
+
+bool Painter::Veils(const Rect& rect) const {
+  const Transform& t = placement_.toPixels;
+  return !placement_.vertexTint && layers_ == 0 && t.x.y == 0 && t.y.x == 0 &&
+         list_.vertices.size() == pieceFirstVertex_ && t.Bounds(rect).Grown(0.5f).Intersection(placement_.clip) == frame_;
+}
+
+uint64_t Painter::Beneath() const {
+  uint64_t hash = 0;
+  const auto add = [&](uint64_t word) { hash = Mixed(hash, word); };
+  for (const DrawList::Piece& piece : list_.pieces) {
+    add(piece.key);
+    add(piece.look);
+    for (const float edge : {piece.reach.min.x, piece.reach.min.y, piece.reach.max.x, piece.reach.max.y})
+      add(std::bit_cast<uint32_t>(edge));
+  }
+  return hash;
 }
 
 /// Screens stack up, and all that an opaque one covers need not be drawn.

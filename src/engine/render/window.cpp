@@ -320,6 +320,7 @@ void Window::Release() {
 
 Window::~Window() {
   partialSwap_.reset();
+  kept_.reset();
   layers_.clear();
   textures_.clear();
   plain_.reset();
@@ -362,6 +363,7 @@ void Window::Present(const DrawList& list, PixelSize size, const std::vector<Rec
     const Rect area = Rect{{0, 0}, size}.Intersection({glm::floor(each.min), glm::ceil(each.max)});
     if (!area.empty()) areas.push_back(area);
   }
+  KeepBeneathVeil(list, size);
   keepsBackBuffer_ ? PresentInBackBuffer(list, size, std::move(areas))
                    : PresentThroughTexture(list, size, std::move(areas));
 }
@@ -377,7 +379,7 @@ void Window::PresentInBackBuffer(const DrawList& list, PixelSize size, std::vect
   if (all) {
     // A clear costs the driver next to nothing, where drawing what it lays down would cost a pass over
     // every pixel. Where the frame fills the window, it lays down the frame's ground as well.
-    const SDL_Color ground = Ground(list), clear = window == size ? ground : kSurroundColor;
+    const SDL_Color ground = GroundOf(list), clear = window == size ? ground : kSurroundColor;
     cleared = std::tie(clear.r, clear.g, clear.b) == std::tie(ground.r, ground.g, ground.b);
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderSetViewport(renderer, nullptr);
@@ -419,7 +421,7 @@ void Window::PresentThroughTexture(const DrawList& list, PixelSize size, std::ve
   const bool whole = areas.size() == 1 && areas.front() == Rect{{0, 0}, size};
   if (whole) {
     // As the back buffer is, where the frame fills it.
-    const SDL_Color ground = Ground(list);
+    const SDL_Color ground = GroundOf(list);
     SDL_SetRenderTarget(renderer, shown_.get());
     SDL_SetRenderDrawColor(renderer, ground.r, ground.g, ground.b, ground.a);
     SDL_RenderClear(renderer);
@@ -460,7 +462,10 @@ Picture Window::Shown() {
 Picture Window::Capture(const DrawList& list, PixelSize size) {
   const Owned<SDL_Texture> target = MakeTarget(size);
   const DrawnPixels shown = drawn_;
+  // Everything, as painted.
+  const bool kept = std::exchange(drawsKept_, false);
   Draw(list, target.get(), size, {{0, 0}, size});
+  drawsKept_ = kept;
   drawn_ = shown;
   return Read(target.get(), size);
 }
@@ -504,6 +509,58 @@ void Window::Cover(const SDL_Rect& rect, SDL_Color color) {
                      int(kTriangles.size()));
 }
 
+SDL_Color Window::GroundOf(const DrawList& list) const {
+  if (!drawsKept_) return Ground(list);
+  // The veil's colour as it was before its alpha was multiplied in: where the kept texture is laid down
+  // tinted by one less that alpha, with premultiplied blending, the ground shows through by the alpha.
+  const Pixel color = list.veil->color;
+  const auto straight = [&](uint8_t channel) {
+    return Uint8(color.a == 0 ? 0 : std::min(255, (channel * 255 + color.a / 2) / color.a));
+  };
+  return {straight(color.r), straight(color.g), straight(color.b), 255};
+}
+
+void Window::KeepBeneathVeil(const DrawList& list, PixelSize size) {
+  drawsKept_ = false;
+  const uint64_t beneath = list.veil ? list.veil->beneath : 0;
+  if (kept_ && (!list.veil || keptBeneath_ != beneath || keptSize_ != size)) kept_.reset();
+  // What changes in every frame, as what lies beneath a veil that comes in over a turning carousel does,
+  // would be drawn twice.
+  if (!list.veil || !list.veil->settled) return;
+  if (!kept_) {
+    kept_ = MakeTarget(size);
+    if (blueFirst_) HoldBlueFirst(kept_.get(), size);
+    BlendOver(kept_.get());
+    keptBeneath_ = beneath;
+    keptSize_ = size;
+    const SDL_Color ground = Ground(list);
+    SDL_SetRenderTarget(renderer_.get(), kept_.get());
+    SDL_RenderSetViewport(renderer_.get(), nullptr);
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    SDL_SetRenderDrawColor(renderer_.get(), ground.r, ground.g, ground.b, ground.a);
+    SDL_RenderClear(renderer_.get());
+    Draw(list, kept_.get(), size, {{0, 0}, size}, PixelSize(0), /*cleared=*/true);
+  }
+  drawsKept_ = true;
+}
+
+void Window::LayKept(const DrawList::Veil& veil, const SDL_Rect& clip, PixelSize size) {
+  const Uint8 through = 255 - veil.color.a;
+  const SDL_Color tint{through, through, through, through};
+  const auto corner = [&](int x, int y) {
+    return SDL_Vertex{{float(x), float(y)}, tint, {float(x) / size.x, float(y) / size.y}};
+  };
+  const std::array<SDL_Vertex, 4> corners{corner(clip.x, clip.y), corner(clip.x + clip.w, clip.y),
+                                          corner(clip.x, clip.y + clip.h),
+                                          corner(clip.x + clip.w, clip.y + clip.h)};
+  constexpr std::array<int, 6> kTriangles{0, 1, 2, 1, 3, 2};
+  SDL_RenderSetClipRect(renderer_.get(), &clip);
+  SDL_RenderGeometry(renderer_.get(), kept_.get(), corners.data(), int(corners.size()), kTriangles.data(),
+                     int(kTriangles.size()));
+  drawn_.triangles += int64_t{clip.w} * clip.h;
+  ++drawn_.draws;
+}
+
 SDL_Texture* Window::Layer(size_t depth, PixelSize size) {
   if (std::exchange(layerSize_, size) != size) layers_.clear();
   while (layers_.size() < depth) layers_.push_back(MakeTarget(size));
@@ -531,13 +588,22 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
   // belief right, as a draw without one would, which the driver would make code of its own for.
   SDL_GL_UnbindTexture(Plain());
   // A clear would not keep to the clip.
-  if (!cleared) Cover(within, Ground(list));
+  if (!cleared) Cover(within, GroundOf(list));
   const auto pixels = [](const SDL_Rect& rect) { return int64_t{rect.w} * rect.h; };
   if (!cleared) drawn_.ground += pixels(within);
 
-  for (const DrawList::Command& command : list.commands) {
+  // What lies beneath a veil is drawn into the kept texture by itself, and then laid down in its place.
+  const bool beneath = target && target == kept_.get();
+  const size_t veil = list.veil ? list.veil->command : list.commands.size();
+  const size_t begin = drawsKept_ && !beneath ? veil : 0, end = beneath ? veil : list.commands.size();
+  for (size_t i = begin; i < end; ++i) {
+    const DrawList::Command& command = list.commands[i];
     const SDL_Rect clip = ToSdl(command.clip.Intersection(area));
     if (clip.w <= 0 || clip.h <= 0) continue;
+    if (i == veil && drawsKept_) {
+      if (command.indexCount > 0) LayKept(*list.veil, clip, size);
+      continue;
+    }
     if (command.kind == DrawList::Command::Kind::Triangles) {
       if (command.bounds.Grown(1).Intersection(area).empty()) continue;
       // SDL checks every vertex it is given, so it gets only those of these triangles.

@@ -82,6 +82,13 @@ class Window : public Renderer {
   /// ground: `cleared` when the target holds it there already.
   void Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
             PixelSize corner = PixelSize(0), bool cleared = false);
+  /// What the frame is drawn on: beneath a veil whose beneath is kept, the veil's colour.
+  SDL_Color GroundOf(const DrawList& list) const;
+  /// Keeps what lies beneath the frame's veil in a texture once the veil has settled, and lets go of it
+  /// once what lies beneath changes or the veil goes.
+  void KeepBeneathVeil(const DrawList& list, PixelSize size);
+  /// Lays down the kept beneath within `clip`, tinted as the veil lets it through.
+  void LayKept(const DrawList::Veil& veil, const SDL_Rect& clip, PixelSize size);
   Picture Read(SDL_Texture* target, PixelSize size);
   Owned<SDL_Texture> MakeTarget(PixelSize size);
   SDL_Texture* Layer(size_t depth, PixelSize size);
@@ -112,6 +119,12 @@ class Window : public Renderer {
   bool spoiled_ = true;
   Owned<SDL_Texture> shown_;
   PixelSize shownSize_{0}, shownWindow_{0};
+  /// What lay beneath the veil, drawn once, with the hash of its pieces (`DrawList::Veil`) and its size;
+  /// and whether this frame lays it down in place of drawing it and the veil.
+  Owned<SDL_Texture> kept_;
+  uint64_t keptBeneath_ = 0;
+  PixelSize keptSize_{0};
+  bool drawsKept_ = false;
   std::optional<Rect> caret_;
   DrawnPixels drawn_;
 };
