@@ -363,7 +363,7 @@ void Window::Present(const DrawList& list, PixelSize size, const std::vector<Rec
     const Rect area = Rect{{0, 0}, size}.Intersection({glm::floor(each.min), glm::ceil(each.max)});
     if (!area.empty()) areas.push_back(area);
   }
-  KeepBeneathVeil(list, size);
+  if (KeepBeneathVeil(list, size)) areas = {Rect{{0, 0}, size}};
   keepsBackBuffer_ ? PresentInBackBuffer(list, size, std::move(areas))
                    : PresentThroughTexture(list, size, std::move(areas));
 }
@@ -463,9 +463,10 @@ Picture Window::Capture(const DrawList& list, PixelSize size) {
   const Owned<SDL_Texture> target = MakeTarget(size);
   const DrawnPixels shown = drawn_;
   // Everything, as painted.
-  const bool kept = std::exchange(drawsKept_, false);
+  const bool kept = std::exchange(drawsKept_, false), keeps = std::exchange(keepsNow_, false);
   Draw(list, target.get(), size, {{0, 0}, size});
   drawsKept_ = kept;
+  keepsNow_ = keeps;
   drawn_ = shown;
   return Read(target.get(), size);
 }
@@ -520,28 +521,33 @@ SDL_Color Window::GroundOf(const DrawList& list) const {
   return {straight(color.r), straight(color.g), straight(color.b), 255};
 }
 
-void Window::KeepBeneathVeil(const DrawList& list, PixelSize size) {
-  drawsKept_ = false;
+bool Window::KeepBeneathVeil(const DrawList& list, PixelSize size) {
+  drawsKept_ = keepsNow_ = false;
   const uint64_t beneath = list.veil ? list.veil->beneath : 0;
   if (kept_ && (!list.veil || keptBeneath_ != beneath || keptSize_ != size)) kept_.reset();
   // What changes in every frame, as what lies beneath a veil that comes in over a turning carousel does,
   // would be drawn twice.
-  if (!list.veil || !list.veil->settled) return;
-  if (!kept_) {
-    kept_ = MakeTarget(size);
-    if (blueFirst_) HoldBlueFirst(kept_.get(), size);
-    BlendOver(kept_.get());
-    keptBeneath_ = beneath;
-    keptSize_ = size;
-    const SDL_Color ground = Ground(list);
-    SDL_SetRenderTarget(renderer_.get(), kept_.get());
-    SDL_RenderSetViewport(renderer_.get(), nullptr);
-    SDL_RenderSetClipRect(renderer_.get(), nullptr);
-    SDL_SetRenderDrawColor(renderer_.get(), ground.r, ground.g, ground.b, ground.a);
-    SDL_RenderClear(renderer_.get());
-    Draw(list, kept_.get(), size, {{0, 0}, size}, PixelSize(0), /*cleared=*/true);
-  }
-  drawsKept_ = true;
+  if (!list.veil || !list.veil->settled) return false;
+  drawsKept_ = bool(kept_);
+  if (kept_) return false;
+  keptBeneath_ = beneath;
+  keptSize_ = size;
+  keepsNow_ = true;
+  return true;
+}
+
+void Window::Keep(PixelSize size) {
+  // Read back, so that the driver draws nothing into a texture, for which it would make code of its own.
+  Picture beneath(size);
+  if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, beneath.pixels().data(),
+                           size.x * 4) != 0)
+    return;
+  kept_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size.x,
+                                size.y));
+  if (!kept_) return;
+  if (blueFirst_) HoldBlueFirst(kept_.get(), size);
+  SDL_UpdateTexture(kept_.get(), nullptr, beneath.pixels().data(), size.x * 4);
+  BlendOver(kept_.get());
 }
 
 void Window::LayKept(const DrawList::Veil& veil, const SDL_Rect& clip, PixelSize size) {
@@ -592,12 +598,11 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
   const auto pixels = [](const SDL_Rect& rect) { return int64_t{rect.w} * rect.h; };
   if (!cleared) drawn_.ground += pixels(within);
 
-  // What lies beneath a veil is drawn into the kept texture by itself, and then laid down in its place.
-  const bool beneath = target && target == kept_.get();
+  // What lies beneath a veil is kept as it is drawn whole, once, and laid down in its place after.
   const size_t veil = list.veil ? list.veil->command : list.commands.size();
-  const size_t begin = drawsKept_ && !beneath ? veil : 0, end = beneath ? veil : list.commands.size();
-  for (size_t i = begin; i < end; ++i) {
+  for (size_t i = drawsKept_ ? veil : 0; i < list.commands.size(); ++i) {
     const DrawList::Command& command = list.commands[i];
+    if (i == veil && std::exchange(keepsNow_, false)) Keep(size);
     const SDL_Rect clip = ToSdl(command.clip.Intersection(area));
     if (clip.w <= 0 || clip.h <= 0) continue;
     if (i == veil && drawsKept_) {

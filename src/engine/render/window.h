@@ -85,8 +85,11 @@ class Window : public Renderer {
   /// What the frame is drawn on: beneath a veil whose beneath is kept, the veil's colour.
   SDL_Color GroundOf(const DrawList& list) const;
   /// Keeps what lies beneath the frame's veil in a texture once the veil has settled, and lets go of it
-  /// once what lies beneath changes or the veil goes.
-  void KeepBeneathVeil(const DrawList& list, PixelSize size);
+  /// once what lies beneath changes or the veil goes. Says whether this frame keeps it: it is then drawn
+  /// whole, and what lies beneath read back once drawn.
+  bool KeepBeneathVeil(const DrawList& list, PixelSize size);
+  /// Keeps what the target holds, as drawing reaches the veil.
+  void Keep(PixelSize size);
   /// Lays down the kept beneath within `clip`, tinted as the veil lets it through.
   void LayKept(const DrawList::Veil& veil, const SDL_Rect& clip, PixelSize size);
   Picture Read(SDL_Texture* target, PixelSize size);
@@ -120,11 +123,11 @@ class Window : public Renderer {
   Owned<SDL_Texture> shown_;
   PixelSize shownSize_{0}, shownWindow_{0};
   /// What lay beneath the veil, drawn once, with the hash of its pieces (`DrawList::Veil`) and its size;
-  /// and whether this frame lays it down in place of drawing it and the veil.
+  /// and whether this frame lays it down in place of drawing it and the veil, or keeps it.
   Owned<SDL_Texture> kept_;
   uint64_t keptBeneath_ = 0;
   PixelSize keptSize_{0};
-  bool drawsKept_ = false;
+  bool drawsKept_ = false, keepsNow_ = false;
   std::optional<Rect> caret_;
   DrawnPixels drawn_;
 };
