@@ -645,7 +645,8 @@ TEST_F(ToolkitTest, WhatLiesBeneathAFadingVeilIsDrawnOnceAndLaidDownAsTheVeilLet
   const Ref<SceneObject> drawer = find("drawer");
   // The driver rounds the tinted texture and the veil otherwise, by a step or two in 255, and a glyph's
   // edge drawn into a texture by one more.
-  const auto nearly = [](const engine::Picture& shown, const engine::Picture& whole, const std::string& what) {
+  const auto nearly = [](const engine::Picture& shown, const engine::Picture& whole,
+                         const std::string& what) {
     ASSERT_EQ(shown.size(), whole.size());
     int most = 0;
     for (int y = 0; y < shown.height(); ++y) {
@@ -670,7 +671,8 @@ TEST_F(ToolkitTest, WhatLiesBeneathAFadingVeilIsDrawnOnceAndLaidDownAsTheVeilLet
     const engine::DrawnPixels drawn = Screen::Drawn();
     nearly(shown, Screen::Capture(), "sliding in");
     // Once it looked the same in two frames, what lies beneath is laid down in one pass where the drawer
-    // leaves it, on the veil's colour laid down by the clear: the picture and the veil over it would take two.
+    // leaves it, on the veil's colour laid down by the clear: the picture and the veil over it would take
+    // two.
     if (i > 1) EXPECT_LT(drawn.triangles, 1.1 * frame);
   }
   const std::pair<const char*, std::function<void()>> changes[] = {

@@ -229,7 +229,8 @@ bool Painter::Covers(Color color) const {
 bool Painter::Veils(const Rect& rect) const {
   const Transform& t = placement_.toPixels;
   return !placement_.vertexTint && layers_ == 0 && t.x.y == 0 && t.y.x == 0 &&
-         list_.vertices.size() == pieceFirstVertex_ && t.Bounds(rect).Grown(0.5f).Intersection(placement_.clip) == frame_;
+         list_.vertices.size() == pieceFirstVertex_ &&
+         t.Bounds(rect).Grown(0.5f).Intersection(placement_.clip) == frame_;
 }
 
 uint64_t Painter::Beneath() const {

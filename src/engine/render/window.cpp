@@ -342,10 +342,7 @@ PixelSize Window::pixelSize() const {
 void Window::Apply(const std::vector<TextureChange>& changes) {
   for (const auto& [kind, id, place, pixels] : changes) {
     if (kind == TextureChange::Kind::Create) {
-      textures_[id].reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                            place.x, place.y));
-      if (blueFirst_) HoldBlueFirst(textures_[id].get(), place);
-      BlendOver(textures_[id].get());
+      textures_[id] = MakePicture(place);
     } else if (kind == TextureChange::Kind::Write) {
       const SDL_Rect area{place.x, place.y, pixels.width(), pixels.height()};
       SDL_UpdateTexture(textures_[id].get(), &area, pixels.pixels().data(), pixels.width() * 4);
@@ -489,24 +486,36 @@ Window::Owned<SDL_Texture> Window::MakeTarget(PixelSize size) {
   return target;
 }
 
+Window::Owned<SDL_Texture> Window::MakePicture(PixelSize size) {
+  Owned<SDL_Texture> picture(
+      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size.x, size.y));
+  if (!picture) return picture;
+  if (blueFirst_) HoldBlueFirst(picture.get(), size);
+  BlendOver(picture.get());
+  return picture;
+}
+
 SDL_Texture* Window::Plain() {
   if (!plain_) {
     constexpr std::array<uint32_t, 4> kWhite{~0u, ~0u, ~0u, ~0u};
-    plain_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 2, 2));
-    if (blueFirst_) HoldBlueFirst(plain_.get(), PixelSize(2));
+    plain_ = MakePicture(PixelSize(2));
     SDL_UpdateTexture(plain_.get(), nullptr, kWhite.data(), 2 * 4);
-    BlendOver(plain_.get());
   }
   return plain_.get();
 }
 
-void Window::Cover(const SDL_Rect& rect, SDL_Color color) {
-  const auto corner = [&](int x, int y) { return SDL_Vertex{{float(x), float(y)}, color, {0.5f, 0.5f}}; };
+void Window::Cover(const SDL_Rect& rect, SDL_Color color) { Quad(Plain(), rect, color, {}); }
+
+void Window::Quad(SDL_Texture* texture, const SDL_Rect& rect, SDL_Color color, PixelSize of) {
+  const auto corner = [&](int x, int y) {
+    const Vec2 uv = of.x > 0 ? Vec2(x, y) / Vec2(of) : Vec2(0.5f);
+    return SDL_Vertex{{float(x), float(y)}, color, {uv.x, uv.y}};
+  };
   const std::array<SDL_Vertex, 4> corners{corner(rect.x, rect.y), corner(rect.x + rect.w, rect.y),
                                           corner(rect.x, rect.y + rect.h),
                                           corner(rect.x + rect.w, rect.y + rect.h)};
   constexpr std::array<int, 6> kTriangles{0, 1, 2, 1, 3, 2};
-  SDL_RenderGeometry(renderer_.get(), Plain(), corners.data(), int(corners.size()), kTriangles.data(),
+  SDL_RenderGeometry(renderer_.get(), texture, corners.data(), int(corners.size()), kTriangles.data(),
                      int(kTriangles.size()));
 }
 
@@ -542,27 +551,14 @@ void Window::Keep(PixelSize size) {
   if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, beneath.pixels().data(),
                            size.x * 4) != 0)
     return;
-  kept_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size.x,
-                                size.y));
-  if (!kept_) return;
-  if (blueFirst_) HoldBlueFirst(kept_.get(), size);
-  SDL_UpdateTexture(kept_.get(), nullptr, beneath.pixels().data(), size.x * 4);
-  BlendOver(kept_.get());
+  kept_ = MakePicture(size);
+  if (kept_) SDL_UpdateTexture(kept_.get(), nullptr, beneath.pixels().data(), size.x * 4);
 }
 
 void Window::LayKept(const DrawList::Veil& veil, const SDL_Rect& clip, PixelSize size) {
   const Uint8 through = 255 - veil.color.a;
-  const SDL_Color tint{through, through, through, through};
-  const auto corner = [&](int x, int y) {
-    return SDL_Vertex{{float(x), float(y)}, tint, {float(x) / size.x, float(y) / size.y}};
-  };
-  const std::array<SDL_Vertex, 4> corners{corner(clip.x, clip.y), corner(clip.x + clip.w, clip.y),
-                                          corner(clip.x, clip.y + clip.h),
-                                          corner(clip.x + clip.w, clip.y + clip.h)};
-  constexpr std::array<int, 6> kTriangles{0, 1, 2, 1, 3, 2};
   SDL_RenderSetClipRect(renderer_.get(), &clip);
-  SDL_RenderGeometry(renderer_.get(), kept_.get(), corners.data(), int(corners.size()), kTriangles.data(),
-                     int(kTriangles.size()));
+  Quad(kept_.get(), clip, {through, through, through, through}, size);
   drawn_.triangles += int64_t{clip.w} * clip.h;
   ++drawn_.draws;
 }

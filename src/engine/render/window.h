@@ -94,12 +94,17 @@ class Window : public Renderer {
   void LayKept(const DrawList::Veil& veil, const SDL_Rect& clip, PixelSize size);
   Picture Read(SDL_Texture* target, PixelSize size);
   Owned<SDL_Texture> MakeTarget(PixelSize size);
+  /// A texture to draw from, held as the driver draws it fastest, and blended over what lies beneath.
+  Owned<SDL_Texture> MakePicture(PixelSize size);
   SDL_Texture* Layer(size_t depth, PixelSize size);
   /// White, and drawn over what lies beneath as every picture is.
   SDL_Texture* Plain();
   /// Paints `rect` of the target in an opaque colour, through a texture as everything else is drawn, so that
   /// the driver makes no code of its own for drawing without one.
   void Cover(const SDL_Rect& rect, SDL_Color color);
+  /// Draws `rect` from `texture` in `color`: the texels beneath it of a texture of size `of`, or else the
+  /// texture's middle.
+  void Quad(SDL_Texture* texture, const SDL_Rect& rect, SDL_Color color, PixelSize of);
   float pixelsPerPoint() const;
   Vec2 ToCanvas(int x, int y) const;
 
