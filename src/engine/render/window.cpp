@@ -534,8 +534,8 @@ bool Window::KeepBeneathVeil(const DrawList& list, PixelSize size) {
   drawsKept_ = keepsNow_ = false;
   const uint64_t beneath = list.veil ? list.veil->beneath : 0;
   if (kept_ && (!list.veil || keptBeneath_ != beneath || keptSize_ != size)) kept_.reset();
-  // What changes in every frame, as what lies beneath a veil that comes in over a turning carousel does,
-  // would be drawn twice.
+  // Keeping costs a frame drawn whole and read back: what lies beneath a veil that comes in over a turning
+  // carousel would pay it in every frame.
   if (!list.veil || !list.veil->settled) return false;
   drawsKept_ = bool(kept_);
   if (kept_) return false;
