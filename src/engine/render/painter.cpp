@@ -211,9 +211,10 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
                                 {outer.max[axis] - reach, 1 - uv},
                                 {outer.max[axis], 1}}};
   };
-  // A sharp ring's tile is transparent further in than its width and a texel of margin on either side,
-  // and drawing the ring's middle would go over the whole box for nothing: the patch then has a stop at the
-  // band along each side too, and leaves out what lies within the bands but for their corners.
+  // A sharp ring's tile is transparent further in from its edge than a texel of margin, the ring's width
+  // and a texel more, and drawing the ring's middle would go over the whole box for nothing: the patch then
+  // has a stop at that band along each side too, and leaves out what lies within the bands but for their
+  // corners.
   const float band = ringQuarters > 0 && blur == 0 ? (std::ceil(float(ringQuarters) / 4) + 2) / density : 0;
   if (band <= 0 || band >= std::min({corner, outer.width() / 2, outer.height() / 2}))
     return Patch(tile, stops(0), stops(1), color);
@@ -381,13 +382,13 @@ void Painter::Patch(const TextureRegion& region, std::span<const Stop> columns, 
       AddVertex({column.position, row.position}, color, region, {column.uv, row.uv});
   }
   const int stride = static_cast<int>(columns.size());
+  const int cellsX = stride - 1, cellsY = static_cast<int>(rows.size()) - 1;
   const auto inner = [](int cell, int cells) { return cell > 0 && cell + 1 < cells; };
   const auto corner = [](int cell, int cells) { return cell == 1 || cell + 2 == cells; };
   std::array<int, 25 * 6> indices;
   int* next = indices.data();
-  for (int y = 0; y + 1 < std::ssize(rows); ++y) {
-    for (int x = 0; x + 1 < stride; ++x) {
-      const int cellsX = stride - 1, cellsY = int(rows.size()) - 1;
+  for (int y = 0; y < cellsY; ++y) {
+    for (int x = 0; x < cellsX; ++x) {
       if (hollow && inner(x, cellsX) && inner(y, cellsY) && !(corner(x, cellsX) && corner(y, cellsY)))
         continue;
       const int at = y * stride + x;
