@@ -734,6 +734,70 @@ TEST_F(ToolkitTest, OfTwoBoxesThatHideTheFrameBetweenThemTheLargerIsTheGround) {
   }
 }
 
+TEST_F(ToolkitTest, ARingIsDrawnAlongItsEdgesAloneAndLooksAsItWouldWhole) {
+  // A white ring on black, as wide as a ranking row's rim, thinner, thicker, and one too wide for its round
+  // corners to leave a middle out; on whole pixels, and half a pixel off them.
+  struct Case {
+    float radius, rim, shift;
+    bool hollow;
+  };
+  for (const auto& [radius, rim, shift, hollow] :
+       {Case{44, 3, 0, true}, Case{44, 3, 1, true}, Case{60, 1, 1, true}, Case{30, 16, 0, true},
+        Case{30, 16, 1, true}, Case{8, 24, 0, false}}) {
+    SCOPED_TRACE(fmt::format("radius {}, rim {}, moved {}", radius, rim, shift));
+    const Ref<SceneObject> root = Build(fmt::format(R"(<Image name="floor" at="fill" color="#000000">
+             <Image name="ring" pos="{} {}" size="600 300" color="#FFFFFF00" radius="{}" rim="{}"
+                    rimColor="#FFFFFF"/>
+           </Image>)",
+                                                    shift, shift, radius, rim));
+    const engine::Picture shown = Screen::PresentAndRead();
+    const engine::DrawnPixels drawn = Screen::Drawn();
+    const float scale = float(shown.width()) / 1080;
+    // Its edges in window pixels, which lie as far from the window's middle on either side.
+    const float leftEdge = shown.width() / 2.0f + (shift - 300) * scale,
+                topEdge = shown.height() / 2.0f - (shift + 150) * scale;
+    const int left = int(leftEdge), top = int(topEdge);
+    const int mirrorX = int(std::lround(2 * leftEdge + 600 * scale)) - 1,
+              mirrorY = int(std::lround(2 * topEdge + 300 * scale)) - 1;
+    const int middleX = int(leftEdge + 300 * scale), middleY = int(topEdge + 150 * scale);
+    // Across each side at its middle, the ring lays its width's worth of white, and nothing further in.
+    const float width = std::round(rim * scale * 4) / 4;
+    const auto across = [&](int x, int y, int stepX, int stepY) {
+      double white = 0;
+      for (int i = -2; i < int(width) + 3; ++i) white += shown.at(x + i * stepX, y + i * stepY).r / 255.0;
+      for (int i = int(width) + 3; i < 60 * scale; ++i)
+        EXPECT_EQ(shown.at(x + i * stepX, y + i * stepY).r, 0) << i;
+      return white;
+    };
+    for (const double white : {across(left, middleY, 1, 0), across(mirrorX - left, middleY, -1, 0),
+                               across(middleX, top, 0, 1), across(middleX, mirrorY - top, 0, -1)})
+      EXPECT_NEAR(white, width, 0.3);
+    // Its corners are round alike, and where the ring leaves one for a side it is as at the side's middle.
+    const float cornerReach = std::max(radius * scale, width) + 2;
+    for (int y = top - 2; y < top + 60 * scale; ++y) {
+      for (int x = left - 2; x < left + 60 * scale; ++x) {
+        const Pixel corner = shown.at(x, y);
+        ASSERT_EQ(corner, shown.at(mirrorX - x, y)) << x << ", " << y;
+        ASSERT_EQ(corner, shown.at(x, mirrorY - y)) << x << ", " << y;
+        if (x > leftEdge + cornerReach) ASSERT_EQ(corner, shown.at(middleX, y)) << x << ", " << y;
+        if (y > topEdge + cornerReach) ASSERT_EQ(corner, shown.at(x, middleY)) << x << ", " << y;
+      }
+    }
+    const double box = 600 * 300 * scale * scale;
+    if (hollow) {
+      EXPECT_LT(drawn.triangles, 0.25 * box);
+    } else {
+      EXPECT_GT(drawn.triangles, box);
+    }
+
+    // Moving between pixels, it draws over what it leaves as a whole frame would.
+    find("ring")->rect().SetLocalPosition({7.3f, -5.6f, 0});
+    step();
+    EXPECT_EQ(Screen::PresentAndRead().pixels(), Screen::Capture().pixels());
+    root->DestroyNow();
+  }
+}
+
 }  // namespace
 
 TEST_F(ToolkitTest, AScreenThatAnOpaqueScreenCoversIsNotPaintedAndComesBackAsItNowIs) {

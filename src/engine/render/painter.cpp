@@ -207,15 +207,33 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
   const TextureRegion& tile = RegionOfShape(static_cast<int>(radius * density), ringQuarters, blur);
 
   const Rect outer = rect.Grown(float(blur + 1) / density);
+  const float corner = (tile.size.x / 2 - 0.5f) / density;
   const auto stops = [&](int axis) {
-    const float corner = std::min((tile.size.x / 2 - 0.5f) / density, outer.size()[axis] / 2);
-    const float uv = corner * density / tile.size.x;
+    const float reach = std::min(corner, outer.size()[axis] / 2);
+    const float uv = reach * density / tile.size.x;
     return std::array<Stop, 4>{{{outer.min[axis], 0},
-                                {outer.min[axis] + corner, uv},
-                                {outer.max[axis] - corner, 1 - uv},
+                                {outer.min[axis] + reach, uv},
+                                {outer.max[axis] - reach, 1 - uv},
                                 {outer.max[axis], 1}}};
   };
-  Patch(tile, stops(0), stops(1), color);
+  // A sharp ring's tile is transparent further in from its edge than a texel of margin, the ring's width
+  // and a texel more, and drawing the ring's middle would go over the whole box for nothing: the patch then
+  // has a stop at that band along each side too, and leaves out what lies within the bands but for their
+  // corners.
+  const float band = ringQuarters > 0 && blur == 0 ? (std::ceil(float(ringQuarters) / 4) + 2) / density : 0;
+  if (band <= 0 || band >= std::min({corner, outer.width() / 2, outer.height() / 2}))
+    return Patch(tile, stops(0), stops(1), color);
+  const auto banded = [&](int axis) {
+    const std::array<Stop, 4> edges = stops(axis);
+    const float uv = band * density / tile.size.x;
+    return std::array<Stop, 6>{{edges[0],
+                                {edges[0].position + band, uv},
+                                edges[1],
+                                edges[2],
+                                {edges[3].position - band, 1 - uv},
+                                edges[3]}};
+  };
+  Patch(tile, banded(0), banded(1), color, /*hollow=*/true);
 }
 
 bool Painter::Covers(Color color) const {
@@ -381,17 +399,22 @@ const TextureRegion& Painter::PlainRegion() {
 }
 
 void Painter::Patch(const TextureRegion& region, std::span<const Stop> columns, std::span<const Stop> rows,
-                    Color color) {
+                    Color color, bool hollow) {
   const int first = static_cast<int>(list_.vertices.size());
   for (const Stop& row : rows) {
     for (const Stop& column : columns)
       AddVertex({column.position, row.position}, color, region, {column.uv, row.uv});
   }
   const int stride = static_cast<int>(columns.size());
-  std::array<int, 9 * 6> indices;
+  const int cellsX = stride - 1, cellsY = static_cast<int>(rows.size()) - 1;
+  const auto inner = [](int cell, int cells) { return cell > 0 && cell + 1 < cells; };
+  const auto corner = [](int cell, int cells) { return cell == 1 || cell + 2 == cells; };
+  std::array<int, 25 * 6> indices;
   int* next = indices.data();
-  for (int y = 0; y + 1 < std::ssize(rows); ++y) {
-    for (int x = 0; x + 1 < stride; ++x) {
+  for (int y = 0; y < cellsY; ++y) {
+    for (int x = 0; x < cellsX; ++x) {
+      if (hollow && inner(x, cellsX) && inner(y, cellsY) && !(corner(x, cellsX) && corner(y, cellsY)))
+        continue;
       const int at = y * stride + x;
       next =
           std::ranges::copy(std::array{at, at + 1, at + stride, at + 1, at + stride + 1, at + stride}, next)

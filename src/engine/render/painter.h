@@ -116,8 +116,10 @@ class Painter {
   std::optional<PixelSize> OnWholePixels(const std::optional<Rect>& spread, Vec2 drawn) const;
   const TextureRegion& RegionOfShape(int radius, int ringQuarters, int blur);
   const TextureRegion& PlainRegion();
+  /// A grid of quads through the stops. A `hollow` one, of six stops each way, leaves out the quads within
+  /// the second stop from each side but for the four at those stops' corners.
   void Patch(const TextureRegion& region, std::span<const Stop> columns, std::span<const Stop> rows,
-             Color color);
+             Color color, bool hollow = false);
   void AddVertex(Vec2 position, Color color, const TextureRegion& region, Vec2 uv);
   void AddTriangles(int texture, int firstVertex, std::span<const int> indices);
   static uint64_t Mixed(uint64_t hash, uint64_t word) {
