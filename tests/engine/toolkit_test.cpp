@@ -798,6 +798,17 @@ TEST_F(ToolkitTest, ARingIsDrawnAlongItsEdgesAloneAndLooksAsItWouldWhole) {
   }
 }
 
+/// Gives `image` a blue picture too large to share a page, and counts how often it is decoded.
+std::shared_ptr<std::atomic<int>> ShowCard(Image& image) {
+  auto decodes = std::make_shared<std::atomic<int>>(0);
+  image.SetSprite(
+      std::make_shared<engine::Sprite>("card", engine::PixelSize(400, 300), engine::Insets{}, [decodes] {
+        ++*decodes;
+        return engine::Picture(engine::PixelSize(400, 300), {0, 0, 255, 255});
+      }));
+  return decodes;
+}
+
 }  // namespace
 
 TEST_F(ToolkitTest, APicturePaintedAgainAsItWasCountsAsDrawnAndStaysHoweverLongItStands) {
@@ -805,12 +816,7 @@ TEST_F(ToolkitTest, APicturePaintedAgainAsItWasCountsAsDrawnAndStaysHoweverLongI
              <Object name="ground" at="fill"><Image name="card" at="top" size="600 400"/></Object>
              <Image name="cell" size="60" color="#000000"/>
            </Image>)");
-  auto decodes = std::make_shared<std::atomic<int>>(0);
-  get<Image>("card")->SetSprite(
-      std::make_shared<engine::Sprite>("card", engine::PixelSize(400, 300), engine::Insets{}, [decodes] {
-        ++*decodes;
-        return engine::Picture(engine::PixelSize(400, 300), {0, 0, 255, 255});
-      }));
+  const auto decodes = ShowCard(*get<Image>("card"));
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (Screen::PresentAndRead().at(270, 100) != Pixel{0, 0, 255, 255} &&
          std::chrono::steady_clock::now() < giveUp)
@@ -838,12 +844,7 @@ TEST_F(ToolkitTest, AScreenThatAnOpaqueScreenCoversIsNotPaintedAndComesBackAsItN
                <Image name="cell" size="60" color="#000000"/>
              </Object>
            </Image>)");
-  auto decodes = std::make_shared<std::atomic<int>>(0);
-  get<Image>("card")->SetSprite(
-      std::make_shared<engine::Sprite>("card", engine::PixelSize(400, 300), engine::Insets{}, [decodes] {
-        ++*decodes;
-        return engine::Picture(engine::PixelSize(400, 300), {0, 0, 255, 255});
-      }));
+  const auto decodes = ShowCard(*get<Image>("card"));
   const auto drawnWhole = [&](const std::string& what) {
     step();
     const engine::Picture kept = Screen::PresentAndRead();
