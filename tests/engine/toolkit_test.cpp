@@ -627,6 +627,71 @@ TEST_F(ToolkitTest, WhatAnOpaqueBoxHidesIsNotDrawnAndWhatItLeavesLooksTheSame) {
   EXPECT_LT(drawn.triangles, 1.3 * covered.width() * covered.height());
 }
 
+TEST_F(ToolkitTest, WhatLiesBeneathAFadingVeilIsDrawnOnceAndLaidDownAsTheVeilLetsItThrough) {
+  // A menu as it opens and closes: a veil fades in over a still screen, a mask and a text among it, while a
+  // drawer slides in over three quarters of the frame.
+  Build(R"(<Image name="floor" at="fill" color="#203040">
+             <Image name="picture" at="fill" radius="40" color="#FF8000"/>
+             <Image name="disc" at="top-right" size="400" radius="200"><SpriteMask showGraphic="false"/>
+               <Image name="inside" at="fill" color="#40C0FF"/>
+             </Image>
+             <Text name="words" at="bottom-right" font="NumFont" fontSize="60" text="12:34"/>
+             <CanvasGroup name="veil" at="fill" alpha="0.1"><Image color="#1E2235"/></CanvasGroup>
+             <Image name="drawer" at="fill-left" width="0" color="#F0E0C0">
+               <Image name="row" at="top" size="600 100" radius="20" color="#2060A0"/>
+             </Image>
+           </Image>)");
+  const Ref<CanvasGroup> veil = get<CanvasGroup>("veil");
+  const Ref<SceneObject> drawer = find("drawer");
+  // The driver rounds the tinted texture and the veil otherwise, by a step or two in 255, and a glyph's
+  // edge drawn into a texture by one more.
+  const auto nearly = [](const engine::Picture& shown, const engine::Picture& whole,
+                         const std::string& what) {
+    ASSERT_EQ(shown.size(), whole.size());
+    int most = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) {
+        const Pixel a = shown.at(x, y), b = whole.at(x, y);
+        most = std::max({most, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), 255 - a.a});
+      }
+    }
+    EXPECT_LE(most, 3) << what;
+  };
+  const auto slide = [&](float alpha, float width) {
+    veil->SetAlpha(alpha);
+    drawer->rect().SetSize({width, 1920});
+    step();
+  };
+  const double frame = 540.0 * 960;
+  Screen::PresentAndRead();
+  for (int i = 1; i <= 6; ++i) {
+    SCOPED_TRACE(i);
+    slide(0.1f + 0.1f * float(i), 135.0f * float(i));
+    const engine::Picture shown = Screen::PresentAndRead();
+    const engine::DrawnPixels drawn = Screen::Drawn();
+    nearly(shown, Screen::Capture(), "sliding in");
+    // Once it looked the same in two frames, what lies beneath is laid down in one pass where the drawer
+    // leaves it, on the veil's colour laid down by the clear: the picture and the veil over it would take
+    // two.
+    if (i > 1) EXPECT_LT(drawn.triangles, 1.1 * frame);
+  }
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a row over the veil changes", [&] { get<Image>("row")->SetColor({1, 0, 0, 1}); }},
+      {"what lies beneath changes", [&] { get<Text>("words")->SetText("12:35"); }},
+      {"the veil fades out", [&] { slide(0.3f, 400); }},
+      {"it is kept again", [&] { slide(0.2f, 200); }},
+      {"the veil goes", [&] { slide(0, 0); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    step();
+    const engine::Picture shown = Screen::PresentAndRead();
+    nearly(shown, Screen::Capture(), what);
+  }
+  // Without the veil, nothing is tinted: every pixel as drawn whole.
+  EXPECT_EQ(Screen::PresentAndRead().pixels(), Screen::Capture().pixels());
+}
+
 TEST_F(ToolkitTest, OfTwoBoxesThatHideTheFrameBetweenThemTheLargerIsTheGround) {
   constexpr Pixel kHere{0xE0, 0xA0, 0x40, 0xFF}, kNext{0x40, 0xA0, 0xE0, 0xFF},
       kFloor{0x20, 0x30, 0x40, 0xFF};
@@ -665,6 +730,70 @@ TEST_F(ToolkitTest, OfTwoBoxesThatHideTheFrameBetweenThemTheLargerIsTheGround) {
     next->rect().SetSize({1080 - here, 1920});
     step();
     EXPECT_EQ(Screen::PresentAndRead().pixels(), turning.pixels());
+    root->DestroyNow();
+  }
+}
+
+TEST_F(ToolkitTest, ARingIsDrawnAlongItsEdgesAloneAndLooksAsItWouldWhole) {
+  // A white ring on black, as wide as a ranking row's rim, thinner, thicker, and one too wide for its round
+  // corners to leave a middle out; on whole pixels, and half a pixel off them.
+  struct Case {
+    float radius, rim, shift;
+    bool hollow;
+  };
+  for (const auto& [radius, rim, shift, hollow] :
+       {Case{44, 3, 0, true}, Case{44, 3, 1, true}, Case{60, 1, 1, true}, Case{30, 16, 0, true},
+        Case{30, 16, 1, true}, Case{8, 24, 0, false}}) {
+    SCOPED_TRACE(fmt::format("radius {}, rim {}, moved {}", radius, rim, shift));
+    const Ref<SceneObject> root = Build(fmt::format(R"(<Image name="floor" at="fill" color="#000000">
+             <Image name="ring" pos="{} {}" size="600 300" color="#FFFFFF00" radius="{}" rim="{}"
+                    rimColor="#FFFFFF"/>
+           </Image>)",
+                                                    shift, shift, radius, rim));
+    const engine::Picture shown = Screen::PresentAndRead();
+    const engine::DrawnPixels drawn = Screen::Drawn();
+    const float scale = float(shown.width()) / 1080;
+    // Its edges in window pixels, which lie as far from the window's middle on either side.
+    const float leftEdge = shown.width() / 2.0f + (shift - 300) * scale,
+                topEdge = shown.height() / 2.0f - (shift + 150) * scale;
+    const int left = int(leftEdge), top = int(topEdge);
+    const int mirrorX = int(std::lround(2 * leftEdge + 600 * scale)) - 1,
+              mirrorY = int(std::lround(2 * topEdge + 300 * scale)) - 1;
+    const int middleX = int(leftEdge + 300 * scale), middleY = int(topEdge + 150 * scale);
+    // Across each side at its middle, the ring lays its width's worth of white, and nothing further in.
+    const float width = std::round(rim * scale * 4) / 4;
+    const auto across = [&](int x, int y, int stepX, int stepY) {
+      double white = 0;
+      for (int i = -2; i < int(width) + 3; ++i) white += shown.at(x + i * stepX, y + i * stepY).r / 255.0;
+      for (int i = int(width) + 3; i < 60 * scale; ++i)
+        EXPECT_EQ(shown.at(x + i * stepX, y + i * stepY).r, 0) << i;
+      return white;
+    };
+    for (const double white : {across(left, middleY, 1, 0), across(mirrorX - left, middleY, -1, 0),
+                               across(middleX, top, 0, 1), across(middleX, mirrorY - top, 0, -1)})
+      EXPECT_NEAR(white, width, 0.3);
+    // Its corners are round alike, and where the ring leaves one for a side it is as at the side's middle.
+    const float cornerReach = std::max(radius * scale, width) + 2;
+    for (int y = top - 2; y < top + 60 * scale; ++y) {
+      for (int x = left - 2; x < left + 60 * scale; ++x) {
+        const Pixel corner = shown.at(x, y);
+        ASSERT_EQ(corner, shown.at(mirrorX - x, y)) << x << ", " << y;
+        ASSERT_EQ(corner, shown.at(x, mirrorY - y)) << x << ", " << y;
+        if (x > leftEdge + cornerReach) ASSERT_EQ(corner, shown.at(middleX, y)) << x << ", " << y;
+        if (y > topEdge + cornerReach) ASSERT_EQ(corner, shown.at(x, middleY)) << x << ", " << y;
+      }
+    }
+    const double box = 600 * 300 * scale * scale;
+    if (hollow) {
+      EXPECT_LT(drawn.triangles, 0.25 * box);
+    } else {
+      EXPECT_GT(drawn.triangles, box);
+    }
+
+    // Moving between pixels, it draws over what it leaves as a whole frame would.
+    find("ring")->rect().SetLocalPosition({7.3f, -5.6f, 0});
+    step();
+    EXPECT_EQ(Screen::PresentAndRead().pixels(), Screen::Capture().pixels());
     root->DestroyNow();
   }
 }

@@ -126,6 +126,8 @@ std::vector<Rect> Damage(const std::vector<DrawList::Piece>& before,
 }
 
 void DrawList::Cull(const Rect& frame) {
+  if (veil) veil->settled = lastBeneath_ == veil->beneath;
+  lastBeneath_ = veil ? std::optional(veil->beneath) : std::nullopt;
   // Only what is drawn outside a mask's layers, as the covers are.
   std::vector<bool> inLayer(commands.size(), false);
   for (size_t i = 0, depth = 0; i < commands.size(); ++i) {
@@ -135,7 +137,8 @@ void DrawList::Cull(const Rect& frame) {
   }
   for (const Cover& cover : covers) {
     const Rect& hides = cover.pixels;
-    for (size_t i = 0; i < std::min(cover.command, commands.size()); ++i) {
+    const size_t over = veil && veil->settled && cover.command > veil->command ? veil->command : 0;
+    for (size_t i = over; i < std::min(cover.command, commands.size()); ++i) {
       Command& command = commands[i];
       if (inLayer[i] || command.indexCount == 0) continue;
       Rect& clip = command.clip;
@@ -200,9 +203,11 @@ bool DrawList::IsGround(const Cover& cover, const Rect& frame) const {
                         frame.Intersection({{pixels.max.x, frame.min.y}, frame.max}),
                         frame.Intersection({{pixels.min.x, frame.min.y}, {pixels.max.x, pixels.min.y}}),
                         frame.Intersection({{pixels.min.x, pixels.max.y}, {pixels.max.x, frame.max.y}})};
+  // Beneath the veil, what is kept must hold what it leaves.
+  const size_t within = veil && veil->settled && cover.command < veil->command ? veil->command : SIZE_MAX;
   return std::ranges::all_of(rests, [&](const Rect& rest) {
     return rest.empty() || std::ranges::any_of(covers, [&](const Cover& other) {
-             return &other != &cover && rest.Intersection(other.pixels) == rest;
+             return &other != &cover && other.command < within && rest.Intersection(other.pixels) == rest;
            });
   });
 }
@@ -216,7 +221,8 @@ void DrawList::Batch() {
   };
   std::vector<Group> groups;
   std::vector<size_t> next(commands.size(), SIZE_MAX);
-  size_t floor = 0;  // Nothing moves across the start or the end of a layer.
+  size_t floor = 0;  // Nothing moves across the start or the end of a layer, nor across the veil.
+  size_t veilGroup = SIZE_MAX;
   const auto join = [&](size_t i, const Rect& reach) {
     const Command& command = commands[i];
     const size_t stop = std::max(floor, groups.size() > kLookBack ? groups.size() - kLookBack : 0);
@@ -239,11 +245,14 @@ void DrawList::Batch() {
   };
   for (size_t i = 0; i < commands.size(); ++i) {
     const Rect reach = Reach(commands[i]);
-    if (commands[i].kind == Command::Kind::Triangles && join(i, reach)) continue;
+    const bool veils = veil && veil->command == i;
+    if (commands[i].kind == Command::Kind::Triangles && !veils && join(i, reach)) continue;
     groups.push_back({i, i, reach});
-    if (commands[i].kind != Command::Kind::Triangles) floor = groups.size();
+    if (commands[i].kind != Command::Kind::Triangles || veils) floor = groups.size();
+    if (veils) veilGroup = groups.size() - 1;
   }
   if (groups.size() == commands.size()) return;
+  if (veil) veil->command = veilGroup;
 
   std::vector<Vertex>& ownVertices = spareVertices_;
   std::vector<int>& ownIndices = spareIndices_;

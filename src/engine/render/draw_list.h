@@ -53,10 +53,24 @@ struct DrawList {
     int firstIndex = 0;
   };
 
+  /// A box of one colour over the whole frame that lets what lies beneath it through, as the dimmed screen
+  /// beneath a menu: the command that holds its two triangles alone, their colour, and a hash of all that
+  /// was painted before it. While the hash stays, what lies beneath looks the same, and the renderer may
+  /// keep it in a texture and lay that down tinted in place of drawing it and the veil over it.
+  struct Veil {
+    size_t command;
+    Pixel color;
+    uint64_t beneath;
+    /// Whether what lies beneath looks as it did in the last list culled: what is painted over the veil
+    /// then narrows the veil's clip alone, and leaves what lies beneath whole, to be kept.
+    bool settled = false;
+  };
+
   /// Spares the renderer what the covers hide within `frame`: drops the triangles of a command that a later
   /// cover hides whole, and narrows the clip of one that a cover hides from one side. Where a box of one
   /// colour lies on the ground and other covers hide all that it leaves of the frame, that colour is the
-  /// ground in its place. The picture stays the same.
+  /// ground in its place. What lies beneath a settled veil is left whole by what is painted over it, so
+  /// that it may be kept. The picture stays the same.
   void Cull(const Rect& frame);
 
   /// Moves triangles forward to join earlier ones of the same texture and clip, past whatever they do not
@@ -66,6 +80,7 @@ struct DrawList {
 
   void Clear() {
     ground.reset();
+    veil.reset();
     vertices.clear();
     indices.clear();
     commands.clear();
@@ -76,6 +91,8 @@ struct DrawList {
   /// Where an opaque box of one colour covers the whole frame, its colour, which the renderer lays down as
   /// it lays down the frame's surround elsewhere: the frame's triangles begin above it.
   std::optional<Pixel> ground;
+  /// The last veil painted outside a mask's layers, if any.
+  std::optional<Veil> veil;
   std::vector<Vertex> vertices;
   std::vector<int> indices;
   std::vector<Command> commands;
@@ -87,6 +104,8 @@ struct DrawList {
   /// Whether the frame may be cleared to the colour of `cover` in place of its box.
   bool IsGround(const Cover& cover, const Rect& frame) const;
 
+  /// What lay beneath the veil of the last list culled.
+  std::optional<uint64_t> lastBeneath_;
   // What `Batch` builds the new order in, kept so that each frame reuses the memory of the last.
   std::vector<Vertex> spareVertices_;
   std::vector<int> spareIndices_;

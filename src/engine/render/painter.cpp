@@ -180,11 +180,16 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
         return;
       }
     }
-    const bool covers = Covers(color);
+    const bool covers = Covers(color), veils = Veils(rect);
     // In a command of its own, so that what lies beneath it can be told from it.
-    startsCommand_ = covers;
+    startsCommand_ = covers || veils;
     const int firstIndex = static_cast<int>(list_.indices.size());
     Patch(PlainRegion(), {{{rect.min.x, 0}, {rect.max.x, 1}}}, {{{rect.min.y, 0}, {rect.max.y, 1}}}, color);
+    if (veils) {
+      list_.veil = {list_.commands.size() - 1, list_.vertices.back().color, Beneath()};
+      // And what follows in another.
+      startsCommand_ = true;
+    }
     if (covers) {
       const Rect pixels =
           PixelsWithin(placement_.toPixels.Bounds(rect), /*surely=*/true).Intersection(placement_.clip);
@@ -202,15 +207,33 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
   const TextureRegion& tile = RegionOfShape(static_cast<int>(radius * density), ringQuarters, blur);
 
   const Rect outer = rect.Grown(float(blur + 1) / density);
+  const float corner = (tile.size.x / 2 - 0.5f) / density;
   const auto stops = [&](int axis) {
-    const float corner = std::min((tile.size.x / 2 - 0.5f) / density, outer.size()[axis] / 2);
-    const float uv = corner * density / tile.size.x;
+    const float reach = std::min(corner, outer.size()[axis] / 2);
+    const float uv = reach * density / tile.size.x;
     return std::array<Stop, 4>{{{outer.min[axis], 0},
-                                {outer.min[axis] + corner, uv},
-                                {outer.max[axis] - corner, 1 - uv},
+                                {outer.min[axis] + reach, uv},
+                                {outer.max[axis] - reach, 1 - uv},
                                 {outer.max[axis], 1}}};
   };
-  Patch(tile, stops(0), stops(1), color);
+  // A sharp ring's tile is transparent further in from its edge than a texel of margin, the ring's width
+  // and a texel more, and drawing the ring's middle would go over the whole box for nothing: the patch then
+  // has a stop at that band along each side too, and leaves out what lies within the bands but for their
+  // corners.
+  const float band = ringQuarters > 0 && blur == 0 ? (std::ceil(float(ringQuarters) / 4) + 2) / density : 0;
+  if (band <= 0 || band >= std::min({corner, outer.width() / 2, outer.height() / 2}))
+    return Patch(tile, stops(0), stops(1), color);
+  const auto banded = [&](int axis) {
+    const std::array<Stop, 4> edges = stops(axis);
+    const float uv = band * density / tile.size.x;
+    return std::array<Stop, 6>{{edges[0],
+                                {edges[0].position + band, uv},
+                                edges[1],
+                                edges[2],
+                                {edges[3].position - band, 1 - uv},
+                                edges[3]}};
+  };
+  Patch(tile, banded(0), banded(1), color, /*hollow=*/true);
 }
 
 bool Painter::Covers(Color color) const {
@@ -219,6 +242,25 @@ bool Painter::Covers(Color color) const {
   const bool opaque =
       color.a * placement_.tint.a >= 1 && (!tint || tint->TintAt({0, 0}).a * tint->TintAt({1, 1}).a >= 1);
   return opaque && layers_ == 0 && t.x.y == 0 && t.y.x == 0;
+}
+
+bool Painter::Veils(const Rect& rect) const {
+  const Transform& t = placement_.toPixels;
+  return !placement_.vertexTint && layers_ == 0 && t.x.y == 0 && t.y.x == 0 &&
+         list_.vertices.size() == pieceFirstVertex_ &&
+         t.Bounds(rect).Grown(0.5f).Intersection(placement_.clip) == frame_;
+}
+
+uint64_t Painter::Beneath() const {
+  uint64_t hash = 0;
+  const auto add = [&](uint64_t word) { hash = Mixed(hash, word); };
+  for (const DrawList::Piece& piece : list_.pieces) {
+    add(piece.key);
+    add(piece.look);
+    for (const float edge : {piece.reach.min.x, piece.reach.min.y, piece.reach.max.x, piece.reach.max.y})
+      add(std::bit_cast<uint32_t>(edge));
+  }
+  return hash;
 }
 
 /// Screens stack up, and all that an opaque one covers need not be drawn.
@@ -357,17 +399,22 @@ const TextureRegion& Painter::PlainRegion() {
 }
 
 void Painter::Patch(const TextureRegion& region, std::span<const Stop> columns, std::span<const Stop> rows,
-                    Color color) {
+                    Color color, bool hollow) {
   const int first = static_cast<int>(list_.vertices.size());
   for (const Stop& row : rows) {
     for (const Stop& column : columns)
       AddVertex({column.position, row.position}, color, region, {column.uv, row.uv});
   }
   const int stride = static_cast<int>(columns.size());
-  std::array<int, 9 * 6> indices;
+  const int cellsX = stride - 1, cellsY = static_cast<int>(rows.size()) - 1;
+  const auto inner = [](int cell, int cells) { return cell > 0 && cell + 1 < cells; };
+  const auto corner = [](int cell, int cells) { return cell == 1 || cell + 2 == cells; };
+  std::array<int, 25 * 6> indices;
   int* next = indices.data();
-  for (int y = 0; y + 1 < std::ssize(rows); ++y) {
-    for (int x = 0; x + 1 < stride; ++x) {
+  for (int y = 0; y < cellsY; ++y) {
+    for (int x = 0; x < cellsX; ++x) {
+      if (hollow && inner(x, cellsX) && inner(y, cellsY) && !(corner(x, cellsX) && corner(y, cellsY)))
+        continue;
       const int at = y * stride + x;
       next =
           std::ranges::copy(std::array{at, at + 1, at + stride, at + 1, at + stride + 1, at + stride}, next)

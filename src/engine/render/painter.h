@@ -103,6 +103,11 @@ class Painter {
   /// Whether a plain box of `color`, placed as the graphic is, hides whatever lies beneath it.
   bool Covers(Color color) const;
   bool HidesAll(const Rect& rect, Color color) const;
+  /// Whether a plain box, placed as the graphic is, lies upright over the whole frame, outside any layer,
+  /// as the first that its piece paints.
+  bool Veils(const Rect& rect) const;
+  /// A hash of the pieces painted so far: what lies beneath whatever is painted next.
+  uint64_t Beneath() const;
   /// Nothing while the picture has yet to be decoded: until then it paints nothing, and takes no pass of
   /// the driver over the pixels that it will cover. `spread` is where the whole sprite would lie, when it is
   /// drawn unsliced.
@@ -111,11 +116,16 @@ class Painter {
   std::optional<PixelSize> OnWholePixels(const std::optional<Rect>& spread, Vec2 drawn) const;
   const TextureRegion& RegionOfShape(int radius, int ringQuarters, int blur);
   const TextureRegion& PlainRegion();
+  /// A grid of quads through the stops. A `hollow` one, of six stops each way, leaves out the quads within
+  /// the second stop from each side but for the four at those stops' corners.
   void Patch(const TextureRegion& region, std::span<const Stop> columns, std::span<const Stop> rows,
-             Color color);
+             Color color, bool hollow = false);
   void AddVertex(Vec2 position, Color color, const TextureRegion& region, Vec2 uv);
   void AddTriangles(int texture, int firstVertex, std::span<const int> indices);
-  void Look(uint64_t word) { look_ = (look_ ^ word) * 0x9E3779B97F4A7C15 + 0x632BE59BD9B4E019; }
+  static uint64_t Mixed(uint64_t hash, uint64_t word) {
+    return (hash ^ word) * 0x9E3779B97F4A7C15 + 0x632BE59BD9B4E019;
+  }
+  void Look(uint64_t word) { look_ = Mixed(look_, word); }
 
   DrawList& list_;
   TextureCache& textures_;

@@ -320,6 +320,7 @@ void Window::Release() {
 
 Window::~Window() {
   partialSwap_.reset();
+  kept_.reset();
   layers_.clear();
   textures_.clear();
   plain_.reset();
@@ -341,10 +342,7 @@ PixelSize Window::pixelSize() const {
 void Window::Apply(const std::vector<TextureChange>& changes) {
   for (const auto& [kind, id, place, pixels] : changes) {
     if (kind == TextureChange::Kind::Create) {
-      textures_[id].reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                            place.x, place.y));
-      if (blueFirst_) HoldBlueFirst(textures_[id].get(), place);
-      BlendOver(textures_[id].get());
+      textures_[id] = MakePicture(place);
     } else if (kind == TextureChange::Kind::Write) {
       const SDL_Rect area{place.x, place.y, pixels.width(), pixels.height()};
       SDL_UpdateTexture(textures_[id].get(), &area, pixels.pixels().data(), pixels.width() * 4);
@@ -362,6 +360,7 @@ void Window::Present(const DrawList& list, PixelSize size, const std::vector<Rec
     const Rect area = Rect{{0, 0}, size}.Intersection({glm::floor(each.min), glm::ceil(each.max)});
     if (!area.empty()) areas.push_back(area);
   }
+  if (KeepBeneathVeil(list, size)) areas = {Rect{{0, 0}, size}};
   keepsBackBuffer_ ? PresentInBackBuffer(list, size, std::move(areas))
                    : PresentThroughTexture(list, size, std::move(areas));
 }
@@ -377,7 +376,7 @@ void Window::PresentInBackBuffer(const DrawList& list, PixelSize size, std::vect
   if (all) {
     // A clear costs the driver next to nothing, where drawing what it lays down would cost a pass over
     // every pixel. Where the frame fills the window, it lays down the frame's ground as well.
-    const SDL_Color ground = Ground(list), clear = window == size ? ground : kSurroundColor;
+    const SDL_Color ground = GroundOf(list), clear = window == size ? ground : kSurroundColor;
     cleared = std::tie(clear.r, clear.g, clear.b) == std::tie(ground.r, ground.g, ground.b);
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderSetViewport(renderer, nullptr);
@@ -419,7 +418,7 @@ void Window::PresentThroughTexture(const DrawList& list, PixelSize size, std::ve
   const bool whole = areas.size() == 1 && areas.front() == Rect{{0, 0}, size};
   if (whole) {
     // As the back buffer is, where the frame fills it.
-    const SDL_Color ground = Ground(list);
+    const SDL_Color ground = GroundOf(list);
     SDL_SetRenderTarget(renderer, shown_.get());
     SDL_SetRenderDrawColor(renderer, ground.r, ground.g, ground.b, ground.a);
     SDL_RenderClear(renderer);
@@ -460,7 +459,11 @@ Picture Window::Shown() {
 Picture Window::Capture(const DrawList& list, PixelSize size) {
   const Owned<SDL_Texture> target = MakeTarget(size);
   const DrawnPixels shown = drawn_;
+  // Everything, as painted.
+  const bool kept = std::exchange(drawsKept_, false), keeps = std::exchange(keepsNow_, false);
   Draw(list, target.get(), size, {{0, 0}, size});
+  drawsKept_ = kept;
+  keepsNow_ = keeps;
   drawn_ = shown;
   return Read(target.get(), size);
 }
@@ -483,25 +486,81 @@ Window::Owned<SDL_Texture> Window::MakeTarget(PixelSize size) {
   return target;
 }
 
+Window::Owned<SDL_Texture> Window::MakePicture(PixelSize size) {
+  Owned<SDL_Texture> picture(
+      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size.x, size.y));
+  if (!picture) return picture;
+  if (blueFirst_) HoldBlueFirst(picture.get(), size);
+  BlendOver(picture.get());
+  return picture;
+}
+
 SDL_Texture* Window::Plain() {
   if (!plain_) {
     constexpr std::array<uint32_t, 4> kWhite{~0u, ~0u, ~0u, ~0u};
-    plain_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 2, 2));
-    if (blueFirst_) HoldBlueFirst(plain_.get(), PixelSize(2));
+    plain_ = MakePicture(PixelSize(2));
     SDL_UpdateTexture(plain_.get(), nullptr, kWhite.data(), 2 * 4);
-    BlendOver(plain_.get());
   }
   return plain_.get();
 }
 
-void Window::Cover(const SDL_Rect& rect, SDL_Color color) {
-  const auto corner = [&](int x, int y) { return SDL_Vertex{{float(x), float(y)}, color, {0.5f, 0.5f}}; };
+void Window::Cover(const SDL_Rect& rect, SDL_Color color) { Quad(Plain(), rect, color, {}); }
+
+void Window::Quad(SDL_Texture* texture, const SDL_Rect& rect, SDL_Color color, PixelSize of) {
+  const auto corner = [&](int x, int y) {
+    const Vec2 uv = of.x > 0 ? Vec2(x, y) / Vec2(of) : Vec2(0.5f);
+    return SDL_Vertex{{float(x), float(y)}, color, {uv.x, uv.y}};
+  };
   const std::array<SDL_Vertex, 4> corners{corner(rect.x, rect.y), corner(rect.x + rect.w, rect.y),
                                           corner(rect.x, rect.y + rect.h),
                                           corner(rect.x + rect.w, rect.y + rect.h)};
   constexpr std::array<int, 6> kTriangles{0, 1, 2, 1, 3, 2};
-  SDL_RenderGeometry(renderer_.get(), Plain(), corners.data(), int(corners.size()), kTriangles.data(),
+  SDL_RenderGeometry(renderer_.get(), texture, corners.data(), int(corners.size()), kTriangles.data(),
                      int(kTriangles.size()));
+}
+
+SDL_Color Window::GroundOf(const DrawList& list) const {
+  if (!drawsKept_) return Ground(list);
+  // The veil's colour as it was before its alpha was multiplied in: where the kept texture is laid down
+  // tinted by one less that alpha, with premultiplied blending, the ground shows through by the alpha.
+  const Pixel color = list.veil->color;
+  const auto straight = [&](uint8_t channel) {
+    return Uint8(color.a == 0 ? 0 : std::min(255, (channel * 255 + color.a / 2) / color.a));
+  };
+  return {straight(color.r), straight(color.g), straight(color.b), 255};
+}
+
+bool Window::KeepBeneathVeil(const DrawList& list, PixelSize size) {
+  drawsKept_ = keepsNow_ = false;
+  const uint64_t beneath = list.veil ? list.veil->beneath : 0;
+  if (kept_ && (!list.veil || keptBeneath_ != beneath || keptSize_ != size)) kept_.reset();
+  // Keeping costs a frame drawn whole and read back: what lies beneath a veil that comes in over a turning
+  // carousel would pay it in every frame.
+  if (!list.veil || !list.veil->settled) return false;
+  drawsKept_ = bool(kept_);
+  if (kept_) return false;
+  keptBeneath_ = beneath;
+  keptSize_ = size;
+  keepsNow_ = true;
+  return true;
+}
+
+void Window::Keep(PixelSize size) {
+  // Read back, so that the driver draws nothing into a texture, for which it would make code of its own.
+  Picture beneath(size);
+  if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, beneath.pixels().data(),
+                           size.x * 4) != 0)
+    return;
+  kept_ = MakePicture(size);
+  if (kept_) SDL_UpdateTexture(kept_.get(), nullptr, beneath.pixels().data(), size.x * 4);
+}
+
+void Window::LayKept(const DrawList::Veil& veil, const SDL_Rect& clip, PixelSize size) {
+  const Uint8 through = 255 - veil.color.a;
+  SDL_RenderSetClipRect(renderer_.get(), &clip);
+  Quad(kept_.get(), clip, {through, through, through, through}, size);
+  drawn_.triangles += int64_t{clip.w} * clip.h;
+  ++drawn_.draws;
 }
 
 SDL_Texture* Window::Layer(size_t depth, PixelSize size) {
@@ -531,13 +590,21 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
   // belief right, as a draw without one would, which the driver would make code of its own for.
   SDL_GL_UnbindTexture(Plain());
   // A clear would not keep to the clip.
-  if (!cleared) Cover(within, Ground(list));
+  if (!cleared) Cover(within, GroundOf(list));
   const auto pixels = [](const SDL_Rect& rect) { return int64_t{rect.w} * rect.h; };
   if (!cleared) drawn_.ground += pixels(within);
 
-  for (const DrawList::Command& command : list.commands) {
+  // What lies beneath a veil is kept as it is drawn whole, once, and laid down in its place after.
+  const size_t veil = list.veil ? list.veil->command : list.commands.size();
+  for (size_t i = drawsKept_ ? veil : 0; i < list.commands.size(); ++i) {
+    const DrawList::Command& command = list.commands[i];
+    if (i == veil && std::exchange(keepsNow_, false)) Keep(size);
     const SDL_Rect clip = ToSdl(command.clip.Intersection(area));
     if (clip.w <= 0 || clip.h <= 0) continue;
+    if (i == veil && drawsKept_) {
+      if (command.indexCount > 0) LayKept(*list.veil, clip, size);
+      continue;
+    }
     if (command.kind == DrawList::Command::Kind::Triangles) {
       if (command.bounds.Grown(1).Intersection(area).empty()) continue;
       // SDL checks every vertex it is given, so it gets only those of these triangles.

@@ -82,14 +82,29 @@ class Window : public Renderer {
   /// ground: `cleared` when the target holds it there already.
   void Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
             PixelSize corner = PixelSize(0), bool cleared = false);
+  /// What the frame is drawn on: beneath a veil whose beneath is kept, the veil's colour.
+  SDL_Color GroundOf(const DrawList& list) const;
+  /// Keeps what lies beneath the frame's veil in a texture once the veil has settled, and lets go of it
+  /// once what lies beneath changes or the veil goes. Says whether this frame keeps it: it is then drawn
+  /// whole, and what lies beneath read back once drawn.
+  bool KeepBeneathVeil(const DrawList& list, PixelSize size);
+  /// Keeps what the target holds, as drawing reaches the veil.
+  void Keep(PixelSize size);
+  /// Lays down the kept beneath within `clip`, tinted as the veil lets it through.
+  void LayKept(const DrawList::Veil& veil, const SDL_Rect& clip, PixelSize size);
   Picture Read(SDL_Texture* target, PixelSize size);
   Owned<SDL_Texture> MakeTarget(PixelSize size);
+  /// A texture to draw from, held as the driver draws it fastest, and blended over what lies beneath.
+  Owned<SDL_Texture> MakePicture(PixelSize size);
   SDL_Texture* Layer(size_t depth, PixelSize size);
   /// White, and drawn over what lies beneath as every picture is.
   SDL_Texture* Plain();
   /// Paints `rect` of the target in an opaque colour, through a texture as everything else is drawn, so that
   /// the driver makes no code of its own for drawing without one.
   void Cover(const SDL_Rect& rect, SDL_Color color);
+  /// Draws `rect` from `texture` in `color`: the texels beneath it of a texture of size `of`, or else the
+  /// texture's middle.
+  void Quad(SDL_Texture* texture, const SDL_Rect& rect, SDL_Color color, PixelSize of);
   float pixelsPerPoint() const;
   Vec2 ToCanvas(int x, int y) const;
 
@@ -112,6 +127,12 @@ class Window : public Renderer {
   bool spoiled_ = true;
   Owned<SDL_Texture> shown_;
   PixelSize shownSize_{0}, shownWindow_{0};
+  /// What lay beneath the veil, drawn once, with the hash of its pieces (`DrawList::Veil`) and its size;
+  /// and whether this frame lays it down in place of drawing it and the veil, or keeps it.
+  Owned<SDL_Texture> kept_;
+  uint64_t keptBeneath_ = 0;
+  PixelSize keptSize_{0};
+  bool drawsKept_ = false, keepsNow_ = false;
   std::optional<Rect> caret_;
   DrawnPixels drawn_;
 };
