@@ -4,10 +4,10 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
-#include <malloc.h>
 
 #include "app/eternal_game_object.h"
 #include "engine/engine.h"
+#include "engine/heap_habits.h"
 #include "framework/multilingual_manager.h"
 #include "util/app_settings.h"
 
@@ -42,10 +42,7 @@ int main(int argc, char** argv) try {
   if (!server.empty()) settings.SetServer(server);
   engine::SetConsoleVerbose(settings.isDebugLog);
 
-  // A decoded picture is large and short-lived. Mapped by itself, its memory goes back to the system.
-  constexpr int kOwnMappingFrom = 256 << 10;
-  mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
-
+  engine::SetHeapHabits();
   engine::Engine running({.dataFolder = std::filesystem::absolute(dataFolder)});
   AppSettings::Use(std::move(settings));
   if (language == "English") MultilingualManager::SetLanguageType(LanguageType::English);

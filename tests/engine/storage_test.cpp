@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sanitizer/allocator_interface.h>
 
 #include "engine/device/device.h"
 #include "engine/storage/files.h"
@@ -28,6 +29,16 @@ TEST_F(StorageTest, SettingsAndTheDeviceIdOutlastARun) {
   EXPECT_EQ(SettingsStore::GetInt("name", -1), -1);
   EXPECT_EQ(SettingsStore::GetFloat("volume"), 1);
   EXPECT_FALSE(SettingsStore::HasKey("gone"));
+}
+
+TEST_F(StorageTest, ASettingsFileHoldsLittleBesideWhatItRead) {
+  // The suite runs under a sanitizer, whose allocator counts what is held.
+  const size_t before = __sanitizer_get_current_allocated_bytes();
+  SettingsFile file(dataFolder() / "few.db");
+  file.Write({"name", "volume"}, {{"name", "12"}, {"volume", 1.0f}});
+  EXPECT_EQ(file.ReadAll().size(), 2u);
+  // Some 40 KiB; room laid out for pages that were never read took 170 KiB more.
+  EXPECT_LT(__sanitizer_get_current_allocated_bytes() - before, 80u << 10);
 }
 
 TEST_F(StorageTest, TheDeviceIdComesBackFromWhicheverCopyIsWhole) {

@@ -6,6 +6,19 @@ namespace engine {
 
 constexpr int kBusyMilliseconds = 200;
 
+namespace {
+
+/// SQLite lays out room for twenty pages in each cache as it makes it, some 85 KiB written for the file's
+/// cache and as much for the one its check of the pages works in, where the settings fill a page or two.
+/// Without that room, it takes each page as it reads it. A setting of the whole library, which holds only
+/// if it comes before the library first starts.
+void TakePagesAsTheyAreRead() {
+  static const int taken = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+  (void)taken;
+}
+
+}  // namespace
+
 class SettingsFile::Statement {
  public:
   Statement(SettingsFile& file, const char* sql) : file_(file) {
@@ -46,6 +59,7 @@ class SettingsFile::Statement {
 };
 
 SettingsFile::SettingsFile(const std::filesystem::path& file) : database_(nullptr, sqlite3_close) {
+  TakePagesAsTheyAreRead();
   sqlite3* opened = nullptr;
   const int code = sqlite3_open(file.c_str(), &opened);
   database_.reset(opened);
