@@ -130,16 +130,16 @@ void PaintTree(Walk& walk, const SceneObject& object, const Painter::Placement& 
   if (const FrameWalk::Painted* last = walk.last;
       last && object.paintedSpan() < last->spans.size() && object.changedAt() <= last->changes) {
     const FrameWalk::Span& before = last->spans[object.paintedSpan()];
-    if (before.object == &object && before.repeatable && before.parent == parent &&
+    if (before.object == object.lifeline() && before.repeatable && before.parent == parent &&
         before.carried == carried) {
       walk.painter.Repeat(last->steps, before.first, before.last);
       object.SetPaintedSpan(static_cast<uint32_t>(spans.size()));
-      spans.push_back({&object, true, first, walk.now.steps.steps.size(), parent, carried});
+      spans.push_back({object.lifeline(), true, first, walk.now.steps.steps.size(), parent, carried});
       return;
     }
   }
   const size_t at = spans.size();
-  spans.push_back({&object, false, first, first, parent, carried});
+  spans.push_back({object.lifeline(), false, first, first, parent, carried});
   const int irregular = walk.Irregular();
   PaintObject(walk, object, parent);
   object.SetPaintedSpan(static_cast<uint32_t>(at));

@@ -16,7 +16,7 @@ class SceneObject;
 struct FrameWalk {
   /// Where in what was painted a subtree lies, and what it was painted within.
   struct Span {
-    const SceneObject* object;
+    Lifeline object;  ///< Whose it is: a new object at the same address is another.
     bool repeatable;  ///< Whether its walk did only what the next would do alike.
     size_t first, last;
     Painter::Placement parent;
