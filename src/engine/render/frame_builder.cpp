@@ -125,21 +125,24 @@ void PaintObject(Walk& walk, const SceneObject& object, const Painter::Placement
 void PaintTree(Walk& walk, const SceneObject& object, const Painter::Placement& parent) {
   if (!walk.notes || object.ownedChildren().empty()) return PaintObject(walk, object, parent);
   const Painter::Carried carried = walk.painter.carried();
+  // A parent's vertex tint shades its own graphic alone, so the span keeps no pointer to it.
+  Painter::Placement within = parent;
+  within.vertexTint = nullptr;
   const size_t first = walk.now.steps.steps.size();
   std::vector<FrameWalk::Span>& spans = walk.now.spans;
   if (const FrameWalk::Painted* last = walk.last;
       last && object.paintedSpan() < last->spans.size() && object.changedAt() <= last->changes) {
     const FrameWalk::Span& before = last->spans[object.paintedSpan()];
-    if (before.object == object.lifeline() && before.repeatable && before.parent == parent &&
+    if (before.object == object.lifeline() && before.repeatable && before.parent == within &&
         before.carried == carried) {
       walk.painter.Repeat(last->steps, before.first, before.last);
       object.SetPaintedSpan(static_cast<uint32_t>(spans.size()));
-      spans.push_back({object.lifeline(), true, first, walk.now.steps.steps.size(), parent, carried});
+      spans.push_back({object.lifeline(), true, first, walk.now.steps.steps.size(), within, carried});
       return;
     }
   }
   const size_t at = spans.size();
-  spans.push_back({object.lifeline(), false, first, first, parent, carried});
+  spans.push_back({object.lifeline(), false, first, first, within, carried});
   const int irregular = walk.Irregular();
   PaintObject(walk, object, parent);
   object.SetPaintedSpan(static_cast<uint32_t>(at));
