@@ -291,6 +291,49 @@ TEST(Window, DrawsPicturesInTheWindowAsTheProcessorDoes) {
   EXPECT_EQ(beyond, 0) << "the most a channel differs by is " << most;
 }
 
+/// A box of one colour on a ground.
+engine::DrawList Box(PixelSize size, const engine::Rect& box, engine::Pixel color) {
+  engine::DrawList list;
+  list.ground = engine::Pixel{0x12, 0x34, 0x56, 0xFF};
+  list.vertices = {{box.min, color, {0, 0}},
+                   {{box.max.x, box.min.y}, color, {0, 0}},
+                   {{box.min.x, box.max.y}, color, {0, 0}},
+                   {box.max, color, {0, 0}}};
+  list.indices = {0, 1, 2, 1, 3, 2};
+  list.commands = {{engine::DrawList::Command::Kind::Triangles, {{0, 0}, size}, 0, 0, 6, box}};
+  return list;
+}
+
+TEST(Window, PutsASmallChangeOnTheWindowAsAnImageAndALargeOneByAWholeSwap) {
+  const XServer server(24, "1280x1067");
+  ASSERT_FALSE(server.name().empty()) << "no X server started";
+  setenv("DISPLAY", server.name().c_str(), 1);
+  engine::Window window(/*offscreen=*/false);
+  const PixelSize size = window.pixelSize();
+  const engine::Rect whole{{0, 0}, size};
+  const engine::Rect cell{{20, 30}, {60, 70}}, band{{0, 100}, {float(size.x), 100 + 0.3f * float(size.y)}};
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_TRUE(display);
+  // The first frames are drawn whole, however little changed, until the window has taken its size.
+  for (int i = 0; i < 2; ++i) window.Present(Box(size, cell, {0x80, 0x80, 0x80, 0xFF}), size, {whole});
+  for (const auto& [changed, handedOver] :
+       {std::pair{cell, int64_t{40 * 40}}, {band, int64_t{size.x} * size.y}}) {
+    window.Present(Box(size, changed, {0x80, 0x80, 0x80, 0xFF}), size, {whole});
+    window.Present(Box(size, changed, {0xFF, 0x40, 0, 0xFF}), size, {changed});
+    EXPECT_EQ(window.drawn().shown, handedOver) << changed.width() << " x " << changed.height();
+    // Either way, the window shows what was drawn.
+    const Picture drawn = window.Shown();
+    ASSERT_EQ(drawn.at(int(changed.min.x) + 1, int(changed.min.y) + 1), (engine::Pixel{0xFF, 0x40, 0, 0xFF}));
+    int unlike = -1;
+    for (int tries = 0; tries < 100 && unlike != 0; ++tries) {
+      if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      unlike = Unlike(ShownOnce(display, TheWindow(display), size, drawn), size, drawn);
+    }
+    EXPECT_EQ(unlike, 0) << changed.width() << " x " << changed.height();
+  }
+  XCloseDisplay(display);
+}
+
 TEST(WindowOpening, FailsWhereThereIsNoDisplay) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");

@@ -231,9 +231,9 @@ void Screen::Present() {
     const DrawnPixels& drawn = display.window->drawn();
     LogInfo(fmt::format(
         "drawn: {:.2f} of the frame damaged in {} rectangles, {:.2f} frames' pixels in {} draws ({:.2f} "
-        "ground, {:.2f} layers)",
+        "ground, {:.2f} layers), {:.2f} handed over",
         damaged / frame, damage.size(), double(drawn.total()) / frame, drawn.draws,
-        double(drawn.ground) / frame, double(drawn.layers) / frame));
+        double(drawn.ground) / frame, double(drawn.layers) / frame, double(drawn.shown) / frame));
   }
   // The frame that the X server held for the window is no longer shown.
   display.opening.reset();

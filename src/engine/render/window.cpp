@@ -6,6 +6,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <stdexcept>
 #include <string_view>
 #include <tuple>
@@ -24,6 +25,10 @@ namespace engine {
 namespace {
 
 constexpr const char* kNoDisplay = "there is no display to open a window on";
+/// Putting a part of the back buffer on the window as an image reads it back and copies it, which costs some
+/// ten times a pixel what the whole swap costs a pixel of the window: past this share of the window, the
+/// whole swap shows the same for less.
+constexpr double kMostPosted = 0.1;
 constexpr SDL_Color kSurroundColor{kSurround.r, kSurround.g, kSurround.b, kSurround.a};
 
 SDL_BlendMode Blend(SDL_BlendFactor source, SDL_BlendFactor target) {
@@ -392,18 +397,28 @@ void Window::PresentInBackBuffer(const DrawList& list, PixelSize size, std::vect
   }
   // What the window shows matches the back buffer only from a whole swap until its pixels may have been
   // spoiled: by an exposure, a resize or a move to another screen.
-  if (partialSwap_ && !spoiled_ && !all) {
+  const int64_t damaged = std::accumulate(
+      areas.begin(), areas.end(), int64_t{0},
+      [](int64_t sum, const Rect& area) { return sum + int64_t(area.width()) * int64_t(area.height()); });
+  const int64_t windowPixels = int64_t{window.x} * window.y;
+  const bool posts = partialSwap_ && partialSwap_->post;
+  if (partialSwap_ && !spoiled_ && !all &&
+      (!posts || double(damaged) <= kMostPosted * double(windowPixels))) {
     // The window shows the back buffer already, which an image put on it left as it was.
-    if (areas.empty() && partialSwap_->post) return;
+    if (areas.empty() && posts) return;
     SDL_RenderFlush(renderer);
     std::vector<SDL_Rect> shown;
     for (const Rect& area : areas) {
       const SDL_Rect rect = ToSdl(area);
       shown.push_back({rect.x + corner.x, rect.y + corner.y, rect.w, rect.h});
     }
-    if (!shown.empty() && partialSwap_->Show(renderer, shown, window.y)) return;
+    if (!shown.empty() && partialSwap_->Show(renderer, shown, window.y)) {
+      drawn_.shown = damaged;
+      return;
+    }
   }
   SDL_RenderPresent(renderer);
+  drawn_.shown = windowPixels;
   spoiled_ = false;
 }
 
@@ -437,6 +452,7 @@ void Window::PresentThroughTexture(const DrawList& list, PixelSize size, std::ve
   const SDL_Rect place{corner.x, corner.y, size.x, size.y};
   SDL_RenderCopy(renderer, shown_.get(), nullptr, &place);
   SDL_RenderPresent(renderer);
+  drawn_.shown = int64_t{window.x} * window.y;
 }
 
 Picture Window::Shown() {
