@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -62,6 +63,14 @@ class XServer {
   pid_t pid_ = -1;
   std::string name_;
 };
+
+/// An X server of the test's own, named as the display, as tall as the desktop of the window's smoke test, so
+/// that the window fits on its screen.
+std::unique_ptr<XServer> Desktop() {
+  auto server = std::make_unique<XServer>(24, "1280x1067");
+  if (!server->name().empty()) setenv("DISPLAY", server->name().c_str(), 1);
+  return server;
+}
 
 /// A frame whose every pixel differs from its neighbours, in each channel.
 Picture Pattern(PixelSize size) {
@@ -195,10 +204,8 @@ engine::DrawList FirstFrame(PixelSize size) {
 }
 
 TEST(WindowOpening, ShowsTheFirstFrameDrawnOnTheProcessorBeforeTheWindowCanDraw) {
-  // As tall as the desktop of the window's smoke test, so that the window fits on the screen.
-  const XServer server(24, "1280x1067");
-  ASSERT_FALSE(server.name().empty()) << "no X server started";
-  setenv("DISPLAY", server.name().c_str(), 1);
+  const std::unique_ptr<XServer> server = Desktop();
+  ASSERT_FALSE(server->name().empty()) << "no X server started";
   std::unique_ptr<engine::Window> window;
   {
     engine::WindowOpening opening;
@@ -257,9 +264,8 @@ engine::DrawList Pictures(PixelSize size) {
 }
 
 TEST(Window, DrawsPicturesInTheWindowAsTheProcessorDoes) {
-  const XServer server(24, "1280x1067");
-  ASSERT_FALSE(server.name().empty()) << "no X server started";
-  setenv("DISPLAY", server.name().c_str(), 1);
+  const std::unique_ptr<XServer> server = Desktop();
+  ASSERT_FALSE(server->name().empty()) << "no X server started";
   engine::Window window(/*offscreen=*/false);
   const PixelSize size = window.pixelSize();
   // Premultiplied, as the pages are: each pixel's colour no more than its cover.
@@ -305,9 +311,8 @@ engine::DrawList Box(PixelSize size, const engine::Rect& box, engine::Pixel colo
 }
 
 TEST(Window, PutsASmallChangeOnTheWindowAsAnImageAndALargeOneByAWholeSwap) {
-  const XServer server(24, "1280x1067");
-  ASSERT_FALSE(server.name().empty()) << "no X server started";
-  setenv("DISPLAY", server.name().c_str(), 1);
+  const std::unique_ptr<XServer> server = Desktop();
+  ASSERT_FALSE(server->name().empty()) << "no X server started";
   engine::Window window(/*offscreen=*/false);
   const PixelSize size = window.pixelSize();
   const engine::Rect whole{{0, 0}, size};
