@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <gmock/gmock.h>
+#include <sanitizer/allocator_interface.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -289,6 +290,22 @@ TEST(Window, DrawsPicturesInTheWindowAsTheProcessorDoes) {
     most = std::max(most, worst);
   }
   EXPECT_EQ(beyond, 0) << "the most a channel differs by is " << most;
+}
+
+TEST(Window, KeepsNoPixelsOfADamageLargerThanADragsOnceItIsShown) {
+  const XServer server(24, "1280x1067");
+  ASSERT_FALSE(server.name().empty()) << "no X server started";
+  setenv("DISPLAY", server.name().c_str(), 1);
+  engine::Window window(/*offscreen=*/false);
+  const PixelSize size = window.pixelSize();
+  const engine::DrawList list = Pictures(size);
+  window.Present(list, size, {engine::Rect{{0, 0}, size}});
+  window.Present(list, size, {engine::Rect{{10, 10}, {24, 24}}});
+  // The suite runs under a sanitizer, whose allocator counts what is held.
+  const size_t before = __sanitizer_get_current_allocated_bytes();
+  window.Present(list, size, {engine::Rect{{0, 0}, {200, 200}}});
+  // Its 156 KiB stayed written until the next damage.
+  EXPECT_LT(ptrdiff_t(__sanitizer_get_current_allocated_bytes() - before), ptrdiff_t(32 << 10));
 }
 
 TEST(WindowOpening, FailsWhereThereIsNoDisplay) {
