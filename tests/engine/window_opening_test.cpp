@@ -6,12 +6,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include <gmock/gmock.h>
+#include <sanitizer/allocator_interface.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,14 +63,6 @@ class XServer {
   pid_t pid_ = -1;
   std::string name_;
 };
-
-/// An X server of the test's own, named as the display, as tall as the desktop of the window's smoke test, so
-/// that the window fits on its screen.
-std::unique_ptr<XServer> Desktop() {
-  auto server = std::make_unique<XServer>(24, "1280x1067");
-  if (!server->name().empty()) setenv("DISPLAY", server->name().c_str(), 1);
-  return server;
-}
 
 /// A frame whose every pixel differs from its neighbours, in each channel.
 Picture Pattern(PixelSize size) {
@@ -204,8 +196,10 @@ engine::DrawList FirstFrame(PixelSize size) {
 }
 
 TEST(WindowOpening, ShowsTheFirstFrameDrawnOnTheProcessorBeforeTheWindowCanDraw) {
-  const std::unique_ptr<XServer> server = Desktop();
-  ASSERT_FALSE(server->name().empty()) << "no X server started";
+  // As tall as the desktop of the window's smoke test, so that the window fits on the screen.
+  const XServer server(24, "1280x1067");
+  ASSERT_FALSE(server.name().empty()) << "no X server started";
+  setenv("DISPLAY", server.name().c_str(), 1);
   std::unique_ptr<engine::Window> window;
   {
     engine::WindowOpening opening;
@@ -263,11 +257,20 @@ engine::DrawList Pictures(PixelSize size) {
   return list;
 }
 
-TEST(Window, DrawsPicturesInTheWindowAsTheProcessorDoes) {
-  const std::unique_ptr<XServer> server = Desktop();
-  ASSERT_FALSE(server->name().empty()) << "no X server started";
-  engine::Window window(/*offscreen=*/false);
-  const PixelSize size = window.pixelSize();
+/// A window on an X server of the test's own, which outlives it.
+struct WindowTest : testing::Test {
+  void SetUp() override {
+    ASSERT_FALSE(server.name().empty()) << "no X server started";
+    setenv("DISPLAY", server.name().c_str(), 1);
+    window.emplace(/*offscreen=*/false);
+  }
+
+  const XServer server{24, "1280x1067"};
+  std::optional<engine::Window> window;
+};
+
+TEST_F(WindowTest, DrawsPicturesInTheWindowAsTheProcessorDoes) {
+  const PixelSize size = window->pixelSize();
   // Premultiplied, as the pages are: each pixel's colour no more than its cover.
   Picture page = Pattern(PixelSize(64));
   for (int i = 0; i < 64 * 64; ++i) {
@@ -278,10 +281,10 @@ TEST(Window, DrawsPicturesInTheWindowAsTheProcessorDoes) {
   const std::vector<engine::TextureChange> changes{
       {engine::TextureChange::Kind::Create, 1, PixelSize(64), {}},
       {engine::TextureChange::Kind::Write, 1, PixelSize(0), page}};
-  window.Apply(changes);
+  window->Apply(changes);
   const engine::DrawList list = Pictures(size);
-  window.Present(list, size, {engine::Rect{{0, 0}, size}});
-  const Picture shown = window.Shown();
+  window->Present(list, size, {engine::Rect{{0, 0}, size}});
+  const Picture shown = window->Shown();
   engine::PagePictures pages;
   pages.Apply(changes);
   const std::optional<Picture> drawn = engine::DrawOnProcessor(list, size, pages);
@@ -297,6 +300,18 @@ TEST(Window, DrawsPicturesInTheWindowAsTheProcessorDoes) {
   EXPECT_EQ(beyond, 0) << "the most a channel differs by is " << most;
 }
 
+TEST_F(WindowTest, KeepsNoPixelsOfADamageLargerThanADragsOnceItIsShown) {
+  const PixelSize size = window->pixelSize();
+  const engine::DrawList list = Pictures(size);
+  window->Present(list, size, {engine::Rect{{0, 0}, size}});
+  window->Present(list, size, {engine::Rect{{10, 10}, {24, 24}}});
+  // The suite runs under a sanitizer, whose allocator counts what is held.
+  const size_t before = __sanitizer_get_current_allocated_bytes();
+  window->Present(list, size, {engine::Rect{{0, 0}, {200, 200}}});
+  // Its 156 KiB stayed written until the next damage.
+  EXPECT_LT(ptrdiff_t(__sanitizer_get_current_allocated_bytes() - before), ptrdiff_t(32 << 10));
+}
+
 /// A box of one colour on a ground.
 engine::DrawList Box(PixelSize size, const engine::Rect& box, engine::Pixel color) {
   engine::DrawList list;
@@ -310,24 +325,21 @@ engine::DrawList Box(PixelSize size, const engine::Rect& box, engine::Pixel colo
   return list;
 }
 
-TEST(Window, PutsASmallChangeOnTheWindowAsAnImageAndALargeOneByAWholeSwap) {
-  const std::unique_ptr<XServer> server = Desktop();
-  ASSERT_FALSE(server->name().empty()) << "no X server started";
-  engine::Window window(/*offscreen=*/false);
-  const PixelSize size = window.pixelSize();
+TEST_F(WindowTest, PutsASmallChangeOnTheWindowAsAnImageAndALargeOneByAWholeSwap) {
+  const PixelSize size = window->pixelSize();
   const engine::Rect whole{{0, 0}, size};
   const engine::Rect cell{{20, 30}, {60, 70}}, band{{0, 100}, {float(size.x), 100 + 0.3f * float(size.y)}};
   Display* display = XOpenDisplay(nullptr);
   ASSERT_TRUE(display);
   // The first frames are drawn whole, however little changed, until the window has taken its size.
-  for (int i = 0; i < 2; ++i) window.Present(Box(size, cell, {0x80, 0x80, 0x80, 0xFF}), size, {whole});
+  for (int i = 0; i < 2; ++i) window->Present(Box(size, cell, {0x80, 0x80, 0x80, 0xFF}), size, {whole});
   for (const auto& [changed, handedOver] :
        {std::pair{cell, int64_t{40 * 40}}, {band, int64_t{size.x} * size.y}}) {
-    window.Present(Box(size, changed, {0x80, 0x80, 0x80, 0xFF}), size, {whole});
-    window.Present(Box(size, changed, {0xFF, 0x40, 0, 0xFF}), size, {changed});
-    EXPECT_EQ(window.drawn().shown, handedOver) << changed.width() << " x " << changed.height();
+    window->Present(Box(size, changed, {0x80, 0x80, 0x80, 0xFF}), size, {whole});
+    window->Present(Box(size, changed, {0xFF, 0x40, 0, 0xFF}), size, {changed});
+    EXPECT_EQ(window->drawn().shown, handedOver) << changed.width() << " x " << changed.height();
     // Either way, the window shows what was drawn.
-    const Picture drawn = window.Shown();
+    const Picture drawn = window->Shown();
     ASSERT_EQ(drawn.at(int(changed.min.x) + 1, int(changed.min.y) + 1), (engine::Pixel{0xFF, 0x40, 0, 0xFF}));
     int unlike = -1;
     for (int tries = 0; tries < 100 && unlike != 0; ++tries) {
