@@ -15,6 +15,9 @@ namespace engine {
 inline constexpr Pixel kSurround{0x1E, 0x22, 0x35, 0xFF};
 
 struct DrawList {
+  /// The two triangles of a box.
+  static constexpr int kBoxIndices = 6;
+
   struct Vertex {
     Vec2 position;
     Pixel color;
@@ -64,6 +67,16 @@ struct DrawList {
     /// Whether what lies beneath looks as it did in the last list culled: what is painted over the veil
     /// then narrows the veil's clip alone, and leaves what lies beneath whole, to be kept.
     bool settled = false;
+    /// A box of one colour painted over a settled veil, larger than what it leaves of the veil's clip,
+    /// that hides all of the frame but that clip, with nothing beneath it since the veil that reaches into
+    /// it, as a menu's drawer that has slid in over more than half the frame: its command, which begins with
+    /// its two triangles, and its colour. Where what lies beneath is kept, the frame may be cleared to that
+    /// colour in place of the box, and the veil's own colour laid beneath the kept copy within its clip.
+    struct Ground {
+      size_t command;
+      Pixel color;
+    };
+    std::optional<Ground> ground;
   };
 
   /// Spares the renderer what the covers hide within `frame`: drops the triangles of a command that a later
@@ -103,6 +116,13 @@ struct DrawList {
   void TakeGround(const Rect& frame);
   /// Whether the frame may be cleared to the colour of `cover` in place of its box.
   bool IsGround(const Cover& cover, const Rect& frame) const;
+  /// Finds the veil's `Ground`.
+  void TakeGroundOverVeil(const Rect& frame);
+  /// Of the box that begins the command of `cover`, the whole pixels that it may paint; none where its
+  /// command does not begin with it.
+  Rect BoxReach(const Cover& cover) const;
+  /// Whether any of the commands from `from` up to `to` may paint within `reach`.
+  bool ReachedBeneath(const Rect& reach, size_t from, size_t to) const;
 
   /// What lay beneath the veil of the last list culled.
   std::optional<uint64_t> lastBeneath_;

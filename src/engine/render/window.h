@@ -82,7 +82,8 @@ class Window : public Renderer {
   /// ground: `cleared` when the target holds it there already.
   void Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
             PixelSize corner = PixelSize(0), bool cleared = false);
-  /// What the frame is drawn on: beneath a veil whose beneath is kept, the veil's colour.
+  /// What the frame is drawn on: beneath a veil whose beneath is kept, the veil's colour, or that of the box
+  /// over it that hides more of the frame than the veil's clip (`DrawList::Veil::ground`).
   SDL_Color GroundOf(const DrawList& list) const;
   /// Keeps what lies beneath the frame's veil in a texture once the veil has settled, and lets go of it
   /// once what lies beneath changes or the veil goes. Says whether this frame keeps it: it is then drawn
