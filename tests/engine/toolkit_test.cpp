@@ -694,6 +694,54 @@ TEST_F(ToolkitTest, WhatLiesBeneathAFadingVeilIsDrawnOnceAndLaidDownAsTheVeilLet
   EXPECT_EQ(Screen::PresentAndRead().pixels(), Screen::Capture().pixels());
 }
 
+TEST_F(ToolkitTest, AVeilThatComesOverTheFrameShownKeepsWhatTheWindowHoldsInPlaceOfDrawingIt) {
+  // A menu that opens over a still screen, and over one that changes as it opens.
+  Build(R"(<Image name="floor" at="fill" color="#203040">
+             <Image name="picture" at="fill" radius="40" color="#FF8000"/>
+             <Image name="disc" at="top-right" size="400" radius="200"><SpriteMask showGraphic="false"/>
+               <Image name="inside" at="fill" color="#40C0FF"/>
+             </Image>
+             <Text name="words" at="bottom-right" font="NumFont" fontSize="60" text="12:34"/>
+             <Object name="menu" at="fill">
+               <CanvasGroup name="veil" at="fill" alpha="0.2"><Image color="#1E2235"/></CanvasGroup>
+               <Image name="drawer" at="fill-left" width="200" color="#F0E0C0"/>
+             </Object>
+           </Image>)");
+  const Ref<SceneObject> menu = find("menu");
+  const double frame = 540.0 * 960;
+  struct Opening {
+    const char* what;
+    std::function<void()> change;
+    bool still;
+  };
+  const Opening openings[] = {
+      {"over the frame shown", [] {}, true},
+      {"as what lies beneath changes", [&] { get<Text>("words")->SetText("12:35"); }, false},
+  };
+  for (const auto& [what, change, still] : openings) {
+    SCOPED_TRACE(what);
+    menu->SetActive(false);
+    step();
+    EXPECT_EQ(Screen::PresentAndRead().pixels(), Screen::Capture().pixels());
+    change();
+    menu->SetActive(true);
+    step();
+    const engine::Picture opened = Screen::PresentAndRead();
+    const engine::DrawnPixels drawn = Screen::Drawn();
+    ExpectAsThroughTheVeil(opened, Screen::Capture(), "opened");
+    // The copy of what the window held where the drawer leaves it, and the drawer; or else all that lies
+    // beneath, the veil over it and the drawer.
+    if (still) EXPECT_LT(drawn.total(), 1.1 * frame);
+    if (!still) EXPECT_GT(drawn.total(), 1.9 * frame);
+    get<CanvasGroup>("veil")->SetAlpha(0.4f);
+    step();
+    const engine::Picture darker = Screen::PresentAndRead();
+    ExpectAsThroughTheVeil(darker, Screen::Capture(), "darker");
+    // Else it is kept as the second frame draws it whole.
+    if (still) EXPECT_LT(Screen::Drawn().total(), 1.1 * frame);
+  }
+}
+
 TEST_F(ToolkitTest, ADrawerOverMostOfAKeptVeilIsLaidDownByTheClearAndTheVeilsColourBeneathTheRest) {
   // A menu's drawer over three quarters of the frame, over a still screen beneath a fading veil; a badge over
   // the drawer's edge, and a masked knob beneath the drawer that reaches out of it, which no cover narrows.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -131,9 +132,24 @@ std::vector<Rect> Damage(const std::vector<DrawList::Piece>& before,
   return damage;
 }
 
+uint64_t HashOf(std::span<const DrawList::Piece> pieces) {
+  uint64_t hash = 0;
+  const auto add = [&](uint64_t word) { hash = (hash ^ word) * 0x9E3779B97F4A7C15 + 0x632BE59BD9B4E019; };
+  for (const DrawList::Piece& piece : pieces) {
+    add(piece.key);
+    add(piece.look);
+    for (const float edge : {piece.reach.min.x, piece.reach.min.y, piece.reach.max.x, piece.reach.max.y})
+      add(std::bit_cast<uint32_t>(edge));
+  }
+  return hash;
+}
+
 void DrawList::Cull(const Rect& frame) {
-  if (veil) veil->settled = lastBeneath_ == veil->beneath;
+  // A veil that comes over a screen that the list before showed whole, and nothing over it, has settled too.
+  painted = HashOf(pieces);
+  if (veil) veil->settled = lastBeneath_ == veil->beneath || lastPainted_ == veil->beneath;
   lastBeneath_ = veil ? std::optional(veil->beneath) : std::nullopt;
+  lastPainted_ = painted;
   // Only what is drawn outside a mask's layers, as the covers are.
   std::vector<bool> inLayer(commands.size(), false);
   for (size_t i = 0, depth = 0; i < commands.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/assets/picture.h"
@@ -106,6 +107,9 @@ struct DrawList {
   std::optional<Pixel> ground;
   /// The last veil painted outside a mask's layers, if any.
   std::optional<Veil> veil;
+  /// A hash of all the pieces, as `Veil::beneath` is of those beneath the veil: where a veil's is that of the
+  /// frame shown before, the window holds what lies beneath it already. Set by `Cull`.
+  uint64_t painted = 0;
   std::vector<Vertex> vertices;
   std::vector<int> indices;
   std::vector<Command> commands;
@@ -124,8 +128,8 @@ struct DrawList {
   /// Whether any of the commands from `from` up to `to` may paint within `reach`.
   bool ReachedBeneath(const Rect& reach, size_t from, size_t to) const;
 
-  /// What lay beneath the veil of the last list culled.
-  std::optional<uint64_t> lastBeneath_;
+  /// What lay beneath the veil of the last list culled, and what that list painted.
+  std::optional<uint64_t> lastBeneath_, lastPainted_;
   // What `Batch` builds the new order in, kept so that each frame reuses the memory of the last.
   std::vector<Vertex> spareVertices_;
   std::vector<int> spareIndices_;
@@ -135,6 +139,9 @@ struct DrawList {
 /// The whole pixels whose middles lie within `area`, where the driver places its edges to a 256th of a
 /// pixel: `surely` those whose middles it covers wherever it places them, or else all that it may cover.
 Rect PixelsWithin(const Rect& area, bool surely);
+
+/// A hash of what `pieces` paint, and where.
+uint64_t HashOf(std::span<const DrawList::Piece> pieces);
 
 /// The pixels in which `now` may look different from `before`: around every piece that is new, gone or
 /// changed, or that moved in front of or behind others. None when the two look alike. Changes far apart

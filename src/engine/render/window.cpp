@@ -373,6 +373,7 @@ void Window::Present(const DrawList& list, PixelSize size, const std::vector<Rec
   if (KeepBeneathVeil(list, size)) areas = {Rect{{0, 0}, size}};
   keepsBackBuffer_ ? PresentInBackBuffer(list, size, std::move(areas))
                    : PresentThroughTexture(list, size, std::move(areas));
+  shownPainted_ = list.painted;
 }
 
 void Window::PresentInBackBuffer(const DrawList& list, PixelSize size, std::vector<Rect> areas) {
@@ -546,12 +547,24 @@ bool Window::KeepBeneathVeil(const DrawList& list, PixelSize size) {
   if (kept_) return false;
   keptBeneath_ = beneath;
   keptSize_ = size;
+  // The frame shown last painted what lies beneath and nothing over it: the window holds it already.
+  const PixelSize window = pixelSize();
+  if (shownPainted_ == beneath && shownSize_ == size &&
+      (keepsBackBuffer_ ? shownWindow_ == window : bool(shown_))) {
+    Keep(keepsBackBuffer_ ? nullptr : shown_.get(), size,
+         keepsBackBuffer_ ? (window - size) / 2 : PixelSize(0));
+    drawsKept_ = bool(kept_);
+    if (kept_) return false;
+  }
   keepsNow_ = true;
   return true;
 }
 
-void Window::Keep(PixelSize size) {
+void Window::Keep(SDL_Texture* target, PixelSize size, PixelSize corner) {
   // Read back, so that the driver draws nothing into a texture, for which it would make code of its own.
+  SDL_SetRenderTarget(renderer_.get(), target);
+  const SDL_Rect viewport{corner.x, corner.y, size.x, size.y};
+  SDL_RenderSetViewport(renderer_.get(), &viewport);
   Picture beneath(size);
   if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, beneath.pixels().data(),
                            size.x * 4) != 0)
@@ -613,7 +626,7 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
       command.firstIndex += DrawList::kBoxIndices;
       command.indexCount -= DrawList::kBoxIndices;
     }
-    if (i == veil && std::exchange(keepsNow_, false)) Keep(size);
+    if (i == veil && std::exchange(keepsNow_, false)) Keep(target, size, corner);
     const SDL_Rect clip = ToSdl(command.clip.Intersection(area));
     if (clip.w <= 0 || clip.h <= 0) continue;
     if (i == veil && drawsKept_) {
