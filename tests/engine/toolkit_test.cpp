@@ -50,6 +50,14 @@ class Probe : public Component, public PointerHandler {
 };
 REGISTER_COMPONENT(Probe);
 
+/// A still screen for a menu to open over: a rounded picture, a mask and a text.
+constexpr std::string_view kBeneathAMenu = R"(
+             <Image name="picture" at="fill" radius="40" color="#FF8000"/>
+             <Image name="disc" at="top-right" size="400" radius="200"><SpriteMask showGraphic="false"/>
+               <Image name="inside" at="fill" color="#40C0FF"/>
+             </Image>
+             <Text name="words" at="bottom-right" font="NumFont" fontSize="60" text="12:34"/>)";
+
 /// A frame shown over a kept veil against the same drawn whole: the driver rounds the tinted texture and the
 /// veil otherwise, by a step or two in 255, and a glyph's edge drawn into a texture by one more.
 void ExpectAsThroughTheVeil(const engine::Picture& shown, const engine::Picture& whole,
@@ -645,17 +653,13 @@ TEST_F(ToolkitTest, WhatAnOpaqueBoxHidesIsNotDrawnAndWhatItLeavesLooksTheSame) {
 TEST_F(ToolkitTest, WhatLiesBeneathAFadingVeilIsDrawnOnceAndLaidDownAsTheVeilLetsItThrough) {
   // A menu as it opens and closes: a veil fades in over a still screen, a mask and a text among it, while a
   // drawer slides in over three quarters of the frame.
-  Build(R"(<Image name="floor" at="fill" color="#203040">
-             <Image name="picture" at="fill" radius="40" color="#FF8000"/>
-             <Image name="disc" at="top-right" size="400" radius="200"><SpriteMask showGraphic="false"/>
-               <Image name="inside" at="fill" color="#40C0FF"/>
-             </Image>
-             <Text name="words" at="bottom-right" font="NumFont" fontSize="60" text="12:34"/>
+  Build(fmt::format(R"(<Image name="floor" at="fill" color="#203040">{}
              <CanvasGroup name="veil" at="fill" alpha="0.1"><Image color="#1E2235"/></CanvasGroup>
              <Image name="drawer" at="fill-left" width="0" color="#F0E0C0">
                <Image name="row" at="top" size="600 100" radius="20" color="#2060A0"/>
              </Image>
-           </Image>)");
+           </Image>)",
+                    kBeneathAMenu));
   const Ref<CanvasGroup> veil = get<CanvasGroup>("veil");
   const Ref<SceneObject> drawer = find("drawer");
   const auto nearly = &ExpectAsThroughTheVeil;
@@ -696,17 +700,13 @@ TEST_F(ToolkitTest, WhatLiesBeneathAFadingVeilIsDrawnOnceAndLaidDownAsTheVeilLet
 
 TEST_F(ToolkitTest, AVeilThatComesOverTheFrameShownKeepsWhatTheWindowHoldsInPlaceOfDrawingIt) {
   // A menu that opens over a still screen, and over one that changes as it opens.
-  Build(R"(<Image name="floor" at="fill" color="#203040">
-             <Image name="picture" at="fill" radius="40" color="#FF8000"/>
-             <Image name="disc" at="top-right" size="400" radius="200"><SpriteMask showGraphic="false"/>
-               <Image name="inside" at="fill" color="#40C0FF"/>
-             </Image>
-             <Text name="words" at="bottom-right" font="NumFont" fontSize="60" text="12:34"/>
+  Build(fmt::format(R"(<Image name="floor" at="fill" color="#203040">{}
              <Object name="menu" at="fill">
                <CanvasGroup name="veil" at="fill" alpha="0.2"><Image color="#1E2235"/></CanvasGroup>
                <Image name="drawer" at="fill-left" width="200" color="#F0E0C0"/>
              </Object>
-           </Image>)");
+           </Image>)",
+                    kBeneathAMenu));
   const Ref<SceneObject> menu = find("menu");
   const double frame = 540.0 * 960;
   struct Opening {
