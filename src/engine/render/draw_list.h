@@ -68,10 +68,10 @@ struct DrawList {
     /// Whether what lies beneath looks as it did in the last list culled: what is painted over the veil
     /// then narrows the veil's clip alone, and leaves what lies beneath whole, to be kept.
     bool settled = false;
-    /// A box of one colour painted over a settled veil, larger than what it leaves of the veil's clip,
-    /// that hides all of the frame but that clip, with nothing beneath it since the veil that reaches into
-    /// it, as a menu's drawer that has slid in over more than half the frame: its command, which begins with
-    /// its two triangles, and its colour. Where what lies beneath is kept, the frame may be cleared to that
+    /// A box of one colour painted over a settled veil that hides all of the frame but the veil's clip and
+    /// would draw more than that clip, with nothing since the veil that reaches into it, as a menu's drawer
+    /// that has slid in over more than half the frame: its command, which begins with its two triangles, and
+    /// its colour. Where what lies beneath is kept, the frame may be cleared to that
     /// colour in place of the box, and the veil's own colour laid beneath the kept copy within its clip.
     struct Ground {
       size_t command;
@@ -107,8 +107,8 @@ struct DrawList {
   std::optional<Pixel> ground;
   /// The last veil painted outside a mask's layers, if any.
   std::optional<Veil> veil;
-  /// A hash of all the pieces, as `Veil::beneath` is of those beneath the veil: where a veil's is that of the
-  /// frame shown before, the window holds what lies beneath it already. Set by `Cull`.
+  /// A hash of all the pieces, as `Veil::beneath` is of those beneath the veil: where a veil's `beneath` is
+  /// the `painted` of the frame shown before, the window holds what lies beneath it already. Set by `Cull`.
   uint64_t painted = 0;
   std::vector<Vertex> vertices;
   std::vector<int> indices;
