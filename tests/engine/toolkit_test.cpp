@@ -245,6 +245,16 @@ TEST_F(ToolkitTest, AChineseFontIsReadWhereItLiesInItsBundleAndCopiesLittleOfIt)
   EXPECT_LT(__sanitizer_get_current_allocated_bytes() - before, 400u << 10);
 }
 
+TEST_F(ToolkitTest, AChineseFaceLaysOutNoHintersTablesForGlyphsDrawnWithoutHints) {
+  const engine::FontPtr font = assets.FindFont("SourceHanSansCN_Bold");
+  const size_t before = __sanitizer_get_current_allocated_bytes();
+  ASSERT_TRUE(font->Has(U'你'));
+  // Some 170 KiB, the outlines' index among it; the PostScript hinter's tables for each subfont took 60 KiB
+  // more.
+  EXPECT_LT(__sanitizer_get_current_allocated_bytes() - before, 200u << 10);
+  EXPECT_FALSE(font->Rasterize(font->Shape(U"你").at(0).glyph, 40, 0).picture.empty());
+}
+
 TEST_F(ToolkitTest, ALetterThatTheLatinFontDrawsUnclearlyComesFromTheChineseOne) {
   const std::vector<engine::FontPtr> fonts{assets.FindFont("NumFont"),
                                            assets.FindFont("SourceHanSansCN_Regular")};
