@@ -149,7 +149,6 @@ void Engine::Await(double until) {
       continue;
     }
     Screen::WaitForEvents(seconds);
-    Screen::PumpEvents();
     if (!redrawAsked && scene_.redrawRequested()) return;
   }
 }
