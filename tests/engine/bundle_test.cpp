@@ -4,6 +4,7 @@
 #include <random>
 
 #include <gmock/gmock.h>
+#include <sanitizer/allocator_interface.h>
 #include <zip.h>
 
 namespace {
@@ -73,6 +74,20 @@ TEST(Bundle, ALoadedBundleReadsItsOwnBytesWhenAnotherFileIsMovedOverItsName) {
   }
   EXPECT_EQ(engine::Bundle::Load(file)->OpenBytes("stored")->size(), 60'000u)
       << "loaded again, it reads the new file";
+}
+
+TEST(Bundle, ALoadedBundleHoldsLittleBesideItsDirectory) {
+  const std::filesystem::path file = WriteBundle(std::string(1'000, 'a'));
+  std::vector<engine::BundlePtr> loaded;
+  // The suite runs under a sanitizer, whose allocator counts what is held.
+  const size_t before = __sanitizer_get_current_allocated_bytes();
+  for (int i = 0; i < 10; ++i) {
+    loaded.push_back(engine::Bundle::Load(file));
+    for (const char* name : {"stored", "packed"}) EXPECT_EQ(loaded.back()->LoadBytes(name)->size(), 1'000u);
+  }
+  const size_t each = (__sanitizer_get_current_allocated_bytes() - before) / loaded.size();
+  // Some 1.7 KiB; read through its descriptor, a bundle kept a stream and its buffer, 4.5 KiB more.
+  EXPECT_LT(each, 3u << 10);
 }
 
 }  // namespace

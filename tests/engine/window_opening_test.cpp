@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <gmock/gmock.h>
+#include <sanitizer/allocator_interface.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -256,12 +257,20 @@ engine::DrawList Pictures(PixelSize size) {
   return list;
 }
 
-TEST(Window, DrawsPicturesInTheWindowAsTheProcessorDoes) {
-  const XServer server(24, "1280x1067");
-  ASSERT_FALSE(server.name().empty()) << "no X server started";
-  setenv("DISPLAY", server.name().c_str(), 1);
-  engine::Window window(/*offscreen=*/false);
-  const PixelSize size = window.pixelSize();
+/// A window on an X server of the test's own, which outlives it.
+struct WindowTest : testing::Test {
+  void SetUp() override {
+    ASSERT_FALSE(server.name().empty()) << "no X server started";
+    setenv("DISPLAY", server.name().c_str(), 1);
+    window.emplace(/*offscreen=*/false);
+  }
+
+  const XServer server{24, "1280x1067"};
+  std::optional<engine::Window> window;
+};
+
+TEST_F(WindowTest, DrawsPicturesInTheWindowAsTheProcessorDoes) {
+  const PixelSize size = window->pixelSize();
   // Premultiplied, as the pages are: each pixel's colour no more than its cover.
   Picture page = Pattern(PixelSize(64));
   for (int i = 0; i < 64 * 64; ++i) {
@@ -272,10 +281,10 @@ TEST(Window, DrawsPicturesInTheWindowAsTheProcessorDoes) {
   const std::vector<engine::TextureChange> changes{
       {engine::TextureChange::Kind::Create, 1, PixelSize(64), {}},
       {engine::TextureChange::Kind::Write, 1, PixelSize(0), page}};
-  window.Apply(changes);
+  window->Apply(changes);
   const engine::DrawList list = Pictures(size);
-  window.Present(list, size, {engine::Rect{{0, 0}, size}});
-  const Picture shown = window.Shown();
+  window->Present(list, size, {engine::Rect{{0, 0}, size}});
+  const Picture shown = window->Shown();
   engine::PagePictures pages;
   pages.Apply(changes);
   const std::optional<Picture> drawn = engine::DrawOnProcessor(list, size, pages);
@@ -289,6 +298,18 @@ TEST(Window, DrawsPicturesInTheWindowAsTheProcessorDoes) {
     most = std::max(most, worst);
   }
   EXPECT_EQ(beyond, 0) << "the most a channel differs by is " << most;
+}
+
+TEST_F(WindowTest, KeepsNoPixelsOfADamageLargerThanADragsOnceItIsShown) {
+  const PixelSize size = window->pixelSize();
+  const engine::DrawList list = Pictures(size);
+  window->Present(list, size, {engine::Rect{{0, 0}, size}});
+  window->Present(list, size, {engine::Rect{{10, 10}, {24, 24}}});
+  // The suite runs under a sanitizer, whose allocator counts what is held.
+  const size_t before = __sanitizer_get_current_allocated_bytes();
+  window->Present(list, size, {engine::Rect{{0, 0}, {200, 200}}});
+  // Its 156 KiB stayed written until the next damage.
+  EXPECT_LT(ptrdiff_t(__sanitizer_get_current_allocated_bytes() - before), ptrdiff_t(32 << 10));
 }
 
 TEST(WindowOpening, FailsWhereThereIsNoDisplay) {

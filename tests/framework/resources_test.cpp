@@ -1,3 +1,6 @@
+#include <nlohmann/json.hpp>
+#include <sanitizer/allocator_interface.h>
+
 #include "framework/audio_manager.h"
 #include "framework/bundle_manager.h"
 #include "framework/multilingual_manager.h"
@@ -27,6 +30,26 @@ TEST_F(ResourcesTest, ADownloadedBundleWinsEvenWhenDamagedUnlessTheVersionIsLoca
   EXPECT_EQ(MultilingualManager::GetTextDescribeFromId(text::kConfirm), "确定");
   MultilingualManager::SetLanguageType(LanguageType::English);
   EXPECT_EQ(MultilingualManager::GetTextDescribeFromId(text::kConfirm), "Confirm");
+}
+
+TEST_F(ResourcesTest, TheLanguageTableHoldsLittleBesideItsTexts) {
+  size_t texts = 0;
+  for (const Json& row : BundleManager::Instance().GetCommonJsonData("LanguageConfig")) {
+    for (const char* field : {"Index", "ChineseSimplified", "English"})
+      texts += JsonExtension::TryGetString(row, field).size();
+  }
+  // The suite runs under a sanitizer, whose allocator counts what is held.
+  const size_t before = __sanitizer_get_current_allocated_bytes();
+  EXPECT_EQ(MultilingualManager::GetTextDescribeFromId(text::kConfirm), "确定");
+  // A fifth more than the texts; a map of strings held 2.4 times as much.
+  EXPECT_LT(double(__sanitizer_get_current_allocated_bytes() - before), 1.4 * double(texts));
+  EXPECT_TRUE(MultilingualManager::IsContainsLauguageId(text::kConfirm));
+  MultilingualManager::SetLanguageType(LanguageType::English);
+  EXPECT_EQ(MultilingualManager::GetTextDescribeFromId(text::kConfirm), "Confirm");
+  for (const std::string missing : {"", "no such id", "0"}) {
+    EXPECT_EQ(MultilingualManager::GetTextDescribeFromId(missing), missing);
+    EXPECT_FALSE(MultilingualManager::IsContainsLauguageId(missing));
+  }
 }
 
 TEST_F(ResourcesTest, AnimationFramesAreSortedByNumber) {

@@ -77,9 +77,18 @@ class Bundle::Archive {
       void* map = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
       if (map != MAP_FAILED) mapped_ = {static_cast<const std::byte*>(map), size_t(info.st_size)};
     }
-    // The zip reader owns the descriptor once it has opened it.
-    if (descriptor >= 0) zip_.reset(zip_fdopen(descriptor, ZIP_RDONLY, nullptr));
-    if (descriptor >= 0 && !zip_) close(descriptor);
+    // The zip reader reads the mapping too: through the descriptor, it would keep a stream and its buffer
+    // for as long as the bundle is loaded, some 4 KiB written for each, and the common bundles stay loaded.
+    if (!mapped_.empty()) {
+      zip_source_t* source = zip_source_buffer_create(mapped_.data(), mapped_.size(), 0, nullptr);
+      if (source) zip_.reset(zip_open_from_source(source, ZIP_RDONLY, nullptr));
+      if (source && !zip_) zip_source_free(source);
+      close(descriptor);
+    } else if (descriptor >= 0) {
+      // It owns the descriptor once it has opened it.
+      zip_.reset(zip_fdopen(descriptor, ZIP_RDONLY, nullptr));
+      if (!zip_) close(descriptor);
+    }
     if (!zip_) Fail("it is not a readable bundle");
     for (zip_int64_t i = 0, count = zip_get_num_entries(zip_.get(), 0); i < count; ++i) {
       const char* entry = zip_get_name(zip_.get(), i, ZIP_FL_ENC_RAW);
@@ -105,6 +114,7 @@ class Bundle::Archive {
   }
 
   ~Archive() {
+    zip_.reset();  // before the mapping that it reads
     if (!mapped_.empty()) munmap(const_cast<std::byte*>(mapped_.data()), mapped_.size());
   }
 

@@ -156,8 +156,9 @@ std::unique_ptr<XDamagePost> XDamagePost::Find(SDL_Window* window, SDL_Renderer*
 bool XDamagePost::Show(SDL_Renderer* renderer, const std::vector<SDL_Rect>& areas) {
   XConnection& x = *x_;
   // A drag's damage is a cell or two, and its pixels are read into the same few KiB frame after frame. The
-  // pixels of a large damage, which comes with a new screen, would stay written for the rest of the run.
-  constexpr size_t kKeptPixels = 64 << 10;
+  // pixels of a larger damage, which comes with a screen's motion, would stay written until the next, on a
+  // still screen for as long as it is shown.
+  constexpr size_t kKeptPixels = 4 << 10;
   SDL_SetRenderTarget(renderer, nullptr);
   SDL_RenderSetViewport(renderer, nullptr);
   // Xlib has taken an image's pixels by the time it returns, and the next may use them.

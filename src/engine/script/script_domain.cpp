@@ -10,6 +10,7 @@
 #include <mono/metadata/mono-debug.h>
 
 #include "engine/log.h"
+#include "engine/script/runtime_library.h"
 
 namespace engine {
 namespace {
@@ -21,6 +22,7 @@ void StartRuntime(const void* sendNative) {
   // Without its class library the runtime would end the process.
   if (!std::filesystem::exists(MONO_LIBRARIES "/mono/4.5/mscorlib.dll"))
     throw ScriptError("Mono is not installed");
+  if (!ScriptRuntimeLibrary().Load()) throw ScriptError("Mono's runtime cannot be loaded");
   mono_set_dirs(MONO_LIBRARIES, "/etc");
   setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
   setenv("MONO_DEBUG", "explicit-null-checks", 1);

@@ -4,6 +4,7 @@
 
 #include <freetype/freetype.h>
 #include <freetype/ftglyph.h>
+#include <freetype/ftmodapi.h>
 #include <freetype/ftstroke.h>
 #include <freetype/tttables.h>
 #include <hb.h>
@@ -96,6 +97,9 @@ const Font::Face& Font::face() const {
   FT_Library library = nullptr;
   FT_Init_FreeType(&library);
   face.library.reset(library);
+  // Glyphs are drawn without hints, and the PostScript hinter, left in, lays out its tables for each of a
+  // Chinese font's subfonts as the face is opened: some 60 KiB a face that nothing reads.
+  FT_Remove_Module(library, FT_Get_Module(library, "pshinter"));
   // A font that covers a whole script is large, and a screen needs few of its glyphs: it stays on disk.
   // Where its bytes lie in a mapped file, FreeType and HarfBuzz read their tables there, and copy none.
   const std::span<const std::byte> mapped = face.file ? face.file->bytes() : std::span<const std::byte>();

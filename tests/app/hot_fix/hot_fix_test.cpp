@@ -1,3 +1,5 @@
+#include <dlfcn.h>
+
 #include "app/guide_node.h"
 #include "engine/script/script_domain.h"
 #include "engine/signature.h"
@@ -54,6 +56,8 @@ TEST_F(HotFix, WithoutOneTheRuntimeIsNotStarted) {
   const bool startedByAnotherTest = engine::ScriptDomain::IsRuntimeStarted();
   signIn();
   EXPECT_EQ(engine::ScriptDomain::IsRuntimeStarted(), startedByAnotherTest);
+  // Nor is its library loaded, which the loader would otherwise map and relocate before the game starts.
+  if (!startedByAnotherTest) EXPECT_EQ(dlopen("libmonosgen-2.0.so.1", RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
 TEST_F(HotFix, ItsNodesComponentsAndHandlersLiveBesideTheNativeOnes) {
