@@ -96,6 +96,9 @@ void Engine::Oversleep(int64_t frames) {
 }
 
 void Engine::PassIdleFrames(int64_t frames) {
+  // Most frames follow the one before without a sleep between, and finding the clocks asks each for its
+  // next change.
+  if (frames <= 0) return;
   const std::vector<Ref<Component>> clocks = scene_.RunningClocks();
   while (frames > 0) {
     // Each clock counts the frames before the first change of any of them in one step, and all of them
@@ -146,7 +149,6 @@ void Engine::Await(double until) {
       continue;
     }
     Screen::WaitForEvents(seconds);
-    Screen::PumpEvents();
     if (!redrawAsked && scene_.redrawRequested()) return;
   }
 }

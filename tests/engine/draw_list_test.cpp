@@ -143,6 +143,12 @@ TEST(DrawListTest, TheDamageIsAroundWhatCameWentChangedOrChangedPlaces) {
       {"two swap", {{2, 7, b}, {1, 7, a}, {3, 7, c}, {5, 7, far}}, {b}},
       {"one paints nothing now", {{1, 7, a}, {2, 7, none}, {3, 7, c}, {5, 7, far}}, {b}},
       {"a key twice", {{1, 7, a}, {2, 7, b}, {2, 7, b}, {3, 7, c}, {5, 7, far}}, {b}},
+      {"one comes and one far off changes",
+       {{1, 7, a}, {2, 7, b}, {4, 7, a}, {3, 7, c}, {5, 8, far}},
+       {far, a}},
+      {"one comes and the first changes",
+       {{1, 8, a}, {4, 7, far}, {2, 7, b}, {3, 7, c}, {5, 7, far}},
+       {a, far}},
       {"two far apart change", {{1, 8, a}, {2, 7, b}, {3, 7, c}, {5, 8, far}}, {a, far}},
       {"two near each other change", {{1, 8, a}, {2, 7, b}, {3, 8, c}, {5, 7, far}}, {a.Union(c)}},
   };

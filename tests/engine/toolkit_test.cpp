@@ -13,6 +13,7 @@
 #include "engine/shared.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
+#include "support/draw_lists.h"
 #include "support/driver.h"
 #include "support/packed_assets.h"
 
@@ -924,6 +925,31 @@ std::shared_ptr<std::atomic<int>> ShowCard(Image& image) {
 }
 
 }  // namespace
+
+TEST_F(ToolkitTest, APartPaintedAgainAfterWhatCameOrWentBeforeItIsGroupedAsAWalkGroupsIt) {
+  // An opaque box begins a command of its own. Before it, a box within a clip of its own comes and goes:
+  // with it, the opaque box's command follows one of another clip, and without it, one of its own clip.
+  // The part that holds the opaque box and a picture across the clipped one is painted again as it was.
+  Build(R"(<Image name="floor" at="fill" color="#203040">
+             <Image name="first" at="top" size="100" color="#FFFFFF80"/>
+             <RectMask name="clip" size="300"><Image name="clipped" at="fill" color="#00FF0080"/></RectMask>
+             <Object name="part" at="fill">
+               <Image name="opaque" at="bottom" size="200" color="#FF8000"/>
+               <Image name="across" size="400 100" sprite="sliced"/>
+             </Object>
+           </Image>)");
+  engine::TextureCache textures;
+  engine::FrameWalk kept;
+  engine::DrawList again, afresh;
+  const Ref<SceneObject> clip = find("clip");
+  for (int frame = 0; frame < 6; ++frame) {
+    clip->SetActive(frame % 2 == 1);
+    engine::UpdateLayout();
+    engine::BuildFrame(engine::Scene::Current().root(), {540, 960}, textures, again, kept);
+    engine::BuildFrame(engine::Scene::Current().root(), {540, 960}, textures, afresh);
+    ASSERT_EQ(DifferenceOf(again, afresh), "") << "frame " << frame;
+  }
+}
 
 TEST_F(ToolkitTest, APicturePaintedAgainAsItWasCountsAsDrawnAndStaysHoweverLongItStands) {
   Build(R"(<Image name="floor" at="fill" color="#203040">

@@ -94,40 +94,47 @@ std::vector<Rect> Damage(const std::vector<DrawList::Piece>& before,
                          const std::vector<DrawList::Piece>& now) {
   std::vector<Rect> damage;
   // Most frames paint what the frame before painted, in its order, and only a few pieces look otherwise:
-  // the rest paint the same pixels over the same ones, however often a key comes.
-  if (std::ranges::equal(before, now, {}, &DrawList::Piece::key, &DrawList::Piece::key)) {
-    for (size_t i = 0; i < now.size(); ++i) {
-      if (before[i].look == now[i].look && before[i].reach == now[i].reach) continue;
-      AddTo(damage, now[i].reach);
-      AddTo(damage, before[i].reach);
-    }
-    return damage;
-  }
+  // the rest paint the same pixels over the same ones, however often a key comes. Where pieces came or
+  // went, as a cell's mark does, those before and after them are the same in both frames all the same,
+  // and only those between are matched by their keys.
+  const auto inTurn = [&](const DrawList::Piece& old, const DrawList::Piece& piece) {
+    if (old.look == piece.look && old.reach == piece.reach) return;
+    AddTo(damage, piece.reach);
+    AddTo(damage, old.reach);
+  };
+  const size_t shorter = std::min(before.size(), now.size());
+  size_t head = 0, tail = 0;
+  for (; head < shorter && before[head].key == now[head].key; ++head) inTurn(before[head], now[head]);
+  for (; head + tail < shorter && before.rbegin()[tail].key == now.rbegin()[tail].key; ++tail)
+    inTurn(before.rbegin()[tail], now.rbegin()[tail]);
+  if (head + tail == before.size() && head + tail == now.size()) return damage;
+  const auto was = std::span(before).subspan(head, before.size() - head - tail);
+  const auto is = std::span(now).subspan(head, now.size() - head - tail);
   // A key painted twice in either frame matches nothing.
-  std::unordered_map<uint64_t, size_t> was, counted;
-  for (size_t i = 0; i < before.size(); ++i) {
-    if (const auto [at, isNew] = was.try_emplace(before[i].key, i); !isNew) at->second = SIZE_MAX;
+  std::unordered_map<uint64_t, size_t> at, counted;
+  for (size_t i = 0; i < was.size(); ++i) {
+    if (const auto [found, isNew] = at.try_emplace(was[i].key, i); !isNew) found->second = SIZE_MAX;
   }
-  for (const DrawList::Piece& piece : now) ++counted[piece.key];
-  std::vector<size_t> places(now.size(), SIZE_MAX);
-  for (size_t i = 0; i < now.size(); ++i) {
-    const auto found = was.find(now[i].key);
-    if (found == was.end() || found->second == SIZE_MAX || counted[now[i].key] > 1) continue;
-    const DrawList::Piece& old = before[found->second];
-    if (old.look == now[i].look && old.reach == now[i].reach) places[i] = found->second;
+  for (const DrawList::Piece& piece : is) ++counted[piece.key];
+  std::vector<size_t> places(is.size(), SIZE_MAX);
+  for (size_t i = 0; i < is.size(); ++i) {
+    const auto found = at.find(is[i].key);
+    if (found == at.end() || found->second == SIZE_MAX || counted[is[i].key] > 1) continue;
+    const DrawList::Piece& old = was[found->second];
+    if (old.look == is[i].look && old.reach == is[i].reach) places[i] = found->second;
   }
   // What kept its look and its order among the rest paints the same pixels over the same ones.
   const std::vector<bool> kept = LongestRise(places);
-  std::vector<bool> keptBefore(before.size(), false);
-  for (size_t i = 0; i < now.size(); ++i) {
+  std::vector<bool> keptBefore(was.size(), false);
+  for (size_t i = 0; i < is.size(); ++i) {
     if (kept[i]) {
       keptBefore[places[i]] = true;
     } else {
-      AddTo(damage, now[i].reach);
+      AddTo(damage, is[i].reach);
     }
   }
-  for (size_t i = 0; i < before.size(); ++i) {
-    if (!keptBefore[i]) AddTo(damage, before[i].reach);
+  for (size_t i = 0; i < was.size(); ++i) {
+    if (!keptBefore[i]) AddTo(damage, was[i].reach);
   }
   return damage;
 }

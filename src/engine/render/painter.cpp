@@ -455,8 +455,11 @@ void Painter::AddVertex(Vec2 position, Color color, const TextureRegion& region,
 DrawList::Command& Painter::CommandFor(int texture, const Rect& clip) {
   using Command = DrawList::Command;
   const Command* last = list_.commands.empty() ? nullptr : &list_.commands.back();
+  // Whatever begins a command, what comes after may join it: a walk and a part painted again as it was,
+  // after a command that it joins or one that it does not, leave the same commands.
+  const bool starts = std::exchange(startsCommand_, false);
   if (!last || last->kind != Command::Kind::Triangles || last->texture != texture || last->clip != clip ||
-      std::exchange(startsCommand_, false)) {
+      starts) {
     list_.commands.push_back(
         {Command::Kind::Triangles, clip, texture, static_cast<int>(list_.indices.size())});
   }
@@ -492,9 +495,15 @@ void Painter::AddTriangles(int texture, int firstVertex, std::span<const int> in
     Look(std::bit_cast<uint32_t>(edge));
 }
 
+void Painter::FindOnce(const TextureCache::Key& key) {
+  if (std::ranges::find(found_, key) != found_.end()) return;
+  textures_.Find(key);
+  found_[foundNext_] = key;
+  foundNext_ = (foundNext_ + 1) % found_.size();
+}
+
 void Painter::Repeat(const PaintedSteps& steps, size_t first, size_t last) {
   using Kind = PaintedSteps::Kind;
-  const TextureCache::Key* used = nullptr;
   for (const PaintedSteps::Step& step : std::span(steps.steps).subspan(first, last - first)) {
     switch (step.kind) {
       case Kind::Triangles: {
@@ -547,10 +556,8 @@ void Painter::Repeat(const PaintedSteps& steps, size_t first, size_t last) {
         }
         break;
       case Kind::Used:
-        // A board's cells use the same few regions in turn.
-        if (!used || !(*used == steps.used[step.at])) textures_.Find(steps.used[step.at]);
-        used = &steps.used[step.at];
-        NoteUsed(*used);
+        FindOnce(steps.used[step.at]);
+        NoteUsed(steps.used[step.at]);
         break;
     }
   }

@@ -1,6 +1,7 @@
 // What a graphic paints with. It takes local coordinates and adds triangles to the frame's draw list.
 #pragma once
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -181,6 +182,9 @@ class Painter {
   void AddTriangles(int texture, int firstVertex, std::span<const int> indices);
   /// The command that triangles of `texture` within `clip` join: the last one, where they may.
   DrawList::Command& CommandFor(int texture, const Rect& clip);
+  /// Counts a region as drawn in this frame. A board's cells use the same few regions in turn, and a region
+  /// found once in a frame need not be found again in it.
+  void FindOnce(const TextureCache::Key& key);
   void Note(PaintedSteps::Kind kind, size_t at) {
     record_->steps.push_back({kind, static_cast<uint32_t>(at)});
   }
@@ -214,6 +218,9 @@ class Painter {
   uint64_t look_ = 0;
   Rect pieceBounds_;
   size_t pieceFirstVertex_ = 0;
+  /// The regions that `Repeat` found last in this frame.
+  std::array<TextureCache::Key, 8> found_{};
+  size_t foundNext_ = 0;
 };
 
 }  // namespace engine

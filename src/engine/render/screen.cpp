@@ -188,9 +188,13 @@ void Screen::PumpEvents() {
 }
 
 void Screen::WaitForEvents(double seconds) {
+  Display& display = TheDisplay();
   if (!Engine::Current().headless()) Opened(/*wait=*/true);
-  if (TheDisplay().window && !Engine::Current().headless())
-    return TheDisplay().window->WaitForEvents(seconds);
+  if (display.failure) std::rethrow_exception(std::exchange(display.failure, nullptr));
+  if (display.window && !Engine::Current().headless()) {
+    display.window->SetTextInput(Input::CaretArea());
+    return display.window->WaitForEvents(seconds);
+  }
   std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 1.0)));
 }
 

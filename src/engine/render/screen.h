@@ -60,7 +60,7 @@ class Screen {
   /// could not open or could not draw.
   static void AwaitWindowSize();
   static void PumpEvents();
-  /// Until an event comes, or for `seconds`.
+  /// Until an event comes, or for `seconds`, with what came posted as `PumpEvents` posts it.
   static void WaitForEvents(double seconds);
   static void Present();
 };

@@ -51,7 +51,7 @@ class Window : public Renderer {
   void PumpEvents();
   /// Switches the input method on, with its candidates beside `caret` (in canvas units), or off.
   void SetTextInput(const std::optional<Rect>& caret);
-  /// Returns when an event comes, or after `seconds`.
+  /// Returns when an event comes, or after `seconds`, with what came posted as `PumpEvents` posts it.
   void WaitForEvents(double seconds);
   /// Any thread: ends a `WaitForEvents` of the main thread, now or when it begins.
   static void Wake();
@@ -66,6 +66,8 @@ class Window : public Renderer {
   Picture Capture(const DrawList& list, PixelSize size);
 
  private:
+  /// Posts the events that SDL holds, without reading the display for more.
+  void TakeEvents();
   struct Deleter {
     void operator()(SDL_Window* window) const;
     void operator()(SDL_Renderer* renderer) const;

@@ -73,9 +73,14 @@ int ButtonOf(const SDL_MouseButtonEvent& event) {
 
 }  // namespace
 
-// SDL reports the first finger as the left mouse button, so touch needs nothing of its own.
 void Window::PumpEvents() {
-  for (SDL_Event event; SDL_PollEvent(&event);) {
+  SDL_PumpEvents();
+  TakeEvents();
+}
+
+// SDL reports the first finger as the left mouse button, so touch needs nothing of its own.
+void Window::TakeEvents() {
+  for (SDL_Event event; SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;) {
     switch (event.type) {
       case SDL_DISPLAYEVENT:
         spoiled_ = true;
@@ -123,6 +128,8 @@ void Window::WaitForEvents(double seconds) {
   } else if (seconds > 0) {
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(seconds * 1000)));
   }
+  // The wait has read what came from the display, and reading it again would cost calls for nothing.
+  TakeEvents();
 }
 
 void Window::Wake() {

@@ -13,6 +13,7 @@
 #include "puzzle/play/game_star_timer.h"
 #include "puzzle/play/play_test.h"
 #include "puzzle/rules/level_map.h"
+#include "support/draw_lists.h"
 #include "support/random_player.h"
 #include "world/level_manager.h"
 
@@ -159,28 +160,6 @@ TEST_F(Board, AMarkThatIsTakenAwayIsDrawnOnceAndNotThroughThePoseOfTheEmptyCell)
   EXPECT_EQ(shown(2), "..#..");
   EXPECT_LE(drawnFor(cell(2, 2), "taken away"), 2) << "the cell that shows nothing is pressed unseen";
   EXPECT_EQ(shown(2), ".....");
-}
-
-/// Where two draw lists differ, or nothing when they are the same.
-std::string DifferenceOf(const engine::DrawList& a, const engine::DrawList& b) {
-  using Command = engine::DrawList::Command;
-  using Piece = engine::DrawList::Piece;
-  const auto sameCommand = [](const Command& x, const Command& y) {
-    return x.kind == y.kind && x.clip == y.clip && x.texture == y.texture && x.firstIndex == y.firstIndex &&
-           x.indexCount == y.indexCount;
-  };
-  const auto samePiece = [](const Piece& x, const Piece& y) {
-    return x.key == y.key && x.look == y.look && x.reach == y.reach;
-  };
-  const auto sameVertex = [](const engine::DrawList::Vertex& x, const engine::DrawList::Vertex& y) {
-    return x.position == y.position && x.color == y.color && x.uv == y.uv;
-  };
-  if (a.ground != b.ground) return "the ground";
-  if (!std::ranges::equal(a.pieces, b.pieces, samePiece)) return "the pieces";
-  if (!std::ranges::equal(a.commands, b.commands, sameCommand)) return "the commands";
-  if (a.indices != b.indices) return "the indices";
-  if (!std::ranges::equal(a.vertices, b.vertices, sameVertex)) return "the vertices";
-  return "";
 }
 
 TEST_F(Board, AFrameThatPaintsAgainWhatDidNotChangeIsTheFrameBuiltAfresh) {
