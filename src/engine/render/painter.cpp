@@ -1,5 +1,6 @@
 #include "engine/render/painter.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <future>
@@ -496,10 +497,10 @@ void Painter::AddTriangles(int texture, int firstVertex, std::span<const int> in
 }
 
 void Painter::FindOnce(const TextureCache::Key& key) {
-  if (std::ranges::find(found_, key) != found_.end()) return;
+  const auto found = std::span(found_).first(std::min(foundCount_, found_.size()));
+  if (std::ranges::find(found, key) != found.end()) return;
   textures_.Find(key);
-  found_[foundNext_] = key;
-  foundNext_ = (foundNext_ + 1) % found_.size();
+  found_[foundCount_++ % found_.size()] = key;
 }
 
 void Painter::Repeat(const PaintedSteps& steps, size_t first, size_t last) {

@@ -218,9 +218,10 @@ class Painter {
   uint64_t look_ = 0;
   Rect pieceBounds_;
   size_t pieceFirstVertex_ = 0;
-  /// The regions that `Repeat` found last in this frame.
+  /// The regions that `Repeat` found last in this frame, the oldest overwritten first: only the first
+  /// `foundCount_` of them were found, since an unset key may match a real one.
   std::array<TextureCache::Key, 8> found_{};
-  size_t foundNext_ = 0;
+  size_t foundCount_ = 0;
 };
 
 }  // namespace engine
