@@ -50,6 +50,29 @@ class Probe : public Component, public PointerHandler {
 };
 REGISTER_COMPONENT(Probe);
 
+/// A still screen for a menu to open over: a rounded picture, a mask and a text.
+constexpr std::string_view kBeneathAMenu = R"(
+             <Image name="picture" at="fill" radius="40" color="#FF8000"/>
+             <Image name="disc" at="top-right" size="400" radius="200"><SpriteMask showGraphic="false"/>
+               <Image name="inside" at="fill" color="#40C0FF"/>
+             </Image>
+             <Text name="words" at="bottom-right" font="NumFont" fontSize="60" text="12:34"/>)";
+
+/// A frame shown over a kept veil against the same drawn whole: the driver rounds the tinted texture and the
+/// veil otherwise, by a step or two in 255, and a glyph's edge drawn into a texture by one more.
+void ExpectAsThroughTheVeil(const engine::Picture& shown, const engine::Picture& whole,
+                            const std::string& what) {
+  ASSERT_EQ(shown.size(), whole.size());
+  int most = 0;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      const Pixel a = shown.at(x, y), b = whole.at(x, y);
+      most = std::max({most, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), 255 - a.a});
+    }
+  }
+  EXPECT_LE(most, 3) << what;
+}
+
 class ToolkitTest : public testing::Test, public Driver {
  protected:
   Ref<SceneObject> Build(std::string_view xml) {
@@ -640,33 +663,16 @@ TEST_F(ToolkitTest, WhatAnOpaqueBoxHidesIsNotDrawnAndWhatItLeavesLooksTheSame) {
 TEST_F(ToolkitTest, WhatLiesBeneathAFadingVeilIsDrawnOnceAndLaidDownAsTheVeilLetsItThrough) {
   // A menu as it opens and closes: a veil fades in over a still screen, a mask and a text among it, while a
   // drawer slides in over three quarters of the frame.
-  Build(R"(<Image name="floor" at="fill" color="#203040">
-             <Image name="picture" at="fill" radius="40" color="#FF8000"/>
-             <Image name="disc" at="top-right" size="400" radius="200"><SpriteMask showGraphic="false"/>
-               <Image name="inside" at="fill" color="#40C0FF"/>
-             </Image>
-             <Text name="words" at="bottom-right" font="NumFont" fontSize="60" text="12:34"/>
+  Build(fmt::format(R"(<Image name="floor" at="fill" color="#203040">{}
              <CanvasGroup name="veil" at="fill" alpha="0.1"><Image color="#1E2235"/></CanvasGroup>
              <Image name="drawer" at="fill-left" width="0" color="#F0E0C0">
                <Image name="row" at="top" size="600 100" radius="20" color="#2060A0"/>
              </Image>
-           </Image>)");
+           </Image>)",
+                    kBeneathAMenu));
   const Ref<CanvasGroup> veil = get<CanvasGroup>("veil");
   const Ref<SceneObject> drawer = find("drawer");
-  // The driver rounds the tinted texture and the veil otherwise, by a step or two in 255, and a glyph's
-  // edge drawn into a texture by one more.
-  const auto nearly = [](const engine::Picture& shown, const engine::Picture& whole,
-                         const std::string& what) {
-    ASSERT_EQ(shown.size(), whole.size());
-    int most = 0;
-    for (int y = 0; y < shown.height(); ++y) {
-      for (int x = 0; x < shown.width(); ++x) {
-        const Pixel a = shown.at(x, y), b = whole.at(x, y);
-        most = std::max({most, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), 255 - a.a});
-      }
-    }
-    EXPECT_LE(most, 3) << what;
-  };
+  const auto nearly = &ExpectAsThroughTheVeil;
   const auto slide = [&](float alpha, float width) {
     veil->SetAlpha(alpha);
     drawer->rect().SetSize({width, 1920});
@@ -700,6 +706,104 @@ TEST_F(ToolkitTest, WhatLiesBeneathAFadingVeilIsDrawnOnceAndLaidDownAsTheVeilLet
   }
   // Without the veil, nothing is tinted: every pixel as drawn whole.
   EXPECT_EQ(Screen::PresentAndRead().pixels(), Screen::Capture().pixels());
+}
+
+TEST_F(ToolkitTest, AVeilThatComesOverTheFrameShownKeepsWhatTheWindowHoldsInPlaceOfDrawingIt) {
+  // A menu that opens over a still screen, and over one that changes as it opens.
+  Build(fmt::format(R"(<Image name="floor" at="fill" color="#203040">{}
+             <Object name="menu" at="fill">
+               <CanvasGroup name="veil" at="fill" alpha="0.2"><Image color="#1E2235"/></CanvasGroup>
+               <Image name="drawer" at="fill-left" width="200" color="#F0E0C0"/>
+             </Object>
+           </Image>)",
+                    kBeneathAMenu));
+  const Ref<SceneObject> menu = find("menu");
+  const double frame = 540.0 * 960;
+  struct Opening {
+    const char* what;
+    std::function<void()> change;
+    bool still;
+  };
+  const Opening openings[] = {
+      {"over the frame shown", [] {}, true},
+      {"as what lies beneath changes", [&] { get<Text>("words")->SetText("12:35"); }, false},
+  };
+  for (const auto& [what, change, still] : openings) {
+    SCOPED_TRACE(what);
+    menu->SetActive(false);
+    step();
+    EXPECT_EQ(Screen::PresentAndRead().pixels(), Screen::Capture().pixels());
+    change();
+    menu->SetActive(true);
+    step();
+    const engine::Picture opened = Screen::PresentAndRead();
+    const engine::DrawnPixels drawn = Screen::Drawn();
+    ExpectAsThroughTheVeil(opened, Screen::Capture(), "opened");
+    // The copy of what the window held where the drawer leaves it, and the drawer; or else all that lies
+    // beneath, the veil over it and the drawer.
+    if (still) EXPECT_LT(drawn.total(), 1.1 * frame);
+    if (!still) EXPECT_GT(drawn.total(), 1.9 * frame);
+    get<CanvasGroup>("veil")->SetAlpha(0.4f);
+    step();
+    const engine::Picture darker = Screen::PresentAndRead();
+    ExpectAsThroughTheVeil(darker, Screen::Capture(), "darker");
+    // Else it is kept as the second frame draws it whole.
+    if (still) EXPECT_LT(Screen::Drawn().total(), 1.1 * frame);
+  }
+}
+
+TEST_F(ToolkitTest, ADrawerOverMostOfAKeptVeilIsLaidDownByTheClearAndTheVeilsColourBeneathTheRest) {
+  // A menu's drawer over three quarters of the frame, over a still screen beneath a fading veil; a badge over
+  // the drawer's edge, and a masked knob beneath the drawer that reaches out of it, which no cover narrows.
+  Build(R"(<Image name="floor" at="fill" color="#203040">
+             <Image name="picture" at="fill" radius="40" color="#FF8000"/>
+             <Text name="words" at="bottom-right" font="NumFont" fontSize="60" text="12:34"/>
+             <CanvasGroup name="veil" at="fill" alpha="0.1"><Image color="#1E2235"/></CanvasGroup>
+             <Image name="knob" at="top-left" pos="790 -700" size="60" radius="30"><SpriteMask showGraphic="false"/>
+               <Image name="inside" at="fill" color="#40C0FF"/>
+             </Image>
+             <Image name="drawer" at="fill-left" width="810" color="#F0E0C0">
+               <Image name="row" at="top" size="600 100" radius="20" color="#2060A0"/>
+             </Image>
+             <Image name="badge" at="top-left" pos="770 -300" size="80" radius="40" color="#C04080"/>
+           </Image>)");
+  const Ref<CanvasGroup> veil = get<CanvasGroup>("veil");
+  const Ref<SceneObject> drawer = find("drawer"), knob = find("knob");
+  knob->SetActive(false);
+  step();
+  const double frame = 540.0 * 960;
+  Screen::PresentAndRead();
+  // The first frame with the veil shows it, the second keeps what lies beneath, and the rest lay that down.
+  for (int i = 1; i <= 4; ++i) {
+    SCOPED_TRACE(i);
+    veil->SetAlpha(0.1f + 0.1f * float(i));
+    step();
+    const engine::Picture shown = Screen::PresentAndRead();
+    const engine::DrawnPixels drawn = Screen::Drawn();
+    ExpectAsThroughTheVeil(shown, Screen::Capture(), "fading in");
+    // The kept copy and the veil's colour beneath it where the drawer leaves them, a quarter each, and the
+    // row and the badge: the drawer would take three quarters more.
+    if (i > 2) EXPECT_LT(drawn.total(), 0.6 * frame);
+  }
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      // In part: the damage lies over the drawer and beside it.
+      {"the badge over the drawer's edge changes", [&] { get<Image>("badge")->SetColor({0, 1, 0, 1}); }},
+      {"the veil fades on", [&] { veil->SetAlpha(0.6f); }},
+      // What lies beneath the drawer would show on the drawer's colour where the drawer is not drawn.
+      {"a knob beneath the drawer reaches out of it", [&] { knob->SetActive(true); }},
+      {"the drawer covers less than half",
+       [&] {
+         knob->SetActive(false);
+         drawer->rect().SetSize({400, 1920});
+       }},
+      {"the veil goes", [&] { veil->SetAlpha(0); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    step();
+    const engine::Picture shown = Screen::PresentAndRead();
+    ExpectAsThroughTheVeil(shown, Screen::Capture(), what);
+  }
 }
 
 TEST_F(ToolkitTest, OfTwoBoxesThatHideTheFrameBetweenThemTheLargerIsTheGround) {

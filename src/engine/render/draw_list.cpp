@@ -1,6 +1,8 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -9,9 +11,6 @@
 
 namespace engine {
 namespace {
-
-/// The two triangles of a box.
-constexpr int kBoxIndices = 6;
 
 /// How many commands back a run of triangles looks for one to join.
 constexpr size_t kLookBack = 64;
@@ -76,6 +75,14 @@ std::vector<bool> LongestRise(const std::vector<size_t>& places) {
   return rising;
 }
 
+/// What a box of `pixels` leaves of `frame`: the rectangles left and right of it, above and below it.
+std::array<Rect, 4> Rests(const Rect& pixels, const Rect& frame) {
+  return {frame.Intersection({frame.min, {pixels.min.x, frame.max.y}}),
+          frame.Intersection({{pixels.max.x, frame.min.y}, frame.max}),
+          frame.Intersection({{pixels.min.x, frame.min.y}, {pixels.max.x, pixels.min.y}}),
+          frame.Intersection({{pixels.min.x, pixels.max.y}, {pixels.max.x, frame.max.y}})};
+}
+
 }  // namespace
 
 Rect PixelsWithin(const Rect& area, bool surely) {
@@ -125,9 +132,24 @@ std::vector<Rect> Damage(const std::vector<DrawList::Piece>& before,
   return damage;
 }
 
+uint64_t HashOf(std::span<const DrawList::Piece> pieces) {
+  uint64_t hash = 0;
+  const auto add = [&](uint64_t word) { hash = (hash ^ word) * 0x9E3779B97F4A7C15 + 0x632BE59BD9B4E019; };
+  for (const DrawList::Piece& piece : pieces) {
+    add(piece.key);
+    add(piece.look);
+    for (const float edge : {piece.reach.min.x, piece.reach.min.y, piece.reach.max.x, piece.reach.max.y})
+      add(std::bit_cast<uint32_t>(edge));
+  }
+  return hash;
+}
+
 void DrawList::Cull(const Rect& frame) {
-  if (veil) veil->settled = lastBeneath_ == veil->beneath;
+  // A veil that comes over a screen that the list before showed whole, and nothing over it, has settled too.
+  painted = HashOf(pieces);
+  if (veil) veil->settled = lastBeneath_ == veil->beneath || lastPainted_ == veil->beneath;
   lastBeneath_ = veil ? std::optional(veil->beneath) : std::nullopt;
+  lastPainted_ = painted;
   // Only what is drawn outside a mask's layers, as the covers are.
   std::vector<bool> inLayer(commands.size(), false);
   for (size_t i = 0, depth = 0; i < commands.size(); ++i) {
@@ -165,6 +187,7 @@ void DrawList::Cull(const Rect& frame) {
     }
   }
   TakeGround(frame);
+  TakeGroundOverVeil(frame);
 }
 
 void DrawList::TakeGround(const Rect& frame) {
@@ -182,27 +205,32 @@ void DrawList::TakeGround(const Rect& frame) {
   own.indexCount -= kBoxIndices;
 }
 
-bool DrawList::IsGround(const Cover& cover, const Rect& frame) const {
-  if (!cover.color || cover.command >= commands.size()) return false;
+Rect DrawList::BoxReach(const Cover& cover) const {
+  if (!cover.color || cover.command >= commands.size()) return {};
   const Command& own = commands[cover.command];
-  if (own.indexCount < kBoxIndices || own.firstIndex != cover.firstIndex) return false;
+  if (own.indexCount < kBoxIndices || own.firstIndex != cover.firstIndex) return {};
   Rect box{Vec2(INFINITY), Vec2(-INFINITY)};
   for (const int index : std::span(indices).subspan(own.firstIndex, kBoxIndices))
     box = {glm::min(box.min, vertices[index].position), glm::max(box.max, vertices[index].position)};
-  const Rect reach = PixelsWithin(box, /*surely=*/false).Intersection(own.clip);
-  for (size_t i = 0; i < cover.command; ++i) {
+  return PixelsWithin(box, /*surely=*/false).Intersection(own.clip);
+}
+
+bool DrawList::ReachedBeneath(const Rect& reach, size_t from, size_t to) const {
+  for (size_t i = from; i < to; ++i) {
     const Command& beneath = commands[i];
     if (beneath.kind != Command::Kind::Triangles) {
-      if (Overlap(beneath.clip, reach)) return false;
+      if (Overlap(beneath.clip, reach)) return true;
     } else if (beneath.indexCount > 0 && Overlap(Painted(beneath), reach)) {
-      return false;
+      return true;
     }
   }
-  const Rect& pixels = cover.pixels;
-  const Rect rests[] = {frame.Intersection({frame.min, {pixels.min.x, frame.max.y}}),
-                        frame.Intersection({{pixels.max.x, frame.min.y}, frame.max}),
-                        frame.Intersection({{pixels.min.x, frame.min.y}, {pixels.max.x, pixels.min.y}}),
-                        frame.Intersection({{pixels.min.x, pixels.max.y}, {pixels.max.x, frame.max.y}})};
+  return false;
+}
+
+bool DrawList::IsGround(const Cover& cover, const Rect& frame) const {
+  const Rect reach = BoxReach(cover);
+  if (reach.empty() || ReachedBeneath(reach, 0, cover.command)) return false;
+  const std::array<Rect, 4> rests = Rests(cover.pixels, frame);
   // Beneath the veil, what is kept must hold what it leaves.
   const size_t within = veil && veil->settled && cover.command < veil->command ? veil->command : SIZE_MAX;
   return std::ranges::all_of(rests, [&](const Rect& rest) {
@@ -210,6 +238,31 @@ bool DrawList::IsGround(const Cover& cover, const Rect& frame) const {
              return &other != &cover && other.command < within && rest.Intersection(other.pixels) == rest;
            });
   });
+}
+
+void DrawList::TakeGroundOverVeil(const Rect& frame) {
+  if (!veil || !veil->settled) return;
+  // Where the kept copy lies over the veil's colour, within the veil's clip, as the box leaves it, the two
+  // hide the frame between them, and the clear may lay down whichever is larger: with the box's colour,
+  // its pixels show what they showed, and the rest shows the kept copy over the veil's colour as before.
+  const Command& own = commands[veil->command];
+  const Rect through = own.indexCount > 0 ? own.clip.Intersection(frame) : Rect{};
+  // What the box would draw, as what is painted over it narrows it, against the veil's colour beneath the
+  // kept copy.
+  float spared = Area(through);
+  for (const Cover& cover : covers) {
+    if (cover.command <= veil->command) continue;
+    const Rect reach = BoxReach(cover);
+    if (Area(reach) <= spared || Overlap(through, reach) ||
+        ReachedBeneath(reach, veil->command + 1, cover.command))
+      continue;
+    const std::array<Rect, 4> rests = Rests(cover.pixels, frame);
+    if (std::ranges::all_of(
+            rests, [&](const Rect& rest) { return rest.empty() || rest.Intersection(through) == rest; })) {
+      veil->ground = Veil::Ground{cover.command, *cover.color};
+      spared = Area(reach);
+    }
+  }
 }
 
 void DrawList::Batch() {
@@ -222,7 +275,7 @@ void DrawList::Batch() {
   std::vector<Group> groups;
   std::vector<size_t> next(commands.size(), SIZE_MAX);
   size_t floor = 0;  // Nothing moves across the start or the end of a layer, nor across the veil.
-  size_t veilGroup = SIZE_MAX;
+  size_t veilGroup = SIZE_MAX, groundGroup = SIZE_MAX;
   const auto join = [&](size_t i, const Rect& reach) {
     const Command& command = commands[i];
     const size_t stop = std::max(floor, groups.size() > kLookBack ? groups.size() - kLookBack : 0);
@@ -250,9 +303,15 @@ void DrawList::Batch() {
     groups.push_back({i, i, reach});
     if (commands[i].kind != Command::Kind::Triangles || veils) floor = groups.size();
     if (veils) veilGroup = groups.size() - 1;
+    if (veil && veil->ground && veil->ground->command == i) groundGroup = groups.size() - 1;
   }
   if (groups.size() == commands.size()) return;
   if (veil) veil->command = veilGroup;
+  // The box's triangles begin its command only where that command begins a group.
+  if (veil && veil->ground) {
+    veil->ground->command = groundGroup;
+    if (groundGroup == SIZE_MAX) veil->ground.reset();
+  }
 
   std::vector<Vertex>& ownVertices = spareVertices_;
   std::vector<int>& ownIndices = spareIndices_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/assets/picture.h"
@@ -15,6 +16,9 @@ namespace engine {
 inline constexpr Pixel kSurround{0x1E, 0x22, 0x35, 0xFF};
 
 struct DrawList {
+  /// The two triangles of a box.
+  static constexpr int kBoxIndices = 6;
+
   struct Vertex {
     Vec2 position;
     Pixel color;
@@ -64,6 +68,16 @@ struct DrawList {
     /// Whether what lies beneath looks as it did in the last list culled: what is painted over the veil
     /// then narrows the veil's clip alone, and leaves what lies beneath whole, to be kept.
     bool settled = false;
+    /// A box of one colour painted over a settled veil that hides all of the frame but the veil's clip and
+    /// would draw more than that clip, with nothing since the veil that reaches into it, as a menu's drawer
+    /// that has slid in over more than half the frame: its command, which begins with its two triangles, and
+    /// its colour. Where what lies beneath is kept, the frame may be cleared to that
+    /// colour in place of the box, and the veil's own colour laid beneath the kept copy within its clip.
+    struct Ground {
+      size_t command;
+      Pixel color;
+    };
+    std::optional<Ground> ground;
   };
 
   /// Spares the renderer what the covers hide within `frame`: drops the triangles of a command that a later
@@ -93,6 +107,9 @@ struct DrawList {
   std::optional<Pixel> ground;
   /// The last veil painted outside a mask's layers, if any.
   std::optional<Veil> veil;
+  /// A hash of all the pieces, as `Veil::beneath` is of those beneath the veil: where a veil's `beneath` is
+  /// the `painted` of the frame shown before, the window holds what lies beneath it already. Set by `Cull`.
+  uint64_t painted = 0;
   std::vector<Vertex> vertices;
   std::vector<int> indices;
   std::vector<Command> commands;
@@ -103,9 +120,16 @@ struct DrawList {
   void TakeGround(const Rect& frame);
   /// Whether the frame may be cleared to the colour of `cover` in place of its box.
   bool IsGround(const Cover& cover, const Rect& frame) const;
+  /// Finds the veil's `Ground`.
+  void TakeGroundOverVeil(const Rect& frame);
+  /// Of the box that begins the command of `cover`, the whole pixels that it may paint; none where its
+  /// command does not begin with it.
+  Rect BoxReach(const Cover& cover) const;
+  /// Whether any of the commands from `from` up to `to` may paint within `reach`.
+  bool ReachedBeneath(const Rect& reach, size_t from, size_t to) const;
 
-  /// What lay beneath the veil of the last list culled.
-  std::optional<uint64_t> lastBeneath_;
+  /// What lay beneath the veil of the last list culled, and what that list painted.
+  std::optional<uint64_t> lastBeneath_, lastPainted_;
   // What `Batch` builds the new order in, kept so that each frame reuses the memory of the last.
   std::vector<Vertex> spareVertices_;
   std::vector<int> spareIndices_;
@@ -115,6 +139,9 @@ struct DrawList {
 /// The whole pixels whose middles lie within `area`, where the driver places its edges to a 256th of a
 /// pixel: `surely` those whose middles it covers wherever it places them, or else all that it may cover.
 Rect PixelsWithin(const Rect& area, bool surely);
+
+/// A hash of what `pieces` paint, and where.
+uint64_t HashOf(std::span<const DrawList::Piece> pieces);
 
 /// The pixels in which `now` may look different from `before`: around every piece that is new, gone or
 /// changed, or that moved in front of or behind others. None when the two look alike. Changes far apart

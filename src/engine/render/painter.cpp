@@ -258,17 +258,7 @@ bool Painter::Veils(const Rect& rect) const {
          t.Bounds(rect).Grown(0.5f).Intersection(placement_.clip) == frame_;
 }
 
-uint64_t Painter::Beneath() const {
-  uint64_t hash = 0;
-  const auto add = [&](uint64_t word) { hash = Mixed(hash, word); };
-  for (const DrawList::Piece& piece : list_.pieces) {
-    add(piece.key);
-    add(piece.look);
-    for (const float edge : {piece.reach.min.x, piece.reach.min.y, piece.reach.max.x, piece.reach.max.y})
-      add(std::bit_cast<uint32_t>(edge));
-  }
-  return hash;
-}
+uint64_t Painter::Beneath() const { return HashOf(list_.pieces); }
 
 /// Screens stack up, and all that an opaque one covers need not be drawn.
 bool Painter::HidesAll(const Rect& rect, Color color) const {

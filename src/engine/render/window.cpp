@@ -39,6 +39,16 @@ void BlendOver(SDL_Texture* texture) {
   }
 }
 
+/// The veil's colour as it was before its alpha was multiplied in: where the kept texture is laid down over
+/// it tinted by one less that alpha, with premultiplied blending, it shows through by the alpha.
+SDL_Color Through(const DrawList::Veil& veil) {
+  const Pixel color = veil.color;
+  const auto straight = [&](uint8_t channel) {
+    return Uint8(color.a == 0 ? 0 : std::min(255, (channel * 255 + color.a / 2) / color.a));
+  };
+  return {straight(color.r), straight(color.g), straight(color.b), 255};
+}
+
 /// What a frame is drawn on.
 SDL_Color Ground(const DrawList& list) {
   return list.ground ? SDL_Color{list.ground->r, list.ground->g, list.ground->b, list.ground->a}
@@ -363,6 +373,7 @@ void Window::Present(const DrawList& list, PixelSize size, const std::vector<Rec
   if (KeepBeneathVeil(list, size)) areas = {Rect{{0, 0}, size}};
   keepsBackBuffer_ ? PresentInBackBuffer(list, size, std::move(areas))
                    : PresentThroughTexture(list, size, std::move(areas));
+  shownPainted_ = list.painted;
 }
 
 void Window::PresentInBackBuffer(const DrawList& list, PixelSize size, std::vector<Rect> areas) {
@@ -521,13 +532,8 @@ void Window::Quad(SDL_Texture* texture, const SDL_Rect& rect, SDL_Color color, P
 
 SDL_Color Window::GroundOf(const DrawList& list) const {
   if (!drawsKept_) return Ground(list);
-  // The veil's colour as it was before its alpha was multiplied in: where the kept texture is laid down
-  // tinted by one less that alpha, with premultiplied blending, the ground shows through by the alpha.
-  const Pixel color = list.veil->color;
-  const auto straight = [&](uint8_t channel) {
-    return Uint8(color.a == 0 ? 0 : std::min(255, (channel * 255 + color.a / 2) / color.a));
-  };
-  return {straight(color.r), straight(color.g), straight(color.b), 255};
+  if (const auto& box = list.veil->ground) return {box->color.r, box->color.g, box->color.b, box->color.a};
+  return Through(*list.veil);
 }
 
 bool Window::KeepBeneathVeil(const DrawList& list, PixelSize size) {
@@ -541,12 +547,24 @@ bool Window::KeepBeneathVeil(const DrawList& list, PixelSize size) {
   if (kept_) return false;
   keptBeneath_ = beneath;
   keptSize_ = size;
+  // The frame shown last painted what lies beneath and nothing over it: the window holds it already.
+  const PixelSize window = pixelSize();
+  if (shownPainted_ == beneath && shownSize_ == size &&
+      (keepsBackBuffer_ ? shownWindow_ == window : bool(shown_))) {
+    Keep(keepsBackBuffer_ ? nullptr : shown_.get(), size,
+         keepsBackBuffer_ ? (window - size) / 2 : PixelSize(0));
+    drawsKept_ = bool(kept_);
+    if (kept_) return false;
+  }
   keepsNow_ = true;
   return true;
 }
 
-void Window::Keep(PixelSize size) {
+void Window::Keep(SDL_Texture* target, PixelSize size, PixelSize corner) {
   // Read back, so that the driver draws nothing into a texture, for which it would make code of its own.
+  SDL_SetRenderTarget(renderer_.get(), target);
+  const SDL_Rect viewport{corner.x, corner.y, size.x, size.y};
+  SDL_RenderSetViewport(renderer_.get(), &viewport);
   Picture beneath(size);
   if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, beneath.pixels().data(),
                            size.x * 4) != 0)
@@ -558,6 +576,11 @@ void Window::Keep(PixelSize size) {
 void Window::LayKept(const DrawList::Veil& veil, const SDL_Rect& clip, PixelSize size) {
   const Uint8 through = 255 - veil.color.a;
   SDL_RenderSetClipRect(renderer_.get(), &clip);
+  // The clear laid down the colour of the box over the veil.
+  if (veil.ground) {
+    Cover(clip, Through(veil));
+    drawn_.ground += int64_t{clip.w} * clip.h;
+  }
   Quad(kept_.get(), clip, {through, through, through, through}, size);
   drawn_.triangles += int64_t{clip.w} * clip.h;
   ++drawn_.draws;
@@ -597,8 +620,13 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
   // What lies beneath a veil is kept as it is drawn whole, once, and laid down in its place after.
   const size_t veil = list.veil ? list.veil->command : list.commands.size();
   for (size_t i = drawsKept_ ? veil : 0; i < list.commands.size(); ++i) {
-    const DrawList::Command& command = list.commands[i];
-    if (i == veil && std::exchange(keepsNow_, false)) Keep(size);
+    DrawList::Command command = list.commands[i];
+    // The clear laid down the box that begins it.
+    if (drawsKept_ && list.veil->ground && list.veil->ground->command == i) {
+      command.firstIndex += DrawList::kBoxIndices;
+      command.indexCount -= DrawList::kBoxIndices;
+    }
+    if (i == veil && std::exchange(keepsNow_, false)) Keep(target, size, corner);
     const SDL_Rect clip = ToSdl(command.clip.Intersection(area));
     if (clip.w <= 0 || clip.h <= 0) continue;
     if (i == veil && drawsKept_) {

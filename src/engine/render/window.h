@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -82,14 +83,16 @@ class Window : public Renderer {
   /// ground: `cleared` when the target holds it there already.
   void Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
             PixelSize corner = PixelSize(0), bool cleared = false);
-  /// What the frame is drawn on: beneath a veil whose beneath is kept, the veil's colour.
+  /// What the frame is drawn on: beneath a veil whose beneath is kept, the veil's colour, or that of the box
+  /// over it that hides more of the frame than the veil's clip (`DrawList::Veil::ground`).
   SDL_Color GroundOf(const DrawList& list) const;
   /// Keeps what lies beneath the frame's veil in a texture once the veil has settled, and lets go of it
-  /// once what lies beneath changes or the veil goes. Says whether this frame keeps it: it is then drawn
-  /// whole, and what lies beneath read back once drawn.
+  /// once what lies beneath changes or the veil goes. Where the frame shown last painted what lies beneath
+  /// and nothing more, it is read from what the window holds before this frame is drawn. Else says whether
+  /// this frame keeps it: it is then drawn whole, and what lies beneath read back once drawn.
   bool KeepBeneathVeil(const DrawList& list, PixelSize size);
-  /// Keeps what the target holds, as drawing reaches the veil.
-  void Keep(PixelSize size);
+  /// Keeps the frame that `target` holds at `corner`: as drawing reaches the veil, or the frame shown last.
+  void Keep(SDL_Texture* target, PixelSize size, PixelSize corner);
   /// Lays down the kept beneath within `clip`, tinted as the veil lets it through.
   void LayKept(const DrawList::Veil& veil, const SDL_Rect& clip, PixelSize size);
   Picture Read(SDL_Texture* target, PixelSize size);
@@ -133,6 +136,8 @@ class Window : public Renderer {
   uint64_t keptBeneath_ = 0;
   PixelSize keptSize_{0};
   bool drawsKept_ = false, keepsNow_ = false;
+  /// What the frame shown last painted (`DrawList::painted`).
+  std::optional<uint64_t> shownPainted_;
   std::optional<Rect> caret_;
   DrawnPixels drawn_;
 };
