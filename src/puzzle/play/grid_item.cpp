@@ -18,23 +18,24 @@ void AddOnce(GridItemList& cells, const Ref<GridItem>& cell) {
 
 }  // namespace
 
+// What a plain listener takes, so that a cell passes nothing on to the board beneath it.
+GridItem::GridItem()
+    : PointerHandler({PointerAction::Enter, PointerAction::Exit, PointerAction::Down, PointerAction::Up,
+                      PointerAction::Click}) {}
+
 void GridItem::Init() {
-  const Ref<PointerListener> listener = PointerListener::Get(object());
-  listener->onDown = Bind(this, &GridItem::OnDown);
-  listener->onUp = Bind(this, &GridItem::OnUp);
-  listener->onEnter = Bind(this, &GridItem::OnEnter);
   ShowMark();
   PlayUpAnim();
   TakePen();
 }
 
-void GridItem::OnDown() {
+void GridItem::OnPointerDown(const PointerEvent& event) {
   if (!gameNode->IsBoardInPlay()) return;
   gameNode->isDrag = true;
   OnClick();
 }
 
-void GridItem::OnEnter() {
+void GridItem::OnPointerEnter(const PointerEvent& event) {
   if (!gameNode->isDrag) return;
   if (!gameNode->curDragItems.empty()) {
     const puzzle::GridItemData& pressed = *gameNode->curDragItems.front()->data;
@@ -43,7 +44,7 @@ void GridItem::OnEnter() {
   OnClick();
 }
 
-void GridItem::OnUp() {
+void GridItem::OnPointerUp(const PointerEvent& event) {
   gameNode->isDrag = false;
   gameNode->OnDragUp();
   gameNode->CheckComplete();
@@ -89,7 +90,6 @@ void GridItem::SetState() {
 }
 
 void GridItem::ShowMark() {
-  normalImg->SetActive(data->IsUnmarked());
   selectImg->SetActive(data->isFill);
   lockImg->SetActive(data->isCross);
 }

@@ -1,4 +1,5 @@
-// One cell of the board. It turns presses and drags into marks, and shows the mark that it has.
+// One cell of the board. It turns presses and drags into marks, and shows the mark that it has. It hears the
+// pointer itself, as a board has hundreds: a listener with its six events would take some 750 bytes a cell.
 #pragma once
 
 #include <memory>
@@ -10,15 +11,17 @@ class GameNode;
 
 enum class OptionType : uint8_t { FILL, CROSS };
 
-class GridItem : public Component {
+class GridItem : public Component, public PointerHandler {
  public:
+  GridItem();
+
   /// Needs `gameNode` and `data`.
   void Init();
 
-  void OnDown();
+  void OnPointerDown(const PointerEvent& event) override;
   /// The pressed cell's new state is the goal of the drag: a cell that differs from it gets a stroke too.
-  void OnEnter();
-  void OnUp();
+  void OnPointerEnter(const PointerEvent& event) override;
+  void OnPointerUp(const PointerEvent& event) override;
   /// One stroke of the pen that is selected.
   void OnClick();
   void SimulationClick(OptionType type);
@@ -29,7 +32,7 @@ class GridItem : public Component {
   void ClearState();
   void PlayUpAnim();
 
-  Ref<SceneObject> normalImg, selectImg, lockImg;
+  Ref<SceneObject> selectImg, lockImg;
   /// Scale track 0 presses the cell, and 1 releases it.
   Ref<CommonAnimationNew> anim;
   Ref<GameNode> gameNode;
@@ -47,5 +50,5 @@ class GridItem : public Component {
   void RefreshView();
   Routine WaitUpAnim();
 
-  TEMPLATE_FIELDS(GridItem, Component, normalImg, selectImg, lockImg, anim)
+  TEMPLATE_FIELDS(GridItem, Component, selectImg, lockImg, anim)
 };

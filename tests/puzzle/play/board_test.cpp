@@ -1,5 +1,7 @@
 #include <map>
 
+#include <sanitizer/allocator_interface.h>
+
 #include "account/global_data.h"
 #include "engine/render/decode_budget.h"
 #include "engine/render/frame_builder.h"
@@ -136,6 +138,30 @@ TEST_F(Board, AStillBoardIsHardlyEverDrawn) {
     draws += engine::Scene::Current().TakeRedraw();
   }
   EXPECT_THAT(draws, testing::AllOf(testing::Ge(2), testing::Le(8))) << "only for the clock and the star bar";
+}
+
+TEST_F(Board, ACellHoldsLittleBesideItsObjectsAndTheirGraphics) {
+  play(1032);
+  const Ref<GridItem> played = screen->gridItems.begin()->second;
+  constexpr int kCells = 50;
+  std::vector<Ref<GridItem>> cells;
+  // The suite runs under a sanitizer, whose allocator counts what is held.
+  const size_t before = __sanitizer_get_current_allocated_bytes();
+  for (int made = 0; made < kCells; ++made) {
+    const Ref<GridItem> cell = Spawn(screen->gridItem, screen->checker->object());
+    cell->data = played->data;
+    cell->gameNode = screen;
+    cell->Init();
+    cells.push_back(cell);
+  }
+  runFor(1);
+  // Four objects, their graphics and the press's animation: some 2,350 bytes. An empty object where an
+  // unmarked cell shows nothing took 240 more, and a pointer listener with its events 750 more.
+  EXPECT_LT((__sanitizer_get_current_allocated_bytes() - before) / kCells, 2450u);
+  for (const Ref<GridItem>& cell : cells) cell->object().Destroy();
+  step();
+  tapAt(cell(0, 1));
+  EXPECT_EQ(shown(0).substr(0, 3), ".#.") << "a cell hears its press";
 }
 
 TEST_F(Board, AMarkThatIsTakenAwayIsDrawnOnceAndNotThroughThePoseOfTheEmptyCell) {
