@@ -10,9 +10,11 @@
 namespace {
 
 /// Writes a bundle of two entries with the same bytes: one compressed, one stored as it is after it, and a
-/// comment at the end.
-std::filesystem::path WriteBundle(const std::string& bytes, const char* file = "reader_test_bundle") {
-  const auto path = std::filesystem::path(::testing::TempDir()) / file;
+/// comment at the end. Its file is named after the test, since the tests run side by side.
+std::filesystem::path WriteBundle(const std::string& bytes, const char* file = "bundle") {
+  const auto path =
+      std::filesystem::path(::testing::TempDir()) /
+      (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + file);
   zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
   zip_set_archive_comment(zip, "a comment", 9);
   for (const auto& [name, method] :
