@@ -469,14 +469,8 @@ void Window::PresentThroughTexture(const DrawList& list, PixelSize size, std::ve
 Picture Window::Shown() {
   if (keepsBackBuffer_) {
     // What the back buffer holds, in the middle of the window.
-    const PixelSize corner = (pixelSize() - shownSize_) / 2;
-    SDL_SetRenderTarget(renderer_.get(), nullptr);
-    const SDL_Rect viewport{corner.x, corner.y, shownSize_.x, shownSize_.y};
-    SDL_RenderSetViewport(renderer_.get(), &viewport);
     Picture picture(shownSize_);
-    if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, picture.pixels().data(),
-                             shownSize_.x * 4) != 0)
-      Fail("cannot read the screen");
+    if (!ReadAt(nullptr, (pixelSize() - shownSize_) / 2, picture)) Fail("cannot read the screen");
     return picture;
   }
   if (!shown_) Fail("nothing has been shown");
@@ -493,6 +487,15 @@ Picture Window::Capture(const DrawList& list, PixelSize size) {
   keepsNow_ = keeps;
   drawn_ = shown;
   return Read(target.get(), size);
+}
+
+bool Window::ReadAt(SDL_Texture* target, PixelSize corner, Picture& picture) {
+  const PixelSize size = picture.size();
+  SDL_SetRenderTarget(renderer_.get(), target);
+  const SDL_Rect viewport{corner.x, corner.y, size.x, size.y};
+  SDL_RenderSetViewport(renderer_.get(), &viewport);
+  return SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, picture.pixels().data(),
+                              size.x * 4) == 0;
 }
 
 Picture Window::Read(SDL_Texture* target, PixelSize size) {
@@ -578,13 +581,8 @@ bool Window::KeepBeneathVeil(const DrawList& list, PixelSize size) {
 
 void Window::Keep(SDL_Texture* target, PixelSize size, PixelSize corner) {
   // Read back, so that the driver draws nothing into a texture, for which it would make code of its own.
-  SDL_SetRenderTarget(renderer_.get(), target);
-  const SDL_Rect viewport{corner.x, corner.y, size.x, size.y};
-  SDL_RenderSetViewport(renderer_.get(), &viewport);
   Picture beneath(size);
-  if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, beneath.pixels().data(),
-                           size.x * 4) != 0)
-    return;
+  if (!ReadAt(target, corner, beneath)) return;
   kept_ = MakePicture(size);
   if (kept_) SDL_UpdateTexture(kept_.get(), nullptr, beneath.pixels().data(), size.x * 4);
 }

@@ -97,6 +97,8 @@ class Window : public Renderer {
   void Keep(SDL_Texture* target, PixelSize size, PixelSize corner);
   /// Lays down the kept beneath within `clip`, tinted as the veil lets it through.
   void LayKept(const DrawList::Veil& veil, const SDL_Rect& clip, PixelSize size);
+  /// Reads what `target` (the back buffer, where null) holds from `corner`, as much as `picture` holds.
+  bool ReadAt(SDL_Texture* target, PixelSize corner, Picture& picture);
   Picture Read(SDL_Texture* target, PixelSize size);
   Owned<SDL_Texture> MakeTarget(PixelSize size);
   /// A texture to draw from, held as the driver draws it fastest, and blended over what lies beneath.
