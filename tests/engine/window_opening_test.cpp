@@ -338,7 +338,7 @@ void AddCommand(engine::DrawList& list, int texture, const engine::Rect& clip) {
       {engine::DrawList::Command::Kind::Triangles, clip, texture, int(list.indices.size()), 0});
 }
 
-TEST_F(WindowTest, CutsTheBoxesThatReachPastTheClipsLeftEdgeAtItAndDrawsWhatTheyDid) {
+TEST_F(WindowTest, CutsTheBoxesThatReachPastTheFramesLeftEdgeAtTheClipAndDrawsWhatTheyDid) {
   const PixelSize size = window->pixelSize();
   const std::vector<engine::TextureChange> changes = PatternPage();
   window->Apply(changes);
@@ -357,19 +357,18 @@ TEST_F(WindowTest, CutsTheBoxesThatReachPastTheClipsLeftEdgeAtItAndDrawsWhatThey
   AddQuad(list, Corners({-30.2f, 220.3f}, {60.1f, 290.8f}), {white, faded, white, faded}, upright);
   AddQuad(list, Corners({-25.5f, 300.4f}, {45.6f, 380.3f}), plain, {{{0, 1}, {0, 0}, {1, 1}, {1, 0}}});
   AddQuad(list, Corners({-30.5f, 400.4f}, {60.6f, 480.3f}), plain, upright, {0, 1, 2, 0, 1, 3});
-  // Past a clip's left edge within the window, wholly within it, and wholly left of it.
+  // Past a clip's left edge within the frame, which is not cut; past the frame's, wholly left of the clip.
   AddCommand(list, 1, {{150, 0}, {400, float(size.y)}});
   AddQuad(list, Corners({120.3f, 30.6f}, {300.7f, 150.2f}), plain, upright);
-  AddQuad(list, Corners({200.4f, 200.6f}, {260.2f, 260.7f}), plain, upright);
-  AddQuad(list, Corners({100.2f, 300.6f}, {140.7f, 340.3f}), plain, upright);
+  AddQuad(list, Corners({-100.2f, 300.6f}, {140.7f, 340.3f}), plain, upright);
   // A plain box, translucent, cut at two edges of its clip.
-  AddCommand(list, 0, {{200, 500}, {540, float(size.y)}});
-  AddQuad(list, Corners({180.2f, 480.5f}, {400.9f, 700.1f}), {faded, faded, faded, faded}, upright);
+  AddCommand(list, 0, {{0, 500}, {540, float(size.y)}});
+  AddQuad(list, Corners({-20.2f, 480.5f}, {400.9f, 700.1f}), {faded, faded, faded, faded}, upright);
 
   const engine::Rect whole{{0, 0}, size};
   // The first frames are drawn whole, however little changed, until the window has taken its size.
   window->Present(list, size, {whole});
-  for (const auto& [damage, cut] : {std::pair{whole, 4}, {engine::Rect{{60, 0}, {300, 500}}, 3}}) {
+  for (const auto& [damage, cut] : {std::pair{whole, 3}, {engine::Rect{{60, 0}, {300, 520}}, 3}}) {
     window->Present(list, size, {damage});
     EXPECT_EQ(window->drawn().cut, cut) << damage.min.x << ", " << damage.min.y;
     EXPECT_EQ(UnlikeTheProcessor(*window, list, size, changes), 0) << damage.min.x << ", " << damage.min.y;

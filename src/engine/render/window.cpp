@@ -224,8 +224,11 @@ std::array<DrawList::Vertex, 4> CutBox(const DrawList& list, const std::array<in
 /// The driver sets up every triangle that it is handed, wherever it lies, before the clip leaves it out: a
 /// small clip gets only the triangles near it. It fills an upright box that reaches past the clip's left
 /// edge through its general code, some twice as slow a pixel as its fast path, and the whole of each tile
-/// that the box reaches with it: such a box is handed over cut at the clip, which lies on whole pixels,
-/// so that it covers the same pixels.
+/// that the box reaches with it. A box that reaches past the frame's left edge, as one that slides in or
+/// out does, is handed over cut at the clip, which lies on whole pixels, so that it covers the same pixels.
+/// One within the frame is not: its tiles would then take the fast path, whose rounding differs from the
+/// general code's by a step or three in 255, and a still screen's pixels that a small damage draws again
+/// would no longer be those that it drew before.
 Within TrianglesWithin(const DrawList& list, const DrawList::Command& command, const SDL_Rect& clip) {
   const Rect within{{clip.x, clip.y}, {clip.x + clip.w, clip.y + clip.h}};
   // A pixel beyond can paint nothing within.
@@ -239,7 +242,7 @@ Within TrianglesWithin(const DrawList& list, const DrawList::Command& command, c
                c = list.vertices[corners[2]].position;
     const Rect around{glm::min(a, glm::min(b, c)), glm::max(a, glm::max(b, c))};
     const std::optional<std::array<int, 4>> box =
-        around.min.x < within.min.x && i + 5 < end
+        around.min.x < std::min(within.min.x, 0.0f) && i + 5 < end
             ? UprightBox(list, std::span(list.indices).subspan(size_t(i), 6))
             : std::nullopt;
     if (box) {
