@@ -95,7 +95,7 @@ void GridItem::SetState() {
 
 void GridItem::MakeLook() {
   if (anim) return;
-  const Ref<SceneObject> copy = Instantiate(*look, object());
+  const Ref<SceneObject> copy = Instantiate(*look, lookIn);
   copy->SetActive(true);
   anim = copy->Get<CommonAnimationNew>();
   selectImg = copy->Find("selectImg");

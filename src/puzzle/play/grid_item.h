@@ -37,8 +37,9 @@ class GridItem : public Component, public PointerHandler {
   Ref<SceneObject> selectImg, lockImg;
   /// Scale track 0 presses the cell, and 1 releases it.
   Ref<CommonAnimationNew> anim;
-  /// What each cell's look is copied from.
-  Ref<SceneObject> look;
+  /// What each cell's look is copied from, and the object that holds the copy: one of its own, which no
+  /// group arranges, so that a look given in the middle of a drag sets no other cell's layout going again.
+  Ref<SceneObject> look, lookIn;
   Ref<GameNode> gameNode;
   std::shared_ptr<puzzle::GridItemData> data;
   OptionType optionType = OptionType::FILL;
@@ -57,5 +58,5 @@ class GridItem : public Component, public PointerHandler {
   void RefreshView();
   Routine WaitUpAnim();
 
-  TEMPLATE_FIELDS(GridItem, Component, look)
+  TEMPLATE_FIELDS(GridItem, Component, look, lookIn)
 };
