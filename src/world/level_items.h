@@ -33,6 +33,12 @@ class LevelItems : public Component {
 
   LevelBlockDataPtr data;
 
+ protected:
+  /// The index button goes with its page.
+  void OnDestroy() override {
+    if (blockIndex_) blockIndex_->object().Destroy();
+  }
+
  private:
   void FillSlots();
 

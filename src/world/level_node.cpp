@@ -144,6 +144,15 @@ Routine LevelNode::Create() {
   ShowPages(true);
 }
 
+void LevelNode::LetGoOfPages() {
+  ShowPages(false);
+  // Pages still being built are shown once they are.
+  if (creating_.running()) return;
+  rectChildCenter_->Clear();
+  levelItemsList_.clear();
+  centerItems_ = nullptr;
+}
+
 void LevelNode::AddPage(const LevelBlockDataPtr& area) {
   const Ref<BlockIndex> index = Spawn(blockIndexPfb_, indexContent_);
   const Ref<LevelItems> page = levelItemsList_.emplace_back(Spawn(levelItemsPfb_, content_));

@@ -26,12 +26,15 @@ class LevelNode : public Node {
   void Close(bool isActiveClose = true) override;
   void EnterAnimationEndAction() override;
 
-  void ShowPages(bool show) { rectChildCenter_->object().SetActive(show); }
+  /// Beneath a play screen the pages are not shown. Each holds hundreds of objects, so they go, and the
+  /// screen builds them again when it comes back, as it does when first shown.
+  void LetGoOfPages();
   void OpenLevelStartTip(LevelDataPtr data);
   /// With `isGoIndex`, at the picture of the level that was chosen last.
   void OpenHandbookTip(bool isGoIndex);
 
  private:
+  void ShowPages(bool show) { rectChildCenter_->object().SetActive(show); }
   void DressForCountry();
   void RefreshGold(int64_t num);
   /// For a player who joins from a level's guide, and comes straight back to that level.

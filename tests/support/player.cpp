@@ -59,7 +59,8 @@ const GridItem& CellOf(const GameNode& screen, int row, int column) {
 Line ShownFills(const GameNode& screen, int row) {
   Line fills = 0;
   for (int column = 0; column < ColumnsOf(screen); ++column) {
-    if (CellOf(screen, row, column).selectImg->activeSelf()) fills |= CellAt(column);
+    const GridItem& cell = CellOf(screen, row, column);
+    if (cell.selectImg && cell.selectImg->activeSelf()) fills |= CellAt(column);
   }
   return fills;
 }

@@ -2,6 +2,7 @@
 #include "account/user_info_model.h"
 #include "engine/scene/scene.h"
 #include "framework/bundle_manager.h"
+#include "framework/node_manager.h"
 #include "framework/translate.h"
 #include "net/request.h"
 #include "platform/desktop/simulated_advert.h"
@@ -10,7 +11,9 @@
 #include "text/common.h"
 #include "text/world.h"
 #include "ui/widgets/toogle_button.h"
+#include "world/level_items.h"
 #include "world/level_manager.h"
+#include "world/level_node.h"
 #include "world/level_scroll.h"
 #include "world/unlock_block_tip.h"
 
@@ -380,6 +383,33 @@ TEST_F(LevelScreen, ThePagedListGivesEachAreaAPageAndAMarker) {
   runFor(0.5);
   EXPECT_TRUE(isCentred("row/1"));
   EXPECT_TRUE(isShown("row/1/1001"));
+}
+
+TEST_F(LevelScreen, LetsGoOfItsPagesBeneathABoardAndBuildsThemAgainWhenThePlayerComesBack) {
+  arriveBefore(1003);
+  runFor(2);
+  const Ref<LevelNode> levels = NodeManager::GetNode<LevelNode>();
+  // Each page and each index button, but for those that they are copied from.
+  const auto built = [&] {
+    return std::pair(std::ssize(levels->object().GetAllInChildren<LevelItems>(true)) - 1,
+                     std::ssize(levels->object().GetAllInChildren<BlockIndex>(true)) - 1);
+  };
+  const auto [pages, indexes] = built();
+  ASSERT_GE(pages, 2);
+  EXPECT_EQ(indexes, pages);
+  const engine::Picture before = Screen::Capture();
+
+  EnterLevel(*this, 1003);
+  runFor(1);
+  EXPECT_EQ(built(), std::pair(0L, 0L)) << "beneath the board";
+  tap("btn_pause");
+  runFor(1);
+  tap("btn_abandon");
+  WaitForLevels(*this);
+  runFor(2);
+  EXPECT_EQ(built(), std::pair(pages, indexes));
+  EXPECT_TRUE(isCentred("LevelNode/pages/第1区"));
+  EXPECT_TRUE(Screen::Capture().pixels() == before.pixels()) << "the level screen looks as it did";
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ SceneObject& SceneObject::Adopt(std::unique_ptr<SceneObject> child) {
   adopted.parent_ = this;
   adopted.MarkLayoutDirty();
   MarkLayoutDirty();
-  MarkRedraw();
+  // A hidden child neither shows nor takes the pointer: the hit test stays, and so does the frame.
+  adopted.activeSelf_ ? MarkRedraw() : MarkChanged();
   adopted.RefreshActivity();
   return adopted;
 }

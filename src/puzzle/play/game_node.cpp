@@ -99,7 +99,7 @@ void GameNode::ShowCountry() {
   const auto show = [this](const SpritePtr& landscape, Color colour) {
     curBottomBg->SetSprite(landscape);
     curColorBg->SetColorTop(colour);
-    gridItem->selectImg->Get<Image>()->SetColor(colour.Shaded(kFillShade));
+    gridItem->look->Find("selectImg")->Get<Image>()->SetColor(colour.Shaded(kFillShade));
   };
   switch (PlayHooks::Current().country()) {
     case CountryEnum::MOXIGE:

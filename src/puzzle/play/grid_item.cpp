@@ -55,6 +55,7 @@ void GridItem::OnClick() {
   TakePen();
   data->isClick = true;
   AddOnce(gameNode->curDragItems, this);
+  MakeLook();
   anim->PlayScale(kPressedPose);
   SetState();
   if (!gameNode->isDrag) gameNode->CheckComplete();
@@ -78,7 +79,10 @@ void GridItem::ClearState() {
   RefreshSetState();
 }
 
-void GridItem::PlayUpAnim() { anim->PlayScale(kReleasedPose); }
+// A cell without its look shows nothing that a pose would move.
+void GridItem::PlayUpAnim() {
+  if (anim) anim->PlayScale(kReleasedPose);
+}
 
 void GridItem::TakePen() {
   optionType = gameNode->option->isOptionSelect ? OptionType::FILL : OptionType::CROSS;
@@ -89,7 +93,18 @@ void GridItem::SetState() {
   RefreshView();
 }
 
+void GridItem::MakeLook() {
+  if (anim) return;
+  const Ref<SceneObject> copy = Instantiate(*look, lookIn);
+  copy->SetActive(true);
+  anim = copy->Get<CommonAnimationNew>();
+  selectImg = copy->Find("selectImg");
+  lockImg = copy->Find("lockImg");
+}
+
 void GridItem::ShowMark() {
+  if (!anim && !data->isFill && !data->isCross) return;
+  MakeLook();
   selectImg->SetActive(data->isFill);
   lockImg->SetActive(data->isCross);
 }

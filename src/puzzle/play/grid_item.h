@@ -32,23 +32,31 @@ class GridItem : public Component, public PointerHandler {
   void ClearState();
   void PlayUpAnim();
 
+  /// The cell's look: its marks, and the pose that moves them. They are copied from `look` when the cell is
+  /// first marked or pressed, since most cells of a board never are, and are unset until then.
   Ref<SceneObject> selectImg, lockImg;
   /// Scale track 0 presses the cell, and 1 releases it.
   Ref<CommonAnimationNew> anim;
+  /// What each cell's look is copied from, and the object that holds the copy: one of its own, which no
+  /// group arranges, so that a look given in the middle of a drag sets no other cell's layout going again.
+  Ref<SceneObject> look, lookIn;
   Ref<GameNode> gameNode;
   std::shared_ptr<puzzle::GridItemData> data;
   OptionType optionType = OptionType::FILL;
 
  protected:
   /// A pause may cut its animation short.
-  void OnDisable() override { anim->rect().SetLocalScale(Vec3(1)); }
+  void OnDisable() override {
+    if (anim) anim->rect().SetLocalScale(Vec3(1));
+  }
 
  private:
   void TakePen();
+  void MakeLook();
   void SetState();
   void ShowMark();
   void RefreshView();
   Routine WaitUpAnim();
 
-  TEMPLATE_FIELDS(GridItem, Component, selectImg, lockImg, anim)
+  TEMPLATE_FIELDS(GridItem, Component, look, lookIn)
 };

@@ -12,5 +12,5 @@ void ClosePlayScreens(const Node* kept) {
 void OpenLevelScreen() { NodeManager::OpenFloatNode<LevelNode>(); }
 
 void HideLevelPages() {
-  if (const Ref<LevelNode> screen = NodeManager::GetNode<LevelNode>()) screen->ShowPages(false);
+  if (const Ref<LevelNode> screen = NodeManager::GetNode<LevelNode>()) screen->LetGoOfPages();
 }

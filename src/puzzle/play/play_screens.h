@@ -6,5 +6,5 @@
 /// Closes the normal screen, the special screen and the four tutorials, but for `kept`.
 void ClosePlayScreens(const Node* kept = nullptr);
 void OpenLevelScreen();
-/// Under a play screen that has entered, the level screen's pages need not be drawn.
+/// Under a play screen that has entered, the level screen's pages need not be drawn, nor kept.
 void HideLevelPages();

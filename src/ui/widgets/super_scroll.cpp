@@ -52,6 +52,14 @@ void SuperScroll::HideInvaild() {
   }
 }
 
+void SuperScroll::Clear() {
+  for (const Ref<SceneObject>& item : content->children()) item->Destroy();
+  // Their places were fixed once they had them.
+  if (const auto layout = content->Get<engine::LayoutGroup>()) layout->SetEnabled(true);
+  if (const auto fitter = content->Get<engine::SizeFitter>()) fitter->SetEnabled(true);
+  curViewItem = nullptr;
+}
+
 void SuperScroll::OnBeginDrag(const PointerEvent& event) {
   if (isAnimMoving_) return;
   isDraging_ = true;

@@ -25,6 +25,8 @@ class SuperScroll : public SnappingView {
   Ref<SceneObject> GetLeftItem() { return ItemTowards(paging::Towards::Start); }
   /// Hides all but the shown item and its neighbours.
   void HideInvaild();
+  /// Lets go of every item. The row places those that come after as it placed the first.
+  void Clear();
 
   bool WantsDrag(Vec2 direction) const override { return paging::MovesAlong(*this, direction); }
   void OnBeginDrag(const PointerEvent& event) override;

@@ -155,13 +155,47 @@ TEST_F(Board, ACellHoldsLittleBesideItsObjectsAndTheirGraphics) {
     cells.push_back(cell);
   }
   runFor(1);
-  // Four objects, their graphics and the press's animation: some 2,350 bytes. An empty object where an
-  // unmarked cell shows nothing took 240 more, and a pointer listener with its events 750 more.
-  EXPECT_LT((__sanitizer_get_current_allocated_bytes() - before) / kCells, 2450u);
+  // An unmarked cell: its object, the box that catches the pointer and the cell itself, some 600 bytes. Its
+  // look, made with every cell, took 1,650 more: three objects, the two marks and the press's animation. An
+  // empty object where an unmarked cell shows nothing took 240 more, and a pointer listener with its events
+  // 750 more.
+  EXPECT_LT((__sanitizer_get_current_allocated_bytes() - before) / kCells, 1000u);
   for (const Ref<GridItem>& cell : cells) cell->object().Destroy();
   step();
   tapAt(cell(0, 1));
   EXPECT_EQ(shown(0).substr(0, 3), ".#.") << "a cell hears its press";
+}
+
+TEST_F(Board, ACellShowsTheMarksOfTheLookThatItGetsWhenFirstMarked) {
+  play(kFirstPicture);
+  runFor(1);
+  const auto picture = [&](int column) {
+    return Screen::Capture(screen->gridItems.at(fmt::format("0_{}", column))->object().rect().worldBounds());
+  };
+  const engine::Picture unmarked = picture(0);
+  const uint64_t hits = engine::Scene::Current().hitChanges();
+  tapAt(cell(0, 1));
+  EXPECT_EQ(engine::Scene::Current().hitChanges(), hits)
+      << "the look catches no pointer, so the hit test stays";
+  tap("btn_lock");
+  tapAt(cell(0, 3));
+  runFor(1);
+  ASSERT_EQ(shown(0), ".#.x.");
+  const engine::Picture filled = picture(1), crossed = picture(3);
+  EXPECT_EQ(picture(2).pixels(), unmarked.pixels()) << "a cell never marked shows nothing";
+  const Color fill = screen->gridItem->look->Find("selectImg")->Get<engine::Image>()->color();
+  const engine::Pixel middle = filled.at(filled.width() / 2, filled.height() / 2);
+  EXPECT_NEAR(middle.r, fill.r * 255, 1);
+  EXPECT_NEAR(middle.g, fill.g * 255, 1);
+  EXPECT_NEAR(middle.b, fill.b * 255, 1);
+  EXPECT_NE(crossed.pixels(), unmarked.pixels());
+  EXPECT_NE(crossed.pixels(), filled.pixels());
+  // Taken away and given again, the marks are those of the same look.
+  tapAt(cell(0, 3));
+  tapAt(cell(0, 3));
+  runFor(1);
+  EXPECT_EQ(shown(0), ".#.x.");
+  EXPECT_EQ(picture(3).pixels(), crossed.pixels());
 }
 
 TEST_F(Board, AMarkThatIsTakenAwayIsDrawnOnceAndNotThroughThePoseOfTheEmptyCell) {

@@ -68,7 +68,11 @@ struct PlayTest : GameTest {
     std::string marks;
     for (const auto& [id, item] : screen->gridItems) {
       if (item->data->dim.x != row) continue;
-      marks += item->selectImg->activeSelf() ? '#' : item->lockImg->activeSelf() ? 'x' : '.';
+      // A cell gets its marks when it is first marked.
+      marks += !item->anim                     ? '.'
+               : item->selectImg->activeSelf() ? '#'
+               : item->lockImg->activeSelf()   ? 'x'
+                                               : '.';
     }
     return marks;
   }
