@@ -32,7 +32,7 @@ using engine::PixelSize;
 /// An X server of the test's own, with one screen of that depth and size, for as long as it lives.
 class XServer {
  public:
-  /// One that `sharesMemory` not maps the memory of its clients, as a server on another machine cannot.
+  /// Unless `sharesMemory`, it maps no memory of its clients, as a server on another machine cannot.
   explicit XServer(int depth, const std::string& size = "320x240", bool sharesMemory = true) {
     int pipe[2];
     if (::pipe(pipe) != 0) return;
