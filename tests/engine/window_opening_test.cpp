@@ -32,15 +32,18 @@ using engine::PixelSize;
 /// An X server of the test's own, with one screen of that depth and size, for as long as it lives.
 class XServer {
  public:
-  explicit XServer(int depth, const std::string& size = "320x240") {
+  /// Unless `sharesMemory`, it maps no memory of its clients, as a server on another machine cannot.
+  explicit XServer(int depth, const std::string& size = "320x240", bool sharesMemory = true) {
     int pipe[2];
     if (::pipe(pipe) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
       close(pipe[0]);
       const std::string fd = std::to_string(pipe[1]), screen = size + "x" + std::to_string(depth);
+      // The last argument ends the list early where memory is shared.
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-             "-noreset", static_cast<char*>(nullptr));
+             "-noreset", sharesMemory ? static_cast<char*>(nullptr) : "-extension", "MIT-SHM",
+             static_cast<char*>(nullptr));
       _exit(127);
     }
     close(pipe[1]);
@@ -261,14 +264,20 @@ engine::DrawList Pictures(PixelSize size) {
 
 /// A window on an X server of the test's own, which outlives it.
 struct WindowTest : testing::Test {
+  explicit WindowTest(bool sharesMemory = true) : server(24, "1280x1067", sharesMemory) {}
   void SetUp() override {
     ASSERT_FALSE(server.name().empty()) << "no X server started";
     setenv("DISPLAY", server.name().c_str(), 1);
     window.emplace(/*offscreen=*/false);
   }
 
-  const XServer server{24, "1280x1067"};
+  const XServer server;
   std::optional<engine::Window> window;
+};
+
+/// The same on a server that cannot map the game's memory.
+struct WindowApartTest : WindowTest {
+  WindowApartTest() : WindowTest(/*sharesMemory=*/false) {}
 };
 
 /// A page of 64 × 64 texels, each unlike its neighbours, premultiplied as the pages are: each pixel's colour
@@ -375,7 +384,7 @@ TEST_F(WindowTest, CutsTheBoxesThatReachPastTheFramesLeftEdgeAtTheClipAndDrawsWh
   }
 }
 
-TEST_F(WindowTest, KeepsNoPixelsOfADamageLargerThanADragsOnceItIsShown) {
+TEST_F(WindowApartTest, KeepsNoPixelsOfADamageLargerThanADragsOnceItIsShown) {
   const PixelSize size = window->pixelSize();
   const engine::DrawList list = Pictures(size);
   window->Present(list, size, {engine::Rect{{0, 0}, size}});
@@ -400,7 +409,49 @@ engine::DrawList Box(PixelSize size, const engine::Rect& box, engine::Pixel colo
   return list;
 }
 
-TEST_F(WindowTest, PutsASmallChangeOnTheWindowAsAnImageAndALargeOneByAWholeSwap) {
+/// How many pixels the X window shows otherwise than the window's last frame, once it has had time to.
+int ShownUnlikeDrawn(Display* display, engine::Window& window) {
+  const PixelSize size = window.pixelSize();
+  const Picture drawn = window.Shown();
+  int unlike = -1;
+  for (int tries = 0; tries < 100 && unlike != 0; ++tries) {
+    if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    unlike = Unlike(ShownOnce(display, TheWindow(display), size, drawn), size, drawn);
+  }
+  return unlike;
+}
+
+TEST_F(WindowTest, PutsEveryChangeOnTheWindowThroughMemoryThatTheServerMaps) {
+  const PixelSize size = window->pixelSize();
+  const engine::Rect whole{{0, 0}, size};
+  const engine::Rect cell{{20, 30}, {60, 70}}, band{{0, 100}, {float(size.x), 100 + 0.3f * float(size.y)}},
+      low{{300, 800}, {340, 830}};
+  const int64_t all = int64_t{size.x} * size.y;
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_TRUE(display);
+  const engine::Pixel grey{0x80, 0x80, 0x80, 0xFF}, orange{0xFF, 0x40, 0, 0xFF}, green{0, 0xC0, 0x40, 0xFF};
+  struct Frame {
+    engine::Rect box, damage;
+    engine::Pixel color;
+    int64_t handedOver;
+  };
+  // One picture of the window serves every frame: each shows what it changed, wherever the one before
+  // wrote, and a whole frame all of it.
+  for (const Frame& frame :
+       {Frame{cell, whole, grey, all}, Frame{cell, whole, grey, all}, Frame{cell, cell, orange, 40 * 40},
+        Frame{band, band, green, int64_t(band.width() * band.height())}, Frame{low, low, orange, 40 * 30},
+        Frame{band, whole, grey, all}, Frame{cell, cell, green, 40 * 40}}) {
+    window->Present(Box(size, frame.box, frame.color), size, {frame.damage});
+    EXPECT_EQ(window->drawn().shown, frame.handedOver)
+        << frame.damage.width() << " x " << frame.damage.height();
+    // Read back by the renderer as it reads, upright.
+    EXPECT_EQ(window->Shown().at(int(frame.box.min.x) + 1, int(frame.box.min.y) + 1), frame.color);
+    EXPECT_EQ(ShownUnlikeDrawn(display, *window), 0) << frame.box.width() << " x " << frame.box.height();
+  }
+  XCloseDisplay(display);
+}
+
+TEST_F(WindowApartTest, PutsASmallChangeOnTheWindowAsAnImageAndALargeOneByAWholeSwap) {
   const PixelSize size = window->pixelSize();
   const engine::Rect whole{{0, 0}, size};
   const engine::Rect cell{{20, 30}, {60, 70}}, band{{0, 100}, {float(size.x), 100 + 0.3f * float(size.y)}};
@@ -414,14 +465,9 @@ TEST_F(WindowTest, PutsASmallChangeOnTheWindowAsAnImageAndALargeOneByAWholeSwap)
     window->Present(Box(size, changed, {0xFF, 0x40, 0, 0xFF}), size, {changed});
     EXPECT_EQ(window->drawn().shown, handedOver) << changed.width() << " x " << changed.height();
     // Either way, the window shows what was drawn.
-    const Picture drawn = window->Shown();
-    ASSERT_EQ(drawn.at(int(changed.min.x) + 1, int(changed.min.y) + 1), (engine::Pixel{0xFF, 0x40, 0, 0xFF}));
-    int unlike = -1;
-    for (int tries = 0; tries < 100 && unlike != 0; ++tries) {
-      if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      unlike = Unlike(ShownOnce(display, TheWindow(display), size, drawn), size, drawn);
-    }
-    EXPECT_EQ(unlike, 0) << changed.width() << " x " << changed.height();
+    ASSERT_EQ(window->Shown().at(int(changed.min.x) + 1, int(changed.min.y) + 1),
+              (engine::Pixel{0xFF, 0x40, 0, 0xFF}));
+    EXPECT_EQ(ShownUnlikeDrawn(display, *window), 0) << changed.width() << " x " << changed.height();
   }
   XCloseDisplay(display);
 }

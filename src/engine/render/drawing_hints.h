@@ -35,6 +35,10 @@ inline void SetContextAttributes() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // A back buffer that holds alpha is read back as it is held, by a copy: without it, a software driver
+  // makes each pixel's alpha up as it reads, at some five times the cost. The window keeps its visual of 24
+  // bits, which shows the colours alone, and the alpha of what is drawn over an opaque ground stays opaque.
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 }
 
 }  // namespace engine

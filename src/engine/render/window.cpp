@@ -332,18 +332,18 @@ struct Window::PartialSwap {
   }
 
   /// Shows `areas` of the window, in its pixels with y down, and whether it could.
-  bool Show(SDL_Renderer* renderer, const std::vector<SDL_Rect>& areas, int windowHeight) const {
-    if (post) return post->Show(renderer, areas);
+  bool Show(SDL_Renderer* renderer, const std::vector<SDL_Rect>& areas, PixelSize window) const {
+    if (post) return post->Show(renderer, areas, window);
     std::vector<EGLint> rects;
     SDL_Rect around = areas.front();
     for (const SDL_Rect& area : areas) {
-      rects.insert(rects.end(), {area.x, windowHeight - area.y - area.h, area.w, area.h});
+      rects.insert(rects.end(), {area.x, window.y - area.y - area.h, area.w, area.h});
       SDL_UnionRect(&around, &area, &around);
     }
     if (withDamage)
       return withDamage(display(), surface(EGL_DRAW), rects.data(), EGLint(areas.size())) == EGL_TRUE;
     // A post of a rectangle shows the frame as a swap would: one post, around them all.
-    return subBuffer(display(), surface(EGL_DRAW), around.x, windowHeight - around.y - around.h, around.w,
+    return subBuffer(display(), surface(EGL_DRAW), around.x, window.y - around.y - around.h, around.w,
                      around.h) == EGL_TRUE;
   }
 
@@ -500,18 +500,24 @@ void Window::PresentInBackBuffer(const DrawList& list, PixelSize size, std::vect
       [](int64_t sum, const Rect& area) { return sum + int64_t(area.width()) * int64_t(area.height()); });
   const int64_t windowPixels = int64_t{window.x} * window.y;
   const bool posts = partialSwap_ && partialSwap_->post;
-  if (partialSwap_ && !spoiled_ && !all &&
-      (!posts || double(damaged) <= kMostPosted * double(windowPixels))) {
+  // Through memory that the X server maps, an image costs less than the swap, even one of the whole window.
+  const bool postsAll = posts && partialSwap_->post->ShowsAllForLess();
+  const bool everything = all || spoiled_;
+  if (partialSwap_ &&
+      (postsAll || (!everything && (!posts || double(damaged) <= kMostPosted * double(windowPixels))))) {
     // The window shows the back buffer already, which an image put on it left as it was.
-    if (areas.empty() && posts) return;
+    if (areas.empty() && posts && !everything) return;
     SDL_RenderFlush(renderer);
     std::vector<SDL_Rect> shown;
     for (const Rect& area : areas) {
       const SDL_Rect rect = ToSdl(area);
       shown.push_back({rect.x + corner.x, rect.y + corner.y, rect.w, rect.h});
     }
-    if (!shown.empty() && partialSwap_->Show(renderer, shown, window.y)) {
-      drawn_.shown = damaged;
+    // With what lies around the frame.
+    if (everything) shown = {{0, 0, window.x, window.y}};
+    if (!shown.empty() && partialSwap_->Show(renderer, shown, window)) {
+      drawn_.shown = everything ? windowPixels : damaged;
+      spoiled_ = false;
       return;
     }
   }

@@ -16,11 +16,13 @@ namespace engine {
 
 /// Xlib, found in the process where SDL has loaded it, and a connection to the display.
 struct XConnection;
+struct XSharedImage;
 
 /// A software driver through X hands the X server the whole window at every swap, 2 MiB of a 540 × 960 one,
-/// however little of it changed. Where the back buffer is kept across swaps, its changed part may instead be
-/// read back and put on the window as an image, through SDL's own connection: the window then shows what a
-/// swap would have shown.
+/// however little of it changed, down the connection. Where the back buffer is kept across swaps, its changed
+/// part may instead be read back and put on the window as an image, through SDL's own connection: the window
+/// then shows what a swap would have shown. A server on this machine reads the image from memory that it
+/// maps with the game, into which the part is read straight from the back buffer.
 class XDamagePost {
  public:
   /// Whether the window's renderer, named by GL, is a software one. Only there is reading back a part of
@@ -35,11 +37,19 @@ class XDamagePost {
   XDamagePost(const XDamagePost&) = delete;
   XDamagePost& operator=(const XDamagePost&) = delete;
 
-  /// Puts `areas` of the back buffer, in window pixels with y down, on the window; false if it could not.
-  bool Show(SDL_Renderer* renderer, const std::vector<SDL_Rect>& areas);
+  /// Puts `areas` of the back buffer, in window pixels with y down, on the window of `window` pixels;
+  /// false if it could not.
+  bool Show(SDL_Renderer* renderer, const std::vector<SDL_Rect>& areas, PixelSize window);
+  /// Whether putting all of the window on it costs less than the driver's swap: where its images reach the
+  /// server through memory that both map, and the back buffer is read back by a copy.
+  bool ShowsAllForLess() const;
 
  private:
   std::unique_ptr<XConnection> x_;
+  std::unique_ptr<XSharedImage> shared_;
+  void (*readPixels_)(int, int, int, int, unsigned, unsigned, void*) = nullptr;
+  void (*pixelStore_)(unsigned, int) = nullptr;
+  bool readsByCopy_ = false;
 };
 
 /// A frame put on a window before its renderer can draw, or before it has even opened, through a connection
