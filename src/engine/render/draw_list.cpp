@@ -33,7 +33,6 @@ constexpr float kPixelsOfARectangle = 64 * 64;
 /// Past so many rectangles, a frame draws one around them all.
 constexpr size_t kMostRectangles = 8;
 
-float Area(const Rect& rect) { return rect.empty() ? 0 : rect.width() * rect.height(); }
 
 /// Adds `area` to the damage, joined with every rectangle that it lies near.
 void AddTo(std::vector<Rect>& damage, Rect area) {
@@ -76,6 +75,8 @@ std::vector<bool> LongestRise(const std::vector<size_t>& places) {
 }
 
 }  // namespace
+
+float Area(const Rect& rect) { return rect.empty() ? 0 : rect.width() * rect.height(); }
 
 std::array<Rect, 4> Rests(const Rect& pixels, const Rect& frame) {
   return {frame.Intersection({frame.min, {pixels.min.x, frame.max.y}}),

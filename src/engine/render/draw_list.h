@@ -161,6 +161,9 @@ struct DrawList {
 /// pixel: `surely` those whose middles it covers wherever it places them, or else all that it may cover.
 Rect PixelsWithin(const Rect& area, bool surely);
 
+/// None where it is empty.
+float Area(const Rect& rect);
+
 /// What a box of `pixels` leaves of `frame`: the rectangles left and right of it, above and below it.
 std::array<Rect, 4> Rests(const Rect& pixels, const Rect& frame);
 

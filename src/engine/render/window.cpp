@@ -33,8 +33,6 @@ constexpr SDL_Color kSurroundColor{kSurround.r, kSurround.g, kSurround.b, kSurro
 /// A sheet is kept while what changes of it from one frame to the next leaves at least this share whole.
 constexpr float kMostOfASheet = 0.5f;
 
-float Area(const Rect& rect) { return rect.empty() ? 0 : rect.width() * rect.height(); }
-
 SDL_BlendMode Blend(SDL_BlendFactor source, SDL_BlendFactor target) {
   return SDL_ComposeCustomBlendMode(source, target, SDL_BLENDOPERATION_ADD, source, target,
                                     SDL_BLENDOPERATION_ADD);
