@@ -3,6 +3,7 @@
 #include "engine/render/window_opening.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include <glm/common.hpp>
 #include <gmock/gmock.h>
 #include <sanitizer/allocator_interface.h>
 #include <sys/wait.h>
@@ -269,35 +271,108 @@ struct WindowTest : testing::Test {
   std::optional<engine::Window> window;
 };
 
-TEST_F(WindowTest, DrawsPicturesInTheWindowAsTheProcessorDoes) {
-  const PixelSize size = window->pixelSize();
-  // Premultiplied, as the pages are: each pixel's colour no more than its cover.
+/// A page of 64 × 64 texels, each unlike its neighbours, premultiplied as the pages are: each pixel's colour
+/// no more than its cover.
+std::vector<engine::TextureChange> PatternPage() {
   Picture page = Pattern(PixelSize(64));
   for (int i = 0; i < 64 * 64; ++i) {
     engine::Pixel& pixel = page.pixels()[size_t(i)];
     pixel.a = uint8_t(128 + i % 128);
     for (uint8_t* channel : {&pixel.r, &pixel.g, &pixel.b}) *channel = uint8_t(*channel * pixel.a / 255);
   }
-  const std::vector<engine::TextureChange> changes{
-      {engine::TextureChange::Kind::Create, 1, PixelSize(64), {}},
-      {engine::TextureChange::Kind::Write, 1, PixelSize(0), page}};
-  window->Apply(changes);
-  const engine::DrawList list = Pictures(size);
-  window->Present(list, size, {engine::Rect{{0, 0}, size}});
-  const Picture shown = window->Shown();
+  return {{engine::TextureChange::Kind::Create, 1, PixelSize(64), {}},
+          {engine::TextureChange::Kind::Write, 1, PixelSize(0), page}};
+}
+
+/// How many pixels the window shows otherwise than the processor draws `list`, by more than the driver's
+/// rounding, as many as there are where the processor cannot draw it.
+int64_t UnlikeTheProcessor(engine::Window& window, const engine::DrawList& list, PixelSize size,
+                           const std::vector<engine::TextureChange>& changes) {
+  const Picture shown = window.Shown();
   engine::PagePictures pages;
   pages.Apply(changes);
   const std::optional<Picture> drawn = engine::DrawOnProcessor(list, size, pages);
-  ASSERT_TRUE(drawn);
-  ASSERT_EQ(shown.size(), drawn->size());
-  int beyond = 0, most = 0;
+  if (!drawn || shown.size() != drawn->size()) return int64_t(shown.pixels().size());
+  int64_t beyond = 0;
+  int most = 0;
   for (size_t i = 0; i < shown.pixels().size(); ++i) {
     const engine::Pixel &p = shown.pixels()[i], &q = drawn->pixels()[i];
     const int worst = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
     beyond += worst > 3;
     most = std::max(most, worst);
   }
-  EXPECT_EQ(beyond, 0) << "the most a channel differs by is " << most;
+  if (beyond > 0) ADD_FAILURE() << "the most a channel differs by is " << most;
+  return beyond;
+}
+
+TEST_F(WindowTest, DrawsPicturesInTheWindowAsTheProcessorDoes) {
+  const PixelSize size = window->pixelSize();
+  const std::vector<engine::TextureChange> changes = PatternPage();
+  window->Apply(changes);
+  const engine::DrawList list = Pictures(size);
+  window->Present(list, size, {engine::Rect{{0, 0}, size}});
+  EXPECT_EQ(UnlikeTheProcessor(*window, list, size, changes), 0);
+}
+
+/// Adds a quad of four corners, as the painter lays them: upper left, upper right, lower left, lower right,
+/// each with its colour and texture coordinates, as two triangles of `order`, to the list's last command.
+void AddQuad(engine::DrawList& list, const std::array<engine::Vec2, 4>& at,
+             const std::array<engine::Pixel, 4>& colors, const std::array<engine::Vec2, 4>& uv,
+             const std::array<int, 6>& order = {0, 1, 2, 1, 3, 2}) {
+  const int first = int(list.vertices.size());
+  for (size_t i = 0; i < 4; ++i) list.vertices.push_back({at[i], colors[i], uv[i]});
+  for (const int corner : order) list.indices.push_back(first + corner);
+  engine::DrawList::Command& command = list.commands.back();
+  command.indexCount += int(order.size());
+  for (const engine::Vec2& corner : at) {
+    command.bounds = {glm::min(command.bounds.min, corner), glm::max(command.bounds.max, corner)};
+  }
+}
+
+std::array<engine::Vec2, 4> Corners(engine::Vec2 min, engine::Vec2 max) {
+  return {min, {max.x, min.y}, {min.x, max.y}, max};
+}
+
+void AddCommand(engine::DrawList& list, int texture, const engine::Rect& clip) {
+  list.commands.push_back(
+      {engine::DrawList::Command::Kind::Triangles, clip, texture, int(list.indices.size()), 0});
+}
+
+TEST_F(WindowTest, CutsTheBoxesThatReachPastTheFramesLeftEdgeAtTheClipAndDrawsWhatTheyDid) {
+  const PixelSize size = window->pixelSize();
+  const std::vector<engine::TextureChange> changes = PatternPage();
+  window->Apply(changes);
+  engine::DrawList list;
+  list.ground = engine::Pixel{0x30, 0x60, 0x90, 0xFF};
+  const engine::Pixel white{0xFF, 0xFF, 0xFF, 0xFF}, faded{0x80, 0x40, 0x20, 0x80};
+  const std::array<engine::Pixel, 4> plain{white, white, white, white};
+  const std::array<engine::Vec2, 4> upright = Corners({0, 0}, {1, 1});
+  AddCommand(list, 1, {{0, 0}, size});
+  // Past the window's left edge: a picture, one flipped both ways, with the other diagonal.
+  AddQuad(list, Corners({-40.3f, 20.6f}, {60.3f, 84.6f}), plain, upright);
+  AddQuad(list, Corners({-20.7f, 120.2f}, {70.4f, 200.9f}), plain, Corners({1, 1}, {0, 0}),
+          {0, 1, 3, 0, 3, 2});
+  // Past it too, but no box to cut: its colours run across it, its texture is turned on it, or it is a
+  // two triangles that cover a half of their box twice and leave a quarter out.
+  AddQuad(list, Corners({-30.2f, 220.3f}, {60.1f, 290.8f}), {white, faded, white, faded}, upright);
+  AddQuad(list, Corners({-25.5f, 300.4f}, {45.6f, 380.3f}), plain, {{{0, 1}, {0, 0}, {1, 1}, {1, 0}}});
+  AddQuad(list, Corners({-30.5f, 400.4f}, {60.6f, 480.3f}), plain, upright, {0, 1, 2, 0, 1, 3});
+  // Past a clip's left edge within the frame, which is not cut; past the frame's, wholly left of the clip.
+  AddCommand(list, 1, {{150, 0}, {400, float(size.y)}});
+  AddQuad(list, Corners({120.3f, 30.6f}, {300.7f, 150.2f}), plain, upright);
+  AddQuad(list, Corners({-100.2f, 300.6f}, {140.7f, 340.3f}), plain, upright);
+  // A plain box, translucent, cut at two edges of its clip.
+  AddCommand(list, 0, {{0, 500}, {540, float(size.y)}});
+  AddQuad(list, Corners({-20.2f, 480.5f}, {400.9f, 700.1f}), {faded, faded, faded, faded}, upright);
+
+  const engine::Rect whole{{0, 0}, size};
+  // The first frames are drawn whole, however little changed, until the window has taken its size.
+  window->Present(list, size, {whole});
+  for (const auto& [damage, cut] : {std::pair{whole, 3}, {engine::Rect{{60, 0}, {300, 520}}, 3}}) {
+    window->Present(list, size, {damage});
+    EXPECT_EQ(window->drawn().cut, cut) << damage.min.x << ", " << damage.min.y;
+    EXPECT_EQ(UnlikeTheProcessor(*window, list, size, changes), 0) << damage.min.x << ", " << damage.min.y;
+  }
 }
 
 TEST_F(WindowTest, KeepsNoPixelsOfADamageLargerThanADragsOnceItIsShown) {

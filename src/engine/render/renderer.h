@@ -16,6 +16,7 @@ struct DrawnPixels {
   int64_t layers = 0;     ///< Masks' layers made transparent, cut to their mask's shape and drawn down.
   int draws = 0;
   int64_t handed = 0;  ///< Triangles handed to the driver, which sets up each wherever it lies.
+  int cut = 0;         ///< Boxes handed to it cut at their clip.
   int64_t shown = 0;  ///< Handed to the window system: the whole window, or the damage put on it as an image.
 
   int64_t total() const { return ground + triangles + layers; }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <tuple>
@@ -155,28 +157,111 @@ void HoldBlueFirst(SDL_Texture* texture, PixelSize size) {
 }
 
 /// The triangles of a command that may paint within a clip, with their indices counted from the lowest
-/// vertex that they use.
+/// vertex that they use; the corners of the boxes that were cut at the clip come after those vertices.
 struct Within {
   std::vector<int> indices;
-  int low = 0, high = 0;
+  int low = 0, high = -1;
+  std::vector<DrawList::Vertex> cut;
   /// About how many pixels they cover within the clip: each triangle's area, times the share of the
   /// rectangle around it that lies within.
   int64_t pixels = 0;
 };
 
+/// Where six indices are two triangles that cover an upright box once, of one colour, with its texture
+/// upright on it, the box's corners: its lower x with its lower and upper y, then its upper x with each.
+std::optional<std::array<int, 4>> UprightBox(const DrawList& list, std::span<const int> six) {
+  const auto at = [&](int index) -> const DrawList::Vertex& { return list.vertices[size_t(index)]; };
+  Vec2 low = at(six[0]).position, high = low;
+  for (const int index : six) {
+    low = glm::min(low, at(index).position);
+    high = glm::max(high, at(index).position);
+  }
+  if (low.x >= high.x || low.y >= high.y) return std::nullopt;
+  std::array<int, 4> corners{-1, -1, -1, -1};
+  for (const int index : six) {
+    const Vec2 p = at(index).position;
+    if ((p.x != low.x && p.x != high.x) || (p.y != low.y && p.y != high.y)) return std::nullopt;
+    int& corner = corners[size_t((p.x == high.x ? 2 : 0) + (p.y == high.y ? 1 : 0))];
+    if (corner >= 0 && corner != index) return std::nullopt;
+    corner = index;
+  }
+  if (std::ranges::count(corners, -1) > 0) return std::nullopt;
+  // A triangle of three corners leaves out one; two that leave out opposite corners cover the box once.
+  const auto leftOut = [&](std::span<const int> three) {
+    int out = -1;
+    for (int corner = 0; corner < 4; ++corner) {
+      if (std::ranges::count(three, corners[size_t(corner)]) == 0) out = out < 0 ? corner : 4;
+    }
+    return out;
+  };
+  const int first = leftOut(six.first(3)), second = leftOut(six.last(3));
+  if (first > 3 || second > 3 || first + second != 3) return std::nullopt;
+  const DrawList::Vertex &a = at(corners[0]), &b = at(corners[1]), &c = at(corners[2]), &d = at(corners[3]);
+  const bool plain = a.color == b.color && a.color == c.color && a.color == d.color;
+  const bool upright = a.uv.x == b.uv.x && c.uv.x == d.uv.x && a.uv.y == c.uv.y && b.uv.y == d.uv.y;
+  if (!plain || !upright) return std::nullopt;
+  return corners;
+}
+
+/// The corners of the upright box at `corners`, in their order, moved to those of `kept` within it, with
+/// their texture coordinates taken along. Along an edge that stays, they are as they were, to the last bit.
+std::array<DrawList::Vertex, 4> CutBox(const DrawList& list, const std::array<int, 4>& corners,
+                                       const Rect& kept) {
+  const DrawList::Vertex &low = list.vertices[size_t(corners[0])], &high = list.vertices[size_t(corners[3])];
+  std::array<DrawList::Vertex, 4> cut;
+  for (size_t corner = 0; corner < 4; ++corner) {
+    DrawList::Vertex vertex = list.vertices[size_t(corners[corner])];
+    const Vec2 to{corner < 2 ? kept.min.x : kept.max.x, corner % 2 == 0 ? kept.min.y : kept.max.y};
+    for (int axis = 0; axis < 2; ++axis) {
+      if (to[axis] == vertex.position[axis]) continue;
+      const float along = (to[axis] - low.position[axis]) / (high.position[axis] - low.position[axis]);
+      vertex.uv[axis] = low.uv[axis] + (high.uv[axis] - low.uv[axis]) * along;
+    }
+    vertex.position = to;
+    cut[corner] = vertex;
+  }
+  return cut;
+}
+
 /// The driver sets up every triangle that it is handed, wherever it lies, before the clip leaves it out: a
-/// small clip gets only the triangles near it.
+/// small clip gets only the triangles near it. It fills an upright box that reaches past the clip's left
+/// edge through its general code, some twice as slow a pixel as its fast path, and the whole of each tile
+/// that the box reaches with it. A box that reaches past the frame's left edge, as one that slides in or
+/// out does, is handed over cut at the clip, which lies on whole pixels, so that it covers the same pixels.
+/// One within the frame is not: its tiles would then take the fast path, whose rounding differs from the
+/// general code's by a step or three in 255, and a still screen's pixels that a small damage draws again
+/// would no longer be those that it drew before.
 Within TrianglesWithin(const DrawList& list, const DrawList::Command& command, const SDL_Rect& clip) {
   const Rect within{{clip.x, clip.y}, {clip.x + clip.w, clip.y + clip.h}};
   // A pixel beyond can paint nothing within.
   const Rect near = within.Grown(1);
-  Within found{.low = INT_MAX, .high = 0};
+  Within found{.low = INT_MAX};
   double pixels = 0;
-  for (int i = command.firstIndex; i + 2 < command.firstIndex + command.indexCount; i += 3) {
+  const int end = command.firstIndex + command.indexCount;
+  for (int i = command.firstIndex; i + 2 < end; i += 3) {
     const int corners[3]{list.indices[i], list.indices[i + 1], list.indices[i + 2]};
     const Vec2 a = list.vertices[corners[0]].position, b = list.vertices[corners[1]].position,
                c = list.vertices[corners[2]].position;
     const Rect around{glm::min(a, glm::min(b, c)), glm::max(a, glm::max(b, c))};
+    const std::optional<std::array<int, 4>> box =
+        around.min.x < std::min(within.min.x, 0.0f) && i + 5 < end
+            ? UprightBox(list, std::span(list.indices).subspan(size_t(i), 6))
+            : std::nullopt;
+    if (box) {
+      i += 3;
+      const Rect kept =
+          Rect{list.vertices[size_t((*box)[0])].position, list.vertices[size_t((*box)[3])].position}
+              .Intersection(within);
+      if (kept.empty()) continue;
+      // Counted from the end, until the vertices that the others use are known.
+      const int from = -1 - int(found.cut.size());
+      const std::array<DrawList::Vertex, 4> cut = CutBox(list, *box, kept);
+      found.cut.insert(found.cut.end(), cut.begin(), cut.end());
+      for (const int index : std::span(list.indices).subspan(size_t(i - 3), 6))
+        found.indices.push_back(from - int(std::ranges::find(*box, index) - box->begin()));
+      pixels += double(kept.width()) * kept.height();
+      continue;
+    }
     if (around.max.x < near.min.x || around.min.x > near.max.x || around.max.y < near.min.y ||
         around.min.y > near.max.y)
       continue;
@@ -187,7 +272,9 @@ Within TrianglesWithin(const DrawList& list, const DrawList::Command& command, c
     const float share = inside.x * inside.y / std::max(around.width() * around.height(), 1e-6f);
     pixels += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2 * std::min(share, 1.0f);
   }
-  for (int& index : found.indices) index -= found.low;
+  if (found.low == INT_MAX) found.low = 0;
+  const int cutFrom = found.high - found.low + 1;
+  for (int& index : found.indices) index = index < 0 ? cutFrom - 1 - index : index - found.low;
   found.pixels = int64_t(pixels);
   return found;
 }
@@ -817,18 +904,25 @@ void Window::DrawCommands(const DrawList& list, size_t from, size_t to, SDL_Text
       // SDL checks every vertex it is given, so it gets only those of these triangles.
       const Within triangles = TrianglesWithin(list, command, clip);
       if (triangles.indices.empty()) continue;
-      const DrawList::Vertex& first = list.vertices[triangles.low];
+      // Where boxes were cut, the vertices that the rest use, with the corners of the cut ones after them.
+      std::vector<DrawList::Vertex> joined;
+      if (!triangles.cut.empty()) {
+        joined.assign(list.vertices.begin() + triangles.low, list.vertices.begin() + triangles.high + 1);
+        joined.insert(joined.end(), triangles.cut.begin(), triangles.cut.end());
+      }
+      const DrawList::Vertex& first = joined.empty() ? list.vertices[triangles.low] : joined.front();
+      const int vertices = joined.empty() ? triangles.high - triangles.low + 1 : int(joined.size());
       constexpr int kStride = sizeof(DrawList::Vertex);
       drawn_.triangles += triangles.pixels;
       drawn_.handed += int64_t(triangles.indices.size() / 3);
+      drawn_.cut += int(triangles.cut.size() / 4);
       ++drawn_.draws;
       SDL_RenderSetClipRect(renderer, &clip);
       // Without a page, the vertices' colours alone, as through the white texture.
       SDL_Texture* texture = textures_[command.texture].get();
       SDL_RenderGeometryRaw(renderer, texture ? texture : Plain(), &first.position.x, kStride,
                             reinterpret_cast<const SDL_Color*>(&first.color), kStride, &first.uv.x, kStride,
-                            triangles.high - triangles.low + 1, triangles.indices.data(),
-                            int(triangles.indices.size()), sizeof(int));
+                            vertices, triangles.indices.data(), int(triangles.indices.size()), sizeof(int));
     } else if (command.kind == DrawList::Command::Kind::PushLayer) {
       enter(depth + 1);
       // Transparent, which nothing drawn over what lies there can make it, whatever texel the driver's
