@@ -33,7 +33,6 @@ constexpr float kPixelsOfARectangle = 64 * 64;
 /// Past so many rectangles, a frame draws one around them all.
 constexpr size_t kMostRectangles = 8;
 
-
 /// Adds `area` to the damage, joined with every rectangle that it lies near.
 void AddTo(std::vector<Rect>& damage, Rect area) {
   if (area.empty()) return;
