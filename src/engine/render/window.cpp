@@ -728,8 +728,9 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
 bool Window::KeepSheet(const DrawList& list, PixelSize size) {
   if (!list.sheet || list.sheet->area.empty()) {
     sheet_.reset();
-    sheetPixels_ = {};
-    sheetPieces_ = {};
+    // Given empty braces, a vector would keep its memory: these are let go of.
+    sheetPixels_ = std::vector<Pixel>();
+    sheetPieces_ = std::vector<DrawList::Piece>();
     return false;
   }
   if (!sheet_ || sheetSize_ != size) {
