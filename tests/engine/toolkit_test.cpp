@@ -51,6 +51,16 @@ class Probe : public Component, public PointerHandler {
 };
 REGISTER_COMPONENT(Probe);
 
+/// Has its object move as one while `moving`, as a drawer's slide does.
+class Slides : public Component {
+ public:
+  void Present(engine::Appearance& appearance) const override { appearance.movesAsOne = moving; }
+
+  bool moving = true;
+  TEMPLATE_FIELDS(Slides, Component, moving)
+};
+REGISTER_COMPONENT(Slides);
+
 /// A still screen for a menu to open over: a rounded picture, a mask and a text.
 constexpr std::string_view kBeneathAMenu = R"(
              <Image name="picture" at="fill" radius="40" color="#FF8000"/>
@@ -805,6 +815,127 @@ TEST_F(ToolkitTest, ADrawerOverMostOfAKeptVeilIsLaidDownByTheClearAndTheVeilsCol
     const engine::Picture shown = Screen::PresentAndRead();
     ExpectAsThroughTheVeil(shown, Screen::Capture(), what);
   }
+}
+
+TEST_F(ToolkitTest, ASheetThatMovesAsOneIsLaidDownWhereItMovedAndLooksAsItWouldDrawn) {
+  // A drawer that slides in over a still screen: its shadow beyond its edge, rows, a text and a masked knob
+  // on it; a badge painted over its edge, and rows that pass beyond the frame's edge.
+  Build(fmt::format(R"(<Image name="floor" at="fill" color="#203040">{}
+             <Image name="drawer" at="fill-left" width="820" color="#F0E0C0" shadow="40" shadowColor="#00000060">
+               <Slides/>
+               <Image name="row" at="top" pos="0 -300" size="740 260" radius="30" color="#2060A0" rim="3"
+                      rimColor="#FFFFFF"/>
+               <Image name="row2" at="top" pos="0 -600" size="740 260" radius="30" color="#A06020"/>
+               <Image name="row3" at="top" pos="0 -900" size="740 260" radius="30" color="#20A060"/>
+               <Image name="row4" at="top" pos="0 -1200" size="740 260" radius="30" color="#6020A0"/>
+               <Image name="row5" at="top" pos="0 -1500" size="740 260" radius="30" color="#A02060"/>
+               <Text name="label" at="top" pos="0 -100" font="NumFont" fontSize="60" text="12:34"/>
+               <Image name="knob" at="top-left" pos="60 -60" size="90" radius="45"><SpriteMask showGraphic="false"/>
+                 <Image name="knobInside" at="fill" color="#40C0FF"/>
+               </Image>
+             </Image>
+             <Image name="badge" at="top-left" pos="770 -300" size="80" radius="40" color="#C04080"/>
+           </Image>)",
+                    kBeneathAMenu));
+  const Ref<SceneObject> drawer = find("drawer");
+  const double frame = 540.0 * 960;
+  const auto slideTo = [&](float x) {
+    drawer->rect().SetAnchoredPosition({x, 0});
+    step();
+    return Screen::PresentAndRead();
+  };
+  // Drawn whole at first, then laid down from what it drew, with what comes into the frame drawn beside.
+  // Between whole pixels, it is placed on them, and what it holds lies where the sheet now lies.
+  const auto x = [](int i) { return -700.0f + 57.3f * float(i); };
+  constexpr int kFrames = 12;
+  std::vector<int64_t> painted;
+  get<Slides>("drawer")->moving = false;
+  for (int i = 0; i <= kFrames; ++i) {
+    slideTo(x(i));
+    painted.push_back(Screen::Drawn().total());
+  }
+  get<Slides>("drawer")->moving = true;
+  for (int i = 0; i <= kFrames; ++i) {
+    SCOPED_TRACE(i);
+    const engine::Picture shown = slideTo(x(i));
+    const engine::DrawnPixels drawn = Screen::Drawn();
+    ExpectAsThroughTheVeil(shown, Screen::Capture(), "sliding in");
+    // Over the rows and the text on the drawer, where they show over more than a fifth of the frame.
+    if (i >= 6) EXPECT_LT(drawn.total(), painted[i] - 0.2 * frame) << painted[i] << " drawn as painted";
+  }
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      // What it holds is no longer what it paints.
+      {"a row changes as it moves",
+       [&] {
+         get<Image>("row")->SetColor({1, 0, 0, 1});
+         drawer->rect().SetAnchoredPosition({-10.4f, 0});
+       }},
+      {"it moves back", [&] { drawer->rect().SetAnchoredPosition({-300.7f, 0}); }},
+      // In part: the damage lies over the drawer and beside it, and the sheet stays.
+      {"the badge over its edge changes", [&] { get<Image>("badge")->SetColor({0, 1, 0, 1}); }},
+      {"its text changes where it stays", [&] { get<Text>("label")->SetText("56:78"); }},
+      {"it moves again", [&] { drawer->rect().SetAnchoredPosition({-120.2f, 0}); }},
+      {"it comes to rest between pixels",
+       [&] {
+         get<Slides>("drawer")->moving = false;
+         drawer->rect().SetAnchoredPosition({-0.3f, 0});
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    step();
+    const engine::Picture shown = Screen::PresentAndRead();
+    ExpectAsThroughTheVeil(shown, Screen::Capture(), what);
+  }
+}
+
+TEST_F(ToolkitTest, AScrollsRowsAreLaidDownWhereTheyMovedAndLookAsTheyWouldDrawn) {
+  // Rows with a rim, a text and, on one, a masked knob, on the screen's ground in a view beneath a header.
+  std::string rows;
+  for (int i = 0; i < 40; ++i) {
+    rows +=
+        fmt::format(R"(<Image name="row{0}" at="top" pos="0 -{1}" size="960 170" radius="40" color="#FFFFFF"
+                                 rim="3" rimColor="#A0A0A0">
+                            <Text name="text{0}" font="NumFont" fontSize="60" text="{0}" color="#204060"/>
+                          </Image>)",
+                    i, 20 + 190 * i);
+  }
+  Build(fmt::format(R"(<Image name="floor" at="fill" color="#F0E8D8">
+             <Image name="header" at="fill-top" height="300" color="#2060A0"/>
+             <ScrollView name="list" at="fill" inset="0 300 0 300"><RectMask/>
+               <Object name="content" at="fill-top" height="8000">{}
+                 <Image name="knob" at="top-left" pos="90 -400" size="120" radius="60"><SpriteMask showGraphic="false"/>
+                   <Image name="knobInside" at="fill" color="#40C0FF"/>
+                 </Image>
+               </Object>
+             </ScrollView>
+           </Image>)",
+                    rows));
+  const Ref<ScrollView> list = get<ScrollView>("list");
+  Screen::PresentAndRead();
+  // A fling: its first two frames are drawn as painted, and the second is kept; the rest lay down what the
+  // frames before drew.
+  list->velocity = {0, 3000};
+  int64_t painted = 0;
+  for (int i = 0; i < 24; ++i) {
+    SCOPED_TRACE(i);
+    // What the rows hold changes, and then the ground beneath them.
+    if (i == 12) get<Image>("row3")->SetColor({1, 0.8f, 0.8f, 1});
+    if (i == 18) get<Image>("floor")->SetColor({0.9f, 0.9f, 1, 1});
+    step();
+    const engine::Picture shown = Screen::PresentAndRead();
+    const int64_t handed = Screen::Drawn().handed;
+    ExpectAsThroughTheVeil(shown, Screen::Capture(), "scrolling");
+    if (i == 0) painted = handed;
+    // Of the rows, only those that come into the view are handed to the driver, but as the ground changes
+    // and in the frame after.
+    if (i > 1 && i != 18 && i != 19) EXPECT_LT(handed, painted / 2);
+  }
+  // At rest, between pixels, as painted.
+  list->StopMovement();
+  list->content->rect().SetAnchoredPosition(list->content->rect().anchoredPosition() + Vec2(0, 0.3f));
+  step(2);
+  EXPECT_EQ(Screen::PresentAndRead().pixels(), Screen::Capture().pixels());
 }
 
 TEST_F(ToolkitTest, OfTwoBoxesThatHideTheFrameBetweenThemTheLargerIsTheGround) {

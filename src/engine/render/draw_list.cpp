@@ -33,8 +33,6 @@ constexpr float kPixelsOfARectangle = 64 * 64;
 /// Past so many rectangles, a frame draws one around them all.
 constexpr size_t kMostRectangles = 8;
 
-float Area(const Rect& rect) { return rect.empty() ? 0 : rect.width() * rect.height(); }
-
 /// Adds `area` to the damage, joined with every rectangle that it lies near.
 void AddTo(std::vector<Rect>& damage, Rect area) {
   if (area.empty()) return;
@@ -75,15 +73,16 @@ std::vector<bool> LongestRise(const std::vector<size_t>& places) {
   return rising;
 }
 
-/// What a box of `pixels` leaves of `frame`: the rectangles left and right of it, above and below it.
+}  // namespace
+
+float Area(const Rect& rect) { return rect.empty() ? 0 : rect.width() * rect.height(); }
+
 std::array<Rect, 4> Rests(const Rect& pixels, const Rect& frame) {
   return {frame.Intersection({frame.min, {pixels.min.x, frame.max.y}}),
           frame.Intersection({{pixels.max.x, frame.min.y}, frame.max}),
           frame.Intersection({{pixels.min.x, frame.min.y}, {pixels.max.x, pixels.min.y}}),
           frame.Intersection({{pixels.min.x, pixels.max.y}, {pixels.max.x, frame.max.y}})};
 }
-
-}  // namespace
 
 Rect PixelsWithin(const Rect& area, bool surely) {
   const float margin = (surely ? 1.0f : -1.0f) / 256;
@@ -164,12 +163,17 @@ void DrawList::Cull(const Rect& frame) {
     if (commands[i].kind == Command::Kind::PopMasked) depth -= 2;
     inLayer[i] = depth > 0 || commands[i].kind != Command::Kind::Triangles;
   }
+  const auto inSheet = [&](size_t i) { return sheet && i >= sheet->first && i < sheet->end; };
+  if (sheet) sheet->area = {};
   for (const Cover& cover : covers) {
     const Rect& hides = cover.pixels;
+    if (inSheet(cover.command) && Area(hides) > Area(sheet->area)) sheet->area = hides;
     const size_t over = veil && veil->settled && cover.command > veil->command ? veil->command : 0;
     for (size_t i = over; i < std::min(cover.command, commands.size()); ++i) {
       Command& command = commands[i];
       if (inLayer[i] || command.indexCount == 0) continue;
+      // What the sheet draws is kept whole, whatever is painted over it.
+      if (inSheet(i) && !inSheet(cover.command)) continue;
       Rect& clip = command.clip;
       const Rect reach = Painted(command);
       if (reach.empty() || reach.Intersection(hides) == reach) {
@@ -193,6 +197,8 @@ void DrawList::Cull(const Rect& frame) {
       }
     }
   }
+  if (sheet && sheet->area.empty() && !ReachedBeneath(sheet->clip, 0, sheet->first))
+    sheet->area = sheet->clip;
   TakeGround(frame);
   TakeGroundOverVeil(frame);
 }
@@ -283,6 +289,8 @@ void DrawList::Batch() {
   std::vector<size_t> next(commands.size(), SIZE_MAX);
   size_t floor = 0;  // Nothing moves across the start or the end of a layer, nor across the veil.
   size_t veilGroup = SIZE_MAX, groundGroup = SIZE_MAX;
+  // Nor across the start or the end of the sheet.
+  size_t sheetFirst = SIZE_MAX, sheetEnd = SIZE_MAX;
   const auto join = [&](size_t i, const Rect& reach) {
     const Command& command = commands[i];
     const size_t stop = std::max(floor, groups.size() > kLookBack ? groups.size() - kLookBack : 0);
@@ -304,6 +312,10 @@ void DrawList::Batch() {
     return false;
   };
   for (size_t i = 0; i < commands.size(); ++i) {
+    if (sheet && (i == sheet->first || i == sheet->end)) {
+      floor = groups.size();
+      (i == sheet->first ? sheetFirst : sheetEnd) = groups.size();
+    }
     const Rect reach = Reach(commands[i]);
     const bool veils = veil && veil->command == i;
     if (commands[i].kind == Command::Kind::Triangles && !veils && join(i, reach)) continue;
@@ -313,6 +325,10 @@ void DrawList::Batch() {
     if (veil && veil->ground && veil->ground->command == i) groundGroup = groups.size() - 1;
   }
   if (groups.size() == commands.size()) return;
+  if (sheet) {
+    sheet->first = sheetFirst;
+    sheet->end = sheetEnd == SIZE_MAX ? groups.size() : sheetEnd;
+  }
   if (veil) veil->command = veilGroup;
   // The box's triangles begin its command only where that command begins a group.
   if (veil && veil->ground) {

@@ -2,6 +2,7 @@
 // which pixels differ from the frame before.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -80,6 +81,23 @@ struct DrawList {
     std::optional<Ground> ground;
   };
 
+  /// What a subtree that moves as one painted, as a drawer that slides in: commands of its own, placed at
+  /// `origin` in whole window pixels. Within `area` it alone decides what the frame shows, and where its
+  /// `pieces` stay as they were, it paints what it painted about its origin: the renderer may keep what it
+  /// drew there and lay that down where the sheet has moved, drawing only what it does not hold.
+  struct Sheet {
+    size_t first = 0, end = 0;  ///< Its commands.
+    Vec2 origin{0};
+    Rect clip;  ///< That it lies in, as a scroll view's rows lie in the view.
+    /// Its pieces as they lie about the origin: their looks and reaches with the clip that the sheet lies
+    /// in opened, since within the frame that clip leaves out nothing that the sheet shows (see `Damage`).
+    std::vector<Piece> pieces;
+    /// Where what lies beneath shows nowhere, or nothing but the frame's ground, in whole pixels: within the
+    /// largest opaque box that it paints, or else within its clip where nothing beneath it paints there.
+    /// What is painted over the sheet is drawn after it. Set by `Cull`; empty where there is neither.
+    Rect area;
+  };
+
   /// Spares the renderer what the covers hide within `frame`: drops the triangles of a command that a later
   /// cover hides whole, and narrows the clip of one that a cover hides from one side. Where a box of one
   /// colour lies on the ground and other covers hide all that it leaves of the frame, that colour is the
@@ -95,6 +113,7 @@ struct DrawList {
   void Clear() {
     ground.reset();
     veil.reset();
+    sheet.reset();
     vertices.clear();
     indices.clear();
     commands.clear();
@@ -107,6 +126,8 @@ struct DrawList {
   std::optional<Pixel> ground;
   /// The last veil painted outside a mask's layers, if any.
   std::optional<Veil> veil;
+  /// The first sheet painted outside a mask's layers, if any.
+  std::optional<Sheet> sheet;
   /// A hash of all the pieces, as `Veil::beneath` is of those beneath the veil: where a veil's `beneath` is
   /// the `painted` of the frame shown before, the window holds what lies beneath it already. Set by `Cull`.
   uint64_t painted = 0;
@@ -139,6 +160,12 @@ struct DrawList {
 /// The whole pixels whose middles lie within `area`, where the driver places its edges to a 256th of a
 /// pixel: `surely` those whose middles it covers wherever it places them, or else all that it may cover.
 Rect PixelsWithin(const Rect& area, bool surely);
+
+/// None where it is empty.
+float Area(const Rect& rect);
+
+/// What a box of `pixels` leaves of `frame`: the rectangles left and right of it, above and below it.
+std::array<Rect, 4> Rests(const Rect& pixels, const Rect& frame);
 
 /// A hash of what `pieces` paint, and where.
 uint64_t HashOf(std::span<const DrawList::Piece> pieces);

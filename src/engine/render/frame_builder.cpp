@@ -73,6 +73,18 @@ void Mark(Painter& painter, const SceneObject& object, Pass pass, const Rect& cl
 
 void PaintTree(Walk& walk, const SceneObject& object, const Painter::Placement& parent);
 
+/// Ends the sheet that an object began, however its painting ends.
+struct SheetEnd {
+  Painter& painter;
+  bool began;
+  SheetEnd(Painter& ends, bool begun) : painter(ends), began(begun) {}
+  SheetEnd(const SheetEnd&) = delete;
+  SheetEnd& operator=(const SheetEnd&) = delete;
+  ~SheetEnd() {
+    if (began) painter.EndSheet();
+  }
+};
+
 void PaintObject(Walk& walk, const SceneObject& object, const Painter::Placement& parent) {
   const Appearance look = Appearance::Of(object);
   if (walk.lifted.PutOff(object, look, parent)) {
@@ -92,6 +104,12 @@ void PaintObject(Walk& walk, const SceneObject& object, const Painter::Placement
     own.toPixels = own.toPixels * Transform{{s, 0}, {0, s}, own.bounds.center() * (1 - s)};
     own.effectScale *= s;
   }
+  // A subtree that moves as one is placed on whole pixels, so that its sheet, moved, looks as painted.
+  const Transform& at = own.toPixels;
+  const bool sheet = look.movesAsOne && at.x.y == 0 && at.y.x == 0 &&
+                     walk.painter.BeginSheet(glm::round(at.origin), own.clip);
+  if (sheet) own.toPixels.origin = glm::round(at.origin);
+  const SheetEnd sheetEnd{walk.painter, sheet};
   if (walk.beneath.Reaches(object)) {
     walk.hidingsAtHider = walk.painter.hidings();
     ++walk.offCourse;
@@ -130,8 +148,10 @@ void PaintTree(Walk& walk, const SceneObject& object, const Painter::Placement& 
   within.vertexTint = nullptr;
   const size_t first = walk.now.steps.steps.size();
   std::vector<FrameWalk::Span>& spans = walk.now.spans;
-  if (const FrameWalk::Painted* last = walk.last;
-      last && object.paintedSpan() < last->spans.size() && object.changedAt() <= last->changes) {
+  // A sheet's pieces are taken as they are painted, not from the steps of the frame before.
+  if (const FrameWalk::Painted* last = walk.last; last && !walk.painter.inSheet() &&
+                                                  object.paintedSpan() < last->spans.size() &&
+                                                  object.changedAt() <= last->changes) {
     const FrameWalk::Span& before = last->spans[object.paintedSpan()];
     if (before.object == object.lifeline() && before.repeatable && before.parent == within &&
         before.carried == carried) {

@@ -268,6 +268,7 @@ bool Painter::HidesAll(const Rect& rect, Color color) const {
 }
 
 void Painter::PushLayer(const Rect& clip) {
+  FormWithin(clip, clip);
   ++layers_;
   list_.commands.push_back({DrawList::Command::Kind::PushLayer, clip});
   pieceBounds_ = pieceBounds_.Union(clip);
@@ -275,6 +276,7 @@ void Painter::PushLayer(const Rect& clip) {
 }
 
 void Painter::PopMasked(const Rect& clip) {
+  FormWithin(clip, clip);
   layers_ -= 2;
   list_.commands.push_back({DrawList::Command::Kind::PopMasked, clip});
   pieceBounds_ = pieceBounds_.Union(clip);
@@ -284,6 +286,8 @@ void Painter::PopMasked(const Rect& clip) {
 void Painter::BeginPiece(uint64_t key) {
   piece_ = {.key = key};
   look_ = key;
+  form_ = key;
+  sheetReach_ = {};
   pieceBounds_ = {};
   pieceFirstVertex_ = list_.vertices.size();
 }
@@ -294,11 +298,12 @@ void Painter::EndPiece() {
     const DrawList::Vertex& vertex = list_.vertices[at];
     uint32_t color = 0;
     std::memcpy(&color, &vertex.color, sizeof color);
-    Look(Bits(vertex.position));
+    LookAt(vertex.position);
     Look(color);
   }
   piece_.look = look_;
   piece_.reach = pieceBounds_;
+  if (inSheet_ && list_.sheet) list_.sheet->pieces.push_back({piece_.key, form_, sheetReach_});
   list_.pieces.push_back(piece_);
   if (record_) {
     record_->pieces.push_back(piece_);
@@ -493,7 +498,51 @@ void Painter::AddTriangles(int texture, int firstVertex, std::span<const int> in
   pieceBounds_ = pieceBounds_.Union(bounds.Grown(1).Intersection(placement_.clip));
   for (const float edge :
        {placement_.clip.min.x, placement_.clip.min.y, placement_.clip.max.x, placement_.clip.max.y})
-    Look(std::bit_cast<uint32_t>(edge));
+    look_ = Mixed(look_, std::bit_cast<uint32_t>(edge));
+  FormWithin(placement_.clip, bounds.Grown(1));
+}
+
+void Painter::LookAt(Vec2 position) {
+  look_ = Mixed(look_, Bits(position));
+  // In the driver's 256ths of a pixel, where it places the edges: a whole-pixel move leaves them as they lie.
+  const glm::ivec2 on(glm::round((position - sheetOrigin_) * 256.0f));
+  Form(uint64_t(uint32_t(on.x)) << 32 | uint32_t(on.y));
+}
+
+void Painter::FormWithin(const Rect& clip, const Rect& paints) {
+  if (!inSheet_) return;
+  // Where the sheet lies on the frame, the clip that it lies in cuts off nothing of what it shows.
+  constexpr float kFar = 1e6f;
+  Rect opened = clip.Moved(-sheetOrigin_);
+  for (int axis = 0; axis < 2; ++axis) {
+    if (clip.min[axis] == sheetClip_.min[axis]) opened.min[axis] = -kFar;
+    if (clip.max[axis] == sheetClip_.max[axis]) opened.max[axis] = kFar;
+  }
+  for (const float edge : {opened.min.x, opened.min.y, opened.max.x, opened.max.y})
+    Form(std::bit_cast<uint32_t>(edge));
+  sheetReach_ = sheetReach_.Union(paints.Moved(-sheetOrigin_).Intersection(opened));
+}
+
+bool Painter::BeginSheet(Vec2 origin, const Rect& clip) {
+  if (list_.sheet || layers_ > 0) return false;
+  list_.sheet = DrawList::Sheet{
+      .first = list_.commands.size(), .end = list_.commands.size(), .origin = origin, .clip = clip};
+  inSheet_ = true;
+  sheetOrigin_ = origin;
+  sheetClip_ = clip;
+  startsCommand_ = true;
+  // Its pieces are taken as they are painted: it is not painted again from the steps of the frame before.
+  Unsettle();
+  return true;
+}
+
+void Painter::EndSheet() {
+  inSheet_ = false;
+  // A box that hid all within it cleared the list, and the sheet's start with it.
+  if (!list_.sheet) return;
+  list_.sheet->end = list_.commands.size();
+  startsCommand_ = true;
+  if (list_.sheet->first == list_.sheet->end) list_.sheet.reset();
 }
 
 void Painter::FindOnce(const TextureCache::Key& key) {

@@ -152,6 +152,12 @@ class Painter {
   void BeginPiece(uint64_t key);
   void EndPiece();
 
+  /// What is painted from here to `EndSheet` moves as one, placed at `origin`, in whole window pixels, within
+  /// `clip` (see `DrawList::Sheet`). Says whether it began: a frame has one sheet, outside any mask's layers.
+  bool BeginSheet(Vec2 origin, const Rect& clip);
+  void EndSheet();
+  bool inSheet() const { return inSheet_; }
+
  private:
   /// One grid line of a patch: where it lies locally, and how far into the texture region (y up).
   struct Stop {
@@ -201,7 +207,20 @@ class Painter {
   static uint64_t Mixed(uint64_t hash, uint64_t word) {
     return (hash ^ word) * 0x9E3779B97F4A7C15 + 0x632BE59BD9B4E019;
   }
-  void Look(uint64_t word) { look_ = Mixed(look_, word); }
+  void Look(uint64_t word) {
+    look_ = Mixed(look_, word);
+    Form(word);
+  }
+  /// Adds to the look of the piece as it lies on the sheet being painted, if any (`DrawList::Sheet`).
+  void Form(uint64_t word) {
+    if (inSheet_) form_ = Mixed(form_, word);
+  }
+  /// Adds a place to the look, and to the sheet's as it lies on the sheet.
+  void LookAt(Vec2 position);
+  /// Adds a clip to the piece's look on the sheet, and what it may paint within it to its reach there:
+  /// as the clip lies on the sheet, but for the edges of the clip that the sheet lies in, which leave out
+  /// nothing of what the sheet shows wherever it lies.
+  void FormWithin(const Rect& clip, const Rect& paints);
 
   DrawList& list_;
   TextureCache& textures_;
@@ -216,6 +235,12 @@ class Painter {
   float scale_ = 1;
   DrawList::Piece piece_;
   uint64_t look_ = 0;
+  bool inSheet_ = false;
+  Vec2 sheetOrigin_{0};
+  Rect sheetClip_;
+  /// The piece's look and reach as it lies on the sheet.
+  uint64_t form_ = 0;
+  Rect sheetReach_;
   Rect pieceBounds_;
   size_t pieceFirstVertex_ = 0;
   /// The regions that `Repeat` found last in this frame, the oldest overwritten first: only the first

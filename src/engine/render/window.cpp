@@ -32,6 +32,8 @@ constexpr const char* kNoDisplay = "there is no display to open a window on";
 /// whole swap shows the same for less.
 constexpr double kMostPosted = 0.1;
 constexpr SDL_Color kSurroundColor{kSurround.r, kSurround.g, kSurround.b, kSurround.a};
+/// A sheet is kept while what changes of it from one frame to the next leaves at least this share whole.
+constexpr float kMostOfASheet = 0.5f;
 
 SDL_BlendMode Blend(SDL_BlendFactor source, SDL_BlendFactor target) {
   return SDL_ComposeCustomBlendMode(source, target, SDL_BLENDOPERATION_ADD, source, target,
@@ -423,6 +425,7 @@ void Window::Release() {
 Window::~Window() {
   partialSwap_.reset();
   kept_.reset();
+  sheet_.reset();
   layers_.clear();
   textures_.clear();
   plain_.reset();
@@ -463,6 +466,7 @@ void Window::Present(const DrawList& list, PixelSize size, const std::vector<Rec
     if (!area.empty()) areas.push_back(area);
   }
   if (KeepBeneathVeil(list, size)) areas = {Rect{{0, 0}, size}};
+  drawsSheet_ = KeepSheet(list, size);
   keepsBackBuffer_ ? PresentInBackBuffer(list, size, std::move(areas))
                    : PresentThroughTexture(list, size, std::move(areas));
   shownPainted_ = list.painted;
@@ -575,20 +579,24 @@ Picture Window::Capture(const DrawList& list, PixelSize size) {
   const DrawnPixels shown = drawn_;
   // Everything, as painted.
   const bool kept = std::exchange(drawsKept_, false), keeps = std::exchange(keepsNow_, false);
+  const bool sheet = std::exchange(drawsSheet_, false);
   Draw(list, target.get(), size, {{0, 0}, size});
   drawsKept_ = kept;
   keepsNow_ = keeps;
+  drawsSheet_ = sheet;
   drawn_ = shown;
   return Read(target.get(), size);
 }
 
 bool Window::ReadAt(SDL_Texture* target, PixelSize corner, Picture& picture) {
-  const PixelSize size = picture.size();
+  return ReadAt(target, corner, picture.size(), picture.pixels().data());
+}
+
+bool Window::ReadAt(SDL_Texture* target, PixelSize corner, PixelSize size, void* pixels) {
   SDL_SetRenderTarget(renderer_.get(), target);
   const SDL_Rect viewport{corner.x, corner.y, size.x, size.y};
   SDL_RenderSetViewport(renderer_.get(), &viewport);
-  return SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, picture.pixels().data(),
-                              size.x * 4) == 0;
+  return SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels, size.x * 4) == 0;
 }
 
 Picture Window::Read(SDL_Texture* target, PixelSize size) {
@@ -629,9 +637,10 @@ SDL_Texture* Window::Plain() {
 
 void Window::Cover(const SDL_Rect& rect, SDL_Color color) { Quad(Plain(), rect, color, {}); }
 
-void Window::Quad(SDL_Texture* texture, const SDL_Rect& rect, SDL_Color color, PixelSize of) {
+void Window::Quad(SDL_Texture* texture, const SDL_Rect& rect, SDL_Color color, PixelSize of, PixelSize from) {
   const auto corner = [&](int x, int y) {
-    const Vec2 uv = of.x > 0 ? Vec2(x, y) / Vec2(of) : Vec2(0.5f);
+    const Vec2 uv =
+        of.x > 0 ? Vec2(PixelSize(x, y) - PixelSize(rect.x, rect.y) + from) / Vec2(of) : Vec2(0.5f);
     return SDL_Vertex{{float(x), float(y)}, color, {uv.x, uv.y}};
   };
   const std::array<SDL_Vertex, 4> corners{corner(rect.x, rect.y), corner(rect.x + rect.w, rect.y),
@@ -688,7 +697,7 @@ void Window::LayKept(const DrawList::Veil& veil, const SDL_Rect& clip, PixelSize
     Cover(clip, Through(veil));
     drawn_.ground += int64_t{clip.w} * clip.h;
   }
-  Quad(kept_.get(), clip, {through, through, through, through}, size);
+  Quad(kept_.get(), clip, {through, through, through, through}, size, {clip.x, clip.y});
   drawn_.triangles += int64_t{clip.w} * clip.h;
   ++drawn_.draws;
 }
@@ -701,6 +710,166 @@ SDL_Texture* Window::Layer(size_t depth, PixelSize size) {
 
 void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
                   PixelSize corner, bool cleared) {
+  const SDL_Rect within = ToSdl(area);
+  SDL_SetRenderTarget(renderer_.get(), target);
+  const SDL_Rect viewport{corner.x, corner.y, size.x, size.y};
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  SDL_RenderSetViewport(renderer_.get(), &viewport);
+  SDL_RenderSetClipRect(renderer_.get(), &within);
+  // A texture made or written between frames leaves SDL's fixed-pipeline renderer believing texturing on
+  // where it is off, and every picture would then come out as a plain box. Letting go of a texture sets its
+  // belief right, as a draw without one would, which the driver would make code of its own for.
+  SDL_GL_UnbindTexture(Plain());
+  // A clear would not keep to the clip.
+  if (!cleared) {
+    Cover(within, GroundOf(list));
+    drawn_.ground += int64_t{within.w} * within.h;
+  }
+  // What lies beneath a veil is kept as it is drawn whole, once, and laid down in its place after.
+  const size_t veil = list.veil ? list.veil->command : list.commands.size();
+  DrawCommands(list, drawsKept_ ? veil : 0, list.commands.size(), target, size, area, corner, true);
+  if (!sheetFresh_.empty()) KeepFresh(target, size, corner, list.sheet->origin);
+}
+
+bool Window::KeepSheet(const DrawList& list, PixelSize size) {
+  if (!list.sheet || list.sheet->area.empty()) {
+    sheet_.reset();
+    // Given empty braces, a vector would keep its memory: these are let go of.
+    sheetPixels_ = std::vector<Pixel>();
+    sheetPieces_ = std::vector<DrawList::Piece>();
+    return false;
+  }
+  if (!sheet_ || sheetSize_ != size) {
+    // Blended as every picture is, so that the driver makes no code of its own for it: what it holds is
+    // opaque.
+    sheet_ = MakePicture(size);
+    if (!sheet_) return false;
+    sheetSize_ = size;
+    sheetHolds_ = {};
+  }
+  // Where nothing beneath the sheet paints within its area, it holds the ground it was drawn on.
+  const SDL_Color on = GroundOf(list);
+  const Pixel ground{on.r, on.g, on.b, on.a};
+  const bool sameGround = std::exchange(sheetGround_, ground) == ground;
+  const std::vector<DrawList::Piece>& pieces = list.sheet->pieces;
+  const std::vector<Rect> changes = Damage(sheetPieces_, pieces);
+  // What it holds is what it paints there now but where its pieces came, went or changed: it keeps the
+  // largest part of what it held on one side of each change, as the rows beyond a text that the view's
+  // edge cuts.
+  const auto clearOfChanges = [&](Rect held) {
+    for (const Rect& changed : changes) {
+      if (changed.Intersection(held).empty()) continue;
+      const std::array<Rect, 4> sides{
+          Rect{held.min, {changed.min.x, held.max.y}}, Rect{{changed.max.x, held.min.y}, held.max},
+          Rect{held.min, {held.max.x, changed.min.y}}, Rect{{held.min.x, changed.max.y}, held.max}};
+      Rect largest;
+      for (const Rect& side : sides) {
+        const Rect part = side.Intersection(held);
+        if (!part.empty() && (largest.empty() || Area(part) > Area(largest))) largest = part;
+      }
+      held = largest;
+    }
+    return held;
+  };
+  sheetHolds_ = sameGround ? clearOfChanges(sheetHolds_) : Rect{};
+  // A sheet that changes over most of its area from one frame to the next would lose what it kept in the
+  // next frame too: it is then not read back.
+  const Rect all = list.sheet->area.Moved(-list.sheet->origin);
+  sheetKeeps_ = sameGround && Area(clearOfChanges(all)) >= kMostOfASheet * Area(all);
+  sheetPieces_.assign(pieces.begin(), pieces.end());
+  return true;
+}
+
+namespace {
+
+/// A rectangle of the frame where the kept sheet wraps round, and where it lies in the kept texture.
+struct Wrapped {
+  SDL_Rect frame, texels;
+};
+
+/// Splits `rect`, of the frame, where the kept texture of `size` wraps round, with a sheet at `origin`.
+std::vector<Wrapped> WrapRound(const Rect& rect, Vec2 origin, PixelSize size) {
+  struct Span {
+    int at, length, texel;
+  };
+  // Along one axis, in at most two parts, since no rectangle of the frame is longer than the texture.
+  const auto spans = [](int from, int to, int origin, int length) {
+    const int texel = ((from - origin) % length + length) % length;
+    const int first = std::min(to - from, length - texel);
+    std::vector<Span> parts{{from, first, texel}};
+    if (first < to - from) parts.push_back({from + first, to - from - first, 0});
+    return parts;
+  };
+  std::vector<Wrapped> parts;
+  const SDL_Rect whole = ToSdl(rect);
+  const glm::ivec2 at(origin);
+  for (const Span& x : spans(whole.x, whole.x + whole.w, at.x, size.x)) {
+    for (const Span& y : spans(whole.y, whole.y + whole.h, at.y, size.y))
+      parts.push_back({{x.at, y.at, x.length, y.length}, {x.texel, y.texel, x.length, y.length}});
+  }
+  return parts;
+}
+
+}  // namespace
+
+void Window::DrawSheet(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
+                       PixelSize corner) {
+  SDL_Renderer* renderer = renderer_.get();
+  const DrawList::Sheet& sheet = *list.sheet;
+  const Rect own = sheet.area.Intersection(area);
+  const Rect held = sheetHolds_.Moved(sheet.origin).Intersection(own);
+  if (!held.empty()) {
+    const SDL_Rect clip = ToSdl(held);
+    SDL_RenderSetClipRect(renderer, &clip);
+    for (const Wrapped& part : WrapRound(held, sheet.origin, size)) {
+      Quad(sheet_.get(), part.frame, {255, 255, 255, 255}, size, {part.texels.x, part.texels.y});
+      drawn_.triangles += int64_t{part.frame.w} * part.frame.h;
+      ++drawn_.draws;
+    }
+  }
+  // The rest of the sheet, beside what was laid down and beyond its area.
+  const auto around = [](const Rect& hole, const Rect& within) {
+    return hole.empty() ? std::array<Rect, 4>{within} : Rests(hole, within);
+  };
+  for (const Rect& rest : around(held, area)) {
+    if (!rest.empty()) DrawCommands(list, sheet.first, sheet.end, target, size, rest, corner, false);
+  }
+  // Read back once the frame is drawn, when the driver draws all that it was handed in any case, unless
+  // what is painted over the sheet reaches what it drew.
+  sheetFresh_.clear();
+  for (const Rect& fresh : around(held, own)) {
+    if (!fresh.empty() && sheetKeeps_) sheetFresh_.push_back(fresh);
+  }
+  // A part of the frame that leaves the sheet out leaves what it holds as it was.
+  if (!own.empty()) sheetHolds_ = (sheetKeeps_ ? own : held).Moved(-sheet.origin);
+  const auto reaches = [&](const DrawList::Command& over) {
+    const Rect paints = over.kind == DrawList::Command::Kind::Triangles
+                            ? (over.indexCount > 0 ? over.bounds.Grown(1).Intersection(over.clip) : Rect{})
+                            : over.clip;
+    return std::ranges::any_of(sheetFresh_,
+                               [&](const Rect& fresh) { return !paints.Intersection(fresh).empty(); });
+  };
+  if (std::any_of(list.commands.begin() + std::ptrdiff_t(sheet.end), list.commands.end(), reaches))
+    KeepFresh(target, size, corner, sheet.origin);
+}
+
+void Window::KeepFresh(SDL_Texture* target, PixelSize size, PixelSize corner, Vec2 origin) {
+  for (const Rect& fresh : std::exchange(sheetFresh_, {})) {
+    const PixelSize at(fresh.min), span(fresh.size());
+    sheetPixels_.resize(size_t(span.x) * span.y);
+    if (!ReadAt(target, corner + at, span, sheetPixels_.data())) {
+      sheetHolds_ = {};
+      return;
+    }
+    for (const Wrapped& part : WrapRound(fresh, origin, size)) {
+      const Pixel* first = &sheetPixels_[size_t(part.frame.y - at.y) * span.x + (part.frame.x - at.x)];
+      SDL_UpdateTexture(sheet_.get(), &part.texels, first, span.x * 4);
+    }
+  }
+}
+
+void Window::DrawCommands(const DrawList& list, size_t from, size_t to, SDL_Texture* target, PixelSize size,
+                          const Rect& area, PixelSize corner, bool sheets) {
   SDL_Renderer* renderer = renderer_.get();
   size_t depth = 0;
   const SDL_Rect within = ToSdl(area);
@@ -715,18 +884,15 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
     SDL_RenderSetClipRect(renderer, &within);
   };
   enter(0);
-  // A texture made or written between frames leaves SDL's fixed-pipeline renderer believing texturing on
-  // where it is off, and every picture would then come out as a plain box. Letting go of a texture sets its
-  // belief right, as a draw without one would, which the driver would make code of its own for.
-  SDL_GL_UnbindTexture(Plain());
-  // A clear would not keep to the clip.
-  if (!cleared) Cover(within, GroundOf(list));
   const auto pixels = [](const SDL_Rect& rect) { return int64_t{rect.w} * rect.h; };
-  if (!cleared) drawn_.ground += pixels(within);
-
-  // What lies beneath a veil is kept as it is drawn whole, once, and laid down in its place after.
   const size_t veil = list.veil ? list.veil->command : list.commands.size();
-  for (size_t i = drawsKept_ ? veil : 0; i < list.commands.size(); ++i) {
+  for (size_t i = from; i < to; ++i) {
+    if (sheets && drawsSheet_ && i == list.sheet->first) {
+      DrawSheet(list, target, size, area, corner);
+      i = list.sheet->end - 1;
+      enter(depth);
+      continue;
+    }
     DrawList::Command command = list.commands[i];
     // The clear laid down the box that begins it.
     if (drawsKept_ && list.veil->ground && list.veil->ground->command == i) {

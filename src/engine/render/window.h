@@ -85,6 +85,19 @@ class Window : public Renderer {
   /// ground: `cleared` when the target holds it there already.
   void Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
             PixelSize corner = PixelSize(0), bool cleared = false);
+  /// Draws commands `from` up to `to` within `area`, as `Draw` does; where `sheets`, the frame's sheet as
+  /// `DrawSheet` does.
+  void DrawCommands(const DrawList& list, size_t from, size_t to, SDL_Texture* target, PixelSize size,
+                    const Rect& area, PixelSize corner, bool sheets);
+  /// Lets go of the kept sheet where the frame has none, and forgets what it held where the sheet's pieces
+  /// changed there or the frame's size did; says whether this frame draws the sheet through it.
+  bool KeepSheet(const DrawList& list, PixelSize size);
+  /// Draws the frame's sheet within `area`: where the kept sheet holds it, laid down from there, moved as
+  /// the sheet moved; the rest drawn, and what of it lies within the sheet's area kept for the next frame.
+  void DrawSheet(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
+                 PixelSize corner);
+  /// Reads back what the sheet drew and the kept sheet does not hold yet (`sheetFresh_`) into it.
+  void KeepFresh(SDL_Texture* target, PixelSize size, PixelSize corner, Vec2 origin);
   /// What the frame is drawn on: beneath a veil whose beneath is kept, the veil's colour, or that of the box
   /// over it that hides more of the frame than the veil's clip (`DrawList::Veil::ground`).
   SDL_Color GroundOf(const DrawList& list) const;
@@ -99,6 +112,7 @@ class Window : public Renderer {
   void LayKept(const DrawList::Veil& veil, const SDL_Rect& clip, PixelSize size);
   /// Reads what `target` (the back buffer, where null) holds from `corner`, as much as `picture` holds.
   bool ReadAt(SDL_Texture* target, PixelSize corner, Picture& picture);
+  bool ReadAt(SDL_Texture* target, PixelSize corner, PixelSize size, void* pixels);
   Picture Read(SDL_Texture* target, PixelSize size);
   Owned<SDL_Texture> MakeTarget(PixelSize size);
   /// A texture to draw from, held as the driver draws it fastest, and blended over what lies beneath.
@@ -109,9 +123,10 @@ class Window : public Renderer {
   /// Paints `rect` of the target in an opaque colour, through a texture as everything else is drawn, so that
   /// the driver makes no code of its own for drawing without one.
   void Cover(const SDL_Rect& rect, SDL_Color color);
-  /// Draws `rect` from `texture` in `color`: the texels beneath it of a texture of size `of`, or else the
-  /// texture's middle.
-  void Quad(SDL_Texture* texture, const SDL_Rect& rect, SDL_Color color, PixelSize of);
+  /// Draws `rect` from `texture` in `color`: as many texels of a texture of size `of`, from `from` on, or
+  /// else the texture's middle.
+  void Quad(SDL_Texture* texture, const SDL_Rect& rect, SDL_Color color, PixelSize of,
+            PixelSize from = PixelSize(0));
   float pixelsPerPoint() const;
   Vec2 ToCanvas(int x, int y) const;
 
@@ -140,6 +155,22 @@ class Window : public Renderer {
   uint64_t keptBeneath_ = 0;
   PixelSize keptSize_{0};
   bool drawsKept_ = false, keepsNow_ = false;
+  /// What the frame's sheet (`DrawList::Sheet`) drew within its area, kept as it lies about the sheet's
+  /// origin: `sheetHolds_`, about that origin, in a texture of the frame's size that wraps round, so that a
+  /// sheet that moves across it keeps its place in it. With the pieces of the sheet that the last frame
+  /// painted, and whether this frame draws the sheet through it.
+  Owned<SDL_Texture> sheet_;
+  std::vector<DrawList::Piece> sheetPieces_;
+  Pixel sheetGround_;
+  PixelSize sheetSize_{0};
+  Rect sheetHolds_;
+  bool drawsSheet_ = false;
+  /// Whether this frame reads back what it draws of the sheet.
+  bool sheetKeeps_ = false;
+  /// What of the sheet this frame drew that the kept sheet does not hold yet, and what is read back of
+  /// it, kept so that each frame reuses the memory of the last.
+  std::vector<Rect> sheetFresh_;
+  std::vector<Pixel> sheetPixels_;
   /// What the frame shown last painted (`DrawList::painted`).
   std::optional<uint64_t> shownPainted_;
   std::optional<Rect> caret_;

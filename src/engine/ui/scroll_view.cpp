@@ -4,6 +4,7 @@
 
 #include "engine/clock.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/moves_as_one.h"
 
 namespace engine {
 namespace {
@@ -134,6 +135,10 @@ void ScrollView::StepMotion() {
   if (content->layoutState.dirty) UpdateLayout();
   const float seconds = Clock::UnscaledDeltaTime();
   if (!dragging_) Coast(seconds);
+  // While a list scrolls, its rows move as one, and the renderer may lay down what it drew of them. The
+  // pages of a carousel change as they turn, and what it kept of them would be lost in every frame.
+  if (vertical && !horizontal)
+    content->GetOrAdd<MovesAsOne>()->SetMoving(dragging_ || velocity != Vec2(0) || Overshoot() != Vec2(0));
   const Vec2 position = content->rect().anchoredPosition();
   if (dragging_ && inertia) velocity = Lerp(velocity, (position - positionBefore_) / seconds, 0.35f);
   positionBefore_ = position;
