@@ -1,6 +1,7 @@
 #include <atomic>
 #include <future>
 #include <random>
+#include <span>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -93,6 +94,15 @@ class ToolkitTest : public testing::Test, public Driver {
   }
   static std::vector<std::string> Events() { return std::exchange(Shared<Heard>().events, {}); }
   Rect BoundsOf(std::string_view path) const { return find(path)->rect().worldBounds(); }
+  /// Makes each change in turn, and checks each frame shown after it against the same drawn whole.
+  void ExpectEachAsThroughTheVeil(std::span<const std::pair<const char*, std::function<void()>>> changes) {
+    for (const auto& [what, change] : changes) {
+      change();
+      step();
+      const engine::Picture shown = Screen::PresentAndRead();
+      ExpectAsThroughTheVeil(shown, Screen::Capture(), what);
+    }
+  }
 
   PackedAssets assets;
 };
@@ -809,12 +819,7 @@ TEST_F(ToolkitTest, ADrawerOverMostOfAKeptVeilIsLaidDownByTheClearAndTheVeilsCol
        }},
       {"the veil goes", [&] { veil->SetAlpha(0); }},
   };
-  for (const auto& [what, change] : changes) {
-    change();
-    step();
-    const engine::Picture shown = Screen::PresentAndRead();
-    ExpectAsThroughTheVeil(shown, Screen::Capture(), what);
-  }
+  ExpectEachAsThroughTheVeil(changes);
 }
 
 TEST_F(ToolkitTest, ASheetThatMovesAsOneIsLaidDownWhereItMovedAndLooksAsItWouldDrawn) {
@@ -881,12 +886,7 @@ TEST_F(ToolkitTest, ASheetThatMovesAsOneIsLaidDownWhereItMovedAndLooksAsItWouldD
          drawer->rect().SetAnchoredPosition({-0.3f, 0});
        }},
   };
-  for (const auto& [what, change] : changes) {
-    change();
-    step();
-    const engine::Picture shown = Screen::PresentAndRead();
-    ExpectAsThroughTheVeil(shown, Screen::Capture(), what);
-  }
+  ExpectEachAsThroughTheVeil(changes);
 }
 
 TEST_F(ToolkitTest, AScrollsRowsAreLaidDownWhereTheyMovedAndLookAsTheyWouldDrawn) {
