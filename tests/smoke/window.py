@@ -203,6 +203,25 @@ class Frames:
         return sum(1 for i, t in enumerate(times) if i == 0 or t - times[i - 1] > 0.004)
 
 
+class ProcessorTime:
+    """A reading of a process's processor time over all its threads, subtracted from a later one in seconds."""
+
+    def __init__(self, pid):
+        fields = Path(f"/proc/{pid}/stat").read_text().split()
+        self.ticks = (int(fields[13]) + int(fields[14])) / os.sysconf("SC_CLK_TCK")
+        self.threads = {}
+        for task in Path(f"/proc/{pid}/task").iterdir():
+            try:
+                self.threads[task.name] = int((task / "schedstat").read_text().split()[0]) / 1e9
+            except (FileNotFoundError, ProcessLookupError):
+                pass
+
+    def __sub__(self, before):
+        if not before.threads.keys() <= self.threads.keys():
+            return self.ticks - before.ticks
+        return sum(seconds - before.threads.get(thread, 0) for thread, seconds in self.threads.items())
+
+
 def xdotool(*words):
     return subprocess.run(["xdotool", *map(str, words)], capture_output=True, text=True).stdout.split()
 
@@ -320,9 +339,9 @@ class Game:
             sys.exit("The window showed a held button otherwise than a whole frame of it.")
 
     def cpu_seconds(self):
-        """Of all its threads."""
-        fields = Path(f"/proc/{self.process.pid}/stat").read_text().split()
-        return (int(fields[13]) + int(fields[14])) / os.sysconf("SC_CLK_TCK")
+        """Of all its threads: what the scheduler counts of each in nanoseconds, with the time of those that
+        began since, and the process's clock ticks where a thread ended between two readings."""
+        return ProcessorTime(self.process.pid)
 
     def status(self, field, file="status"):
         return int(re.search(rf"{field}:\s*(\d+)", Path(f"/proc/{self.process.pid}/{file}").read_text())[1])
