@@ -740,10 +740,12 @@ bool Window::KeepSheet(const DrawList& list, PixelSize size) {
     return false;
   }
   if (!sheet_ || sheetSize_ != size) {
-    // Blended as every picture is, so that the driver makes no code of its own for it: what it holds is
-    // opaque.
+    // What it holds is opaque and laid down on whole pixels: copied from the nearest texel, unblended, the
+    // driver's fast path moves it for a third of what a blend between texels costs, to the same pixels.
     sheet_ = MakePicture(size);
     if (!sheet_) return false;
+    SDL_SetTextureBlendMode(sheet_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(sheet_.get(), SDL_ScaleModeNearest);
     sheetSize_ = size;
     sheetHolds_ = {};
   }
