@@ -385,6 +385,29 @@ TEST_F(WindowTest, CutsTheBoxesThatReachPastTheFramesLeftEdgeAtTheClipAndDrawsWh
   }
 }
 
+TEST_F(WindowTest, KeepsWhatTheWindowShowsBeneathAVeilUprightAndLaysItDownAsTheVeilLetsItThrough) {
+  const PixelSize size = window->pixelSize();
+  const std::vector<engine::TextureChange> changes = PatternPage();
+  window->Apply(changes);
+  engine::DrawList list = Pictures(size);
+  constexpr uint64_t kBeneath = 7;
+  list.painted = kBeneath;
+  const engine::Rect whole{{0, 0}, size};
+  for (int i = 0; i < 2; ++i) window->Present(list, size, {whole});
+  // A veil over the whole frame comes over what the window shows: it is read from the window's rows, which
+  // run up from its foot, in place of drawn.
+  const engine::Pixel veil{0x10, 0x08, 0x30, 0x80};
+  AddCommand(list, 0, whole);
+  AddQuad(list, Corners(whole.min, whole.max), {veil, veil, veil, veil}, {});
+  list.veil = engine::DrawList::Veil{1, veil, kBeneath, /*settled=*/true};
+  list.painted = kBeneath + 1;
+  for (int i = 0; i < 2; ++i) {
+    window->Present(list, size, {whole});
+    EXPECT_EQ(window->drawn().draws, 1) << "frame " << i;
+    EXPECT_EQ(UnlikeTheProcessor(*window, list, size, changes), 0) << "frame " << i;
+  }
+}
+
 TEST_F(WindowApartTest, KeepsNoPixelsOfADamageLargerThanADragsOnceItIsShown) {
   const PixelSize size = window->pixelSize();
   const engine::DrawList list = Pictures(size);

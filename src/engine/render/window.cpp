@@ -156,6 +156,45 @@ void HoldBlueFirst(SDL_Texture* texture, PixelSize size) {
   SDL_GL_UnbindTexture(texture);
 }
 
+/// Reads `size` pixels at `corner` of what the renderer draws into, its window where `target` is none, into
+/// `texture`, held blue first: the driver hands them over and takes them in as it holds them, where SDL would
+/// read them into a buffer of its own, flip them, and turn each round twice on the way. They go a band of
+/// rows at a time through some 35 KiB of the heap: a buffer of the whole frame would be fresh pages, which
+/// cost more to fault in than the reading and the upload together. The window's rows run up from its foot, of
+/// `height`, and the driver turns them round as it reads; a texture's run down. Says whether it could.
+bool ReadBlueFirst(SDL_Renderer* renderer, SDL_Texture* target, PixelSize corner, PixelSize size, int height,
+                   SDL_Texture* texture) {
+  using ReadPixels = void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
+  using PixelStore = void (*)(GLenum, GLint);
+  using SubImage = void (*)(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*);
+  constexpr GLenum kPackInvert = 0x8758;  // GL_PACK_INVERT_MESA
+  constexpr int kBand = 16;
+  const auto read = reinterpret_cast<ReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
+  const auto store = reinterpret_cast<PixelStore>(SDL_GL_GetProcAddress("glPixelStorei"));
+  const auto subImage = reinterpret_cast<SubImage>(SDL_GL_GetProcAddress("glTexSubImage2D"));
+  const bool window = target == nullptr;
+  if (!read || !store || !subImage || (window && !SDL_GL_ExtensionSupported("GL_MESA_pack_invert")) ||
+      SDL_SetRenderTarget(renderer, target) != 0)
+    return false;
+  // What SDL holds back of its drawing goes to the driver first.
+  SDL_RenderFlush(renderer);
+  if (SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return false;
+  // SDL leaves the row length of its last read and upload.
+  for (const GLenum setting : {GL_PACK_ROW_LENGTH, GL_UNPACK_ROW_LENGTH}) store(setting, 0);
+  for (const GLenum setting : {GL_PACK_ALIGNMENT, GL_UNPACK_ALIGNMENT}) store(setting, 4);
+  if (window) store(kPackInvert, GL_TRUE);
+  std::vector<Pixel> band(size_t(size.x) * kBand);
+  for (int y = 0; y < size.y; y += kBand) {
+    const int rows = std::min(kBand, size.y - y);
+    read(corner.x, window ? height - corner.y - y - rows : corner.y + y, size.x, rows, GL_BGRA,
+         GL_UNSIGNED_INT_8_8_8_8_REV, band.data());
+    subImage(GL_TEXTURE_2D, 0, 0, y, size.x, rows, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, band.data());
+  }
+  if (window) store(kPackInvert, GL_FALSE);
+  SDL_GL_UnbindTexture(texture);
+  return true;
+}
+
 /// The triangles of a command that may paint within a clip, with their indices counted from the lowest
 /// vertex that they use; the corners of the boxes that were cut at the clip come after those vertices.
 struct Within {
@@ -683,10 +722,15 @@ bool Window::KeepBeneathVeil(const DrawList& list, PixelSize size) {
 
 void Window::Keep(SDL_Texture* target, PixelSize size, PixelSize corner) {
   // Read back, so that the driver draws nothing into a texture, for which it would make code of its own.
-  Picture beneath(size);
-  if (!ReadAt(target, corner, beneath)) return;
   kept_ = MakePicture(size);
-  if (kept_) SDL_UpdateTexture(kept_.get(), nullptr, beneath.pixels().data(), size.x * 4);
+  if (!kept_ ||
+      (blueFirst_ && ReadBlueFirst(renderer_.get(), target, corner, size, pixelSize().y, kept_.get())))
+    return;
+  Picture beneath(size);
+  if (ReadAt(target, corner, beneath))
+    SDL_UpdateTexture(kept_.get(), nullptr, beneath.pixels().data(), size.x * 4);
+  else
+    kept_.reset();
 }
 
 void Window::LayKept(const DrawList::Veil& veil, const SDL_Rect& clip, PixelSize size) {
