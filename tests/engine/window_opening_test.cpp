@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -492,6 +493,64 @@ TEST_F(WindowApartTest, PutsASmallChangeOnTheWindowAsAnImageAndALargeOneByAWhole
               (engine::Pixel{0xFF, 0x40, 0, 0xFF}));
     EXPECT_EQ(ShownUnlikeDrawn(display, *window), 0) << changed.width() << " x " << changed.height();
   }
+  XCloseDisplay(display);
+}
+
+/// The seconds that a wait on the display takes, with `meanwhile` done on another thread after 50 ms, or
+/// nothing; and whether it said that something came.
+std::pair<double, bool> SecondsWaited(engine::XEventWait& wait, double seconds,
+                                      const std::function<void()>& meanwhile = {}) {
+  const auto start = std::chrono::steady_clock::now();
+  std::thread other([&] {
+    if (!meanwhile) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    meanwhile();
+  });
+  const bool came = wait.Wait(seconds);
+  other.join();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), came};
+}
+
+TEST_F(WindowTest, WaitsOnTheDisplayUntilItSendsSomethingAWakeComesOrItsTimeIsUp) {
+  // On a connection of the test's own, which hears the pointer move over a window of its own as SDL's
+  // hears it over the game's.
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_TRUE(display);
+  const Window own = XCreateSimpleWindow(display, DefaultRootWindow(display), 600, 600, 100, 100, 0, 0, 0);
+  XSelectInput(display, own, PointerMotionMask | StructureNotifyMask);
+  XMapRaised(display, own);
+  for (XEvent event{}; event.type != MapNotify;) XNextEvent(display, &event);
+  const std::unique_ptr<engine::XEventWait> wait = engine::XEventWait::On(display);
+  const auto move = [&](int x) {
+    XWarpPointer(display, None, own, 0, 0, 0, 0, x, 40);
+    XFlush(display);
+  };
+  const auto takeAll = [&] {
+    for (XEvent event; XPending(display) > 0;) XNextEvent(display, &event);
+  };
+  if (!wait) ADD_FAILURE() << "no wait on the display";
+  if (!wait) return XCloseDisplay(display), void();
+
+  const auto [idle, idleCame] = SecondsWaited(*wait, 0.3);
+  EXPECT_GE(idle, 0.25) << "with nothing to end it";
+  EXPECT_FALSE(idleCame);
+  for (const auto& [what, meanwhile] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
+           {"woken while it waits", engine::XEventWait::Wake}, {"the pointer moved", [&] { move(30); }}}) {
+    const auto [seconds, came] = SecondsWaited(*wait, 5, meanwhile);
+    EXPECT_LT(seconds, 2) << what;
+    EXPECT_TRUE(came) << what;
+    takeAll();
+  }
+  engine::XEventWait::Wake();
+  EXPECT_LT(SecondsWaited(*wait, 5).first, 1) << "woken before it began";
+  // A wait for an answer reads what came before it into the queue, and leaves the socket empty.
+  move(50);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  XSync(display, False);
+  EXPECT_GT(XEventsQueued(display, QueuedAlready), 0);
+  EXPECT_LT(SecondsWaited(*wait, 5).first, 1) << "with the pointer's move read already";
+  takeAll();
+  EXPECT_GE(SecondsWaited(*wait, 0.3).first, 0.25) << "once all is taken";
   XCloseDisplay(display);
 }
 

@@ -145,6 +145,8 @@ class Window : public Renderer {
   struct PartialSwap;
   std::unique_ptr<PartialSwap> partialSwap_;
   bool soughtPartialSwap_ = false;
+  std::unique_ptr<XEventWait> eventWait_;
+  bool soughtEventWait_ = false;
   /// Whether the window's pixels may differ from those of its back buffer, until the next whole swap.
   bool spoiled_ = true;
   Owned<SDL_Texture> shown_;

@@ -121,6 +121,14 @@ void Window::TakeEvents() {
 }
 
 void Window::WaitForEvents(double seconds) {
+  if (!std::exchange(soughtEventWait_, true)) eventWait_ = XEventWait::Find(window_.get());
+  if (eventWait_) {
+    // Events that SDL holds already, a wake's among them, end the wait at once; what the display sends is
+    // read by SDL's pump.
+    const bool held = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    if (!held && seconds > 0 && eventWait_->Wait(seconds)) SDL_PumpEvents();
+    return TakeEvents();
+  }
   // SDL waits on the display's connection, and on nothing but a timeout with the events it is given.
   constexpr double kLongest = 3600;
   if (seconds >= kLongest) {
@@ -133,6 +141,7 @@ void Window::WaitForEvents(double seconds) {
 }
 
 void Window::Wake() {
+  XEventWait::Wake();
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
   SDL_Event event{};
   event.type = SDL_USEREVENT;
