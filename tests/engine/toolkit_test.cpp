@@ -980,47 +980,6 @@ TEST_F(ToolkitTest, OfTwoBoxesThatHideTheFrameBetweenThemTheLargerIsTheGround) {
   }
 }
 
-TEST_F(ToolkitTest, WhatARoundedBoxHidesIsNotDrawnAndTheFrameLooksTheSame) {
-  // A player's own row: a box with its rim over a card of the same size with a shadow and a rim, a line of
-  // text across the box's upper edge and small dots just within it, into its corners; smaller than the card,
-  // a pill, and with small corners; on whole pixels and half a pixel off them.
-  struct Case {
-    float width, height, radius, inset, shift;
-    bool spares;
-  };
-  for (const auto& [width, height, radius, inset, shift, spares] :
-       {Case{960, 164, 44, 0, 0, true}, Case{960, 164, 44, 0, 1, true}, Case{960, 164, 24, 20, 1, true},
-        Case{600, 100, 50, 0, 1, false}, Case{400, 300, 6, 0, 1, true}}) {
-    SCOPED_TRACE(fmt::format("{} x {}, radius {}, inset {}, moved {}", width, height, radius, inset, shift));
-    const std::string scene =
-        fmt::format(R"(<Image name="floor" at="fill" color="#000000">
-             <Image name="card" pos="{0} {0}" size="{1} {2}" radius="44" color="#2040FF" shadow="24" shadowColor="#FF000080"
-                    rim="3" rimColor="#00FF00"/>
-             <Image name="top" pos="{0} {0}" size="{3} {4}" radius="{5}" color="#FFE0C0" rim="4" rimColor="#8000FF"/>
-             <Text name="words" pos="{0} {6}" size="{1} 60" font="NumFont" fontSize="50" color="#FFFF00" text="1:1:1:1:1:1:1"/>
-             <Text name="dots" pos="{0} {7}" size="{3} 30" font="NumFont" fontSize="20" color="#FF00FF" text="{8}"/>
-           </Image>)",
-                    shift, width, height, width - 2 * inset, height - 2 * inset, radius,
-                    height / 2 - inset + shift, height / 2 - inset + shift - 8, std::string(200, ':'));
-    // The same frame where the boxes are not quite opaque, which lays the same colours but hides nothing.
-    const auto drawn = [&](float alpha) {
-      const Ref<SceneObject> root = Build(scene);
-      get<Image>("card")->SetColor({0x20 / 255.0f, 0x40 / 255.0f, 1, alpha});
-      get<Image>("top")->SetColor({1, 0xE0 / 255.0f, 0xC0 / 255.0f, alpha});
-      const std::pair shown{Screen::PresentAndRead(), Screen::Drawn()};
-      root->DestroyNow();
-      return shown;
-    };
-    const auto [covered, spared] = drawn(1);
-    const auto [whole, all] = drawn(0.999f);
-    ASSERT_EQ(covered.pixels(), whole.pixels());
-    // The middles of the shadow and the card beneath the box are not drawn, some 100,000 square units for
-    // the row; a pill's bands leave theirs.
-    const float scale = float(covered.width()) / 1080;
-    EXPECT_LE(double(spared.triangles) + (spares ? 100000 * scale * scale : 0), double(all.triangles));
-  }
-}
-
 TEST_F(ToolkitTest, ARingIsDrawnAlongItsEdgesAloneAndLooksAsItWouldWhole) {
   // A white ring on black, as wide as a ranking row's rim, thinner, thicker, and one too wide for its round
   // corners to leave a middle out; on whole pixels, and half a pixel off them.

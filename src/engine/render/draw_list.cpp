@@ -73,23 +73,6 @@ std::vector<bool> LongestRise(const std::vector<size_t>& places) {
   return rising;
 }
 
-/// Leaves out of `command` the triangles that paint within `hides` alone, after its first `kept` indices.
-void DropHidden(DrawList& list, DrawList::Command& command, const Rect& hides, int kept) {
-  const std::span<int> own = std::span(list.indices).subspan(command.firstIndex, command.indexCount);
-  for (int at = kept; at + 3 <= command.indexCount; at += 3) {
-    const Vec2 a = list.vertices[own[at]].position, b = list.vertices[own[at + 1]].position,
-               c = list.vertices[own[at + 2]].position;
-    const Rect paints =
-        PixelsWithin({glm::min(a, glm::min(b, c)), glm::max(a, glm::max(b, c))}, /*surely=*/false)
-            .Intersection(command.clip);
-    if (paints.empty() || paints.Intersection(hides) == paints) continue;
-    std::copy_n(own.begin() + at, 3, own.begin() + kept);
-    kept += 3;
-  }
-  command.indexCount = kept;
-  if (kept == 0) command.bounds = {Vec2(INFINITY), Vec2(-INFINITY)};
-}
-
 }  // namespace
 
 float Area(const Rect& rect) { return rect.empty() ? 0 : rect.width() * rect.height(); }
@@ -181,13 +164,6 @@ void DrawList::Cull(const Rect& frame) {
     inLayer[i] = depth > 0 || commands[i].kind != Command::Kind::Triangles;
   }
   const auto inSheet = [&](size_t i) { return sheet && i >= sheet->first && i < sheet->end; };
-  // A command that a box of one colour begins keeps that box's triangles first, to be laid down by the clear.
-  std::vector<int> boxFirst(commands.size(), 0);
-  for (const Cover& cover : covers) {
-    if (cover.color && cover.command < commands.size() &&
-        commands[cover.command].firstIndex == cover.firstIndex)
-      boxFirst[cover.command] = kBoxIndices;
-  }
   if (sheet) sheet->area = {};
   for (const Cover& cover : covers) {
     const Rect& hides = cover.pixels;
@@ -219,13 +195,10 @@ void DrawList::Cull(const Rect& frame) {
           clip.max[axis] = hides.min[axis];
         }
       }
-      // A cover within what the command paints, as a row over the card beneath it, hides some of its
-      // triangles whole.
-      if (Overlap(reach, hides)) DropHidden(*this, command, hides, boxFirst[i]);
     }
   }
-  // The rows of a list on the frame's ground lie in its view, whatever opaque boxes they hold.
-  if (sheet && !ReachedBeneath(sheet->clip, 0, sheet->first)) sheet->area = sheet->clip;
+  if (sheet && sheet->area.empty() && !ReachedBeneath(sheet->clip, 0, sheet->first))
+    sheet->area = sheet->clip;
   TakeGround(frame);
   TakeGroundOverVeil(frame);
 }

@@ -48,13 +48,12 @@ struct DrawList {
     Rect reach;         ///< In window pixels; empty when it painted nothing.
   };
 
-  /// An opaque box painted over what lies beneath it, or the middle of one with round corners: the pixels
-  /// whose every pass before `command` it paints over, in whole window pixels.
+  /// An opaque box painted over what lies beneath it: the pixels whose every pass before `command` it
+  /// paints over, in whole window pixels.
   struct Cover {
     size_t command;
     Rect pixels;
-    /// Where it is a plain box of one colour, that colour, and where its two triangles begin, at the start of
-    /// `command`.
+    /// Where it is of one colour, that colour, and where its two triangles begin, at the start of `command`.
     std::optional<Pixel> color;
     int firstIndex = 0;
   };
@@ -93,14 +92,14 @@ struct DrawList {
     /// Its pieces as they lie about the origin: their looks and reaches with the clip that the sheet lies
     /// in opened, since within the frame that clip leaves out nothing that the sheet shows (see `Damage`).
     std::vector<Piece> pieces;
-    /// Where what lies beneath shows nowhere, or nothing but the frame's ground, in whole pixels: within its
-    /// clip where nothing beneath it paints there, or else within the largest opaque box that it paints.
+    /// Where what lies beneath shows nowhere, or nothing but the frame's ground, in whole pixels: within the
+    /// largest opaque box that it paints, or else within its clip where nothing beneath it paints there.
     /// What is painted over the sheet is drawn after it. Set by `Cull`; empty where there is neither.
     Rect area;
   };
 
-  /// Spares the renderer what the covers hide within `frame`: drops the triangles that a later cover hides
-  /// whole, and narrows the clip of a command that a cover hides from one side. Where a box of one
+  /// Spares the renderer what the covers hide within `frame`: drops the triangles of a command that a later
+  /// cover hides whole, and narrows the clip of one that a cover hides from one side. Where a box of one
   /// colour lies on the ground and other covers hide all that it leaves of the frame, that colour is the
   /// ground in its place. What lies beneath a settled veil is left whole by what is painted over it, so
   /// that it may be kept. The picture stays the same.

@@ -168,18 +168,6 @@ void Painter::Place(const Placement& placement) {
 
 void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
   if (rect.empty() || color.a <= 0) return;
-  // Notes that the local `area` hides all that was painted before the box, the last added, whose indices
-  // begin at `firstIndex`; `plain` where the box is of that one colour.
-  const auto cover = [&](const Rect& area, std::optional<Pixel> plain, int firstIndex) {
-    const Rect pixels =
-        PixelsWithin(placement_.toPixels.Bounds(area), /*surely=*/true).Intersection(placement_.clip);
-    if (pixels.empty()) return;
-    list_.covers.push_back({list_.commands.size() - 1, pixels, plain, firstIndex});
-    if (record_) {
-      record_->covers.push_back({pixels, plain, static_cast<int>(list_.indices.size()) - firstIndex});
-      Note(PaintedSteps::Kind::Cover, record_->covers.size() - 1);
-    }
-  };
   if (shape.radius <= 0 && shape.ring <= 0 && shape.blur <= 0) {
     if (HidesAll(rect, color)) {
       ++hidings_;
@@ -205,9 +193,17 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
       startsCommand_ = true;
     }
     if (covers) {
+      const Rect pixels =
+          PixelsWithin(placement_.toPixels.Bounds(rect), /*surely=*/true).Intersection(placement_.clip);
       std::optional<Pixel> plain;
       if (!placement_.vertexTint) plain = Opaque(color * placement_.tint);
-      cover(rect, plain, firstIndex);
+      if (!pixels.empty()) {
+        list_.covers.push_back({list_.commands.size() - 1, pixels, plain, firstIndex});
+        if (record_) {
+          record_->covers.push_back({pixels, plain, static_cast<int>(list_.indices.size()) - firstIndex});
+          Note(PaintedSteps::Kind::Cover, record_->covers.size() - 1);
+        }
+      }
     }
     return;
   }
@@ -233,31 +229,8 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
   // has a stop at that band along each side too, and leaves out what lies within the bands but for their
   // corners.
   const float band = ringQuarters > 0 && blur == 0 ? (std::ceil(float(ringQuarters) / 4) + 2) / density : 0;
-  if (band <= 0 || band >= std::min({corner, outer.width() / 2, outer.height() / 2})) {
-    // A sharp box of one opaque colour hides what lies beneath it but for its corners and its edges. Its
-    // tile is opaque in its two middle columns from the second texel in, and in the columns beside them
-    // from the third, where its corners are two texels round or more; the same for its rows. Each segment
-    // of the patch keeps the tile's scale, so the columns lie about the middle of a side that is not
-    // squeezed, a texel and a half either way of its middle stops, and the bands between them hide all.
-    const bool covers = ringQuarters == 0 && blur == 0 && radius * density >= 2 && Covers(color);
-    startsCommand_ = startsCommand_ || covers;
-    const int firstIndex = static_cast<int>(list_.indices.size());
-    const std::array<Stop, 4> columns = stops(0), rows = stops(1);
-    Patch(tile, columns, rows, color);
-    if (!covers) return;
-    const float texel = 1 / density;
-    if (corner <= outer.width() / 2) {
-      cover({{columns[1].position - texel, rect.min.y + 2 * texel},
-             {columns[2].position + texel, rect.max.y - 2 * texel}},
-            std::nullopt, firstIndex);
-    }
-    if (corner <= outer.height() / 2) {
-      cover({{rect.min.x + 2 * texel, rows[1].position - texel},
-             {rect.max.x - 2 * texel, rows[2].position + texel}},
-            std::nullopt, firstIndex);
-    }
-    return;
-  }
+  if (band <= 0 || band >= std::min({corner, outer.width() / 2, outer.height() / 2}))
+    return Patch(tile, stops(0), stops(1), color);
   const auto banded = [&](int axis) {
     const std::array<Stop, 4> edges = stops(axis);
     const float uv = band * density / tile.size.x;
