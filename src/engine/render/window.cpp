@@ -167,7 +167,6 @@ bool ReadBlueFirst(SDL_Renderer* renderer, SDL_Texture* target, PixelSize corner
   using ReadPixels = void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
   using PixelStore = void (*)(GLenum, GLint);
   using SubImage = void (*)(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*);
-  constexpr GLenum kPackInvert = 0x8758;  // GL_PACK_INVERT_MESA
   constexpr int kBand = 16;
   const auto read = reinterpret_cast<ReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
   const auto store = reinterpret_cast<PixelStore>(SDL_GL_GetProcAddress("glPixelStorei"));

@@ -24,8 +24,6 @@ namespace {
 
 using GetString = const unsigned char* (*)(unsigned);
 constexpr unsigned kGlRenderer = 0x1F01;
-/// Rows read back top first, as an image on X holds them.
-constexpr GLenum kPackInvert = 0x8758;  // GL_PACK_INVERT_MESA
 
 /// Errors that the server sends on `watched`, as a request waits for its answer, are noted in `failed`;
 /// those on any other connection go to the handler that was set before.

@@ -15,6 +15,9 @@ struct _XDisplay;
 
 namespace engine {
 
+/// The driver's setting that reads rows back top first, as an image on X holds them (GL_PACK_INVERT_MESA).
+inline constexpr unsigned kPackInvert = 0x8758;
+
 /// Xlib, found in the process where SDL has loaded it, and a connection to the display.
 struct XConnection;
 struct XSharedImage;
