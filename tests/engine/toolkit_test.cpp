@@ -917,6 +917,7 @@ TEST_F(ToolkitTest, AScrollsRowsAreLaidDownWhereTheyMovedAndLookAsTheyWouldDrawn
   // frames before drew.
   list->velocity = {0, 3000};
   int64_t painted = 0;
+  const int64_t frame = 540 * 960, view = 540 * (960 - 2 * 150);
   for (int i = 0; i < 24; ++i) {
     SCOPED_TRACE(i);
     // What the rows hold changes, and then the ground beneath them.
@@ -924,12 +925,19 @@ TEST_F(ToolkitTest, AScrollsRowsAreLaidDownWhereTheyMovedAndLookAsTheyWouldDrawn
     if (i == 18) get<Image>("floor")->SetColor({0.9f, 0.9f, 1, 1});
     step();
     const engine::Picture shown = Screen::PresentAndRead();
-    const int64_t handed = Screen::Drawn().handed;
+    const engine::DrawnPixels drawn = Screen::Drawn();
     ExpectAsThroughTheVeil(shown, Screen::Capture(), "scrolling");
-    if (i == 0) painted = handed;
+    if (i == 0) painted = drawn.handed;
     // Of the rows, only those that come into the view are handed to the driver, but as the ground changes
-    // and in the frame after.
-    if (i > 1 && i != 18 && i != 19) EXPECT_LT(handed, painted / 2);
+    // and in the frame after. Those frames are drawn whole, on the clear; the rest draw the view alone, and
+    // lay down the ground beneath the rows that come in alone, with the header left as it was shown.
+    if (i > 1 && i != 18 && i != 19) {
+      EXPECT_LT(drawn.handed, painted / 2);
+      EXPECT_LE(drawn.redrawn, view);
+      EXPECT_LT(drawn.ground, view / 4);
+    } else {
+      EXPECT_EQ(drawn.redrawn, frame);
+    }
   }
   // At rest, between pixels, as painted.
   list->StopMovement();

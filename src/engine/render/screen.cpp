@@ -225,7 +225,15 @@ void Screen::Present() {
     if (!area.empty()) damaged += double(area.width()) * area.height();
   }
   const double frame = double(whole.width()) * whole.height();
-  if (!std::exchange(display.shownWhole, true) || damaged > kMostOfTheFrame * frame) {
+  // A list that scrolls is laid down from what the frames before drew of it, but for the rows that come in:
+  // a frame that changes it alone draws it alone, and leaves what stands still around it as it was shown.
+  // Until the window holds some of it, the clear of a whole frame lays down its ground for less.
+  const std::optional<DrawList::Sheet>& sheet = display.list.sheet;
+  const bool sheetAlone =
+      sheet && display.window->HoldsSheet() && std::ranges::all_of(damage, [&](const Rect& area) {
+        return area.empty() || area.Intersection(sheet->area) == area;
+      });
+  if (!std::exchange(display.shownWhole, true) || (damaged > kMostOfTheFrame * frame && !sheetAlone)) {
     damage = {whole};
     damaged = frame;
   }

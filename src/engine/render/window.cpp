@@ -64,6 +64,11 @@ SDL_Color Ground(const DrawList& list) {
                      : kSurroundColor;
 }
 
+/// What `hole` leaves of `within`: all of it where the hole is empty.
+std::array<Rect, 4> Around(const Rect& hole, const Rect& within) {
+  return hole.empty() ? std::array<Rect, 4>{within} : Rests(hole, within);
+}
+
 SDL_Rect ToSdl(const Rect& rect) {
   return {int(rect.min.x), int(rect.min.y), int(rect.width()), int(rect.height())};
 }
@@ -754,6 +759,7 @@ SDL_Texture* Window::Layer(size_t depth, PixelSize size) {
 void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
                   PixelSize corner, bool cleared) {
   const SDL_Rect within = ToSdl(area);
+  drawn_.redrawn += int64_t{within.w} * within.h;
   SDL_SetRenderTarget(renderer_.get(), target);
   const SDL_Rect viewport{corner.x, corner.y, size.x, size.y};
   SDL_RenderSetClipRect(renderer_.get(), nullptr);
@@ -763,10 +769,15 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
   // where it is off, and every picture would then come out as a plain box. Letting go of a texture sets its
   // belief right, as a draw without one would, which the driver would make code of its own for.
   SDL_GL_UnbindTexture(Plain());
-  // A clear would not keep to the clip.
+  // A clear would not keep to the clip. What the kept sheet lays down is opaque and needs no ground.
   if (!cleared) {
-    Cover(within, GroundOf(list));
-    drawn_.ground += int64_t{within.w} * within.h;
+    const Rect held = drawsSheet_ && !drawsKept_ ? SheetHeld(*list.sheet, area) : Rect{};
+    for (const Rect& rest : Around(held, area)) {
+      if (rest.empty()) continue;
+      const SDL_Rect part = ToSdl(rest);
+      Cover(part, GroundOf(list));
+      drawn_.ground += int64_t{part.w} * part.h;
+    }
   }
   // What lies beneath a veil is kept as it is drawn whole, once, and laid down in its place after.
   const size_t veil = list.veil ? list.veil->command : list.commands.size();
@@ -857,12 +868,16 @@ std::vector<Wrapped> WrapRound(const Rect& rect, Vec2 origin, PixelSize size) {
 
 }  // namespace
 
+Rect Window::SheetHeld(const DrawList::Sheet& sheet, const Rect& area) const {
+  return sheetHolds_.Moved(sheet.origin).Intersection(sheet.area).Intersection(area);
+}
+
 void Window::DrawSheet(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
                        PixelSize corner) {
   SDL_Renderer* renderer = renderer_.get();
   const DrawList::Sheet& sheet = *list.sheet;
   const Rect own = sheet.area.Intersection(area);
-  const Rect held = sheetHolds_.Moved(sheet.origin).Intersection(own);
+  const Rect held = SheetHeld(sheet, area);
   if (!held.empty()) {
     const SDL_Rect clip = ToSdl(held);
     SDL_RenderSetClipRect(renderer, &clip);
@@ -873,16 +888,13 @@ void Window::DrawSheet(const DrawList& list, SDL_Texture* target, PixelSize size
     }
   }
   // The rest of the sheet, beside what was laid down and beyond its area.
-  const auto around = [](const Rect& hole, const Rect& within) {
-    return hole.empty() ? std::array<Rect, 4>{within} : Rests(hole, within);
-  };
-  for (const Rect& rest : around(held, area)) {
+  for (const Rect& rest : Around(held, area)) {
     if (!rest.empty()) DrawCommands(list, sheet.first, sheet.end, target, size, rest, corner, false);
   }
   // Read back once the frame is drawn, when the driver draws all that it was handed in any case, unless
   // what is painted over the sheet reaches what it drew.
   sheetFresh_.clear();
-  for (const Rect& fresh : around(held, own)) {
+  for (const Rect& fresh : Around(held, own)) {
     if (!fresh.empty() && sheetKeeps_) sheetFresh_.push_back(fresh);
   }
   // A part of the frame that leaves the sheet out leaves what it holds as it was.

@@ -63,6 +63,9 @@ class Window : public Renderer {
   /// The last frame that `Present` drew, and what drawing it went over.
   Picture Shown();
   const DrawnPixels& drawn() const { return drawn_; }
+  /// Whether it keeps what a sheet drew in the frames before (`DrawList::Sheet`), to lay down where the
+  /// sheet has moved.
+  bool HoldsSheet() const { return sheet_ && !sheetHolds_.empty(); }
   Picture Capture(const DrawList& list, PixelSize size);
 
  private:
@@ -96,6 +99,8 @@ class Window : public Renderer {
   /// the sheet moved; the rest drawn, and what of it lies within the sheet's area kept for the next frame.
   void DrawSheet(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
                  PixelSize corner);
+  /// What the kept sheet lays down of the frame's sheet within `area`, as it has moved.
+  Rect SheetHeld(const DrawList::Sheet& sheet, const Rect& area) const;
   /// Reads back what the sheet drew and the kept sheet does not hold yet (`sheetFresh_`) into it.
   void KeepFresh(SDL_Texture* target, PixelSize size, PixelSize corner, Vec2 origin);
   /// What the frame is drawn on: beneath a veil whose beneath is kept, the veil's colour, or that of the box
