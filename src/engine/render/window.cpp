@@ -868,6 +868,10 @@ std::vector<Wrapped> WrapRound(const Rect& rect, Vec2 origin, PixelSize size) {
 
 }  // namespace
 
+bool Window::HoldsMostOf(const DrawList::Sheet& sheet) const {
+  return sheet_ && Area(sheetHolds_) >= kMostOfASheet * Area(sheet.area);
+}
+
 Rect Window::SheetHeld(const DrawList::Sheet& sheet, const Rect& area) const {
   return sheetHolds_.Moved(sheet.origin).Intersection(sheet.area).Intersection(area);
 }
@@ -897,8 +901,10 @@ void Window::DrawSheet(const DrawList& list, SDL_Texture* target, PixelSize size
   for (const Rect& fresh : Around(held, own)) {
     if (!fresh.empty() && sheetKeeps_) sheetFresh_.push_back(fresh);
   }
-  // A part of the frame that leaves the sheet out leaves what it holds as it was.
-  if (!own.empty()) sheetHolds_ = (sheetKeeps_ ? own : held).Moved(-sheet.origin);
+  // A part of the frame that leaves the sheet out leaves what it holds as it was. What it held, and what each
+  // part of a frame drew of it, lie in the kept texture as they are painted now: the larger is kept.
+  const Rect holds = (sheetKeeps_ ? own : held).Moved(-sheet.origin);
+  if (!own.empty() && Area(holds) >= Area(sheetHolds_)) sheetHolds_ = holds;
   const auto reaches = [&](const DrawList::Command& over) {
     const Rect paints = over.kind == DrawList::Command::Kind::Triangles
                             ? (over.indexCount > 0 ? over.bounds.Grown(1).Intersection(over.clip) : Rect{})

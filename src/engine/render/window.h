@@ -63,9 +63,9 @@ class Window : public Renderer {
   /// The last frame that `Present` drew, and what drawing it went over.
   Picture Shown();
   const DrawnPixels& drawn() const { return drawn_; }
-  /// Whether it keeps what a sheet drew in the frames before (`DrawList::Sheet`), to lay down where the
-  /// sheet has moved.
-  bool HoldsSheet() const { return sheet_ && !sheetHolds_.empty(); }
+  /// Whether it keeps most of what `sheet` drew in the frames before (`DrawList::Sheet`), to lay down where
+  /// the sheet has moved.
+  bool HoldsMostOf(const DrawList::Sheet& sheet) const;
   Picture Capture(const DrawList& list, PixelSize size);
 
  private:
