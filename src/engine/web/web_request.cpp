@@ -27,7 +27,7 @@ double WallSeconds() {
 /// the first frame is over: the start page makes its first request before it is drawn, and loading the
 /// library then would hold up the loading of the GL driver and the window, which it must wait its turn
 /// with. What is asked before it is ready waits for it. Once nothing has been in flight for a while, the
-/// library is let go of, on a thread of its own again, with the memory it wrote (some 0.5 MiB), and the
+/// library is let go of, on a thread of its own again, with the memory it wrote (some 0.4 MiB), and the
 /// next request loads it as the first did.
 class WebClient : public Tracked {
  public:
