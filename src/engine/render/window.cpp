@@ -146,14 +146,15 @@ bool DrawTexelTimesColour(SDL_Renderer* renderer) {
 }
 
 /// Makes the driver hold a texture made by SDL blue first, as `DrawTexelTimesColour` needs: SDL asks for
-/// red first. What SDL writes into it later is turned round as it goes in.
-void HoldBlueFirst(SDL_Texture* texture, PixelSize size) {
+/// red first. What SDL writes into it later is turned round as it goes in. Says whether it could.
+bool HoldBlueFirst(SDL_Texture* texture, PixelSize size) {
   using Image = void (*)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*);
   const auto image = reinterpret_cast<Image>(SDL_GL_GetProcAddress("glTexImage2D"));
-  if (!image || SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return;
+  if (!image || SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return false;
   // A format of no stated size lets the driver choose the layout of the pixels that it is handed.
   image(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
   SDL_GL_UnbindTexture(texture);
+  return true;
 }
 
 /// Reads `size` pixels at `corner` of what the renderer draws into, its window where `target` is none, into
@@ -655,11 +656,15 @@ Window::Owned<SDL_Texture> Window::MakeTarget(PixelSize size) {
   return target;
 }
 
-Window::Owned<SDL_Texture> Window::MakePicture(PixelSize size) {
+Window::Owned<SDL_Texture> Window::MakePicture(PixelSize size, bool writtenBySdl) {
+  // SDL would have the driver lay out and clear a texture of the whole size red first, which the driver
+  // then lays out and clears again blue first: each is fresh memory, some 2 ms for one of the window's
+  // size. One that SDL never writes is made at a pixel, and given its size blue first alone: SDL draws from
+  // it with coordinates from 0 to 1, which stand for the whole of it at either size.
+  const PixelSize made = blueFirst_ && !writtenBySdl ? PixelSize(1) : size;
   Owned<SDL_Texture> picture(
-      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size.x, size.y));
-  if (!picture) return picture;
-  if (blueFirst_) HoldBlueFirst(picture.get(), size);
+      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, made.x, made.y));
+  if (!picture || (blueFirst_ && !HoldBlueFirst(picture.get(), size) && made != size)) return nullptr;
   BlendOver(picture.get());
   return picture;
 }
@@ -721,10 +726,12 @@ bool Window::KeepBeneathVeil(const DrawList& list, PixelSize size) {
 
 void Window::Keep(SDL_Texture* target, PixelSize size, PixelSize corner) {
   // Read back, so that the driver draws nothing into a texture, for which it would make code of its own.
+  if (blueFirst_) {
+    kept_ = MakePicture(size, /*writtenBySdl=*/false);
+    if (kept_ && ReadBlueFirst(renderer_.get(), target, corner, size, pixelSize().y, kept_.get())) return;
+  }
   kept_ = MakePicture(size);
-  if (!kept_ ||
-      (blueFirst_ && ReadBlueFirst(renderer_.get(), target, corner, size, pixelSize().y, kept_.get())))
-    return;
+  if (!kept_) return;
   Picture beneath(size);
   if (ReadAt(target, corner, beneath))
     SDL_UpdateTexture(kept_.get(), nullptr, beneath.pixels().data(), size.x * 4);

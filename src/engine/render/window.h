@@ -118,8 +118,9 @@ class Window : public Renderer {
   bool ReadAt(SDL_Texture* target, PixelSize corner, PixelSize size, void* pixels);
   Picture Read(SDL_Texture* target, PixelSize size);
   Owned<SDL_Texture> MakeTarget(PixelSize size);
-  /// A texture to draw from, held as the driver draws it fastest, and blended over what lies beneath.
-  Owned<SDL_Texture> MakePicture(PixelSize size);
+  /// A texture to draw from, held as the driver draws it fastest, and blended over what lies beneath. One
+  /// that SDL does not write (`SDL_UpdateTexture`), only the driver, is made at less cost.
+  Owned<SDL_Texture> MakePicture(PixelSize size, bool writtenBySdl = true);
   SDL_Texture* Layer(size_t depth, PixelSize size);
   /// White, and drawn over what lies beneath as every picture is.
   SDL_Texture* Plain();
