@@ -139,8 +139,9 @@ struct DrawList {
   std::vector<Cover> covers;
   /// The largest picture turned on the window, as a card that sways, that hides what lies beneath it
   /// within its opaque middle: those pixels, and the command that its triangles begin. The cull narrows
-  /// what lies beneath from a side alone, and this is a hole in its middle, so the renderer draws the
-  /// pixels from the picture's command on, without the ground, and the rest as it would.
+  /// what lies beneath from a side alone, and this is a hole in its middle, so the renderer lays down the
+  /// ground and draws the commands before the picture's around those pixels alone. Not kept by a part
+  /// painted again as it was, whose frames then draw all beneath it.
   std::optional<Cover> turned;
 
  private:

@@ -762,9 +762,8 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
                   PixelSize corner, bool cleared) {
   // Within a turned picture's opaque middle, nothing beneath it shows, the ground with it; the driver
   // draws what lies beneath a turned picture through its general code, at some twice the cost a pixel.
-  // The picture and what lies over it are drawn within the whole area all the same: the driver's general
-  // code places what it samples by where the clip begins, and a picture drawn within other clips would
-  // come out otherwise by a step or two in 255.
+  // The picture and what lies over it are drawn within the whole area all the same: drawn within the clips
+  // around the middle, the picture came out otherwise by a step or two in 255 in the tiles that they cross.
   const size_t end = list.commands.size();
   const Rect hole =
       list.turned && !list.veil && !list.sheet ? list.turned->pixels.Intersection(area) : Rect{};
