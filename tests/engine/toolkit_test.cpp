@@ -1074,6 +1074,55 @@ std::shared_ptr<std::atomic<int>> ShowCard(Image& image) {
 
 }  // namespace
 
+TEST_F(ToolkitTest, ATurnedPicturesOpaqueMiddleHidesWhatLiesBeneathItAndTheFrameLooksTheSame) {
+  // A card that sways over a halo: a picture too large to share a page, clear at its edges, half clear
+  // further in, and opaque within, each texel unlike its neighbours.
+  Build(R"(<Image name="floor" at="fill" color="#203040">
+             <Image name="halo" size="900" radius="450" color="#FFFFFF30"/>
+             <Image name="card" size="1000" spriteOnly="true"/>
+           </Image>)");
+  const Pixel beneath = Screen::PresentAndRead().at(270, 480);
+  const auto draw = [&](float alpha, bool upright) {
+    get<Image>("card")->SetColor({1, 1, 1, alpha});
+    get<Image>("card")->SetSprite(
+        std::make_shared<engine::Sprite>("card", engine::PixelSize(600), engine::Insets{}, [] {
+          engine::Picture picture(engine::PixelSize(600));
+          for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 600; ++x) {
+              const int in = std::min({x, y, 599 - x, 599 - y});
+              const uint8_t a = in < 40 ? 0 : in < 60 ? 128 : 255;
+              const auto channel = [&](int value) { return uint8_t(value % 256 * a / 255); };
+              picture.at(x, y) = {channel(x * 7), channel(y * 5), channel(x * y), a};
+            }
+          }
+          return picture;
+        }));
+    // It is decoded on another thread, and paints nothing until then.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Screen::PresentAndRead().at(270, 480) == beneath && std::chrono::steady_clock::now() < giveUp)
+      step();
+    std::pair<engine::Picture, engine::DrawnPixels> last;
+    // Turned, then turned less, which draws the damage around both.
+    for (const float degrees : {2.0f, upright ? 0.0f : 1.5f}) {
+      find("card")->rect().SetEulerAngles({0, 0, degrees});
+      step();
+      last = {Screen::PresentAndRead(), Screen::Drawn()};
+    }
+    return last;
+  };
+  // With its colour a trifle short of opaque, the same bytes are drawn over all that lies beneath.
+  const auto [through, drawnThrough] = draw(0.999f, false);
+  const auto [opaque, drawnOpaque] = draw(1, false);
+  ASSERT_EQ(opaque.size(), through.size());
+  int64_t unlike = 0;
+  for (size_t i = 0; i < opaque.pixels().size(); ++i) unlike += opaque.pixels()[i] != through.pixels()[i];
+  EXPECT_EQ(unlike, 0);
+  // The ground and the halo beneath the middle, some 400 × 400 pixels of the 500 × 500 turned, twice.
+  EXPECT_LT(drawnOpaque.total(), drawnThrough.total() - 2 * 300 * 300);
+  // Upright, it hides nothing: what lies beneath decides how the driver fills its pixels.
+  EXPECT_EQ(draw(1, true).second.total(), draw(0.999f, true).second.total());
+}
+
 TEST_F(ToolkitTest, APartPaintedAgainAfterWhatCameOrWentBeforeItIsGroupedAsAWalkGroupsIt) {
   // An opaque box begins a command of its own. Before it, a box within a clip of its own comes and goes:
   // with it, the opaque box's command follows one of another clip, and without it, one of its own clip.

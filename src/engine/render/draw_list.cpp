@@ -315,7 +315,7 @@ void DrawList::Batch() {
   std::vector<Group> groups;
   std::vector<size_t> next(commands.size(), SIZE_MAX);
   size_t floor = 0;  // Nothing moves across the start or the end of a layer, nor across the veil.
-  size_t veilGroup = SIZE_MAX, groundGroup = SIZE_MAX;
+  size_t veilGroup = SIZE_MAX, groundGroup = SIZE_MAX, turnedGroup = SIZE_MAX;
   // Nor across the start or the end of the sheet.
   size_t sheetFirst = SIZE_MAX, sheetEnd = SIZE_MAX;
   const auto join = [&](size_t i, const Rect& reach) {
@@ -350,6 +350,7 @@ void DrawList::Batch() {
     if (commands[i].kind != Command::Kind::Triangles || veils) floor = groups.size();
     if (veils) veilGroup = groups.size() - 1;
     if (veil && veil->ground && veil->ground->command == i) groundGroup = groups.size() - 1;
+    if (turned && turned->command == i) turnedGroup = groups.size() - 1;
   }
   if (groups.size() == commands.size()) return;
   if (sheet) {
@@ -361,6 +362,11 @@ void DrawList::Batch() {
   if (veil && veil->ground) {
     veil->ground->command = groundGroup;
     if (groundGroup == SIZE_MAX) veil->ground.reset();
+  }
+  // Joined to triangles before it, the picture no longer begins its command.
+  if (turned) {
+    turned->command = turnedGroup;
+    if (turnedGroup == SIZE_MAX) turned.reset();
   }
 
   std::vector<Vertex>& ownVertices = spareVertices_;

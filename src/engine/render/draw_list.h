@@ -122,6 +122,7 @@ struct DrawList {
     commands.clear();
     pieces.clear();
     covers.clear();
+    turned.reset();
   }
 
   /// Where an opaque box of one colour covers the whole frame, its colour, which the renderer lays down as
@@ -139,6 +140,12 @@ struct DrawList {
   std::vector<Command> commands;
   std::vector<Piece> pieces;
   std::vector<Cover> covers;
+  /// The largest picture turned on the window, as a card that sways, that hides what lies beneath it
+  /// within its opaque middle: those pixels, and the command that its triangles begin. The cull narrows
+  /// what lies beneath from a side alone, and this is a hole in its middle, so the renderer lays down the
+  /// ground and draws the commands before the picture's around those pixels alone. Not kept by a part
+  /// painted again as it was, whose frames then draw all beneath it.
+  std::optional<Cover> turned;
 
  private:
   void TakeGround(const Rect& frame);

@@ -765,6 +765,22 @@ SDL_Texture* Window::Layer(size_t depth, PixelSize size) {
 
 void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
                   PixelSize corner, bool cleared) {
+  // Within a turned picture's opaque middle, nothing beneath it shows, the ground with it; the driver
+  // draws what lies beneath a turned picture through its general code, at some twice the cost a pixel.
+  // The picture and what lies over it are drawn within the whole area all the same: drawn within the clips
+  // around the middle, the picture came out otherwise by a step or two in 255 in the tiles that they cross.
+  const size_t end = list.commands.size();
+  const Rect hole =
+      list.turned && !list.veil && !list.sheet ? list.turned->pixels.Intersection(area) : Rect{};
+  if (hole.empty()) return DrawWithin(list, 0, end, target, size, area, corner, cleared);
+  for (const Rect& rest : Rests(hole, area)) {
+    if (!rest.empty()) DrawWithin(list, 0, list.turned->command, target, size, rest, corner, cleared);
+  }
+  DrawWithin(list, list.turned->command, end, target, size, area, corner, /*cleared=*/true);
+}
+
+void Window::DrawWithin(const DrawList& list, size_t from, size_t to, SDL_Texture* target, PixelSize size,
+                        const Rect& area, PixelSize corner, bool cleared) {
   const SDL_Rect within = ToSdl(area);
   drawn_.redrawn += int64_t{within.w} * within.h;
   SDL_SetRenderTarget(renderer_.get(), target);
@@ -788,7 +804,7 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
   }
   // What lies beneath a veil is kept as it is drawn whole, once, and laid down in its place after.
   const size_t veil = list.veil ? list.veil->command : list.commands.size();
-  DrawCommands(list, drawsKept_ ? veil : 0, list.commands.size(), target, size, area, corner, true);
+  DrawCommands(list, drawsKept_ ? veil : from, to, target, size, area, corner, true);
   if (!sheetFresh_.empty()) KeepFresh(target, size, corner, list.sheet->origin);
 }
 

@@ -88,6 +88,9 @@ class Window : public Renderer {
   /// ground: `cleared` when the target holds it there already.
   void Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
             PixelSize corner = PixelSize(0), bool cleared = false);
+  /// As `Draw`, commands `from` up to `to` alone, on the frame's ground unless `cleared`.
+  void DrawWithin(const DrawList& list, size_t from, size_t to, SDL_Texture* target, PixelSize size,
+                  const Rect& area, PixelSize corner, bool cleared);
   /// Draws commands `from` up to `to` within `area`, as `Draw` does; where `sheets`, the frame's sheet as
   /// `DrawSheet` does.
   void DrawCommands(const DrawList& list, size_t from, size_t to, SDL_Texture* target, PixelSize size,
