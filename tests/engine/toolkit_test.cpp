@@ -890,7 +890,8 @@ TEST_F(ToolkitTest, ASheetThatMovesAsOneIsLaidDownWhereItMovedAndLooksAsItWouldD
 }
 
 TEST_F(ToolkitTest, AScrollsRowsAreLaidDownWhereTheyMovedAndLookAsTheyWouldDrawn) {
-  // Rows with a rim, a text and, on one, a masked knob, on the screen's ground in a view beneath a header.
+  // Rows with a rim, a text and, on one, a masked knob, on the screen's ground in a view beneath a header,
+  // and a still row with a shadow, a rim and a text over the foot of the view, as the player's own row.
   std::string rows;
   for (int i = 0; i < 40; ++i) {
     rows +=
@@ -909,6 +910,10 @@ TEST_F(ToolkitTest, AScrollsRowsAreLaidDownWhereTheyMovedAndLookAsTheyWouldDrawn
                  </Image>
                </Object>
              </ScrollView>
+             <Image name="foot" at="bottom" pos="0 240" size="960 170" radius="40" color="#FFF0D0" shadow="24"
+                    rim="3" rimColor="#A0A0A0">
+               <Text name="own" font="NumFont" fontSize="60" text="57" color="#204060"/>
+             </Image>
            </Image>)",
                     rows));
   const Ref<ScrollView> list = get<ScrollView>("list");
@@ -917,6 +922,10 @@ TEST_F(ToolkitTest, AScrollsRowsAreLaidDownWhereTheyMovedAndLookAsTheyWouldDrawn
   // frames before drew.
   list->velocity = {0, 3000};
   int64_t painted = 0;
+  // Of the view, what the rows reach, 480 pixels wide with their rims; of that, the middle of the still row,
+  // some 440 by 54 pixels.
+  const int64_t frame = 540 * 960, view = 540 * (960 - 2 * 150), reached = 484 * (960 - 2 * 150),
+                hidden = 20000;
   for (int i = 0; i < 24; ++i) {
     SCOPED_TRACE(i);
     // What the rows hold changes, and then the ground beneath them.
@@ -924,12 +933,20 @@ TEST_F(ToolkitTest, AScrollsRowsAreLaidDownWhereTheyMovedAndLookAsTheyWouldDrawn
     if (i == 18) get<Image>("floor")->SetColor({0.9f, 0.9f, 1, 1});
     step();
     const engine::Picture shown = Screen::PresentAndRead();
-    const int64_t handed = Screen::Drawn().handed;
+    const engine::DrawnPixels drawn = Screen::Drawn();
     ExpectAsThroughTheVeil(shown, Screen::Capture(), "scrolling");
-    if (i == 0) painted = handed;
+    if (i == 0) painted = drawn.handed;
     // Of the rows, only those that come into the view are handed to the driver, but as the ground changes
-    // and in the frame after.
-    if (i > 1 && i != 18 && i != 19) EXPECT_LT(handed, painted / 2);
+    // and in the frame after. Those frames are drawn whole, on the clear; the rest draw the view alone but
+    // for what the still row hides, and lay down the ground beneath the rows that come in alone, with the
+    // header left as it was shown.
+    if (i > 1 && i != 18 && i != 19) {
+      EXPECT_LT(drawn.handed, painted / 2);
+      EXPECT_LE(drawn.redrawn, reached - hidden);
+      EXPECT_LT(drawn.ground, view / 4);
+    } else {
+      EXPECT_EQ(drawn.redrawn, frame);
+    }
   }
   // At rest, between pixels, as painted.
   list->StopMovement();

@@ -89,8 +89,7 @@ Rect PixelsWithin(const Rect& area, bool surely) {
   return {glm::ceil(area.min - 0.5f + margin), glm::floor(area.max - 0.5f - margin) + 1.0f};
 }
 
-std::vector<Rect> Damage(const std::vector<DrawList::Piece>& before,
-                         const std::vector<DrawList::Piece>& now) {
+std::vector<Rect> Damage(std::span<const DrawList::Piece> before, std::span<const DrawList::Piece> now) {
   std::vector<Rect> damage;
   // Most frames paint what the frame before painted, in its order, and only a few pieces look otherwise:
   // the rest paint the same pixels over the same ones, however often a key comes. Where pieces came or
@@ -107,8 +106,8 @@ std::vector<Rect> Damage(const std::vector<DrawList::Piece>& before,
   for (; head + tail < shorter && before.rbegin()[tail].key == now.rbegin()[tail].key; ++tail)
     inTurn(before.rbegin()[tail], now.rbegin()[tail]);
   if (head + tail == before.size() && head + tail == now.size()) return damage;
-  const auto was = std::span(before).subspan(head, before.size() - head - tail);
-  const auto is = std::span(now).subspan(head, now.size() - head - tail);
+  const auto was = before.subspan(head, before.size() - head - tail);
+  const auto is = now.subspan(head, now.size() - head - tail);
   // A key painted twice in either frame matches nothing.
   std::unordered_map<uint64_t, size_t> at, counted;
   for (size_t i = 0; i < was.size(); ++i) {
@@ -134,6 +133,34 @@ std::vector<Rect> Damage(const std::vector<DrawList::Piece>& before,
   }
   for (size_t i = 0; i < was.size(); ++i) {
     if (!keptBefore[i]) AddTo(damage, was[i].reach);
+  }
+  return damage;
+}
+
+std::vector<Rect> DamageBeneath(std::span<const DrawList::Piece> before, std::span<const DrawList::Piece> now,
+                                size_t hider) {
+  const DrawList::Piece& over = now[hider];
+  const auto same = [&](const DrawList::Piece& piece) { return piece.key == over.key; };
+  const auto found = std::ranges::find_if(before, same);
+  if (over.hides.empty() || found == before.end() || std::count_if(found, before.end(), same) > 1 ||
+      std::ranges::count_if(now, same) > 1)
+    return Damage(before, now);
+  const size_t at = size_t(found - before.begin());
+  if (!Damage(before.subspan(at), now.subspan(hider)).empty()) return Damage(before, now);
+  // Beside it, and above and below it as wide as the damage, so that the largest part stays whole.
+  std::vector<Rect> damage;
+  for (const Rect& area : Damage(before.first(at), now.first(hider))) {
+    const Rect hidden = area.Intersection(over.hides);
+    if (hidden.empty()) {
+      damage.push_back(area);
+      continue;
+    }
+    for (const Rect& rest :
+         {Rect{area.min, {area.max.x, hidden.min.y}}, Rect{{area.min.x, hidden.max.y}, area.max},
+          Rect{{area.min.x, hidden.min.y}, {hidden.min.x, hidden.max.y}},
+          Rect{{hidden.max.x, hidden.min.y}, {area.max.x, hidden.max.y}}}) {
+      if (!rest.empty()) damage.push_back(rest);
+    }
   }
   return damage;
 }

@@ -46,6 +46,9 @@ struct DrawList {
     uint64_t key = 0;   ///< Who painted it, and in which pass.
     uint64_t look = 0;  ///< Its triangles, textures and clip.
     Rect reach;         ///< In window pixels; empty when it painted nothing.
+    /// The whole pixels within which it hides all that was painted before it: the largest part of an opaque
+    /// upright box that surely paints over them. Empty for most.
+    Rect hides;
   };
 
   /// An opaque box painted over what lies beneath it: the pixels whose every pass before `command` it
@@ -174,6 +177,12 @@ uint64_t HashOf(std::span<const DrawList::Piece> pieces);
 /// changed, or that moved in front of or behind others. None when the two look alike. Changes far apart
 /// stay apart, each in a rectangle of its own, so that a frame need not draw all that lies between them;
 /// those near enough that drawing them apart would save little share one.
-std::vector<Rect> Damage(const std::vector<DrawList::Piece>& before, const std::vector<DrawList::Piece>& now);
+std::vector<Rect> Damage(std::span<const DrawList::Piece> before, std::span<const DrawList::Piece> now);
+
+/// As `Damage`, but for what the piece of `now` at `hider` hides, where it and all that is painted after it
+/// look as they did before: what lies beneath it does not show there, as the rows that a list moves beneath
+/// a still box.
+std::vector<Rect> DamageBeneath(std::span<const DrawList::Piece> before, std::span<const DrawList::Piece> now,
+                                size_t hider);
 
 }  // namespace engine

@@ -193,6 +193,7 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
       startsCommand_ = true;
     }
     if (covers) {
+      Hides(rect);
       const Rect pixels =
           PixelsWithin(placement_.toPixels.Bounds(rect), /*surely=*/true).Intersection(placement_.clip);
       std::optional<Pixel> plain;
@@ -229,8 +230,26 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
   // has a stop at that band along each side too, and leaves out what lies within the bands but for their
   // corners.
   const float band = ringQuarters > 0 && blur == 0 ? (std::ceil(float(ringQuarters) / 4) + 2) / density : 0;
-  if (band <= 0 || band >= std::min({corner, outer.width() / 2, outer.height() / 2}))
-    return Patch(tile, stops(0), stops(1), color);
+  if (band <= 0 || band >= std::min({corner, outer.width() / 2, outer.height() / 2})) {
+    const std::array<Stop, 4> columns = stops(0), rows = stops(1);
+    Patch(tile, columns, rows, color);
+    // A sharp box of one opaque colour hides what lies beneath it but for its corners and its edges. Its
+    // tile is opaque in its two middle columns from the second texel in, and in the columns beside them
+    // from the third, where its corners are two texels round or more; the same for its rows. Each segment
+    // of the patch keeps the tile's scale, so the columns lie about the middle of a side that is not
+    // squeezed, a texel and a half either way of its middle stops, and the bands between them hide all.
+    if (ringQuarters > 0 || blur > 0 || radius * density < 2 || !Covers(color)) return;
+    const float texel = 1 / density;
+    if (corner <= outer.width() / 2) {
+      Hides({{columns[1].position - texel, rect.min.y + 2 * texel},
+             {columns[2].position + texel, rect.max.y - 2 * texel}});
+    }
+    if (corner <= outer.height() / 2) {
+      Hides({{rect.min.x + 2 * texel, rows[1].position - texel},
+             {rect.max.x - 2 * texel, rows[2].position + texel}});
+    }
+    return;
+  }
   const auto banded = [&](int axis) {
     const std::array<Stop, 4> edges = stops(axis);
     const float uv = band * density / tile.size.x;
@@ -242,6 +261,12 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
                                 edges[3]}};
   };
   Patch(tile, banded(0), banded(1), color, /*hollow=*/true);
+}
+
+void Painter::Hides(const Rect& area) {
+  const Rect pixels =
+      PixelsWithin(placement_.toPixels.Bounds(area), /*surely=*/true).Intersection(placement_.clip);
+  if (Area(pixels) > Area(piece_.hides)) piece_.hides = pixels;
 }
 
 bool Painter::Covers(Color color) const {

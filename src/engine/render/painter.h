@@ -166,6 +166,8 @@ class Painter {
 
   /// Whether a plain box of `color`, placed as the graphic is, hides whatever lies beneath it.
   bool Covers(Color color) const;
+  /// Notes that the piece hides all that lies beneath `area`, where that is more than it hides already.
+  void Hides(const Rect& area);
   bool HidesAll(const Rect& rect, Color color) const;
   /// Whether a plain box, placed as the graphic is, lies upright over the whole frame, outside any layer,
   /// as the first that its piece paints.
