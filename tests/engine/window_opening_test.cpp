@@ -348,7 +348,7 @@ void AddCommand(engine::DrawList& list, int texture, const engine::Rect& clip) {
       {engine::DrawList::Command::Kind::Triangles, clip, texture, int(list.indices.size()), 0});
 }
 
-TEST_F(WindowTest, CutsTheBoxesThatReachPastTheFramesLeftEdgeAtTheClipAndDrawsWhatTheyDid) {
+TEST_F(WindowTest, CutsTheBoxesThatReachPastTheFrameAtTheClipAndDrawsWhatTheyDid) {
   const PixelSize size = window->pixelSize();
   const std::vector<engine::TextureChange> changes = PatternPage();
   window->Apply(changes);
@@ -374,14 +374,61 @@ TEST_F(WindowTest, CutsTheBoxesThatReachPastTheFramesLeftEdgeAtTheClipAndDrawsWh
   // A plain box, translucent, cut at two edges of its clip.
   AddCommand(list, 0, {{0, 500}, {540, float(size.y)}});
   AddQuad(list, Corners({-20.2f, 480.5f}, {400.9f, 700.1f}), {faded, faded, faded, faded}, upright);
+  // Past the frame's top, its right edge and its foot.
+  const float right = float(size.x), foot = float(size.y);
+  AddCommand(list, 1, {{0, 0}, size});
+  AddQuad(list, Corners({100.3f, -20.6f}, {200.7f, 40.2f}), plain, upright);
+  AddQuad(list, Corners({right - 40.3f, 600.6f}, {right + 20.7f, 650.2f}), plain, upright);
+  AddQuad(list, Corners({100.3f, foot - 20.6f}, {200.7f, foot + 40.2f}), plain, upright);
 
   const engine::Rect whole{{0, 0}, size};
   // The first frames are drawn whole, however little changed, until the window has taken its size.
   window->Present(list, size, {whole});
-  for (const auto& [damage, cut] : {std::pair{whole, 3}, {engine::Rect{{60, 0}, {300, 520}}, 3}}) {
+  for (const auto& [damage, cut] : {std::pair{whole, 6}, {engine::Rect{{60, 0}, {300, 520}}, 4}}) {
     window->Present(list, size, {damage});
     EXPECT_EQ(window->drawn().cut, cut) << damage.min.x << ", " << damage.min.y;
     EXPECT_EQ(UnlikeTheProcessor(*window, list, size, changes), 0) << damage.min.x << ", " << damage.min.y;
+  }
+}
+
+// The driver takes two triangles as a box only where they come in a pair, counted from the first of its
+// call; a box that it does not take so it fills through its other way, which rounds otherwise.
+TEST_F(WindowTest, DrawsBoxesAfterAnOddNumberOfTrianglesAsInACallOfTheirOwn) {
+  const PixelSize size = window->pixelSize();
+  const std::vector<engine::TextureChange> changes = PatternPage();
+  window->Apply(changes);
+  const engine::Pixel white{0xFF, 0xFF, 0xFF, 0xFF}, faded{0x80, 0x40, 0x20, 0x80};
+  const std::array<engine::Pixel, 4> plain{white, white, white, white}, tint{faded, faded, faded, faded};
+  const std::array<engine::Vec2, 4> upright = Corners({0, 0}, {1, 1});
+  const auto rows = [&](const Picture& shown) {
+    return std::vector<engine::Pixel>(shown.pixels().begin() + 280 * size.x,
+                                      shown.pixels().begin() + 410 * size.x);
+  };
+  const engine::Rect whole{{0, 0}, size};
+  // Far above the boxes, in tiles of the driver's own: a triangle, or one of no area.
+  for (const engine::Vec2& corner : {engine::Vec2{60.5f, 60.5f}, engine::Vec2{60.5f, 20.5f}}) {
+    engine::DrawList alone, after;
+    alone.ground = after.ground = engine::Pixel{0x30, 0x60, 0x90, 0xFF};
+    // Of another texture, which keeps the boxes to a call of their own.
+    AddCommand(alone, 0, whole);
+    AddCommand(after, 1, whole);
+    for (engine::DrawList* list : {&alone, &after}) {
+      AddQuad(*list, {engine::Vec2{20.5f, 20.5f}, {60.5f, 20.5f}, corner, corner}, plain, upright,
+              {0, 1, 2, 0, 1, 2});
+      list->indices.resize(list->indices.size() - 3);
+      list->commands.back().indexCount -= 3;
+    }
+    AddCommand(alone, 1, whole);
+    for (engine::DrawList* list : {&alone, &after}) {
+      for (int i = 0; i < 5; ++i) {
+        const float left = 20.3f + 70 * float(i);
+        AddQuad(*list, Corners({left, 300.6f}, {left + 60.4f, 390.2f}), tint, upright);
+      }
+    }
+    for (int i = 0; i < 2; ++i) window->Present(alone, size, {whole});
+    const std::vector<engine::Pixel> expected = rows(window->Shown());
+    for (int i = 0; i < 2; ++i) window->Present(after, size, {whole});
+    EXPECT_TRUE(rows(window->Shown()) == expected) << corner.y;
   }
 }
 

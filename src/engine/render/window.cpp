@@ -270,51 +270,69 @@ std::array<DrawList::Vertex, 4> CutBox(const DrawList& list, const std::array<in
 /// The driver sets up every triangle that it is handed, wherever it lies, before the clip leaves it out: a
 /// small clip gets only the triangles near it. It fills an upright box that reaches past the clip's left
 /// edge through its general code, some twice as slow a pixel as its fast path, and the whole of each tile
-/// that the box reaches with it. A box that reaches past the frame's left edge, as one that slides in or
-/// out does, is handed over cut at the clip, which lies on whole pixels, so that it covers the same pixels.
-/// One within the frame is not: its tiles would then take the fast path, whose rounding differs from the
+/// that the box reaches with it. It takes two triangles as a box only where they come as a pair, counted
+/// from the first triangle of the call: one triangle more before them, as a rounded corner or a patch's
+/// empty middle brings, or a box past the frame's right edge, its top or its foot handed over whole, sent
+/// the boxes after it in the call to the general code, the texts and buttons of a card that slides among
+/// them. So a triangle of no area, which paints nothing, is not handed over, one is put before a box that
+/// would begin at an odd place, and a box that reaches past the frame, as one that slides in or out does,
+/// is handed over cut at the clip, which lies on whole pixels, so that it covers the same pixels. One
+/// within the frame is not: its tiles would then take the fast path, whose rounding differs from the
 /// general code's by a step or three in 255, and a still screen's pixels that a small damage draws again
 /// would no longer be those that it drew before.
-Within TrianglesWithin(const DrawList& list, const DrawList::Command& command, const SDL_Rect& clip) {
+Within TrianglesWithin(const DrawList& list, const DrawList::Command& command, const SDL_Rect& clip,
+                       PixelSize frame) {
   const Rect within{{clip.x, clip.y}, {clip.x + clip.w, clip.y + clip.h}};
   // A pixel beyond can paint nothing within.
   const Rect near = within.Grown(1);
   Within found{.low = INT_MAX};
   double pixels = 0;
   const int end = command.firstIndex + command.indexCount;
+  // Where a box would begin at an odd place, a triangle of no area before it.
+  const auto pair = [&](int corner) {
+    if (found.indices.size() / 3 % 2 == 1) found.indices.insert(found.indices.end(), 3, corner);
+  };
   for (int i = command.firstIndex; i + 2 < end; i += 3) {
     const int corners[3]{list.indices[i], list.indices[i + 1], list.indices[i + 2]};
     const Vec2 a = list.vertices[corners[0]].position, b = list.vertices[corners[1]].position,
                c = list.vertices[corners[2]].position;
     const Rect around{glm::min(a, glm::min(b, c)), glm::max(a, glm::max(b, c))};
-    const std::optional<std::array<int, 4>> box =
-        around.min.x < std::min(within.min.x, 0.0f) && i + 5 < end
-            ? UprightBox(list, std::span(list.indices).subspan(size_t(i), 6))
-            : std::nullopt;
-    if (box) {
-      i += 3;
-      const Rect kept =
-          Rect{list.vertices[size_t((*box)[0])].position, list.vertices[size_t((*box)[3])].position}
-              .Intersection(within);
-      if (kept.empty()) continue;
-      // Counted from the end, until the vertices that the others use are known.
-      const int from = -1 - int(found.cut.size());
-      const std::array<DrawList::Vertex, 4> cut = CutBox(list, *box, kept);
-      found.cut.insert(found.cut.end(), cut.begin(), cut.end());
-      for (const int index : std::span(list.indices).subspan(size_t(i - 3), 6))
-        found.indices.push_back(from - int(std::ranges::find(*box, index) - box->begin()));
-      pixels += double(kept.width()) * kept.height();
-      continue;
-    }
-    if (around.max.x < near.min.x || around.min.x > near.max.x || around.max.y < near.min.y ||
+    const float twice = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if (twice == 0 || around.max.x < near.min.x || around.min.x > near.max.x || around.max.y < near.min.y ||
         around.min.y > near.max.y)
       continue;
+    const std::optional<std::array<int, 4>> box =
+        i + 5 < end ? UprightBox(list, std::span(list.indices).subspan(size_t(i), 6)) : std::nullopt;
+    if (box) {
+      const std::span<const int> six = std::span(list.indices).subspan(size_t(i), 6);
+      i += 3;
+      // Each of its triangles reaches the whole box.
+      const Rect kept = around.Intersection(within);
+      if (kept.empty()) continue;
+      pixels += double(kept.width()) * kept.height();
+      if (around.min.x < 0 || around.min.y < 0 || around.max.x > float(frame.x) ||
+          around.max.y > float(frame.y)) {
+        // Counted from the end, until the vertices that the others use are known.
+        const int from = -1 - int(found.cut.size());
+        const std::array<DrawList::Vertex, 4> cut = CutBox(list, *box, kept);
+        found.cut.insert(found.cut.end(), cut.begin(), cut.end());
+        pair(from);
+        for (const int index : six)
+          found.indices.push_back(from - int(std::ranges::find(*box, index) - box->begin()));
+        continue;
+      }
+      pair(six[0]);
+      found.indices.insert(found.indices.end(), six.begin(), six.end());
+      found.low = std::min(found.low, std::ranges::min(*box));
+      found.high = std::max(found.high, std::ranges::max(*box));
+      continue;
+    }
     found.indices.insert(found.indices.end(), std::begin(corners), std::end(corners));
     found.low = std::min({found.low, corners[0], corners[1], corners[2]});
     found.high = std::max({found.high, corners[0], corners[1], corners[2]});
     const Vec2 inside = glm::max(around.Intersection(within).size(), 0.0f);
     const float share = inside.x * inside.y / std::max(around.width() * around.height(), 1e-6f);
-    pixels += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2 * std::min(share, 1.0f);
+    pixels += std::abs(twice) / 2 * std::min(share, 1.0f);
   }
   if (found.low == INT_MAX) found.low = 0;
   const int cutFrom = found.high - found.low + 1;
@@ -995,7 +1013,7 @@ void Window::DrawCommands(const DrawList& list, size_t from, size_t to, SDL_Text
     if (command.kind == DrawList::Command::Kind::Triangles) {
       if (command.bounds.Grown(1).Intersection(area).empty()) continue;
       // SDL checks every vertex it is given, so it gets only those of these triangles.
-      const Within triangles = TrianglesWithin(list, command, clip);
+      const Within triangles = TrianglesWithin(list, command, clip, size);
       if (triangles.indices.empty()) continue;
       // Where boxes were cut, the vertices that the rest use, with the corners of the cut ones after them.
       std::vector<DrawList::Vertex> joined;
