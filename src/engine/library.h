@@ -1,6 +1,7 @@
 // A shared library that is loaded the first time the game calls into it, rather than with the program.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -25,33 +26,62 @@ class Library {
 
   /// Loads the library now, if it has not been loaded yet; false when it cannot be.
   bool Load();
+  /// Unloads the library, with what it brought that nothing else holds; the next call loads it again. Only
+  /// where none of its code runs, nor will run, in any thread, and nothing holds what it made.
+  void LetGo();
+  /// Whether it is loaded now.
+  bool loaded() {
+    const std::scoped_lock lock(mutex_);
+    return handle_ != nullptr;
+  }
   /// The address of a function; throws, naming the library, where it cannot be loaded or lacks it.
   void* Find(const char* symbol);
   template <class Function>
   Function* Find(const char* symbol) {
     return reinterpret_cast<Function*>(Find(symbol));
   }
+
+  /// An address found once for the calls after it, until the library is let go of.
+  struct Found {
+    std::atomic<void*> address = nullptr;
+    std::atomic<unsigned> loading = 0;
+  };
+  template <class Function>
+  Function* Find(Found& found, const char* symbol) {
+    if (const unsigned loading = loadings_.load(std::memory_order_acquire);
+        loading != 0 && found.loading.load(std::memory_order_acquire) == loading) {
+      return reinterpret_cast<Function*>(found.address.load(std::memory_order_relaxed));
+    }
+    return reinterpret_cast<Function*>(FindAgain(found, symbol));
+  }
   /// Null where the library cannot be loaded or lacks the function.
   template <class Function>
   Function* FindIfThere(const char* symbol) {
-    return Load() ? reinterpret_cast<Function*>(dlsym(handle_, symbol)) : nullptr;
+    const std::scoped_lock lock(mutex_);
+    return LoadLocked() ? reinterpret_cast<Function*>(dlsym(handle_, symbol)) : nullptr;
   }
 
  private:
+  bool LoadLocked();
+  void* FindLocked(const char* symbol);
+  void* FindAgain(Found& found, const char* symbol);
+
   const char* file_;
   int flags_;
-  std::once_flag loading_;
+  std::mutex mutex_;
   void* handle_ = nullptr;
   std::string failure_;
+  /// Counts the times the library was loaded, so that what was found in an earlier one is found again.
+  std::atomic<unsigned> loadings_ = 0;
 };
 
 }  // namespace engine
 
-/// Defines a function of a library as a call through its address in `library`, found at its first call:
-/// `PELMORA_FORWARD(Curl(), CURL*, curl_easy_init, (), ())`. The declaration in the library's own header
-/// checks the parameters.
-#define PELMORA_FORWARD(library, Result, name, parameters, arguments)    \
-  Result(name) parameters {                                              \
-    static const auto forwarded = (library).Find<decltype(name)>(#name); \
-    return forwarded arguments;                                          \
+/// Defines a function of a library as a call through its address in `library`, found at its first call
+/// after the library was loaded: `PELMORA_FORWARD(Curl(), CURL*, curl_easy_init, (), ())`. The declaration
+/// in the library's own header checks the parameters.
+#define PELMORA_FORWARD(library, Result, name, parameters, arguments) \
+  Result(name) parameters {                                           \
+    static engine::Library::Found found;                              \
+    return (library).Find<decltype(name)>(found, #name) arguments;    \
   }

@@ -157,8 +157,29 @@ TEST(DrawListTest, TheDamageIsAroundWhatCameWentChangedOrChangedPlaces) {
   // Pieces in the same order that paint alike paint the same pixels, whatever their keys.
   const std::vector<Piece> twice{{1, 7, a}, {1, 7, a}, {2, 7, far}};
   EXPECT_EQ(engine::Damage(twice, twice), std::vector<Rect>{}) << "a key twice, as before";
-  EXPECT_EQ(engine::Damage(twice, {{1, 7, a}, {1, 8, a}, {2, 7, far}}), std::vector{a})
+  EXPECT_EQ(engine::Damage(twice, std::vector<Piece>{{1, 7, a}, {1, 8, a}, {2, 7, far}}), std::vector{a})
       << "one of them changes";
+}
+
+TEST(DrawListTest, WhatAStillBoxHidesIsLeftOutOfTheDamageBeneathIt) {
+  using Piece = DrawList::Piece;
+  // A row that moves beneath a box that hides the middle of the row's lower part, and a text over the box.
+  const Rect row{{0, 0}, {100, 50}}, moved{{0, 20}, {100, 70}}, box{{0, 40}, {100, 80}},
+      hides{{10, 42}, {90, 80}}, text{{20, 50}, {40, 60}};
+  const std::vector<Piece> before{{1, 7, row}, {2, 7, box, hides}, {3, 7, text}};
+  const std::vector<Piece> beneath{{1, 8, moved}, {2, 7, box, hides}, {3, 7, text}};
+  // Above it as wide as the damage, and beside it.
+  EXPECT_EQ(engine::DamageBeneath(before, beneath, 1),
+            (std::vector<Rect>{{{0, 0}, {100, 42}}, {{0, 42}, {10, 70}}, {{90, 42}, {100, 70}}}));
+  // Where it, or what is painted over it, no longer looks as it did, or where it cannot be told apart, all.
+  const std::pair<const char*, std::vector<Piece>> changes[] = {
+      {"the text over it changes", {{1, 8, moved}, {2, 7, box, hides}, {3, 8, text}}},
+      {"it moves", {{1, 8, moved}, {2, 7, box.Moved({0, 1}), hides.Moved({0, 1})}, {3, 7, text}}},
+      {"its key comes twice", {{1, 8, moved}, {2, 7, box, hides}, {2, 7, text}}},
+      {"it hides nothing", {{1, 8, moved}, {2, 7, box}, {3, 7, text}}},
+  };
+  for (const auto& [what, now] : changes)
+    EXPECT_EQ(engine::DamageBeneath(before, now, 1), engine::Damage(before, now)) << what;
 }
 
 }  // namespace

@@ -890,7 +890,8 @@ TEST_F(ToolkitTest, ASheetThatMovesAsOneIsLaidDownWhereItMovedAndLooksAsItWouldD
 }
 
 TEST_F(ToolkitTest, AScrollsRowsAreLaidDownWhereTheyMovedAndLookAsTheyWouldDrawn) {
-  // Rows with a rim, a text and, on one, a masked knob, on the screen's ground in a view beneath a header.
+  // Rows with a rim, a text and, on one, a masked knob, on the screen's ground in a view beneath a header,
+  // and a still row with a shadow, a rim and a text over the foot of the view, as the player's own row.
   std::string rows;
   for (int i = 0; i < 40; ++i) {
     rows +=
@@ -909,6 +910,10 @@ TEST_F(ToolkitTest, AScrollsRowsAreLaidDownWhereTheyMovedAndLookAsTheyWouldDrawn
                  </Image>
                </Object>
              </ScrollView>
+             <Image name="foot" at="bottom" pos="0 240" size="960 170" radius="40" color="#FFF0D0" shadow="24"
+                    rim="3" rimColor="#A0A0A0">
+               <Text name="own" font="NumFont" fontSize="60" text="57" color="#204060"/>
+             </Image>
            </Image>)",
                     rows));
   const Ref<ScrollView> list = get<ScrollView>("list");
@@ -917,6 +922,10 @@ TEST_F(ToolkitTest, AScrollsRowsAreLaidDownWhereTheyMovedAndLookAsTheyWouldDrawn
   // frames before drew.
   list->velocity = {0, 3000};
   int64_t painted = 0;
+  // Of the view, what the rows reach, 480 pixels wide with their rims; of that, the middle of the still row,
+  // some 440 by 54 pixels.
+  const int64_t frame = 540 * 960, view = 540 * (960 - 2 * 150), reached = 484 * (960 - 2 * 150),
+                hidden = 20000;
   for (int i = 0; i < 24; ++i) {
     SCOPED_TRACE(i);
     // What the rows hold changes, and then the ground beneath them.
@@ -924,12 +933,20 @@ TEST_F(ToolkitTest, AScrollsRowsAreLaidDownWhereTheyMovedAndLookAsTheyWouldDrawn
     if (i == 18) get<Image>("floor")->SetColor({0.9f, 0.9f, 1, 1});
     step();
     const engine::Picture shown = Screen::PresentAndRead();
-    const int64_t handed = Screen::Drawn().handed;
+    const engine::DrawnPixels drawn = Screen::Drawn();
     ExpectAsThroughTheVeil(shown, Screen::Capture(), "scrolling");
-    if (i == 0) painted = handed;
+    if (i == 0) painted = drawn.handed;
     // Of the rows, only those that come into the view are handed to the driver, but as the ground changes
-    // and in the frame after.
-    if (i > 1 && i != 18 && i != 19) EXPECT_LT(handed, painted / 2);
+    // and in the frame after. Those frames are drawn whole, on the clear; the rest draw the view alone but
+    // for what the still row hides, and lay down the ground beneath the rows that come in alone, with the
+    // header left as it was shown.
+    if (i > 1 && i != 18 && i != 19) {
+      EXPECT_LT(drawn.handed, painted / 2);
+      EXPECT_LE(drawn.redrawn, reached - hidden);
+      EXPECT_LT(drawn.ground, view / 4);
+    } else {
+      EXPECT_EQ(drawn.redrawn, frame);
+    }
   }
   // At rest, between pixels, as painted.
   list->StopMovement();
@@ -1056,6 +1073,55 @@ std::shared_ptr<std::atomic<int>> ShowCard(Image& image) {
 }
 
 }  // namespace
+
+TEST_F(ToolkitTest, ATurnedPicturesOpaqueMiddleHidesWhatLiesBeneathItAndTheFrameLooksTheSame) {
+  // A card that sways over a halo: a picture too large to share a page, clear at its edges, half clear
+  // further in, and opaque within, each texel unlike its neighbours.
+  Build(R"(<Image name="floor" at="fill" color="#203040">
+             <Image name="halo" size="900" radius="450" color="#FFFFFF30"/>
+             <Image name="card" size="1000" spriteOnly="true"/>
+           </Image>)");
+  const Pixel beneath = Screen::PresentAndRead().at(270, 480);
+  const auto draw = [&](float alpha, bool upright) {
+    get<Image>("card")->SetColor({1, 1, 1, alpha});
+    get<Image>("card")->SetSprite(
+        std::make_shared<engine::Sprite>("card", engine::PixelSize(600), engine::Insets{}, [] {
+          engine::Picture picture(engine::PixelSize(600));
+          for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 600; ++x) {
+              const int in = std::min({x, y, 599 - x, 599 - y});
+              const uint8_t a = in < 40 ? 0 : in < 60 ? 128 : 255;
+              const auto channel = [&](int value) { return uint8_t(value % 256 * a / 255); };
+              picture.at(x, y) = {channel(x * 7), channel(y * 5), channel(x * y), a};
+            }
+          }
+          return picture;
+        }));
+    // It is decoded on another thread, and paints nothing until then.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Screen::PresentAndRead().at(270, 480) == beneath && std::chrono::steady_clock::now() < giveUp)
+      step();
+    std::pair<engine::Picture, engine::DrawnPixels> last;
+    // Turned, then turned less, which draws the damage around both.
+    for (const float degrees : {2.0f, upright ? 0.0f : 1.5f}) {
+      find("card")->rect().SetEulerAngles({0, 0, degrees});
+      step();
+      last = {Screen::PresentAndRead(), Screen::Drawn()};
+    }
+    return last;
+  };
+  // With its colour a trifle short of opaque, the same bytes are drawn over all that lies beneath.
+  const auto [through, drawnThrough] = draw(0.999f, false);
+  const auto [opaque, drawnOpaque] = draw(1, false);
+  ASSERT_EQ(opaque.size(), through.size());
+  int64_t unlike = 0;
+  for (size_t i = 0; i < opaque.pixels().size(); ++i) unlike += opaque.pixels()[i] != through.pixels()[i];
+  EXPECT_EQ(unlike, 0);
+  // The ground and the halo beneath the middle, some 400 × 400 pixels of the 500 × 500 turned, twice.
+  EXPECT_LT(drawnOpaque.total(), drawnThrough.total() - 2 * 300 * 300);
+  // Upright, it hides nothing: what lies beneath decides how the driver fills its pixels.
+  EXPECT_EQ(draw(1, true).second.total(), draw(0.999f, true).second.total());
+}
 
 TEST_F(ToolkitTest, APartPaintedAgainAfterWhatCameOrWentBeforeItIsGroupedAsAWalkGroupsIt) {
   // An opaque box begins a command of its own. Before it, a box within a clip of its own comes and goes:

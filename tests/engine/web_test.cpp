@@ -1,5 +1,6 @@
 #include <atomic>
 #include <future>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -120,6 +121,47 @@ TEST_F(WebTest, BlockingFormStreamsARangeAndCanBeCutShort) {
   worker.request_stop();
   worker.join();
   EXPECT_EQ(result, Result::Cancelled);
+}
+
+// The network library, with the twenty-odd libraries that it brings, goes once nothing has been in flight for
+// a while, and the next request loads it again; a blocking request on another thread holds it as the frames'
+// do.
+TEST_F(WebTest, LetsGoOfTheNetworkLibraryWhenIdleAndLoadsItAgainForTheNextRequest) {
+  // A test program's libraries stay mapped whatever lets go of them (sanitizer_settings.cpp): the
+  // handle tells.
+  const auto loaded = [] { return engine::NetworkLibrary().loaded(); };
+  // It lets go on a thread of its own, which the manual clock does not wait for.
+  const auto goneWithin = [&](double seconds) {
+    runFor(seconds);
+    for (int tries = 0; loaded() && tries < 200; ++tries) {
+      step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return !loaded();
+  };
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(fetch(WebRequest::Get(server.url("/digits"))).body, "0123456789");
+    EXPECT_TRUE(loaded());
+    runFor(4);
+    EXPECT_TRUE(loaded()) << "let go of too soon";
+    EXPECT_TRUE(goneWithin(1.5)) << round;
+  }
+
+  EXPECT_EQ(fetch(WebRequest::Get(server.url("/digits"))).body, "0123456789");
+  setWaitForWeb(false);
+  std::jthread worker([&](std::stop_token stop) {
+    EXPECT_EQ(WebRequest::Get(server.url("/stall")).Perform(stop).result, Result::Cancelled);
+  });
+  while (engine::WebWork::Count() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // The frames' set goes, and the worker's transfer, once it has begun, holds the library.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(goneWithin(6));
+  worker.request_stop();
+  worker.join();
+  setWaitForWeb(true);
+  // A transfer given up on after its address was found keeps nothing running in the library.
+  EXPECT_EQ(fetch(WebRequest::Post(server.url("/form"), {{"a&b", "again"}})).body, "again");
+  EXPECT_TRUE(goneWithin(6));
 }
 
 // A request made while the network library still loads waits for it, as the start page's first does; the

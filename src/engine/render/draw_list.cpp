@@ -89,8 +89,7 @@ Rect PixelsWithin(const Rect& area, bool surely) {
   return {glm::ceil(area.min - 0.5f + margin), glm::floor(area.max - 0.5f - margin) + 1.0f};
 }
 
-std::vector<Rect> Damage(const std::vector<DrawList::Piece>& before,
-                         const std::vector<DrawList::Piece>& now) {
+std::vector<Rect> Damage(std::span<const DrawList::Piece> before, std::span<const DrawList::Piece> now) {
   std::vector<Rect> damage;
   // Most frames paint what the frame before painted, in its order, and only a few pieces look otherwise:
   // the rest paint the same pixels over the same ones, however often a key comes. Where pieces came or
@@ -107,8 +106,8 @@ std::vector<Rect> Damage(const std::vector<DrawList::Piece>& before,
   for (; head + tail < shorter && before.rbegin()[tail].key == now.rbegin()[tail].key; ++tail)
     inTurn(before.rbegin()[tail], now.rbegin()[tail]);
   if (head + tail == before.size() && head + tail == now.size()) return damage;
-  const auto was = std::span(before).subspan(head, before.size() - head - tail);
-  const auto is = std::span(now).subspan(head, now.size() - head - tail);
+  const auto was = before.subspan(head, before.size() - head - tail);
+  const auto is = now.subspan(head, now.size() - head - tail);
   // A key painted twice in either frame matches nothing.
   std::unordered_map<uint64_t, size_t> at, counted;
   for (size_t i = 0; i < was.size(); ++i) {
@@ -134,6 +133,34 @@ std::vector<Rect> Damage(const std::vector<DrawList::Piece>& before,
   }
   for (size_t i = 0; i < was.size(); ++i) {
     if (!keptBefore[i]) AddTo(damage, was[i].reach);
+  }
+  return damage;
+}
+
+std::vector<Rect> DamageBeneath(std::span<const DrawList::Piece> before, std::span<const DrawList::Piece> now,
+                                size_t hider) {
+  const DrawList::Piece& over = now[hider];
+  const auto same = [&](const DrawList::Piece& piece) { return piece.key == over.key; };
+  const auto found = std::ranges::find_if(before, same);
+  if (over.hides.empty() || found == before.end() || std::count_if(found, before.end(), same) > 1 ||
+      std::ranges::count_if(now, same) > 1)
+    return Damage(before, now);
+  const size_t at = size_t(found - before.begin());
+  if (!Damage(before.subspan(at), now.subspan(hider)).empty()) return Damage(before, now);
+  // Beside it, and above and below it as wide as the damage, so that the largest part stays whole.
+  std::vector<Rect> damage;
+  for (const Rect& area : Damage(before.first(at), now.first(hider))) {
+    const Rect hidden = area.Intersection(over.hides);
+    if (hidden.empty()) {
+      damage.push_back(area);
+      continue;
+    }
+    for (const Rect& rest :
+         {Rect{area.min, {area.max.x, hidden.min.y}}, Rect{{area.min.x, hidden.max.y}, area.max},
+          Rect{{area.min.x, hidden.min.y}, {hidden.min.x, hidden.max.y}},
+          Rect{{hidden.max.x, hidden.min.y}, {area.max.x, hidden.max.y}}}) {
+      if (!rest.empty()) damage.push_back(rest);
+    }
   }
   return damage;
 }
@@ -288,7 +315,7 @@ void DrawList::Batch() {
   std::vector<Group> groups;
   std::vector<size_t> next(commands.size(), SIZE_MAX);
   size_t floor = 0;  // Nothing moves across the start or the end of a layer, nor across the veil.
-  size_t veilGroup = SIZE_MAX, groundGroup = SIZE_MAX;
+  size_t veilGroup = SIZE_MAX, groundGroup = SIZE_MAX, turnedGroup = SIZE_MAX;
   // Nor across the start or the end of the sheet.
   size_t sheetFirst = SIZE_MAX, sheetEnd = SIZE_MAX;
   const auto join = [&](size_t i, const Rect& reach) {
@@ -323,6 +350,7 @@ void DrawList::Batch() {
     if (commands[i].kind != Command::Kind::Triangles || veils) floor = groups.size();
     if (veils) veilGroup = groups.size() - 1;
     if (veil && veil->ground && veil->ground->command == i) groundGroup = groups.size() - 1;
+    if (turned && turned->command == i) turnedGroup = groups.size() - 1;
   }
   if (groups.size() == commands.size()) return;
   if (sheet) {
@@ -334,6 +362,11 @@ void DrawList::Batch() {
   if (veil && veil->ground) {
     veil->ground->command = groundGroup;
     if (groundGroup == SIZE_MAX) veil->ground.reset();
+  }
+  // Joined to triangles before it, the picture no longer begins its command.
+  if (turned) {
+    turned->command = turnedGroup;
+    if (turnedGroup == SIZE_MAX) turned.reset();
   }
 
   std::vector<Vertex>& ownVertices = spareVertices_;

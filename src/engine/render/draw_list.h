@@ -46,6 +46,9 @@ struct DrawList {
     uint64_t key = 0;   ///< Who painted it, and in which pass.
     uint64_t look = 0;  ///< Its triangles, textures and clip.
     Rect reach;         ///< In window pixels; empty when it painted nothing.
+    /// The whole pixels within which it hides all that was painted before it: the largest part of an opaque
+    /// upright box that surely paints over them. Empty for most.
+    Rect hides;
   };
 
   /// An opaque box painted over what lies beneath it: the pixels whose every pass before `command` it
@@ -119,6 +122,7 @@ struct DrawList {
     commands.clear();
     pieces.clear();
     covers.clear();
+    turned.reset();
   }
 
   /// Where an opaque box of one colour covers the whole frame, its colour, which the renderer lays down as
@@ -136,6 +140,12 @@ struct DrawList {
   std::vector<Command> commands;
   std::vector<Piece> pieces;
   std::vector<Cover> covers;
+  /// The largest picture turned on the window, as a card that sways, that hides what lies beneath it
+  /// within its opaque middle: those pixels, and the command that its triangles begin. The cull narrows
+  /// what lies beneath from a side alone, and this is a hole in its middle, so the renderer lays down the
+  /// ground and draws the commands before the picture's around those pixels alone. Not kept by a part
+  /// painted again as it was, whose frames then draw all beneath it.
+  std::optional<Cover> turned;
 
  private:
   void TakeGround(const Rect& frame);
@@ -174,6 +184,12 @@ uint64_t HashOf(std::span<const DrawList::Piece> pieces);
 /// changed, or that moved in front of or behind others. None when the two look alike. Changes far apart
 /// stay apart, each in a rectangle of its own, so that a frame need not draw all that lies between them;
 /// those near enough that drawing them apart would save little share one.
-std::vector<Rect> Damage(const std::vector<DrawList::Piece>& before, const std::vector<DrawList::Piece>& now);
+std::vector<Rect> Damage(std::span<const DrawList::Piece> before, std::span<const DrawList::Piece> now);
+
+/// As `Damage`, but for what the piece of `now` at `hider` hides, where it and all that is painted after it
+/// look as they did before: what lies beneath it does not show there, as the rows that a list moves beneath
+/// a still box.
+std::vector<Rect> DamageBeneath(std::span<const DrawList::Piece> before, std::span<const DrawList::Piece> now,
+                                size_t hider);
 
 }  // namespace engine

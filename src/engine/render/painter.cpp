@@ -5,6 +5,8 @@
 #include <cstring>
 #include <future>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include <glm/common.hpp>
 #include <glm/vector_relational.hpp>
@@ -24,9 +26,63 @@ uint64_t Bits(Vec2 v) { return uint64_t{std::bit_cast<uint32_t>(v.x)} << 32 | st
 /// Larger corners and blurs are drawn from a smaller tile, which then still fits a shared page.
 constexpr float kLargestShapeReach = 120;
 constexpr float kLargestGlyph = 200;
+/// A turned picture's middle smaller than one of a software driver's tiles spares less than the draw calls
+/// around it cost.
+constexpr float kLeastTurnedMiddle = 64 * 64;
 
 // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative, and lround is slow for every pixel
 uint8_t Byte(float channel) { return static_cast<uint8_t>(Clamp01(channel) * 255 + 0.5f); }
+
+/// Where `mesh` is one quad over a box, its two triangles covering it between them, with the texture
+/// upright on it: the box and what it spans of the texture.
+std::optional<std::pair<Rect, Rect>> UprightQuad(const Mesh& mesh) {
+  if (mesh.vertices.size() != 4 || mesh.indices.size() != 6) return std::nullopt;
+  Rect local{Vec2(INFINITY), Vec2(-INFINITY)}, uvs = local;
+  for (const Mesh::Vertex& v : mesh.vertices) {
+    const Vec2 uv = glm::clamp(v.uv, 0.0f, 1.0f);
+    local = {glm::min(local.min, v.position), glm::max(local.max, v.position)};
+    uvs = {glm::min(uvs.min, uv), glm::max(uvs.max, uv)};
+  }
+  if (Area(local) <= 0 || Area(uvs) <= 0) return std::nullopt;
+  for (const Mesh::Vertex& v : mesh.vertices) {
+    const Vec2 along = (v.position - local.min) / local.size();
+    const bool corner = (along.x == 0 || along.x == 1) && (along.y == 0 || along.y == 1);
+    const Vec2 uv = glm::clamp(v.uv, 0.0f, 1.0f);
+    if (!corner || glm::any(glm::greaterThan(glm::abs(uvs.min + along * uvs.size() - uv), Vec2(1e-5f))))
+      return std::nullopt;
+  }
+  const auto area = [&](size_t first) {
+    const Vec2 a = mesh.vertices[mesh.indices[first]].position,
+               b = mesh.vertices[mesh.indices[first + 1]].position,
+               c = mesh.vertices[mesh.indices[first + 2]].position;
+    return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+  };
+  if (std::abs(area(0) + area(3) - Area(local)) > 1e-3f * Area(local)) return std::nullopt;
+  return std::pair{local, uvs};
+}
+
+/// Of a box turned a little, its corners in turn, the upright box between the second and the third of
+/// its corners each way, which lies within it.
+std::optional<Rect> UprightWithin(const std::array<Vec2, 4>& corners) {
+  std::array<float, 4> xs{}, ys{};
+  for (size_t i = 0; i < 4; ++i) xs[i] = corners[i].x, ys[i] = corners[i].y;
+  std::ranges::sort(xs);
+  std::ranges::sort(ys);
+  const Rect box{{xs[1], ys[1]}, {xs[2], ys[2]}};
+  const auto inside = [&](Vec2 p) {
+    int sides = 0;
+    for (size_t i = 0; i < 4; ++i) {
+      const Vec2 a = corners[i], b = corners[(i + 1) % 4];
+      const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+      sides += cross > 0 ? 1 : cross < 0 ? -1 : 0;
+    }
+    return std::abs(sides) == 4;
+  };
+  if (box.empty() || !inside(box.min) || !inside(box.max) || !inside({box.min.x, box.max.y}) ||
+      !inside({box.max.x, box.min.y}))
+    return std::nullopt;
+  return box;
+}
 int Round(float value) { return static_cast<int>(std::lround(value)); }
 Pixel Opaque(Color color) { return {Byte(color.r), Byte(color.g), Byte(color.b), 255}; }
 
@@ -193,6 +249,7 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
       startsCommand_ = true;
     }
     if (covers) {
+      Hides(rect);
       const Rect pixels =
           PixelsWithin(placement_.toPixels.Bounds(rect), /*surely=*/true).Intersection(placement_.clip);
       std::optional<Pixel> plain;
@@ -229,8 +286,26 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
   // has a stop at that band along each side too, and leaves out what lies within the bands but for their
   // corners.
   const float band = ringQuarters > 0 && blur == 0 ? (std::ceil(float(ringQuarters) / 4) + 2) / density : 0;
-  if (band <= 0 || band >= std::min({corner, outer.width() / 2, outer.height() / 2}))
-    return Patch(tile, stops(0), stops(1), color);
+  if (band <= 0 || band >= std::min({corner, outer.width() / 2, outer.height() / 2})) {
+    const std::array<Stop, 4> columns = stops(0), rows = stops(1);
+    Patch(tile, columns, rows, color);
+    // A sharp box of one opaque colour hides what lies beneath it but for its corners and its edges. Its
+    // tile is opaque in its two middle columns from the second texel in, and in the columns beside them
+    // from the third, where its corners are two texels round or more; the same for its rows. Each segment
+    // of the patch keeps the tile's scale, so the columns lie about the middle of a side that is not
+    // squeezed, a texel and a half either way of its middle stops, and the bands between them hide all.
+    if (ringQuarters > 0 || blur > 0 || radius * density < 2 || !Covers(color)) return;
+    const float texel = 1 / density;
+    if (corner <= outer.width() / 2) {
+      Hides({{columns[1].position - texel, rect.min.y + 2 * texel},
+             {columns[2].position + texel, rect.max.y - 2 * texel}});
+    }
+    if (corner <= outer.height() / 2) {
+      Hides({{rect.min.x + 2 * texel, rows[1].position - texel},
+             {rect.max.x - 2 * texel, rows[2].position + texel}});
+    }
+    return;
+  }
   const auto banded = [&](int axis) {
     const std::array<Stop, 4> edges = stops(axis);
     const float uv = band * density / tile.size.x;
@@ -244,12 +319,20 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
   Patch(tile, banded(0), banded(1), color, /*hollow=*/true);
 }
 
+void Painter::Hides(const Rect& area) {
+  const Rect pixels =
+      PixelsWithin(placement_.toPixels.Bounds(area), /*surely=*/true).Intersection(placement_.clip);
+  if (Area(pixels) > Area(piece_.hides)) piece_.hides = pixels;
+}
+
+bool Painter::LetsNothingThrough(Color color) const {
+  const VertexTint* tint = placement_.vertexTint;
+  return color.a * placement_.tint.a >= 1 && (!tint || tint->TintAt({0, 0}).a * tint->TintAt({1, 1}).a >= 1);
+}
+
 bool Painter::Covers(Color color) const {
   const Transform& t = placement_.toPixels;
-  const VertexTint* tint = placement_.vertexTint;
-  const bool opaque =
-      color.a * placement_.tint.a >= 1 && (!tint || tint->TintAt({0, 0}).a * tint->TintAt({1, 1}).a >= 1);
-  return opaque && layers_ == 0 && t.x.y == 0 && t.y.x == 0;
+  return LetsNothingThrough(color) && layers_ == 0 && t.x.y == 0 && t.y.x == 0;
 }
 
 bool Painter::Veils(const Rect& rect) const {
@@ -332,10 +415,40 @@ void Painter::Triangles(const Mesh& mesh, const Sprite* sprite, const Rect& spre
   const TextureRegion* found = sprite ? RegionOf(*sprite, spread.size(), spread) : &PlainRegion();
   if (!found) return;
   const TextureRegion& region = *found;
+  const std::optional<Rect> hides = TurnedMiddle(mesh, region);
+  // In a command of its own, so that the renderer may draw it without what lies beneath it.
+  if (hides) startsCommand_ = true;
   const int first = static_cast<int>(list_.vertices.size());
   for (const Mesh::Vertex& v : mesh.vertices)
     AddVertex(v.position, v.color, region, glm::clamp(v.uv, 0.0f, 1.0f));
   AddTriangles(region.texture, first, mesh.indices);
+  if (hides && (!list_.turned || Area(*hides) > Area(list_.turned->pixels)))
+    list_.turned = DrawList::Cover{.command = list_.commands.size() - 1, .pixels = *hides};
+}
+
+std::optional<Rect> Painter::TurnedMiddle(const Mesh& mesh, const TextureRegion& region) const {
+  const Transform& t = placement_.toPixels;
+  if (region.opaque.empty() || layers_ > 0 || inSheet_ || (t.x.y == 0 && t.y.x == 0) ||
+      !std::ranges::all_of(mesh.vertices, [&](const Mesh::Vertex& v) { return LetsNothingThrough(v.color); }))
+    return std::nullopt;
+  const std::optional<std::pair<Rect, Rect>> quad = UprightQuad(mesh);
+  if (!quad) return std::nullopt;
+  const auto& [local, uvs] = *quad;
+  // Filtering reaches half a texel beyond where it samples, and the driver places it to a 256th of a pixel.
+  // The texels' rows run down, and the sprite's coordinates up.
+  const Rect& texels = region.opaque;
+  const Rect opaqueUv =
+      uvs.Intersection({{(texels.min.x + 1) / region.size.x, 1 - (texels.max.y - 1) / region.size.y},
+                        {(texels.max.x - 1) / region.size.x, 1 - (texels.min.y + 1) / region.size.y}});
+  if (opaqueUv.empty()) return std::nullopt;
+  const auto place = [&](Vec2 uv) { return t.Point(local.min + (uv - uvs.min) / uvs.size() * local.size()); };
+  const std::optional<Rect> box =
+      UprightWithin({place(opaqueUv.min), place({opaqueUv.max.x, opaqueUv.min.y}), place(opaqueUv.max),
+                     place({opaqueUv.min.x, opaqueUv.max.y})});
+  if (!box) return std::nullopt;
+  const Rect pixels = PixelsWithin(*box, /*surely=*/true).Intersection(placement_.clip);
+  if (Area(pixels) < kLeastTurnedMiddle) return std::nullopt;
+  return pixels;
 }
 
 void Painter::Glyph(const Font& font, uint32_t glyph, Vec2 pen, float size, float outline, Color color) {

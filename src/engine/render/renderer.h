@@ -18,6 +18,7 @@ struct DrawnPixels {
   int64_t handed = 0;  ///< Triangles handed to the driver, which sets up each wherever it lies.
   int cut = 0;         ///< Boxes handed to it cut at their clip.
   int64_t shown = 0;  ///< Handed to the window system: the whole window, or the damage put on it as an image.
+  int64_t redrawn = 0;  ///< Of the frame, what was drawn again: all of it, or its damage.
 
   int64_t total() const { return ground + triangles + layers; }
 };

@@ -218,14 +218,31 @@ void Screen::Present() {
   display.window->Apply(std::exchange(changes, {}));
   // Drawing the whole frame costs little more than most of it, and spares the cost of the scissor.
   constexpr float kMostOfTheFrame = 0.6f;
-  std::vector<Rect> damage = Damage(display.shownPieces, display.list.pieces);
+  // A list that scrolls is laid down from what the frames before drew of it, but for the rows that come in:
+  // a frame that changes it alone draws it alone, and leaves what stands still around it as it was shown,
+  // and what a still box over it hides. Until the window holds most of it, the clear of a whole frame lays
+  // down its ground for less.
+  const std::optional<DrawList::Sheet>& sheet = display.list.sheet;
+  const bool holds = sheet && display.window->HoldsMostOf(*sheet);
+  const std::vector<DrawList::Piece>& pieces = display.list.pieces;
+  const auto hider = holds ? std::ranges::find_if(pieces.rbegin(), pieces.rend(),
+                                                  [&](const DrawList::Piece& piece) {
+                                                    return !piece.hides.Intersection(sheet->area).empty();
+                                                  })
+                           : pieces.rend();
+  std::vector<Rect> damage =
+      hider == pieces.rend() ? Damage(display.shownPieces, pieces)
+                             : DamageBeneath(display.shownPieces, pieces, size_t(pieces.rend() - hider) - 1);
   double damaged = 0;
   for (Rect& area : damage) {
     area = area.Intersection(whole);
     if (!area.empty()) damaged += double(area.width()) * area.height();
   }
   const double frame = double(whole.width()) * whole.height();
-  if (!std::exchange(display.shownWhole, true) || damaged > kMostOfTheFrame * frame) {
+  const bool sheetAlone = holds && std::ranges::all_of(damage, [&](const Rect& area) {
+                            return area.empty() || area.Intersection(sheet->area) == area;
+                          });
+  if (!std::exchange(display.shownWhole, true) || (damaged > kMostOfTheFrame * frame && !sheetAlone)) {
     damage = {whole};
     damaged = frame;
   }

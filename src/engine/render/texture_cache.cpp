@@ -33,6 +33,39 @@ constexpr double kPageFill = 0.8;
 
 int Area(const TextureRegion& region) { return int(region.size.x + 2) * int(region.size.y + 2); }
 
+/// A rectangle of opaque texels, large where the picture is opaque but near its edges: first the middle
+/// that lies as far in from every edge as the farthest texel that is not opaque lies from its nearest one,
+/// then each side moved out for as long as the line beyond it is opaque.
+Rect OpaqueMiddle(const Picture& picture) {
+  const int width = picture.width(), height = picture.height();
+  int from = 0;
+  for (int y = 0; y < height; ++y) {
+    const Pixel* row = &picture.at(0, y);
+    const int rowFrom = std::min(y + 1, height - y);
+    for (int x = 0; x < width; ++x) {
+      if (row[x].a != 255) from = std::max(from, std::min({rowFrom, x + 1, width - x}));
+    }
+  }
+  if (2 * from >= std::min(width, height)) return {};
+  int left = from, top = from, right = width - from, bottom = height - from;
+  const auto opaque = [&](int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        if (picture.at(x, y).a != 255) return false;
+      }
+    }
+    return true;
+  };
+  for (bool grew = true; grew;) {
+    grew = false;
+    if (left > 0 && opaque(left - 1, top, left, bottom)) --left, grew = true;
+    if (right < width && opaque(right, top, right + 1, bottom)) ++right, grew = true;
+    if (top > 0 && opaque(left, top - 1, right, top)) --top, grew = true;
+    if (bottom < height && opaque(left, bottom, right, bottom + 1)) ++bottom, grew = true;
+  }
+  return {{float(left), float(top)}, {float(right), float(bottom)}};
+}
+
 /// Repeats the outermost pixels once all round, so that filtering never reaches a neighbour on the page.
 Picture Extruded(const Picture& picture) {
   Picture wider(picture.size() + 2);
@@ -106,6 +139,7 @@ const TextureRegion& TextureCache::Insert(const Key& key, Picture picture, Vec2 
     region.uvSize = region.size / float{kPageSide};
   } else {
     region.texture = CreateTexture(picture.size());
+    region.opaque = OpaqueMiddle(picture);
     unsharedTexels_ += region.size.x * region.size.y;
   }
   changes_.push_back({TextureChange::Kind::Write, region.texture, corner, std::move(picture)});

@@ -22,6 +22,9 @@ struct TextureRegion {
   Vec2 offset{0};  ///< For a glyph: from the pen to its upper left corner, y up.
   /// Which pixels it holds. A region made again on another page, when a page is emptied, keeps it.
   uint64_t content = 0;
+  /// For a large picture: a rectangle of its texels, from its upper left, that are all opaque; empty where
+  /// none are known.
+  Rect opaque;
 };
 
 /// What the renderer has yet to do to its textures, in order.

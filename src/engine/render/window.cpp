@@ -64,6 +64,11 @@ SDL_Color Ground(const DrawList& list) {
                      : kSurroundColor;
 }
 
+/// What `hole` leaves of `within`: all of it where the hole is empty.
+std::array<Rect, 4> Around(const Rect& hole, const Rect& within) {
+  return hole.empty() ? std::array<Rect, 4>{within} : Rests(hole, within);
+}
+
 SDL_Rect ToSdl(const Rect& rect) {
   return {int(rect.min.x), int(rect.min.y), int(rect.width()), int(rect.height())};
 }
@@ -146,14 +151,15 @@ bool DrawTexelTimesColour(SDL_Renderer* renderer) {
 }
 
 /// Makes the driver hold a texture made by SDL blue first, as `DrawTexelTimesColour` needs: SDL asks for
-/// red first. What SDL writes into it later is turned round as it goes in.
-void HoldBlueFirst(SDL_Texture* texture, PixelSize size) {
+/// red first. What SDL writes into it later is turned round as it goes in. Says whether it could.
+bool HoldBlueFirst(SDL_Texture* texture, PixelSize size) {
   using Image = void (*)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*);
   const auto image = reinterpret_cast<Image>(SDL_GL_GetProcAddress("glTexImage2D"));
-  if (!image || SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return;
+  if (!image || SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return false;
   // A format of no stated size lets the driver choose the layout of the pixels that it is handed.
   image(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
   SDL_GL_UnbindTexture(texture);
+  return true;
 }
 
 /// Reads `size` pixels at `corner` of what the renderer draws into, its window where `target` is none, into
@@ -655,11 +661,15 @@ Window::Owned<SDL_Texture> Window::MakeTarget(PixelSize size) {
   return target;
 }
 
-Window::Owned<SDL_Texture> Window::MakePicture(PixelSize size) {
+Window::Owned<SDL_Texture> Window::MakePicture(PixelSize size, bool writtenBySdl) {
+  // SDL would have the driver lay out and clear a texture of the whole size red first, which the driver
+  // then lays out and clears again blue first: each is fresh memory, some 2 ms for one of the window's
+  // size. One that SDL never writes is made at a pixel, and given its size blue first alone: SDL draws from
+  // it with coordinates from 0 to 1, which stand for the whole of it at either size.
+  const PixelSize made = blueFirst_ && !writtenBySdl ? PixelSize(1) : size;
   Owned<SDL_Texture> picture(
-      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size.x, size.y));
-  if (!picture) return picture;
-  if (blueFirst_) HoldBlueFirst(picture.get(), size);
+      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, made.x, made.y));
+  if (!picture || (blueFirst_ && !HoldBlueFirst(picture.get(), size) && made != size)) return nullptr;
   BlendOver(picture.get());
   return picture;
 }
@@ -721,10 +731,12 @@ bool Window::KeepBeneathVeil(const DrawList& list, PixelSize size) {
 
 void Window::Keep(SDL_Texture* target, PixelSize size, PixelSize corner) {
   // Read back, so that the driver draws nothing into a texture, for which it would make code of its own.
+  if (blueFirst_) {
+    kept_ = MakePicture(size, /*writtenBySdl=*/false);
+    if (kept_ && ReadBlueFirst(renderer_.get(), target, corner, size, pixelSize().y, kept_.get())) return;
+  }
   kept_ = MakePicture(size);
-  if (!kept_ ||
-      (blueFirst_ && ReadBlueFirst(renderer_.get(), target, corner, size, pixelSize().y, kept_.get())))
-    return;
+  if (!kept_) return;
   Picture beneath(size);
   if (ReadAt(target, corner, beneath))
     SDL_UpdateTexture(kept_.get(), nullptr, beneath.pixels().data(), size.x * 4);
@@ -753,7 +765,24 @@ SDL_Texture* Window::Layer(size_t depth, PixelSize size) {
 
 void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
                   PixelSize corner, bool cleared) {
+  // Within a turned picture's opaque middle, nothing beneath it shows, the ground with it; the driver
+  // draws what lies beneath a turned picture through its general code, at some twice the cost a pixel.
+  // The picture and what lies over it are drawn within the whole area all the same: drawn within the clips
+  // around the middle, the picture came out otherwise by a step or two in 255 in the tiles that they cross.
+  const size_t end = list.commands.size();
+  const Rect hole =
+      list.turned && !list.veil && !list.sheet ? list.turned->pixels.Intersection(area) : Rect{};
+  if (hole.empty()) return DrawWithin(list, 0, end, target, size, area, corner, cleared);
+  for (const Rect& rest : Rests(hole, area)) {
+    if (!rest.empty()) DrawWithin(list, 0, list.turned->command, target, size, rest, corner, cleared);
+  }
+  DrawWithin(list, list.turned->command, end, target, size, area, corner, /*cleared=*/true);
+}
+
+void Window::DrawWithin(const DrawList& list, size_t from, size_t to, SDL_Texture* target, PixelSize size,
+                        const Rect& area, PixelSize corner, bool cleared) {
   const SDL_Rect within = ToSdl(area);
+  drawn_.redrawn += int64_t{within.w} * within.h;
   SDL_SetRenderTarget(renderer_.get(), target);
   const SDL_Rect viewport{corner.x, corner.y, size.x, size.y};
   SDL_RenderSetClipRect(renderer_.get(), nullptr);
@@ -763,14 +792,19 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
   // where it is off, and every picture would then come out as a plain box. Letting go of a texture sets its
   // belief right, as a draw without one would, which the driver would make code of its own for.
   SDL_GL_UnbindTexture(Plain());
-  // A clear would not keep to the clip.
+  // A clear would not keep to the clip. What the kept sheet lays down is opaque and needs no ground.
   if (!cleared) {
-    Cover(within, GroundOf(list));
-    drawn_.ground += int64_t{within.w} * within.h;
+    const Rect held = drawsSheet_ && !drawsKept_ ? SheetHeld(*list.sheet, area) : Rect{};
+    for (const Rect& rest : Around(held, area)) {
+      if (rest.empty()) continue;
+      const SDL_Rect part = ToSdl(rest);
+      Cover(part, GroundOf(list));
+      drawn_.ground += int64_t{part.w} * part.h;
+    }
   }
   // What lies beneath a veil is kept as it is drawn whole, once, and laid down in its place after.
   const size_t veil = list.veil ? list.veil->command : list.commands.size();
-  DrawCommands(list, drawsKept_ ? veil : 0, list.commands.size(), target, size, area, corner, true);
+  DrawCommands(list, drawsKept_ ? veil : from, to, target, size, area, corner, true);
   if (!sheetFresh_.empty()) KeepFresh(target, size, corner, list.sheet->origin);
 }
 
@@ -857,12 +891,20 @@ std::vector<Wrapped> WrapRound(const Rect& rect, Vec2 origin, PixelSize size) {
 
 }  // namespace
 
+bool Window::HoldsMostOf(const DrawList::Sheet& sheet) const {
+  return sheet_ && Area(sheetHolds_) >= kMostOfASheet * Area(sheet.area);
+}
+
+Rect Window::SheetHeld(const DrawList::Sheet& sheet, const Rect& area) const {
+  return sheetHolds_.Moved(sheet.origin).Intersection(sheet.area).Intersection(area);
+}
+
 void Window::DrawSheet(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
                        PixelSize corner) {
   SDL_Renderer* renderer = renderer_.get();
   const DrawList::Sheet& sheet = *list.sheet;
   const Rect own = sheet.area.Intersection(area);
-  const Rect held = sheetHolds_.Moved(sheet.origin).Intersection(own);
+  const Rect held = SheetHeld(sheet, area);
   if (!held.empty()) {
     const SDL_Rect clip = ToSdl(held);
     SDL_RenderSetClipRect(renderer, &clip);
@@ -873,20 +915,19 @@ void Window::DrawSheet(const DrawList& list, SDL_Texture* target, PixelSize size
     }
   }
   // The rest of the sheet, beside what was laid down and beyond its area.
-  const auto around = [](const Rect& hole, const Rect& within) {
-    return hole.empty() ? std::array<Rect, 4>{within} : Rests(hole, within);
-  };
-  for (const Rect& rest : around(held, area)) {
+  for (const Rect& rest : Around(held, area)) {
     if (!rest.empty()) DrawCommands(list, sheet.first, sheet.end, target, size, rest, corner, false);
   }
   // Read back once the frame is drawn, when the driver draws all that it was handed in any case, unless
   // what is painted over the sheet reaches what it drew.
   sheetFresh_.clear();
-  for (const Rect& fresh : around(held, own)) {
+  for (const Rect& fresh : Around(held, own)) {
     if (!fresh.empty() && sheetKeeps_) sheetFresh_.push_back(fresh);
   }
-  // A part of the frame that leaves the sheet out leaves what it holds as it was.
-  if (!own.empty()) sheetHolds_ = (sheetKeeps_ ? own : held).Moved(-sheet.origin);
+  // A part of the frame that leaves the sheet out leaves what it holds as it was. What it held, and what each
+  // part of a frame drew of it, lie in the kept texture as they are painted now: the larger is kept.
+  const Rect holds = (sheetKeeps_ ? own : held).Moved(-sheet.origin);
+  if (!own.empty() && Area(holds) >= Area(sheetHolds_)) sheetHolds_ = holds;
   const auto reaches = [&](const DrawList::Command& over) {
     const Rect paints = over.kind == DrawList::Command::Kind::Triangles
                             ? (over.indexCount > 0 ? over.bounds.Grown(1).Intersection(over.clip) : Rect{})

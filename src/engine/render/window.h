@@ -63,6 +63,9 @@ class Window : public Renderer {
   /// The last frame that `Present` drew, and what drawing it went over.
   Picture Shown();
   const DrawnPixels& drawn() const { return drawn_; }
+  /// Whether it keeps most of what `sheet` drew in the frames before (`DrawList::Sheet`), to lay down where
+  /// the sheet has moved.
+  bool HoldsMostOf(const DrawList::Sheet& sheet) const;
   Picture Capture(const DrawList& list, PixelSize size);
 
  private:
@@ -85,6 +88,9 @@ class Window : public Renderer {
   /// ground: `cleared` when the target holds it there already.
   void Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
             PixelSize corner = PixelSize(0), bool cleared = false);
+  /// As `Draw`, commands `from` up to `to` alone, on the frame's ground unless `cleared`.
+  void DrawWithin(const DrawList& list, size_t from, size_t to, SDL_Texture* target, PixelSize size,
+                  const Rect& area, PixelSize corner, bool cleared);
   /// Draws commands `from` up to `to` within `area`, as `Draw` does; where `sheets`, the frame's sheet as
   /// `DrawSheet` does.
   void DrawCommands(const DrawList& list, size_t from, size_t to, SDL_Texture* target, PixelSize size,
@@ -96,6 +102,8 @@ class Window : public Renderer {
   /// the sheet moved; the rest drawn, and what of it lies within the sheet's area kept for the next frame.
   void DrawSheet(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
                  PixelSize corner);
+  /// What the kept sheet lays down of the frame's sheet within `area`, as it has moved.
+  Rect SheetHeld(const DrawList::Sheet& sheet, const Rect& area) const;
   /// Reads back what the sheet drew and the kept sheet does not hold yet (`sheetFresh_`) into it.
   void KeepFresh(SDL_Texture* target, PixelSize size, PixelSize corner, Vec2 origin);
   /// What the frame is drawn on: beneath a veil whose beneath is kept, the veil's colour, or that of the box
@@ -115,8 +123,9 @@ class Window : public Renderer {
   bool ReadAt(SDL_Texture* target, PixelSize corner, PixelSize size, void* pixels);
   Picture Read(SDL_Texture* target, PixelSize size);
   Owned<SDL_Texture> MakeTarget(PixelSize size);
-  /// A texture to draw from, held as the driver draws it fastest, and blended over what lies beneath.
-  Owned<SDL_Texture> MakePicture(PixelSize size);
+  /// A texture to draw from, held as the driver draws it fastest, and blended over what lies beneath. One
+  /// that SDL does not write (`SDL_UpdateTexture`), only the driver, is made at less cost.
+  Owned<SDL_Texture> MakePicture(PixelSize size, bool writtenBySdl = true);
   SDL_Texture* Layer(size_t depth, PixelSize size);
   /// White, and drawn over what lies beneath as every picture is.
   SDL_Texture* Plain();

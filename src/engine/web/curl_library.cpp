@@ -1,17 +1,70 @@
 // The network library's functions that the engine calls. The first request loads the library, with the
-// twenty-odd libraries that it brings for its protocols and their encryption, none of which the start needs.
+// twenty-odd libraries that it brings for its protocols and their encryption, none of which the start needs,
+// and a while after the last it is let go of again.
 
 #include <cstdarg>
+#include <mutex>
 
 #include <curl/curl.h>
 
 #include "engine/web/transfer.h"
 
-engine::Library& engine::NetworkLibrary() {
+namespace engine {
+namespace {
+
+/// Who uses the library, and whether it is set up for them.
+struct NetworkUsers {
+  std::mutex mutex;
+  int count = 0;
+  bool setUp = false;
+  bool keptForGood = false;
+};
+
+NetworkUsers& Users() {
+  // Held to the end of the process, as the library is.
+  static NetworkUsers& users = *new NetworkUsers;
+  return users;
+}
+
+}  // namespace
+
+Library& NetworkLibrary() {
   // Held to the end of the process: what is torn down at its exit may still call into it.
   static Library& library = *new Library("libcurl.so.4");
   return library;
 }
+
+NetworkUse::NetworkUse() {
+  NetworkUsers& users = Users();
+  const std::scoped_lock lock(users.mutex);
+  if (!users.setUp) curl_global_init(CURL_GLOBAL_DEFAULT);
+  users.setUp = true;
+  ++users.count;
+}
+
+NetworkUse::~NetworkUse() {
+  NetworkUsers& users = Users();
+  const std::scoped_lock lock(users.mutex);
+  --users.count;
+}
+
+void NetworkUse::KeepForGood() {
+  NetworkUsers& users = Users();
+  const std::scoped_lock lock(users.mutex);
+  users.keptForGood = true;
+}
+
+bool NetworkUse::LetGoIfUnused() {
+  NetworkUsers& users = Users();
+  const std::scoped_lock lock(users.mutex);
+  if (users.count > 0 || users.keptForGood || !users.setUp) return false;
+  curl_global_cleanup();
+  users.setUp = false;
+  NetworkLibrary().LetGo();
+  return true;
+}
+
+}  // namespace engine
 
 namespace {
 
@@ -25,6 +78,7 @@ engine::Library& Curl() { return engine::NetworkLibrary(); }
 extern "C" {
 
 PELMORA_FORWARD(Curl(), CURLcode, curl_global_init, (long flags), (flags))
+PELMORA_FORWARD(Curl(), void, curl_global_cleanup, (), ())
 PELMORA_FORWARD(Curl(), void, curl_free, (void* pointer), (pointer))
 PELMORA_FORWARD(Curl(), const char*, curl_easy_strerror, (CURLcode code), (code))
 PELMORA_FORWARD(Curl(), curl_slist*, curl_slist_append, (curl_slist * list, const char* text), (list, text))
@@ -38,7 +92,8 @@ PELMORA_FORWARD(Curl(), curl_header*, curl_easy_nextheader,
 
 // An option's number tells the type of its value, as it does for the library itself.
 CURLcode(curl_easy_setopt)(CURL* easy, CURLoption option, ...) {
-  static const auto forwarded = Curl().Find<decltype(curl_easy_setopt)>("curl_easy_setopt");
+  static engine::Library::Found found;
+  const auto forwarded = Curl().Find<decltype(curl_easy_setopt)>(found, "curl_easy_setopt");
   va_list values;
   va_start(values, option);
   CURLcode code;
@@ -55,7 +110,8 @@ CURLcode(curl_easy_setopt)(CURL* easy, CURLoption option, ...) {
 
 // Every kind of information is written through a pointer.
 CURLcode(curl_easy_getinfo)(CURL* easy, CURLINFO info, ...) {
-  static const auto forwarded = Curl().Find<decltype(curl_easy_getinfo)>("curl_easy_getinfo");
+  static engine::Library::Found found;
+  const auto forwarded = Curl().Find<decltype(curl_easy_getinfo)>(found, "curl_easy_getinfo");
   va_list values;
   va_start(values, info);
   const CURLcode code = forwarded(easy, info, va_arg(values, void*));

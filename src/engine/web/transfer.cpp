@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <arpa/inet.h>
 #include <fmt/format.h>
 
 #include "engine/engine.h"
@@ -33,6 +34,24 @@ std::optional<std::string> OriginOf(const char* url) {
   return origin;
 }
 
+/// Whether curl looks the host's name up, in a thread of its own: it takes an address written out, and this
+/// computer's name, as they are.
+bool LooksUpTheName(const std::string& url) {
+  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+  char* text = nullptr;
+  if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+      curl_url_get(parsed.get(), CURLUPART_HOST, &text, 0) != CURLUE_OK) {
+    return false;  // Refused before anything is looked up.
+  }
+  std::string host = utf8::ToLower(text);
+  curl_free(text);
+  if (host.starts_with('[') && host.ends_with(']')) host = host.substr(1, host.size() - 2);
+  in6_addr address;
+  return inet_pton(AF_INET, host.c_str(), &address) != 1 &&
+         inet_pton(AF_INET6, host.c_str(), &address) != 1 && host != "localhost" &&
+         !host.ends_with(".localhost");
+}
+
 // The error log knows these words, and leaves out what is only a bad connection.
 std::string Describe(CURLcode code) {
   switch (code) {
@@ -47,10 +66,7 @@ std::string Describe(CURLcode code) {
 
 }  // namespace
 
-TransferSet::TransferSet() {
-  [[maybe_unused]] static const CURLcode once = curl_global_init(CURL_GLOBAL_DEFAULT);
-  multi_.reset(curl_multi_init());
-}
+TransferSet::TransferSet() { multi_.reset(curl_multi_init()); }
 
 void TransferSet::Drive() {
   int count = 0;
@@ -89,10 +105,24 @@ void Transfer::Begin(std::shared_ptr<TransferSet> set, double now) {
   }
   Configure();
   curl_multi_add_handle(set_->multi_.get(), easy_.get());
+  running_ = true;
 }
 
-Transfer::~Transfer() {
-  if (easy_) curl_multi_remove_handle(set_->multi_.get(), easy_.get());
+Transfer::~Transfer() { LetGoOfHandle(); }
+
+void Transfer::LetGoOfHandle() {
+  if (!easy_) return;
+  if (running_ && LooksUpTheName(request_.url)) {
+    // Once an address was found, the look-up is over; before, it may still run after the handle goes.
+    const char* address = nullptr;
+    curl_easy_getinfo(easy_.get(), CURLINFO_PRIMARY_IP, &address);
+    if (!address || !*address) NetworkUse::KeepForGood();
+  }
+  curl_multi_remove_handle(set_->multi_.get(), easy_.get());
+  easy_.reset();
+  headers_.reset();
+  // What is done holds the library no longer, however long its answer is kept.
+  set_.reset();
 }
 
 void Transfer::Configure() {
@@ -138,7 +168,7 @@ void Transfer::CheckTimeouts(double now) {
 }
 
 void Transfer::End(Result result, std::string error) {
-  if (easy_) curl_multi_remove_handle(set_->multi_.get(), easy_.get());
+  LetGoOfHandle();
   response_.result = result;
   response_.error = std::move(error);
   done_ = true;
@@ -198,9 +228,11 @@ void Transfer::Redirect() {
   response_ = {};
   bodyBegan_ = false;
   curl_multi_add_handle(set_->multi_.get(), easy_.get());
+  running_ = true;
 }
 
 void Transfer::Finish(CURLcode code) {
+  running_ = false;
   if (!bodyBegan_) Take("");
   if (refused_) return End(Result::Cancelled, "Request aborted");
   if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {

@@ -14,6 +14,22 @@ namespace engine {
 /// The network library, which is loaded when it is first called (`curl_library.cpp`).
 Library& NetworkLibrary();
 
+/// Holds the network library loaded, and set up for transfers, while it lives.
+class NetworkUse {
+ public:
+  NetworkUse();
+  ~NetworkUse();
+  NetworkUse(const NetworkUse&) = delete;
+  NetworkUse& operator=(const NetworkUse&) = delete;
+
+  /// Keeps the library for the rest of the run: a name look-up that a transfer gave up on goes on in a
+  /// thread of the library's own, in its code, and nothing tells when it ends.
+  static void KeepForGood();
+  /// Lets go of the library, and of the libraries and memory it brought, where nothing uses it; the next
+  /// use loads it again. True if it did.
+  static bool LetGoIfUnused();
+};
+
 class TransferSet {
  public:
   TransferSet();
@@ -25,6 +41,7 @@ class TransferSet {
 
  private:
   friend class Transfer;
+  NetworkUse use_;
   std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi_{nullptr, curl_multi_cleanup};
 };
 
@@ -51,6 +68,8 @@ class Transfer {
 
   static size_t OnBody(char* bytes, size_t, size_t count, void* self);
   void Configure();
+  /// Takes the handle out of the set, and lets go of both.
+  void LetGoOfHandle();
   void ReadHead();
   bool Take(std::string_view piece);
   void Finish(CURLcode code);
@@ -68,6 +87,7 @@ class Transfer {
   double started_, lastMoved_;
   curl_off_t moved_ = 0;
   long redirects_ = 0;
+  bool running_ = false;  ///< In the set, and curl has not finished it.
   bool bodyBegan_ = false;
   bool refused_ = false;
   bool tooLarge_ = false;

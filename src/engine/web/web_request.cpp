@@ -11,6 +11,7 @@
 
 #include "engine/clock.h"
 #include "engine/engine.h"
+#include "engine/idle_memory.h"
 #include "engine/log.h"
 #include "engine/utf8.h"
 #include "engine/web/transfer.h"
@@ -25,15 +26,20 @@ double WallSeconds() {
 /// The main thread's requests, driven by the frames. The network library loads on a thread of its own once
 /// the first frame is over: the start page makes its first request before it is drawn, and loading the
 /// library then would hold up the loading of the GL driver and the window, which it must wait its turn
-/// with. What is asked before it is ready waits for it.
+/// with. What is asked before it is ready waits for it. Once nothing has been in flight for a while, the
+/// library is let go of, on a thread of its own again, with the memory it wrote (some 0.4 MiB), and the
+/// next request loads it as the first did.
 class WebClient : public Tracked {
  public:
   WebClient() {
     Engine::Current().frameBegins += Bind(this, &WebClient::BeginFrame);
-    Engine::Current().frameEnds += Bind(this, [this] { Drive(); });
+    Engine::Current().frameEnds += Bind(this, [this] {
+      if (!Drive()) LetGoWhenIdle();
+    });
     // Transfers move only as the frames drive them.
     Engine::Current().nextWork += Bind(this, [this](double& next) {
       if (!started_.empty() || !awaited_.empty()) next = 0;
+      if (set_) next = std::min(next, lastBusy_ + kIdleSeconds);
     });
   }
 
@@ -51,6 +57,7 @@ class WebClient : public Tracked {
   /// False when nothing is left in flight.
   bool Drive(bool loadLibrary = true) {
     if (started_.empty()) return false;
+    lastBusy_ = Clock::RealTime();
     if (!set_ && !Begin(loadLibrary)) return !started_.empty();
     set_->Drive();
     std::erase_if(started_, [](const std::weak_ptr<Transfer>& weak) {
@@ -63,7 +70,9 @@ class WebClient : public Tracked {
 
   void Doze() {
     if (set_) return set_->Doze();
-    if (library_.valid()) library_.wait_for(std::chrono::milliseconds(kDozeMilliseconds));
+    for (const std::future<void>* task : {&lettingGo_, &library_}) {
+      if (task->valid()) return void(task->wait_for(std::chrono::milliseconds(kDozeMilliseconds)));
+    }
   }
   int count() const { return static_cast<int>(started_.size()); }
 
@@ -84,6 +93,10 @@ class WebClient : public Tracked {
 
   /// Once the library is ready, starts what waited for it. A library that cannot be loaded ends the run.
   bool Begin(bool loadLibrary) {
+    if (lettingGo_.valid()) {
+      if (lettingGo_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+      lettingGo_.get();
+    }
     if (!library_.valid() && loadLibrary) {
       library_ = std::async(std::launch::async, [] { NetworkLibrary().Find("curl_global_init"); });
     }
@@ -104,7 +117,20 @@ class WebClient : public Tracked {
     return true;
   }
 
+  /// A while after the last request ended, lets go of the set, and of the library where no other thread's
+  /// transfers hold it.
+  void LetGoWhenIdle() {
+    if (!set_ || Clock::RealTime() < lastBusy_ + kIdleSeconds) return;
+    set_.reset();
+    lettingGo_ = std::async(std::launch::async, [] {
+      if (NetworkUse::LetGoIfUnused()) IdleMemory::LetGo();
+    });
+  }
+
   static constexpr int kDozeMilliseconds = 10;
+  static constexpr double kIdleSeconds = 5;
+  double lastBusy_ = 0;
+  std::future<void> lettingGo_;
   std::future<void> library_;
   std::shared_ptr<TransferSet> set_;
   std::vector<std::weak_ptr<Transfer>> started_;
