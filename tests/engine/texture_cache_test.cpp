@@ -122,6 +122,41 @@ TEST(TextureCache, MovesWhatIsDrawnOffPagesOfEarlierScreensAndThenLetsThemGo) {
   EXPECT_EQ(distinct.size(), contents.size());
 }
 
+/// A menu over the hub draws the hub beneath it and its own glyphs, more than one page holds. The hub that
+/// comes back and stands still needs only the page that holds its own, and keeps that one: nothing of the
+/// hub is made again, and no page is made but the one that the menu's own need at each opening. At rest,
+/// the hub holds one page and the menu two, as if all had moved to fresh ones.
+TEST(TextureCache, AScreenThatComesBackFromBeneathAnotherKeepsThePageThatHoldsItsGlyphs) {
+  TextureCache cache;
+  Renderer renderer;
+  std::map<uint64_t, int> made;
+  int pagesMade = 0;
+  double now = 0;
+  const auto show = [&](uint64_t shown, double seconds) {
+    for (; seconds > 0; seconds -= 1.0 / 60, now += 1.0 / 60) {
+      cache.Trim(now);
+      renderer.Apply(cache.TakeChanges());
+      for (uint64_t id = 0; id < shown; ++id) {
+        if (!cache.Find(Glyph(id))) ++made[id], cache.Insert(Glyph(id), Picture(PixelSize(40)));
+      }
+      pagesMade += static_cast<int>(std::ranges::count(cache.Changes(), Kind::Create, &TextureChange::kind));
+      renderer.Apply(cache.TakeChanges());
+    }
+  };
+  constexpr uint64_t kHub = 90, kHubAndMenu = 160;
+  show(kHub, 3);
+  ASSERT_EQ(renderer.pages(), 1u);
+  for (int round = 1; round <= 3; ++round) {
+    const int pagesBefore = pagesMade;
+    show(kHubAndMenu, 3);
+    EXPECT_EQ(renderer.pages(), 2u) << "the menu open, round " << round;
+    show(kHub, 3);
+    EXPECT_EQ(renderer.pages(), 1u) << "the hub at rest, round " << round;
+    EXPECT_EQ(pagesMade - pagesBefore, 1) << "round " << round;
+  }
+  for (uint64_t id = 0; id < kHub; ++id) ASSERT_EQ(made[id], 1) << "the hub's glyph " << id;
+}
+
 TEST(TextureCache, KeepsAPageWhileSomethingDrawnOnItCannotBeMadeAgain) {
   TextureCache cache;
   Renderer renderer;
@@ -130,11 +165,15 @@ TEST(TextureCache, KeepsAPageWhileSomethingDrawnOnItCannotBeMadeAgain) {
   const size_t pages = renderer.pages();
   ASSERT_GE(pages, 4u);
 
-  // One glyph stays on screen, and its caller never makes it again.
+  // One glyph of the first page stays on screen, and its caller never makes it again. The glyphs of the last
+  // page, drawn beside it, hold more of what is drawn, so that the first page is the one to be emptied.
   double now = 0;
   for (int frame = 0; frame < 400; ++frame, now += 1.0 / 60) {
     cache.Trim(now);
     renderer.Apply(cache.TakeChanges());
+    for (uint64_t id = 590; id < 600; ++id) {
+      if (!cache.Find(Glyph(id))) cache.Insert(Glyph(id), Picture(PixelSize(40)));
+    }
     const TextureRegion* region = cache.Find(Glyph(0));
     if (!region) region = cache.FindStored(Glyph(0));
     ASSERT_NE(region, nullptr);

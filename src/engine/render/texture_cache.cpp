@@ -21,8 +21,9 @@ constexpr double kUnseenSeconds = 10;
 constexpr double kReplacedSeconds = 1;
 
 // Screen after screen leaves its glyphs and small pictures on the pages, in among those of the screen
-// shown. Once nothing new has come for a second, and what is drawn would fit on fewer pages, it moves to
-// fresh ones a quarter page each frame, and the old pages go when nothing drawn is left on them.
+// shown. Once nothing new has come for a second, and what is drawn would fit on fewer pages, the pages that
+// hold most of it stay and what lies on the others moves onto them, a quarter page each frame; those go when
+// nothing drawn is left on them. Where it would not fit there, all that is drawn moves to fresh pages.
 constexpr double kSettledSeconds = 1;
 constexpr size_t kPagesWorthMoving = 1;
 constexpr int kMovedTexelsInAFrame = kPageSide * kPageSide / 4;
@@ -195,14 +196,46 @@ void TextureCache::ReleasePages() {
   ++regionChanges_;
 }
 
+std::unordered_map<int, double> TextureCache::DrawnTexels() const {
+  std::unordered_map<int, double> drawn;
+  for (const auto& [key, entry] : entries_) {
+    if (entry.shared && entry.lastUse == frame_) drawn[entry.region.texture] += Area(entry.region);
+  }
+  return drawn;
+}
+
+size_t TextureCache::PagesNeeded(const std::unordered_map<int, double>& drawn) {
+  double all = 0;
+  for (const auto& [texture, texels] : drawn) all += texels;
+  return static_cast<size_t>(std::ceil(all / (kPageSide * kPageSide * kPageFill)));
+}
+
 bool TextureCache::PagesWasted() const {
   if (moved_ || pages_.size() < kPagesWorthMoving + 1) return false;
-  double drawn = 0;
-  for (const auto& [key, entry] : entries_) {
-    if (entry.shared && entry.lastUse == frame_) drawn += Area(entry.region);
+  return pages_.size() >= PagesNeeded(DrawnTexels()) + kPagesWorthMoving;
+}
+
+void TextureCache::RetireSparsePages() {
+  // A screen that comes back, as the hub from beneath a menu, finds its pictures where they were when the
+  // pages that hold them stay: moving them would make each again, and a page to hold them.
+  std::unordered_map<int, double> drawn = DrawnTexels();
+  std::ranges::sort(pages_, [&](const Page& a, const Page& b) {
+    return std::pair(drawn[a.texture], -a.texture) > std::pair(drawn[b.texture], -b.texture);
+  });
+  size_t kept = spillOver_ ? 0 : PagesNeeded(drawn);
+  // Only the rows above all that a kept page holds are sure to take what moves: a skyline's gaps may not.
+  double moved = 0, room = 0;
+  for (size_t i = 0; i < pages_.size(); ++i) {
+    if (i < kept) {
+      room += double(kPageSide) * (kPageSide - std::ranges::max(pages_[i].skyline, {}, &Span::bottom).bottom);
+    } else {
+      moved += drawn[pages_[i].texture];
+    }
   }
-  const auto needed = static_cast<size_t>(std::ceil(drawn / (kPageSide * kPageSide * kPageFill)));
-  return pages_.size() >= needed + kPagesWorthMoving;
+  if (moved > room * kPageFill) kept = 0;
+  ontoKept_ = kept > 0;
+  retiring_.assign(pages_.begin() + static_cast<std::ptrdiff_t>(kept), pages_.end());
+  pages_.resize(kept);
 }
 
 void TextureCache::FinishMove() {
@@ -221,7 +254,10 @@ void TextureCache::FinishMove() {
     });
   }
   retiring_.clear();
-  moved_ = true;
+  // What moved onto the pages kept and did not fit there took a fresh page: the next move takes all to fresh
+  // ones.
+  spillOver_ = ontoKept_ && !stillDrawn && PagesWasted();
+  moved_ = !spillOver_;
   ++regionChanges_;
 }
 
@@ -265,7 +301,7 @@ void TextureCache::Trim(double now) {
   } else if (!retiring_.empty()) {
     FinishMove();
   } else if (now_ >= lastSharedInsert_ + kSettledSeconds && PagesWasted()) {
-    retiring_ = std::exchange(pages_, {});
+    RetireSparsePages();
     moveStart_ = frame_;
     ++regionChanges_;
   }

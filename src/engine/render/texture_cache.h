@@ -103,8 +103,14 @@ class TextureCache {
   bool Retiring(int texture) const {
     return std::ranges::find(retiring_, texture, &Page::texture) != retiring_.end();
   }
+  /// The texels that what the last frame drew takes on each page.
+  std::unordered_map<int, double> DrawnTexels() const;
+  static size_t PagesNeeded(const std::unordered_map<int, double>& drawn);
   /// Whether what is drawn would fit on fewer pages, once the screen has settled.
   bool PagesWasted() const;
+  /// Keeps the pages that hold most of what is drawn, as many as it needs, and retires the rest, or all
+  /// where what is drawn on the rest would not fit on those kept.
+  void RetireSparsePages();
   void FinishMove();
   void ReleaseUnshared(const Key& key);
   /// The ids of the large pictures that the last frame drew.
@@ -130,8 +136,10 @@ class TextureCache {
   double now_ = 0;
   double lastSharedInsert_ = 0;
   uint64_t moveStart_ = 0;
-  bool moved_ = false;   ///< Since anything new came.
-  int movedTexels_ = 0;  ///< In this frame.
+  bool moved_ = false;      ///< Since anything new came.
+  bool ontoKept_ = false;   ///< The last move went onto pages kept, not fresh ones.
+  bool spillOver_ = false;  ///< It left what is drawn on more pages than it needs.
+  int movedTexels_ = 0;     ///< In this frame.
 };
 
 }  // namespace engine
