@@ -55,7 +55,14 @@ void UpdateVersionNode::DownloadAPK(const std::string& version, const std::strin
   DownloadManager::Instance().DownloadFileUseThread(
       package, ShowingProgress(text::kDownloadingPackage, package.Length),
       Bind(this, &UpdateVersionNode::InstallAPP, package.Path.string()),
-      Bind(this, [this, version, size](int64_t needed) { OnNoRoom(version, size, needed); }));
+      Bind(this, [this, version, size](int64_t needed) { OnNoRoom(version, size, needed); }),
+      Bind(this, &UpdateVersionNode::OnLargerThanOffered, version, size));
+}
+
+void UpdateVersionNode::OnLargerThanOffered(const std::string& version, const std::string& size) {
+  DownloadManager::Instance().CloseAllThread();
+  GiveUp(Translate(text::kPackageLargerThanOffered, size),
+         Bind(this, &UpdateVersionNode::DownloadAPK, version, size));
 }
 
 void UpdateVersionNode::OnNoRoom(const std::string& version, const std::string& size, int64_t needed) {

@@ -318,8 +318,8 @@ TEST_F(Update, APackageLargerThanTheDiskIsNotFetchedAndThePlayerIsTold) {
   screenshot("update-no-room");
   EXPECT_EQ(asked, 0);
 
-  // Offered small, it is refused once the answer says how large it is.
-  OfferPackage("1.1.0", true);
+  // Offered without a size, it is refused once the answer says how large it is.
+  WriteFile(serverFolder() / "content/app.json", R"({"version": "1.1.0", "forceUpdate": true})");
   restart();
   tap("AlertTip/btnSure");
   runUntil(isNoRoomFor(kTerabyte));
@@ -327,6 +327,54 @@ TEST_F(Update, APackageLargerThanTheDiskIsNotFetchedAndThePlayerIsTold) {
   EXPECT_FALSE(fs::exists(PackageFile()));
   tap("ChooseTip/btnSure");
   runUntil([&] { return asked == 2; });
+}
+
+// What an answer brings beyond the size offered cannot be the package: it would fill the disk, as it fills
+// the settings store's, and an older package there stays as it was.
+TEST_F(Update, APackageAnswerLargerThanItsOfferIsStoppedThrownAwayAndTold) {
+  constexpr size_t kServed = size_t{128} << 20;
+  const std::string zeros(64 << 10, '\0');
+  std::atomic<size_t> sent = 0;
+  const auto serve = [&](httplib::DataSink& sink) {
+    const bool isTaken = sink.write(zeros.data(), zeros.size());
+    if (isTaken) sent += zeros.size();
+    return isTaken && sent < kServed;
+  };
+  struct Answer {
+    const char* name;
+    std::function<void(httplib::Response&)> provide;
+  };
+  const Answer answers[] = {
+      {"a length that lies",
+       [&](httplib::Response& out) {
+         out.set_content_provider(kServed, "application/octet-stream",
+                                  [&](size_t, size_t, httplib::DataSink& sink) { return serve(sink); });
+       }},
+      {"no length",
+       [&](httplib::Response& out) {
+         out.set_chunked_content_provider("application/octet-stream",
+                                          [&](size_t, httplib::DataSink& sink) { return serve(sink); });
+       }},
+  };
+  std::function<void(httplib::Response&)> provide;
+  WebStub content;
+  content.Get(R"(/pelmora_ombrisel/apk/.*)",
+              [&](const httplib::Request&, httplib::Response& out) { provide(out); });
+  settings.servers.content = content.url("");
+  OfferPackage("1.1.0", true);
+  for (const auto& [name, answer] : answers) {
+    SCOPED_TRACE(name);
+    WriteFile(PackageFile(), "the package before");
+    provide = answer;
+    sent = 0;
+    restart();
+    tap("AlertTip/btnSure");
+    WaitForTip(Translate(text::kPackageLargerThanOffered, "1.5"));
+    EXPECT_LT(sent, kServed / 4);
+    EXPECT_EQ(ReadFile(PackageFile()), "the package before");
+    EXPECT_FALSE(fs::exists(PackageFile().string() + ".temp"));
+  }
+  screenshot("update-larger-than-offered");
 }
 
 TEST_F(Update, AnOptionalPackageIsOfferedOnceAndNeverHoldsThePlayerUp) {
