@@ -1,6 +1,7 @@
 #include "account/user_info_model.h"
 
 #include "account/global_data.h"
+#include "account/transaction.h"
 #include "platform/ads/ad_manager.h"
 #include "protocol/envelope.pb.h"
 
@@ -120,8 +121,14 @@ void UserInfoModel::HearToolCounts(const protocol::RequestBuySKU_S2C& reply) {
 
 void UserInfoModel::AddGoldNum(int64_t gold, bool isRefresh) {
   if (changesInDoubt_) return;
+  int64_t sum = 0;
+  if (__builtin_add_overflow(GoldNum(), gold, &sum)) {
+    // Only figures that a server made up come so far: its own total is asked for in their place.
+    engine::LogError(fmt::format("{} gold added to {} is beyond any count", gold, GoldNum()));
+    return transaction::ReadHoldingsBack();
+  }
   ++holdingsChanges_;
-  SetGoldNum(GoldNum() + gold);
+  SetGoldNum(sum);
   if (isRefresh) usergoldChange(GoldNum());
 }
 
