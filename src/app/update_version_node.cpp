@@ -139,6 +139,15 @@ void UpdateVersionNode::VersionUpdate(const std::vector<BundleInfo>& bmbis, cons
     StartRoutine(StartPage::Instance()->VersionUpdateFinish(version));
     return;
   }
+  // Each bundle is bounded by the length that the manifest gives it, and so all of them by their sum.
+  if (const int64_t room = engine::FreeBytes(GlobalVariableUtils::AssetBundleFolderPath());
+      allFilesLength > room) {
+    return Insist(tips::AskOrQuit,
+                  {Translate(text::kNoRoomForPackage, Megabytes(allFilesLength), Megabytes(room)),
+                   text::kVersionUpdateTitle,
+                   Bind(this, &UpdateVersionNode::VersionUpdate, bmbis, version, allFilesLength), nullptr,
+                   text::kTryAgain, text::kLeaveGame});
+  }
   const Action download = Bind(this, &UpdateVersionNode::DownloadFiles, bmbis, version, allFilesLength);
   allFilesLength < kMegabyte ? download() : DownloadIfAllowed(Megabytes(allFilesLength), download);
 }

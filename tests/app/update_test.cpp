@@ -48,6 +48,9 @@ class Update : public GameTest {
     for (int i = 0; bytes.size() < 1500000; ++i) bytes += fmt::format("{} {}\n", version, i);
     return bytes;
   }
+  static std::string Megabytes(int64_t bytes) {
+    return fmt::format("{:.2f}", MiscUtils::GetMillionFromByte(bytes));
+  }
   static fs::path PackageFile() { return GlobalVariableUtils::ApkFolderPath() / "pelmora_desktop.apk"; }
   void WaitForTip(const std::string& text) {
     runUntil([&] { return tipText() == text; });
@@ -242,6 +245,31 @@ TEST_F(Update, AFileInPlaceOfAFolderOfDownloadsIsSetAside) {
   }
 }
 
+// Each bundle is bounded by the length that the manifest gives it: bundles that cannot all fit are not
+// fetched, and the bundles held stay as they are.
+TEST_F(Update, BundlesThatTheDiskHasNoRoomForAreNotFetchedAndThePlayerIsTold) {
+  signIn();
+  OfferNewContent();
+  const fs::path served = serverFolder() / "content/bundles";
+  auto manifest = nlohmann::json::parse(*ReadFile(served / "Bundle.txt"));
+  const int64_t room = engine::FreeBytes(GlobalVariableUtils::AssetBundleFolderPath());
+  constexpr int64_t kLargest = std::numeric_limits<int32_t>::max();
+  const int64_t count = room / kLargest + 1;
+  for (int64_t i = 0; i < count; ++i) {
+    manifest["files"].push_back(
+        {{"file", fmt::format("large/{}", i)}, {"md5", std::string(32, '0')}, {"fileLength", kLargest}});
+  }
+  WriteFile(served / "Bundle.txt", manifest.dump());
+  restart();
+  const std::string told = Translate(text::kNoRoomForPackage, Megabytes(count * kLargest), "\x01");
+  runUntil([&] { return tipText().starts_with(told.substr(0, told.find('\x01'))); });
+  EXPECT_THAT(traffic().Received("/large/"), testing::IsEmpty());
+  EXPECT_THAT(traffic().Received("/testnode"), testing::IsEmpty());
+  screenshot("update-no-room-for-bundles");
+  tap("ChooseTip/btnCancel");
+  EXPECT_TRUE(engine().quitting());
+}
+
 TEST_F(Update, ABundleThatNeverMatchesLeavesThePlayerTheChoice) {
   signIn();
   OfferNewContent();
@@ -304,8 +332,7 @@ TEST_F(Update, APackageLargerThanTheDiskIsNotFetchedAndThePlayerIsTold) {
   });
   settings.servers.content = content.url("");
   const auto isNoRoomFor = [this](int64_t bytes) {
-    const std::string told = Translate(text::kNoRoomForPackage,
-                                       fmt::format("{:.2f}", MiscUtils::GetMillionFromByte(bytes)), "\x01");
+    const std::string told = Translate(text::kNoRoomForPackage, Megabytes(bytes), "\x01");
     return [this, start = told.substr(0, told.find('\x01'))] { return tipText().starts_with(start); };
   };
 
