@@ -325,7 +325,7 @@ TEST_F(HostileGate, AValueOutOfRangeIsRefusedAndTheLastGoodOneStays) {
 }
 
 // The gold that comes with a membership is told ahead of the purchase, and added when it is paid for.
-TEST_F(HostileGate, TheGoldThatComesWithVipIsCheckedAndNoGrantTakesTheGoldPastItsCount) {
+TEST_F(HostileGate, TheGoldThatComesWithVipIsCheckedAndNoGrantTakesACountPastWhatItHolds) {
   GlobalData& global = GlobalData::Instance();
   global.RequestSkuInfo();
   runFor(1);
@@ -343,15 +343,36 @@ TEST_F(HostileGate, TheGoldThatComesWithVipIsCheckedAndNoGrantTakesTheGoldPastIt
   EXPECT_THAT(takeErrors(), ElementsAre(testing::HasSubstr("parameter is -1000000")));
 
   // A count that no server holds is within range, but nothing may be added to it.
-  setHoldings({.gold = 777});
-  constexpr int64_t kMadeUp = std::numeric_limits<int64_t>::max() - 10;
-  EXPECT_THAT(Attacked(Answering(Profile(kMadeUp)), protocol::REQUEST_USER_INFO_C2S), ElementsAre(kReplied));
-  ASSERT_EQ(clientHoldings().gold, kMadeUp);
-  UserInfoModel::Instance().AddGoldNum(offered, true);
-  EXPECT_EQ(clientHoldings().gold, kMadeUp);
-  runFor(1);
-  EXPECT_THAT(takeErrors(), ElementsAre(testing::HasSubstr("is beyond any count")));
-  EXPECT_EQ(clientHoldings().gold, 777) << "the server's own total is read back";
+  UserInfoModel& user = UserInfoModel::Instance();
+  constexpr int64_t kMostGold = std::numeric_limits<int64_t>::max();
+  constexpr int kMostTools = std::numeric_limits<int>::max();
+  struct Count {
+    const char* name;
+    std::function<void(protocol::UserOtherInfo&)> makeUp;
+    std::function<void()> add;
+    std::function<int64_t(const server::Holdings&)> of;
+  };
+  const Count counts[] = {
+      {"gold", [&](auto& other) { other.set_gold(kMostGold - 10); }, [&] { user.AddGoldNum(offered, true); },
+       [](const server::Holdings& held) { return held.gold; }},
+      {"bulbs", [](auto& other) { other.set_autotagnumber(kMostTools); }, [&] { user.AddAutoTagNum(5); },
+       [](const server::Holdings& held) { return held.bulbs; }},
+      {"rockets", [](auto& other) { other.set_minrocket(kMostTools - 1); }, [&] { user.AddRocketNum(2); },
+       [](const server::Holdings& held) { return held.rockets; }},
+  };
+  for (const auto& [name, makeUp, add, of] : counts) {
+    SCOPED_TRACE(name);
+    setHoldings({.gold = 777, .bulbs = 3, .rockets = 4});
+    protocol::Msg_S2C profile = Profile(777);
+    makeUp(*profile.mutable_requestuserinfo()->mutable_otherinfo());
+    EXPECT_THAT(Attacked(Answering(profile), protocol::REQUEST_USER_INFO_C2S), ElementsAre(kReplied));
+    const int64_t madeUp = of(clientHoldings());
+    add();
+    EXPECT_EQ(of(clientHoldings()), madeUp);
+    runFor(1);
+    EXPECT_THAT(takeErrors(), ElementsAre(testing::HasSubstr("is beyond any count")));
+    EXPECT_EQ(clientHoldings(), server().GetHoldings()) << "the server's own total is read back";
+  }
 }
 
 }  // namespace
