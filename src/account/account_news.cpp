@@ -3,6 +3,7 @@
 #include "account/global_data.h"
 #include "account/user_info_model.h"
 #include "net/message_processor.h"
+#include "net/request.h"
 #include "protocol/envelope.pb.h"
 #include "util/format.h"
 
@@ -10,13 +11,36 @@ using engine::LogInfo;
 using protocol::Msg_S2C;
 
 namespace account_news {
+namespace {
+
+struct Asking {
+  InFlight inFlight;
+  bool isAskedAgain = false;
+};
+
+/// One question at a time, however many profiles are pushed meanwhile, and one more after it for those that
+/// came while it was under way: its answer may be older than they are.
+void AskForTheProfile() {
+  Asking& asking = Shared<Asking>();
+  if (asking.inFlight) return void(asking.isAskedAgain = true);
+  const auto askAgainIfNeeded = [] {
+    if (std::exchange(Shared<Asking>().isAskedAgain, false)) AskForTheProfile();
+  };
+  Request(protocol::REQUEST_USER_INFO_C2S)
+      .OneAtATime(asking.inFlight)
+      .OnReply(Unowned([askAgainIfNeeded](const Msg_S2C&) { askAgainIfNeeded(); }))
+      .OnFailure(Unowned([askAgainIfNeeded](int) { askAgainIfNeeded(); }))
+      .Send();
+}
+
+}  // namespace
 
 void HearProfile(const Msg_S2C& msg) {
   UserInfoModel& user = UserInfoModel::Instance();
   // Pushed on the socket, it answers nothing that the client asked: the gate is asked for the profile.
   if (!user.IsHearingAnAnswer()) {
     engine::LogWarning("A profile came unasked, and is asked for");
-    return MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
+    return AskForTheProfile();
   }
   user.RefreshUserSimpleData(msg.requestuserinfo().simpleinfo());
   if (!user.HearProfile(msg.requestuserinfo().otherinfo()))

@@ -375,4 +375,18 @@ TEST_F(HostileGate, TheGoldThatComesWithVipIsCheckedAndNoGrantTakesACountPastWha
   }
 }
 
+// Each profile pushed unasked has the gate asked for the profile, which a server could push by the thousand.
+TEST_F(HostileGate, AStormOfUnaskedProfilesAsksTheGateOnceAndOnceMoreAfterIt) {
+  const size_t asked = received(protocol::REQUEST_USER_INFO_C2S).size();
+  stallNext(protocol::REQUEST_USER_INFO_C2S);
+  server().Push(Profile(999));
+  runUntil([&] { return received(protocol::REQUEST_USER_INFO_C2S).size() == asked + 1; });
+  for (int i = 0; i < 200; ++i) server().Push(Profile(999));
+  runFor(5);
+  releaseStalled();
+  runFor(1);
+  EXPECT_EQ(received(protocol::REQUEST_USER_INFO_C2S).size(), asked + 2);
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+}
+
 }  // namespace
