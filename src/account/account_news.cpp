@@ -18,8 +18,8 @@ struct Asking {
   bool isAskedAgain = false;
 };
 
-/// One question at a time, however many profiles are pushed meanwhile, and one more after it for those that
-/// came while it was under way: its answer may be older than they are.
+/// One question at a time, however often the profile is wanted meanwhile (pushed unasked, after a link, or
+/// refused as older than a change), and one more after it if it was: its answer may be older than the want.
 void AskForTheProfile() {
   Asking& asking = Shared<Asking>();
   if (asking.inFlight) return void(asking.isAskedAgain = true);
@@ -43,8 +43,7 @@ void HearProfile(const Msg_S2C& msg) {
     return AskForTheProfile();
   }
   user.RefreshUserSimpleData(msg.requestuserinfo().simpleinfo());
-  if (!user.HearProfile(msg.requestuserinfo().otherinfo()))
-    MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
+  if (!user.HearProfile(msg.requestuserinfo().otherinfo())) AskForTheProfile();
   MessageProcessor::news().userInfo(msg);
 }
 
@@ -56,7 +55,7 @@ void HearBinding(const protocol::RequestBindThirdAccount_S2C& result) {
     user.AddGoldNum(result.goid(), true);
     user.SetIsGuest(false);
   }
-  MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
+  AskForTheProfile();
   LogInfo(fmt::format("~~~~~~~~~~~~~~~~~bindType:{}    bindHasHistory:{}   theState:{}   goId：{}",
                       protocol::BindAccountType_Name(result.bindtype()), BoolText(result.bindhashistory()),
                       BoolText(result.thestate()), result.goid()));
@@ -70,7 +69,7 @@ void HearBindingConfirmed(const std::string& bound) {
   if (bound == "BIND_QQ") user.SetIsFinishBindQQ(true);
   if (bound == "BIND_PHONE") {
     user.SetIsFinishBindPhone(true);
-    MessageProcessor::SendHttpMessage(protocol::REQUEST_USER_INFO_C2S);
+    AskForTheProfile();
     MessageProcessor::news().bindingsChanged();
   }
 }
