@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 
-#include <SDL.h>
 #include <glm/common.hpp>
 
 namespace engine {
@@ -61,9 +60,8 @@ std::array<DrawList::Vertex, 4> CutBox(const DrawList& list, const std::array<in
   return cut;
 }
 
-Within TrianglesWithin(const DrawList& list, const DrawList::Command& command, const SDL_Rect& clip,
+Within TrianglesWithin(const DrawList& list, const DrawList::Command& command, const Rect& within,
                        PixelSize frame) {
-  const Rect within{{clip.x, clip.y}, {clip.x + clip.w, clip.y + clip.h}};
   // A pixel beyond can paint nothing within.
   const Rect near = within.Grown(1);
   Within found{.low = INT_MAX};
