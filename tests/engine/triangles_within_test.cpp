@@ -92,7 +92,7 @@ TEST(TrianglesWithin, KnowsAnUprightBoxOfOneColourByItsTwoTriangles) {
 
 TEST(TrianglesWithin, ACutBoxTakesItsTextureAlongAndKeepsTheEdgesThatStayToTheLastBit) {
   Shapes shapes;
-  shapes.Box({{-30, 10}, {70, 30}}, {{0.1f, 0.3f}, {0.7f, 0.9f}});
+  shapes.Box({{-30, 10}, {70, 30}}, {{0.1f, 0.15f}, {0.7f, 0.8f}});
   const std::array<int, 4> corners = *engine::UprightBox(shapes.list, shapes.list.indices);
   const std::array<DrawList::Vertex, 4> cut = engine::CutBox(shapes.list, corners, {{0, 10}, {50, 30}});
   EXPECT_EQ(cut[0].position, Vec2(0, 10));
@@ -100,14 +100,15 @@ TEST(TrianglesWithin, ACutBoxTakesItsTextureAlongAndKeepsTheEdgesThatStayToTheLa
   EXPECT_FLOAT_EQ(cut[0].uv.x, 0.1f + 0.6f * 0.3f);
   EXPECT_FLOAT_EQ(cut[3].uv.x, 0.1f + 0.6f * 0.8f);
   // The edges along y stay where they were: their texture's coordinates are those handed in.
-  EXPECT_EQ(cut[0].uv.y, 0.3f);
-  EXPECT_EQ(cut[1].uv.y, 0.9f);
+  EXPECT_EQ(cut[0].uv.y, 0.15f);
+  EXPECT_EQ(cut[1].uv.y, 0.8f);
   EXPECT_EQ(cut[3].color, kRed);
 }
 
 TEST(TrianglesWithin, HandsOverOnlyTrianglesThatMayPaintWithinTheClip) {
   Shapes shapes;
-  shapes.Triangle({80, 80}, {90, 80}, {80, 90});  // Far from the clip.
+  shapes.Triangle({-20, 10}, {-10, 10}, {-20, 20});  // Far from the clip, on either side.
+  shapes.Triangle({80, 80}, {90, 80}, {80, 90});
   shapes.Triangle({10, 10}, {20, 10}, {30, 10});  // Of no area.
   shapes.Triangle({10, 10}, {20, 10}, {10, 20});
   shapes.Triangle({40.5f, 10}, {50, 10}, {40.5f, 20});  // Less than a pixel beyond.
@@ -116,8 +117,8 @@ TEST(TrianglesWithin, HandsOverOnlyTrianglesThatMayPaintWithinTheClip) {
               ElementsAre(ElementsAre(Vec2(10, 10), Vec2(20, 10), Vec2(10, 20)),
                           ElementsAre(Vec2(40.5f, 10), Vec2(50, 10), Vec2(40.5f, 20))));
   // Counted from the first vertex that they use.
-  EXPECT_EQ(within.low, 6);
-  EXPECT_EQ(within.high, 11);
+  EXPECT_EQ(within.low, 9);
+  EXPECT_EQ(within.high, 14);
   EXPECT_THAT(within.cut, IsEmpty());
   EXPECT_EQ(within.pixels, 50);
   EXPECT_THAT(shapes.Within({{0, 0}, {5, 5}}).indices, IsEmpty());
