@@ -38,7 +38,7 @@ struct Shapes {
   std::vector<std::array<Vec2, 3>> Handed(const engine::Within& within) const {
     const int kept = within.high - within.low + 1;
     const auto at = [&](int index) {
-      return index < kept ? list.vertices[size_t(within.low + index)].position
+      return index < kept ? list.vertices[size_t(within.low) + size_t(index)].position
                           : within.cut[size_t(index - kept)].position;
     };
     std::vector<std::array<Vec2, 3>> triangles;
