@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 
-#include <SDL.h>
 #include <glm/common.hpp>
 
 namespace engine {
@@ -61,11 +60,10 @@ std::array<DrawList::Vertex, 4> CutBox(const DrawList& list, const std::array<in
   return cut;
 }
 
-Within TrianglesWithin(const DrawList& list, const DrawList::Command& command, const SDL_Rect& clip,
+Within TrianglesWithin(const DrawList& list, const DrawList::Command& command, const Rect& clip,
                        PixelSize frame) {
-  const Rect within{{clip.x, clip.y}, {clip.x + clip.w, clip.y + clip.h}};
   // A pixel beyond can paint nothing within.
-  const Rect near = within.Grown(1);
+  const Rect near = clip.Grown(1);
   Within found{.low = INT_MAX};
   double pixels = 0;
   const int end = command.firstIndex + command.indexCount;
@@ -88,7 +86,7 @@ Within TrianglesWithin(const DrawList& list, const DrawList::Command& command, c
       const std::span<const int> six = std::span(list.indices).subspan(size_t(i), 6);
       i += 3;
       // Each of its triangles reaches the whole box.
-      const Rect kept = around.Intersection(within);
+      const Rect kept = around.Intersection(clip);
       if (kept.empty()) continue;
       pixels += double(kept.width()) * kept.height();
       if (around.min.x < 0 || around.min.y < 0 || around.max.x > float(frame.x) ||
@@ -111,7 +109,7 @@ Within TrianglesWithin(const DrawList& list, const DrawList::Command& command, c
     found.indices.insert(found.indices.end(), std::begin(corners), std::end(corners));
     found.low = std::min({found.low, corners[0], corners[1], corners[2]});
     found.high = std::max({found.high, corners[0], corners[1], corners[2]});
-    const Vec2 inside = glm::max(around.Intersection(within).size(), 0.0f);
+    const Vec2 inside = glm::max(around.Intersection(clip).size(), 0.0f);
     const float share = inside.x * inside.y / std::max(around.width() * around.height(), 1e-6f);
     pixels += std::abs(twice) / 2 * std::min(share, 1.0f);
   }

@@ -9,8 +9,6 @@
 
 #include "engine/render/draw_list.h"
 
-struct SDL_Rect;
-
 namespace engine {
 
 /// The triangles of a command that may paint within a clip, with their indices counted from the lowest
@@ -33,8 +31,8 @@ std::optional<std::array<int, 4>> UprightBox(const DrawList& list, std::span<con
 std::array<DrawList::Vertex, 4> CutBox(const DrawList& list, const std::array<int, 4>& corners,
                                        const Rect& kept);
 
-/// The triangles of `command` that may paint within `clip`, of a frame of `frame` pixels, shaped for the
-/// driver.
+/// The triangles of `command` that may paint within `clip`, which lies on whole pixels, of a frame of
+/// `frame` pixels, shaped for the driver.
 ///
 /// The driver sets up every triangle that it is handed, wherever it lies, before the clip leaves it out: a
 /// small clip gets only the triangles near it. It fills an upright box that reaches past the clip's left
@@ -49,7 +47,7 @@ std::array<DrawList::Vertex, 4> CutBox(const DrawList& list, const std::array<in
 /// within the frame is not: its tiles would then take the fast path, whose rounding differs from the
 /// general code's by a step or three in 255, and a still screen's pixels that a small damage draws again
 /// would no longer be those that it drew before.
-Within TrianglesWithin(const DrawList& list, const DrawList::Command& command, const SDL_Rect& clip,
+Within TrianglesWithin(const DrawList& list, const DrawList::Command& command, const Rect& clip,
                        PixelSize frame);
 
 }  // namespace engine

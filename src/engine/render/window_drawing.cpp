@@ -97,7 +97,8 @@ void Window::DrawCommands(const DrawList& list, size_t from, size_t to, SDL_Text
     if (command.kind == DrawList::Command::Kind::Triangles) {
       if (command.bounds.Grown(1).Intersection(area).empty()) continue;
       // SDL checks every vertex it is given, so it gets only those of these triangles.
-      const Within triangles = TrianglesWithin(list, command, clip, size);
+      const Within triangles =
+          TrianglesWithin(list, command, {{clip.x, clip.y}, {clip.x + clip.w, clip.y + clip.h}}, size);
       if (triangles.indices.empty()) continue;
       // Where boxes were cut, the vertices that the rest use, with the corners of the cut ones after them.
       std::vector<DrawList::Vertex> joined;
