@@ -568,15 +568,19 @@ TEST_F(WindowTest, WaitsOnTheDisplayUntilItSendsSomethingAWakeComesOrItsTimeIsUp
   XMapRaised(display, own);
   for (XEvent event{}; event.type != MapNotify;) XNextEvent(display, &event);
   const std::unique_ptr<engine::XEventWait> wait = engine::XEventWait::On(display);
+  // The pointer is moved through a connection of its own: a move made on the waiting connection from
+  // another thread could read the answer into that connection's queue while it waits on the socket.
+  Display* mover = XOpenDisplay(nullptr);
+  ASSERT_TRUE(mover);
   const auto move = [&](int x) {
-    XWarpPointer(display, None, own, 0, 0, 0, 0, x, 40);
-    XFlush(display);
+    XWarpPointer(mover, None, own, 0, 0, 0, 0, x, 40);
+    XFlush(mover);
   };
   const auto takeAll = [&] {
     for (XEvent event; XPending(display) > 0;) XNextEvent(display, &event);
   };
   if (!wait) ADD_FAILURE() << "no wait on the display";
-  if (!wait) return XCloseDisplay(display), void();
+  if (!wait) return XCloseDisplay(mover), XCloseDisplay(display), void();
 
   const auto [idle, idleCame] = SecondsWaited(*wait, 0.3);
   EXPECT_GE(idle, 0.25) << "with nothing to end it";
@@ -598,6 +602,7 @@ TEST_F(WindowTest, WaitsOnTheDisplayUntilItSendsSomethingAWakeComesOrItsTimeIsUp
   EXPECT_LT(SecondsWaited(*wait, 5).first, 1) << "with the pointer's move read already";
   takeAll();
   EXPECT_GE(SecondsWaited(*wait, 0.3).first, 0.25) << "once all is taken";
+  XCloseDisplay(mover);
   XCloseDisplay(display);
 }
 
