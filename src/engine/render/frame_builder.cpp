@@ -85,6 +85,13 @@ struct SheetEnd {
   }
 };
 
+/// Whether the walk will most likely take the steps that `object`'s subtree took in the frame before, which
+/// reads none of its components, rather than paint it.
+bool Repeats(const Walk& walk, const SceneObject& object) {
+  return walk.notes && walk.last && !object.ownedChildren().empty() &&
+         object.changedAt() <= walk.last->changes;
+}
+
 void PaintObject(Walk& walk, const SceneObject& object, const Painter::Placement& parent) {
   const Appearance look = Appearance::Of(object);
   if (walk.lifted.PutOff(object, look, parent)) {
@@ -123,13 +130,15 @@ void PaintObject(Walk& walk, const SceneObject& object, const Painter::Placement
     if (own.clip.empty()) return;
   }
   if (masked) Mark(walk.painter, object, Pass::Layer, own.clip);
-  object.VisitActiveChildren([&](const SceneObject& child) {
-    if (walk.beneath.Passes(child)) {
-      ++walk.offCourse;
-    } else {
-      PaintTree(walk, child, own);
-    }
-  });
+  object.VisitActiveChildren(
+      [&](const SceneObject& child) {
+        if (walk.beneath.Passes(child)) {
+          ++walk.offCourse;
+        } else {
+          PaintTree(walk, child, own);
+        }
+      },
+      [&](const SceneObject& child) { return !Repeats(walk, child); });
   if (masked) {
     Mark(walk.painter, object, Pass::MaskLayer, own.clip);
     PaintGraphic(

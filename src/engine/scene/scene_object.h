@@ -111,9 +111,16 @@ class SceneObject final : public Tracked {
   /// the child after next, and the components of the next.
   template <class Visit>
   void VisitActiveChildren(const Visit& visit) const {
+    VisitActiveChildren(visit, [](const SceneObject&) { return true; });
+  }
+  /// The same, for a walk that reads the components of only the children that `readsComponents` names:
+  /// asking for the others' would wait on their memory for nothing.
+  template <class Visit, class ReadsComponents>
+  void VisitActiveChildren(const Visit& visit, const ReadsComponents& readsComponents) const {
     for (size_t i = 0; i < children_.size(); ++i) {
       if (i + 2 < children_.size()) children_[i + 2]->Prefetch();
-      if (i + 1 < children_.size()) children_[i + 1]->PrefetchComponents();
+      if (i + 1 < children_.size() && readsComponents(*children_[i + 1]))
+        children_[i + 1]->PrefetchComponents();
       if (children_[i]->activeSelf_) visit(*children_[i]);
     }
   }
