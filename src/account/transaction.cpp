@@ -52,6 +52,8 @@ bool IsInDoubt(int code) {
   return isLost && !UserInfoModel::Instance().CurrentToken().empty();
 }
 
+bool IsUnderWay() { return static_cast<bool>(Shared<State>().inFlight); }
+
 bool IsBusy() {
   const State& state = Shared<State>();
   if (!state.inFlight) return false;

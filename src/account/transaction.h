@@ -10,6 +10,8 @@ namespace transaction {
 
 /// A guard before offering one. When the last has been under way for long, it tells the player so.
 bool IsBusy();
+/// The same, without a word to the player.
+bool IsUnderWay();
 
 /// False when it is busy; then nothing is sent. `whenInDoubt` runs if the answer is lost, for a screen to
 /// ask again for what it shows.

@@ -1,6 +1,7 @@
 #include "account/user_info_model.h"
 
 #include "account/global_data.h"
+#include "account/transaction.h"
 #include "platform/ads/ad_manager.h"
 #include "protocol/envelope.pb.h"
 
@@ -13,6 +14,17 @@ struct State {
 };
 
 bool IsUnset(const std::string& id) { return id.empty() || id == "0"; }
+
+/// Nothing, with the holdings read back, where the sum would pass what the count can hold: only figures that
+/// a server made up come so far, and its own total is asked for in their place.
+template <class Count>
+std::optional<Count> Added(Count held, Count more, std::string_view what) {
+  Count sum = 0;
+  if (!__builtin_add_overflow(held, more, &sum)) return sum;
+  engine::LogError(fmt::format("{} {} added to {} is beyond any count", more, what, held));
+  transaction::ReadHoldingsBack();
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -120,19 +132,21 @@ void UserInfoModel::HearToolCounts(const protocol::RequestBuySKU_S2C& reply) {
 
 void UserInfoModel::AddGoldNum(int64_t gold, bool isRefresh) {
   if (changesInDoubt_) return;
+  const std::optional<int64_t> sum = Added(GoldNum(), gold, "gold");
+  if (!sum) return;
   ++holdingsChanges_;
-  SetGoldNum(GoldNum() + gold);
+  SetGoldNum(*sum);
   if (isRefresh) usergoldChange(GoldNum());
 }
 
 void UserInfoModel::AddAutoTagNum(int num) {
   if (changesInDoubt_) return;
-  RefreshAutoTagNum(AutoTagNum() + num);
+  if (const std::optional<int> sum = Added(AutoTagNum(), num, "bulbs")) RefreshAutoTagNum(*sum);
 }
 
 void UserInfoModel::AddRocketNum(int num) {
   if (changesInDoubt_) return;
-  RefreshRocketNum(RocketNum() + num);
+  if (const std::optional<int> sum = Added(RocketNum(), num, "rockets")) RefreshRocketNum(*sum);
 }
 
 void UserInfoModel::ForgetPlayer() {

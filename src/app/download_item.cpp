@@ -37,7 +37,7 @@ DownloadItem::DownloadItem(BundleInfo info)
       sourcePath_(fs::path(tempSaveFilePath_).concat(".source")) {}
 
 void DownloadItem::Run(const std::stop_token& stop) {
-  while (!complete_ && !stop.stop_requested() && roomNeeded_ == 0) {
+  while (!complete_ && !stop.stop_requested() && roomNeeded_ == 0 && !largerThanOffered_) {
     try {
       Attempt(stop);
     } catch (const std::exception& error) {
@@ -47,24 +47,49 @@ void DownloadItem::Run(const std::stop_token& stop) {
   }
 }
 
+std::optional<int64_t> DownloadItem::MostBytes() const {
+  if (info_.Length <= 0) return std::nullopt;
+  if (!info_.Md5.empty()) return info_.Length;
+  // The package's size is offered in megabytes, and may have been rounded.
+  return info_.Length + std::max<int64_t>(info_.Length / 10, 1 << 20);
+}
+
 int64_t DownloadItem::BytesHeld() const {
   const bool resumable = engine::ReadFile(sourcePath_) == info_.Url && fs::exists(tempSaveFilePath_);
-  return resumable ? static_cast<int64_t>(fs::file_size(tempSaveFilePath_)) : 0;
+  const int64_t held = resumable ? static_cast<int64_t>(fs::file_size(tempSaveFilePath_)) : 0;
+  return held <= MostBytes().value_or(held) ? held : 0;
+}
+
+void DownloadItem::Refuse(const engine::WebResponse& response, int64_t held, int64_t most) {
+  fs::remove(tempSaveFilePath_);
+  fs::remove(sourcePath_);
+  if (MostBytes()) {
+    largerThanOffered_ = true;
+  } else {
+    roomNeeded_ = std::max(held + response.contentLength.value_or(0), most + kRoomToLeave);
+  }
 }
 
 void DownloadItem::Attempt(const std::stop_token& stop) {
   int64_t currentLength = BytesHeld(), fileLength = 0;
-  engine::WebRequest request = engine::WebRequest::Get(info_.Url).SetIdleTimeout(kIdleSeconds);
+  const int64_t held = currentLength;
+  // No answer may make the file larger than it should be, or, when its size is not known, than the room.
+  const int64_t most = MostBytes().value_or(held + engine::FreeBytes(tempSaveFilePath_) - kRoomToLeave);
+  engine::WebRequest request = engine::WebRequest::Get(info_.Url)
+                                   .SetIdleTimeout(kIdleSeconds)
+                                   .SetBodyLimit(static_cast<size_t>(std::max<int64_t>(most, 0)));
   if (currentLength > 0) request.SetRangeFrom(currentLength);
   fs::create_directories(info_.Path.parent_path());
 
   std::ofstream file;
+  bool isTooLarge = false;
   const auto begin = [&](const engine::WebResponse& head) {
     if (head.status != kWhole && !ContinuesAt(head, currentLength)) return true;  // Its body is not the file.
     if (head.status == kWhole) currentLength = 0;
+    const int64_t coming = head.contentLength.value_or(0);
+    if ((isTooLarge = currentLength + coming > most)) return false;
     // Checked before a byte is written: the same disk holds the settings store.
-    if (const int64_t coming = head.contentLength.value_or(0);
-        coming > engine::FreeBytes(tempSaveFilePath_)) {
+    if (coming > engine::FreeBytes(tempSaveFilePath_)) {
       roomNeeded_ = coming;
       return false;
     }
@@ -76,6 +101,7 @@ void DownloadItem::Attempt(const std::stop_token& stop) {
   const auto write = [&](std::string_view piece) {
     if (!file.is_open()) return true;
     currentLength += std::ssize(piece);
+    if ((isTooLarge = currentLength > most)) return false;
     if (fileLength > 0)
       progress_ = Clamp01(static_cast<float>(currentLength) / static_cast<float>(fileLength));
     return static_cast<bool>(file << piece);
@@ -83,6 +109,10 @@ void DownloadItem::Attempt(const std::stop_token& stop) {
   const engine::WebResponse response = request.Perform(stop, {begin, write});
   const bool accepted = file.is_open();
   file.close();
+  if (isTooLarge || response.tooLarge) {
+    Refuse(response, held, most);
+    throw std::runtime_error(fmt::format("the answer is larger than the {} bytes expected", most));
+  }
 
   const bool wrongPart = response.status == kBadRange || (response.ok() && !accepted);
   if (wrongPart) fs::remove(tempSaveFilePath_);

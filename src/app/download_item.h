@@ -4,8 +4,13 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stop_token>
 #include <string>
+
+namespace engine {
+struct WebResponse;
+}
 
 /// One file to fetch.
 struct BundleInfo {
@@ -13,8 +18,8 @@ struct BundleInfo {
 
   std::string Url;
   std::filesystem::path Path;
-  int64_t Length = 0;
-  std::string Md5;  ///< In lower-case hexadecimal; empty for a package.
+  int64_t Length = 0;  ///< For a package, rounded as it was offered; 0 where it is not known.
+  std::string Md5;     ///< In lower-case hexadecimal; empty for a package.
 };
 
 class DownloadItem {
@@ -30,14 +35,23 @@ class DownloadItem {
   /// Any thread may ask.
   float GetProcess() const { return progress_; }
   bool isComplete() const { return complete_; }
-  /// The bytes that the server says are still to come, once they are more than the disk has room for. The
-  /// file is then no longer tried.
+  /// The bytes that the server says are still to come, once they are more than the disk has room for; for a
+  /// file of unknown size, once it has filled the room. The file is then no longer tried.
   int64_t RoomNeeded() const { return roomNeeded_; }
+  /// Once the answer said, or proved, that it is larger than the file it should be. What came of it is
+  /// thrown away, and the file is no longer tried.
+  bool IsLargerThanOffered() const { return largerThanOffered_; }
+
+  /// What a file of unknown size leaves free on the disk, for the settings store and the rest.
+  static constexpr int64_t kRoomToLeave = 64 << 20;
 
  private:
   /// Throws when it does not put the file in place.
   void Attempt(const std::stop_token& stop);
+  /// The most bytes that the file may have; nothing when its size is not known.
+  std::optional<int64_t> MostBytes() const;
   int64_t BytesHeld() const;
+  void Refuse(const engine::WebResponse& response, int64_t held, int64_t most);
   void FallBackToCommonFile();
 
   BundleInfo info_;
@@ -48,4 +62,5 @@ class DownloadItem {
   std::atomic<float> progress_ = 0;
   std::atomic<bool> complete_ = false;
   std::atomic<int64_t> roomNeeded_ = 0;
+  std::atomic<bool> largerThanOffered_ = false;
 };

@@ -50,10 +50,12 @@ DownloadManager& DownloadManager::Instance() {
 }
 
 Routine DownloadManager::DownloadFileAc(BundleInfo info, Callback<bool> callback) {
-  // Streamed to a file beside it, so that a large bundle never sits in memory, nor a bad one in its place.
+  // Streamed to a file beside it, so that a large bundle never sits in memory, nor a bad one in its place;
+  // an answer longer than the manifest says the bundle is cannot be it, and is not written on.
   const std::filesystem::path received = std::filesystem::path(info.Path).concat(".temp");
   const engine::WebCall call = engine::WebRequest::Get(info.Url)
                                    .SetIdleTimeout(DownloadItem::kIdleSeconds)
+                                   .SetBodyLimit(static_cast<size_t>(info.Length))
                                    .Send(engine::WriteInto(received));
   co_yield call.Finished();
   bool stored = true;
@@ -106,9 +108,9 @@ Routine DownloadManager::DownloadInPasses(std::vector<BundleInfo> infos, Progres
 }
 
 void DownloadManager::DownloadFileUseThread(BundleInfo info, Progress processCallback, Action callback,
-                                            Callback<int64_t> noRoom) {
-  watchers_.push_back(StartRoutine(
-      Watch(StartThreads({std::move(info)}), Wait::RealSeconds(1), processCallback, callback, noRoom)));
+                                            Callback<int64_t> noRoom, Action tooLarge) {
+  watchers_.push_back(StartRoutine(Watch(StartThreads({std::move(info)}), Wait::RealSeconds(1),
+                                         processCallback, callback, noRoom, tooLarge)));
 }
 
 void DownloadManager::DownloadFilesUseThread(std::vector<BundleInfo> infos, Progress loopCallback,
@@ -131,12 +133,13 @@ std::shared_ptr<DownloadManager::Batch> DownloadManager::StartThreads(std::vecto
 }
 
 Routine DownloadManager::Watch(std::shared_ptr<Batch> batch, Wait pause, Progress progress, Action callback,
-                               Callback<int64_t> noRoom) {
+                               Callback<int64_t> noRoom, Action tooLarge) {
   const auto& items = batch->items;
   for (bool done = false; !done;) {
     co_yield pause;
     for (const DownloadItem& item : items) {
       if (item.RoomNeeded() > 0 && noRoom) co_return noRoom(item.RoomNeeded());
+      if (item.IsLargerThanOffered() && tooLarge) co_return tooLarge();
     }
     const auto finishCount = std::ranges::count_if(items, &DownloadItem::isComplete);
     done = finishCount == std::ssize(items);

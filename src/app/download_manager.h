@@ -23,9 +23,11 @@ class DownloadManager : public Component {
   /// One after another, in further passes over those that failed, until all are stored.
   void DownloadFiles(std::vector<BundleInfo> infos, Progress loopCallback, Action callback);
   /// One large file on a thread of its own, with its progress once a second. When the server says that it is
-  /// larger than the room left for it, it is not fetched, and `noRoom` hears the bytes that it needs.
+  /// larger than the room left for it, it is not fetched, and `noRoom` hears the bytes that it needs; when
+  /// its answer says or proves that it is larger than `info` says, what came is thrown away, and
+  /// `tooLarge` hears it.
   void DownloadFileUseThread(BundleInfo info, Progress processCallback, Action callback,
-                             Callback<int64_t> noRoom = nullptr);
+                             Callback<int64_t> noRoom = nullptr, Action tooLarge = nullptr);
   /// On up to ten threads.
   void DownloadFilesUseThread(std::vector<BundleInfo> infos, Progress loopCallback, Action callback);
   /// One attempt.
@@ -42,7 +44,7 @@ class DownloadManager : public Component {
   std::shared_ptr<Batch> StartThreads(std::vector<BundleInfo> infos);
   Routine DownloadInPasses(std::vector<BundleInfo> infos, Progress loopCallback, Action callback);
   Routine Watch(std::shared_ptr<Batch> batch, Wait pause, Progress progress, Action callback,
-                Callback<int64_t> noRoom = nullptr);
+                Callback<int64_t> noRoom = nullptr, Action tooLarge = nullptr);
 
   std::vector<std::jthread> threadList_;
   std::vector<RoutineHandle> watchers_;

@@ -55,7 +55,14 @@ void UpdateVersionNode::DownloadAPK(const std::string& version, const std::strin
   DownloadManager::Instance().DownloadFileUseThread(
       package, ShowingProgress(text::kDownloadingPackage, package.Length),
       Bind(this, &UpdateVersionNode::InstallAPP, package.Path.string()),
-      Bind(this, [this, version, size](int64_t needed) { OnNoRoom(version, size, needed); }));
+      Bind(this, [this, version, size](int64_t needed) { OnNoRoom(version, size, needed); }),
+      Bind(this, &UpdateVersionNode::OnLargerThanOffered, version, size));
+}
+
+void UpdateVersionNode::OnLargerThanOffered(const std::string& version, const std::string& size) {
+  DownloadManager::Instance().CloseAllThread();
+  GiveUp(Translate(text::kPackageLargerThanOffered, size),
+         Bind(this, &UpdateVersionNode::DownloadAPK, version, size));
 }
 
 void UpdateVersionNode::OnNoRoom(const std::string& version, const std::string& size, int64_t needed) {
@@ -131,6 +138,15 @@ void UpdateVersionNode::VersionUpdate(const std::vector<BundleInfo>& bmbis, cons
   if (bmbis.empty()) {
     StartRoutine(StartPage::Instance()->VersionUpdateFinish(version));
     return;
+  }
+  // Each bundle is bounded by the length that the manifest gives it, and so all of them by their sum.
+  if (const int64_t room = engine::FreeBytes(GlobalVariableUtils::AssetBundleFolderPath());
+      allFilesLength > room) {
+    return Insist(tips::AskOrQuit,
+                  {Translate(text::kNoRoomForPackage, Megabytes(allFilesLength), Megabytes(room)),
+                   text::kVersionUpdateTitle,
+                   Bind(this, &UpdateVersionNode::VersionUpdate, bmbis, version, allFilesLength), nullptr,
+                   text::kTryAgain, text::kLeaveGame});
   }
   const Action download = Bind(this, &UpdateVersionNode::DownloadFiles, bmbis, version, allFilesLength);
   allFilesLength < kMegabyte ? download() : DownloadIfAllowed(Megabytes(allFilesLength), download);

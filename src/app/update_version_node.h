@@ -36,6 +36,8 @@ class UpdateVersionNode : public Node {
   void OnCannotInstall(const std::string& path);
   /// The package, offered or on its way, is larger than the room on the disk.
   void OnNoRoom(const std::string& version, const std::string& size, int64_t needed);
+  /// What came is not the package offered: it would have gone past the size offered.
+  void OnLargerThanOffered(const std::string& version, const std::string& size);
   /// A forced package may be tried again or the game left; any other is closed, and the game goes on.
   void GiveUp(const std::string& why, const Action& retry);
   void VersionUpdate(const std::vector<BundleInfo>& bmbis, const std::string& version,

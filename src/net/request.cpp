@@ -73,6 +73,11 @@ Request& Request::Expecting(int errorCode) {
   return *this;
 }
 
+Request& Request::WhenHeardButUnread(Action handler) {
+  onUnread_.push_back(std::move(handler));
+  return *this;
+}
+
 bool Request::Send() {
   if (guard_ && std::exchange(guard_->busy_, true)) return false;
   if (MiscUtils::IsNetworkConnecting()) {
@@ -113,6 +118,8 @@ void Request::Complete(const engine::WebResponse& response) const {
 
   if (!response.ok()) {
     LogUtils::Log(response.error + "，请求失败：异常协议ID：" + name);
+    // A good answer's head came, and then its body broke off.
+    if (response.status / 100 == 2) FailUnread();
     return isQuiet_ ? Fail(protocol::kTransportFailure)
                     : Deliver(protocol::TransportFailureResult(*envelope_));
   }
@@ -123,6 +130,7 @@ void Request::Complete(const engine::WebResponse& response) const {
                                  !reply                          ? "cannot be decoded"
                                  : !protocol::IsComplete(*reply) ? "lacks what its body requires"
                                                                  : "is malformed: " + *wrong));
+    FailUnread();
     return Fail(kNoAnswer);
   }
   LogUtils::Log("收到HTTP返回：" + NameOf(reply->protoid()));
@@ -156,6 +164,10 @@ void Request::FailLater() const {
     unsent.Release();
     unsent.Fail(kNoAnswer);
   }));
+}
+
+void Request::FailUnread() const {
+  for (const Action& handler : onUnread_) engine::Guarded("a failure's handler", [&] { handler(); });
 }
 
 void Request::Fail(int errorCode) const {

@@ -80,6 +80,9 @@ class Request {
   /// A refusal with this code is no error for this request: the player is not told, and only its own
   /// failure handlers hear it.
   Request& Expecting(int errorCode);
+  /// Runs ahead of the failure handlers when an answer came but could not be read, cut or garbled: unlike
+  /// with a time-out or a connection that failed, the server has surely heard the request.
+  Request& WhenHeardButUnread(Action handler);
 
   /// False when its guard is busy; then nothing is sent and no handler runs.
   bool Send();
@@ -90,12 +93,14 @@ class Request {
   void Deliver(const protocol::Msg_S2C& reply) const;
   void FailLater() const;
   void Fail(int errorCode) const;
+  void FailUnread() const;
   void Release() const;
 
   /// One for all copies: those that wait for the answer only read it.
   std::shared_ptr<protocol::Msg_C2S> envelope_;
   std::vector<Callback<const protocol::Msg_S2C&>> onReply_;
   std::vector<Callback<int>> onFailure_;
+  std::vector<Action> onUnread_;
   Ref<InFlight> guard_;
   std::optional<float> spinnerDelay_;
   int spinnerHold_ = 0;  ///< None yet.

@@ -67,6 +67,10 @@ bool IsAmount(const FieldDescriptor& field) {
       FieldDescriptor::CPPTYPE_DOUBLE};
   static const std::initializer_list<std::string_view> kWords{"gold",  "goid",   "price", "number",
                                                               "count", "rocket", "star",  "num"};
+  // Amounts under a name that does not say so.
+  static const std::initializer_list<std::string_view> kNamedOtherwise{
+      "protocol.RequestVipInfo_S2C.parameter"};
+  if (std::ranges::find(kNamedOtherwise, field.full_name()) != kNamedOtherwise.end()) return true;
   const std::string name = Folded(field.name());
   // An id is none, whatever it holds: "countryId" holds "count".
   if (name.ends_with("id") && name != "goid") return false;

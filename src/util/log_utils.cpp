@@ -21,6 +21,9 @@ using engine::LogType;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr size_t kMaxUserIdBytes = 64;
 constexpr int kMaxStackFrames = 32;
+/// What a run writes at most: the errors may repeat what servers sent, as often as they send it.
+constexpr size_t kMostBytesARun = 4 << 20;
+constexpr std::string_view kLeftOut = "\n(This run's further errors are left out.)\n";
 constexpr std::string_view kNoise[] = {"Request timeout",
                                        "Unknown Error",
                                        "Cannot resolve destination host",
@@ -39,6 +42,8 @@ struct DebugFlag {
 struct LogFile {
   fs::path logErrorPath;
   std::ofstream logWrite;
+  size_t written = 0;
+  bool isFull = false;   ///< Past its bound, the run writes no more.
   bool writing = false;  ///< Naming the file asks other services, which may log in their turn.
 };
 
@@ -111,16 +116,18 @@ void LogUtils::LogToFile(std::string_view condition, std::string_view stackTrace
   if (condition.empty() || std::ranges::any_of(kNoise, mentioned)) return;
 
   LogFile& file = Shared<LogFile>();
-  if (std::exchange(file.writing, true)) return;
+  if (file.isFull || std::exchange(file.writing, true)) return;
   try {
+    std::string entry =
+        fmt::format("\n{}  ErrorType:{}\n{}\n", FormatDateTime(LocalNow(), "%Y-%m-%d %H:%M:%S"),
+                    type == LogType::Error ? "Error" : "Exception", condition);
+    if (!stackTrace.empty()) entry += fmt::format("{}\n", stackTrace);
+    if ((file.isFull = file.written + entry.size() > kMostBytesARun)) entry = kLeftOut;
+    file.written += entry.size();
     RefreshOrCreateFile();
     file.logWrite.clear();
-    file.logWrite << '\n'
-                  << FormatDateTime(LocalNow(), "%Y-%m-%d %H:%M:%S")
-                  << "  ErrorType:" << (type == LogType::Error ? "Error" : "Exception") << '\n'
-                  << condition << '\n';
-    if (!stackTrace.empty()) file.logWrite << stackTrace << '\n';
-    if (!file.logWrite.flush()) throw std::runtime_error("cannot write " + file.logErrorPath.string());
+    if (!(file.logWrite << entry).flush())
+      throw std::runtime_error("cannot write " + file.logErrorPath.string());
   } catch (const std::exception& error) {
     Log(fmt::format("创建日志文件失败！原因：{}", error.what()));
   }

@@ -138,13 +138,23 @@ void CountryItem::OfferToBuy() {
   }
 }
 
-void CountryItem::OnBuy() {
+void CountryItem::OnBuy() { SendPurchase(/*isFirstTry=*/true); }
+
+Routine CountryItem::BuyAgainOnceFree() {
+  co_yield Wait::NextFrame();
+  co_yield Wait::Until([] { return !transaction::IsUnderWay(); });
+  if (data->isLock) SendPurchase(/*isFirstTry=*/false);
+}
+
+void CountryItem::SendPurchase(bool isFirstTry) {
   LogUtils::Log(fmt::format("购买新国家->请求解锁->{}->解锁需要金币:{}->玩家拥有金币:{}", object().name(),
                             data->needGold, UserInfoModel::Instance().GoldNum()));
   protocol::RequestUnlockCountryInfo_C2S body;
   body.set_countryid(fmt::underlying(id));
+  Request request(body);
+  if (isFirstTry) request.WhenHeardButUnread(Bind(this, [this] { StartRoutine(BuyAgainOnceFree()); }));
   transaction::Send(
-      Request(body)
+      std::move(request)
           .Expecting(protocol::ERROR_ALREADY_BUY)
           .OnReply(
               Unowned([country = id] { GlobalData::Instance().UnlockCountry(country, /*isPaidNow=*/true); }))

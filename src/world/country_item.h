@@ -43,6 +43,11 @@ class CountryItem : public Component {
 
   void OfferToBuy();
   void OnBuy();
+  void SendPurchase(bool isFirstTry);
+  /// Nothing that the server sends tells which countries were bought, but it sells each once: a purchase
+  /// that it heard, whose answer was lost, is sent again once the holdings are read back, and either opens
+  /// the country free or buys it then.
+  Routine BuyAgainOnceFree();
   void BuyResulet(bool isRecode);
 
   Ref<CommonAnimationNew> iconAnim_;

@@ -48,6 +48,9 @@ class Update : public GameTest {
     for (int i = 0; bytes.size() < 1500000; ++i) bytes += fmt::format("{} {}\n", version, i);
     return bytes;
   }
+  static std::string Megabytes(int64_t bytes) {
+    return fmt::format("{:.2f}", MiscUtils::GetMillionFromByte(bytes));
+  }
   static fs::path PackageFile() { return GlobalVariableUtils::ApkFolderPath() / "pelmora_desktop.apk"; }
   void WaitForTip(const std::string& text) {
     runUntil([&] { return tipText() == text; });
@@ -242,6 +245,31 @@ TEST_F(Update, AFileInPlaceOfAFolderOfDownloadsIsSetAside) {
   }
 }
 
+// Each bundle is bounded by the length that the manifest gives it: bundles that cannot all fit are not
+// fetched, and the bundles held stay as they are.
+TEST_F(Update, BundlesThatTheDiskHasNoRoomForAreNotFetchedAndThePlayerIsTold) {
+  signIn();
+  OfferNewContent();
+  const fs::path served = serverFolder() / "content/bundles";
+  auto manifest = nlohmann::json::parse(*ReadFile(served / "Bundle.txt"));
+  const int64_t room = engine::FreeBytes(GlobalVariableUtils::AssetBundleFolderPath());
+  constexpr int64_t kLargest = std::numeric_limits<int32_t>::max();
+  const int64_t count = room / kLargest + 1;
+  for (int64_t i = 0; i < count; ++i) {
+    manifest["files"].push_back(
+        {{"file", fmt::format("large/{}", i)}, {"md5", std::string(32, '0')}, {"fileLength", kLargest}});
+  }
+  WriteFile(served / "Bundle.txt", manifest.dump());
+  restart();
+  const std::string told = Translate(text::kNoRoomForPackage, Megabytes(count * kLargest), "\x01");
+  runUntil([&] { return tipText().starts_with(told.substr(0, told.find('\x01'))); });
+  EXPECT_THAT(traffic().Received("/large/"), testing::IsEmpty());
+  EXPECT_THAT(traffic().Received("/testnode"), testing::IsEmpty());
+  screenshot("update-no-room-for-bundles");
+  tap("ChooseTip/btnCancel");
+  EXPECT_TRUE(engine().quitting());
+}
+
 TEST_F(Update, ABundleThatNeverMatchesLeavesThePlayerTheChoice) {
   signIn();
   OfferNewContent();
@@ -304,8 +332,7 @@ TEST_F(Update, APackageLargerThanTheDiskIsNotFetchedAndThePlayerIsTold) {
   });
   settings.servers.content = content.url("");
   const auto isNoRoomFor = [this](int64_t bytes) {
-    const std::string told = Translate(text::kNoRoomForPackage,
-                                       fmt::format("{:.2f}", MiscUtils::GetMillionFromByte(bytes)), "\x01");
+    const std::string told = Translate(text::kNoRoomForPackage, Megabytes(bytes), "\x01");
     return [this, start = told.substr(0, told.find('\x01'))] { return tipText().starts_with(start); };
   };
 
@@ -318,8 +345,8 @@ TEST_F(Update, APackageLargerThanTheDiskIsNotFetchedAndThePlayerIsTold) {
   screenshot("update-no-room");
   EXPECT_EQ(asked, 0);
 
-  // Offered small, it is refused once the answer says how large it is.
-  OfferPackage("1.1.0", true);
+  // Offered without a size, it is refused once the answer says how large it is.
+  WriteFile(serverFolder() / "content/app.json", R"({"version": "1.1.0", "forceUpdate": true})");
   restart();
   tap("AlertTip/btnSure");
   runUntil(isNoRoomFor(kTerabyte));
@@ -327,6 +354,54 @@ TEST_F(Update, APackageLargerThanTheDiskIsNotFetchedAndThePlayerIsTold) {
   EXPECT_FALSE(fs::exists(PackageFile()));
   tap("ChooseTip/btnSure");
   runUntil([&] { return asked == 2; });
+}
+
+// What an answer brings beyond the size offered cannot be the package: it would fill the disk, as it fills
+// the settings store's, and an older package there stays as it was.
+TEST_F(Update, APackageAnswerLargerThanItsOfferIsStoppedThrownAwayAndTold) {
+  constexpr size_t kServed = size_t{128} << 20;
+  const std::string zeros(64 << 10, '\0');
+  std::atomic<size_t> sent = 0;
+  const auto serve = [&](httplib::DataSink& sink) {
+    const bool isTaken = sink.write(zeros.data(), zeros.size());
+    if (isTaken) sent += zeros.size();
+    return isTaken && sent < kServed;
+  };
+  struct Answer {
+    const char* name;
+    std::function<void(httplib::Response&)> provide;
+  };
+  const Answer answers[] = {
+      {"a length that lies",
+       [&](httplib::Response& out) {
+         out.set_content_provider(kServed, "application/octet-stream",
+                                  [&](size_t, size_t, httplib::DataSink& sink) { return serve(sink); });
+       }},
+      {"no length",
+       [&](httplib::Response& out) {
+         out.set_chunked_content_provider("application/octet-stream",
+                                          [&](size_t, httplib::DataSink& sink) { return serve(sink); });
+       }},
+  };
+  std::function<void(httplib::Response&)> provide;
+  WebStub content;
+  content.Get(R"(/pelmora_ombrisel/apk/.*)",
+              [&](const httplib::Request&, httplib::Response& out) { provide(out); });
+  settings.servers.content = content.url("");
+  OfferPackage("1.1.0", true);
+  for (const auto& [name, answer] : answers) {
+    SCOPED_TRACE(name);
+    WriteFile(PackageFile(), "the package before");
+    provide = answer;
+    sent = 0;
+    restart();
+    tap("AlertTip/btnSure");
+    WaitForTip(Translate(text::kPackageLargerThanOffered, "1.5"));
+    EXPECT_LT(sent, kServed / 4);
+    EXPECT_EQ(ReadFile(PackageFile()), "the package before");
+    EXPECT_FALSE(fs::exists(PackageFile().string() + ".temp"));
+  }
+  screenshot("update-larger-than-offered");
 }
 
 TEST_F(Update, AnOptionalPackageIsOfferedOnceAndNeverHoldsThePlayerUp) {

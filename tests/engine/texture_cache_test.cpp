@@ -157,7 +157,7 @@ TEST(TextureCache, AScreenThatComesBackFromBeneathAnotherKeepsThePageThatHoldsIt
   for (uint64_t id = 0; id < kHub; ++id) ASSERT_EQ(made[id], 1) << "the hub's glyph " << id;
 }
 
-TEST(TextureCache, KeepsAPageWhileSomethingDrawnOnItCannotBeMadeAgain) {
+TEST(TextureCache, KeepsAPageWhileSomethingDrawnOnItCannotBeMadeAgainAndLetsTheEmptiedOnesGo) {
   TextureCache cache;
   Renderer renderer;
   for (uint64_t id = 0; id < 600; ++id) cache.Insert(Glyph(id), Picture(PixelSize(40)));
@@ -166,7 +166,8 @@ TEST(TextureCache, KeepsAPageWhileSomethingDrawnOnItCannotBeMadeAgain) {
   ASSERT_GE(pages, 4u);
 
   // One glyph of the first page stays on screen, and its caller never makes it again. The glyphs of the last
-  // page, drawn beside it, hold more of what is drawn, so that the first page is the one to be emptied.
+  // page, drawn beside it, hold more of what is drawn, so that the first page is the one to be emptied. The
+  // pages between hold nothing drawn, and go.
   double now = 0;
   for (int frame = 0; frame < 400; ++frame, now += 1.0 / 60) {
     cache.Trim(now);
@@ -179,7 +180,9 @@ TEST(TextureCache, KeepsAPageWhileSomethingDrawnOnItCannotBeMadeAgain) {
     ASSERT_NE(region, nullptr);
     ASSERT_TRUE(renderer.textures.contains(region->texture));
   }
-  EXPECT_EQ(renderer.pages(), pages);
+  EXPECT_EQ(renderer.pages(), 2u) << "of " << pages;
+  EXPECT_NE(cache.FindStored(Glyph(0)), nullptr);
+  EXPECT_EQ(cache.FindStored(Glyph(200)), nullptr) << "a glyph of a page that went";
 }
 
 /// A still screen draws no frames of its own: the cache tells when it would move what is drawn off the pages

@@ -123,6 +123,44 @@ TEST_F(WebTest, BlockingFormStreamsARangeAndCanBeCutShort) {
   EXPECT_EQ(result, Result::Cancelled);
 }
 
+// What a sink writes to the disk is bounded as what is kept in memory is, whether the answer says its length,
+// says a false one or says none.
+TEST_F(WebTest, ABodyThatASinkTakesIsBoundedToo) {
+  constexpr size_t kLimit = 100'000, kServed = size_t{64} << 20;
+  const std::string zeros(16 << 10, '0');
+  server.Get("/endless", [&](const Request&, Response& out) {
+    out.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
+      return offset < kServed && sink.write(zeros.data(), zeros.size());
+    });
+  });
+  server.Get("/declared", [&](const Request&, Response& out) {
+    out.set_content_provider(kServed, "text/plain", [&](size_t, size_t, httplib::DataSink& sink) {
+      return sink.write(zeros.data(), zeros.size());
+    });
+  });
+  for (const bool isBlocking : {false, true}) {
+    for (const char* path : {"/digits", "/endless", "/declared"}) {
+      SCOPED_TRACE(fmt::format("{} {}", path, isBlocking ? "blocking" : "in the frames"));
+      size_t taken = 0;
+      const engine::WebSink sink{
+          .write = [&](std::string_view piece) { return taken += piece.size(), true; }};
+      const WebRequest request = WebRequest::Get(server.url(path)).SetBodyLimit(kLimit);
+      WebResponse response;
+      if (isBlocking) {
+        response = request.Perform({}, sink);
+      } else {
+        const WebCall call = request.Send(sink);
+        runUntil([&] { return call.done(); });
+        response = call.response();
+      }
+      const bool isWithin = path == std::string_view("/digits");
+      EXPECT_EQ(response.result, isWithin ? Result::Success : Result::NetworkError);
+      EXPECT_EQ(response.tooLarge, !isWithin);
+      EXPECT_LE(taken, kLimit);
+    }
+  }
+}
+
 // The network library, with the twenty-odd libraries that it brings, goes once nothing has been in flight for
 // a while, and the next request loads it again; a blocking request on another thread holds it as the frames'
 // do.

@@ -63,6 +63,7 @@ void ShowEgyptLocked(Game& game) {
   game.tap("indexContent/AIJI");
   game.runFor(1.5);
 }
+bool IsEgyptOpen() { return !GlobalData::Instance().countryDatas.Find(CountryEnum::AIJI)->isLock; }
 
 /// Its settlement has counted, and the holdings are those of the flow's start again.
 void ShowTheRewardPanel(Game& game) {
@@ -100,7 +101,7 @@ const Flow kFlows[] = {
     {"PlayScreenTool", protocol::REQUEST_BUY_SKU_C2S, nullptr, {"autoTag", "ChooseTip/btnSure"}, {900, false, 1, 3}, nullptr, false, &EnterFirstPicture, {1000, false, 0, 3}},
     {"Area", protocol::REQUEST_COUNTRY_PAGE_UNLOCK_C2S, nullptr, {"btnUnlock"}, {850, false, 3, 3}, nullptr, false, &ShowSecondArea, Shopper::kStart, &IsMexicosSecondAreaOpen},
     {"GoldLevel", protocol::REQUEST_UNLOCK_GAME_LEVEL_C2S, nullptr, {"pages/2002", "ChooseTip/btnSure"}, {900, false, 3, 3}, nullptr, false, &EnterEgypt, Shopper::kStart, &IsEgyptsSecondLevelOpen},
-    {"Country", protocol::REQUEST_UNLOCK_COUNTRY_INFO_C2S, nullptr, {"AIJI/btn_buy", "ChooseTip/btnSure"}, {600, false, 3, 3}, nullptr, false, &ShowEgyptLocked},
+    {"Country", protocol::REQUEST_UNLOCK_COUNTRY_INFO_C2S, nullptr, {"AIJI/btn_buy", "ChooseTip/btnSure"}, {600, false, 3, 3}, nullptr, false, &ShowEgyptLocked, Shopper::kStart, &IsEgyptOpen},
     {"RewardPanelVideo", protocol::REPORT_ADVERT_RECORD_C2S, nullptr, {"btn_ad"}, {1080, false, 3, 3}, nullptr, false, &ShowTheRewardPanel},
     {"StartPopupVideo", protocol::REPORT_ADVERT_RECORD_C2S, nullptr, {"btnAd"}, {1080, false, 3, 3}, nullptr, false, &OpenTheStartPopupOfASolvedLevel},
 };

@@ -5,6 +5,8 @@
 #include "features/ranking/rank_node.h"
 #include "framework/translate.h"
 #include "net/message_processor.h"
+#include "protocol/base64.h"
+#include "protocol/frames.h"
 #include "support/travel.h"
 
 namespace {
@@ -195,6 +197,24 @@ TEST_F(Ranking, ThePlayersOwnRowShowsOnceWhereverTheWorldsListIsScrolled) {
   }
   EXPECT_FALSE(isShown("selfItem"));
   screenshot("ranking_world_end");
+}
+
+// Each suggested or found player is a row of its own, with its avatar.
+TEST_F(Ranking, AListOfPlayersToAddTakesNoMoreRowsThanThePanelShows) {
+  open();
+  tap("btnAddFriend");
+  protocol::Msg_S2C reply;
+  reply.set_protoid(protocol::REQUEST_REFERRAL_FRIEND_LIST_S2C);
+  for (int i = 0; i < 5000; ++i) {
+    protocol::UserRanking& entry = *reply.mutable_requestreferralfriendlist()->add_rankinglist();
+    entry.mutable_userinfo()->set_userid(std::to_string(i));
+    entry.mutable_userinfo()->set_nickname(std::to_string(i));
+  }
+  traffic().AnswerNext(protocol::EncodeBase64(protocol::BuildPackage(reply, false)),
+                       protocol::REQUEST_REFERRAL_FRIEND_LIST_C2S);
+  tap("btnRefresh");
+  runFor(1);
+  EXPECT_EQ(waitFor("addFriendTip/list/content")->childCount(), 50);
 }
 
 TEST_F(Ranking, ALongListOfOddEntriesIsShownToItsEnd) {

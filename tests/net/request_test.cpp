@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "account/global_data.h"
 #include "account/login_manager.h"
 #include "account/user_info_model.h"
 #include "engine/device/device.h"
@@ -233,12 +234,25 @@ struct HostileGate : GameTest {
     const std::scoped_lock lock(mutex);
     return std::exchange(attack, nullptr);
   }
+  void AttackNext(Attack next) {
+    const std::scoped_lock lock(mutex);
+    attack = std::move(next);
+  }
+  static Attack Answering(const protocol::Msg_S2C& reply) {
+    return [body = Encoded(reply)](const httplib::Request&, httplib::Response& out) { out.body = body; };
+  }
+  static protocol::Msg_S2C Profile(int64_t gold, bool hasName = true) {
+    protocol::Msg_S2C reply;
+    reply.set_protoid(protocol::REQUEST_USER_INFO_S2C);
+    protocol::SimpleUserInfo& simple = *reply.mutable_requestuserinfo()->mutable_simpleinfo();
+    simple.set_userid(UserInfoModel::Instance().UserId());
+    if (hasName) simple.set_nickname("Mallory");
+    reply.mutable_requestuserinfo()->mutable_otherinfo()->set_gold(gold);
+    return reply;
+  }
   /// Sends a request that the next attack answers; its failures and replies.
   std::vector<int> Attacked(Attack next, protocol::ProtoId id = kAsk) {
-    {
-      const std::scoped_lock lock(mutex);
-      attack = std::move(next);
-    }
+    AttackNext(std::move(next));
     std::vector<int> heard;
     Request(id)
         .OnReply(Bind(this, [&heard] { heard.push_back(kReplied); }))
@@ -295,31 +309,84 @@ TEST_F(HostileGate, AValueOutOfRangeIsRefusedAndTheLastGoodOneStays) {
   setHoldings({.gold = 777});
   const UserInfoModel& user = UserInfoModel::Instance();
   const std::string name = user.NickName(), shownId = user.ShowId();
-  const auto profile = [&](int64_t gold, bool hasName) {
-    protocol::Msg_S2C reply;
-    reply.set_protoid(protocol::REQUEST_USER_INFO_S2C);
-    protocol::SimpleUserInfo& simple = *reply.mutable_requestuserinfo()->mutable_simpleinfo();
-    simple.set_userid(user.UserId());
-    if (hasName) simple.set_nickname("Mallory");
-    reply.mutable_requestuserinfo()->mutable_otherinfo()->set_gold(gold);
-    return reply;
-  };
-  const auto answer = [](const protocol::Msg_S2C& reply) {
-    return [body = Encoded(reply)](const httplib::Request&, httplib::Response& out) { out.body = body; };
-  };
   for (const auto& [gold, hasName] : {std::pair<int64_t, bool>(-5, true), {-1'000'000, true}, {5, false}}) {
-    EXPECT_THAT(Attacked(answer(profile(gold, hasName)), protocol::REQUEST_USER_INFO_C2S),
+    EXPECT_THAT(Attacked(Answering(Profile(gold, hasName)), protocol::REQUEST_USER_INFO_C2S),
                 ElementsAre(Request::kNoAnswer));
   }
   // Pushed, unasked: one out of range is refused too, and a plausible one is read back from the gate.
-  server().Push(profile(-5, true));
-  server().Push(profile(5, false));
-  server().Push(profile(999'999, true));
+  server().Push(Profile(-5, true));
+  server().Push(Profile(5, false));
+  server().Push(Profile(999'999, true));
   runFor(1);
   EXPECT_EQ(takeErrors().size(), 5u);
   EXPECT_EQ(clientHoldings().gold, 777);
   EXPECT_EQ(user.NickName(), name);
   EXPECT_EQ(user.ShowId(), shownId);
+}
+
+// The gold that comes with a membership is told ahead of the purchase, and added when it is paid for.
+TEST_F(HostileGate, TheGoldThatComesWithVipIsCheckedAndNoGrantTakesACountPastWhatItHolds) {
+  GlobalData& global = GlobalData::Instance();
+  global.RequestSkuInfo();
+  runFor(1);
+  const int offered = global.UnlockVIPRewGold;
+  ASSERT_GT(offered, 0);
+  protocol::Msg_S2C vip;
+  vip.set_protoid(protocol::REQUEST_VIP_INFO_S2C);
+  vip.mutable_requestvipinfo()->set_skuid(1);
+  vip.mutable_requestvipinfo()->set_price(30);
+  vip.mutable_requestvipinfo()->set_parameter(-1'000'000);
+  AttackNext(Answering(vip));
+  global.RequestSkuInfo();
+  runFor(1);
+  EXPECT_EQ(global.UnlockVIPRewGold, offered);
+  EXPECT_THAT(takeErrors(), ElementsAre(testing::HasSubstr("parameter is -1000000")));
+
+  // A count that no server holds is within range, but nothing may be added to it.
+  UserInfoModel& user = UserInfoModel::Instance();
+  constexpr int64_t kMostGold = std::numeric_limits<int64_t>::max();
+  constexpr int kMostTools = std::numeric_limits<int>::max();
+  struct Count {
+    const char* name;
+    std::function<void(protocol::UserOtherInfo&)> makeUp;
+    std::function<void()> add;
+    std::function<int64_t(const server::Holdings&)> of;
+  };
+  const Count counts[] = {
+      {"gold", [&](auto& other) { other.set_gold(kMostGold - 10); }, [&] { user.AddGoldNum(offered, true); },
+       [](const server::Holdings& held) { return held.gold; }},
+      {"bulbs", [](auto& other) { other.set_autotagnumber(kMostTools); }, [&] { user.AddAutoTagNum(5); },
+       [](const server::Holdings& held) { return held.bulbs; }},
+      {"rockets", [](auto& other) { other.set_minrocket(kMostTools - 1); }, [&] { user.AddRocketNum(2); },
+       [](const server::Holdings& held) { return held.rockets; }},
+  };
+  for (const auto& [name, makeUp, add, of] : counts) {
+    SCOPED_TRACE(name);
+    setHoldings({.gold = 777, .bulbs = 3, .rockets = 4});
+    protocol::Msg_S2C profile = Profile(777);
+    makeUp(*profile.mutable_requestuserinfo()->mutable_otherinfo());
+    EXPECT_THAT(Attacked(Answering(profile), protocol::REQUEST_USER_INFO_C2S), ElementsAre(kReplied));
+    const int64_t madeUp = of(clientHoldings());
+    add();
+    EXPECT_EQ(of(clientHoldings()), madeUp);
+    runFor(1);
+    EXPECT_THAT(takeErrors(), ElementsAre(testing::HasSubstr("is beyond any count")));
+    EXPECT_EQ(clientHoldings(), server().GetHoldings()) << "the server's own total is read back";
+  }
+}
+
+// Each profile pushed unasked has the gate asked for the profile, which a server could push by the thousand.
+TEST_F(HostileGate, AStormOfUnaskedProfilesAsksTheGateOnceAndOnceMoreAfterIt) {
+  const size_t asked = received(protocol::REQUEST_USER_INFO_C2S).size();
+  stallNext(protocol::REQUEST_USER_INFO_C2S);
+  server().Push(Profile(999));
+  runUntil([&] { return received(protocol::REQUEST_USER_INFO_C2S).size() == asked + 1; });
+  for (int i = 0; i < 200; ++i) server().Push(Profile(999));
+  runFor(5);
+  releaseStalled();
+  runFor(1);
+  EXPECT_EQ(received(protocol::REQUEST_USER_INFO_C2S).size(), asked + 2);
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
 }
 
 }  // namespace

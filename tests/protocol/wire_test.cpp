@@ -141,6 +141,9 @@ TEST(Envelopes, AnAmountBelowZeroOrAProfileWithoutItsPlayerIsOutOfRange) {
   Msg_S2C vip;
   vip.set_protoid(REQUEST_VIP_INFO_S2C);
   vip.mutable_requestvipinfo()->set_price(-0.5F);
+  Msg_S2C vipGold;
+  vipGold.set_protoid(REQUEST_VIP_INFO_S2C);
+  vipGold.mutable_requestvipinfo()->set_parameter(-1000);
   Msg_S2C tools;
   tools.set_protoid(REQUEST_USE_AUTO_TAG_S2C);
   tools.mutable_requestuseautotag()->set_number(-1);
@@ -153,6 +156,7 @@ TEST(Envelopes, AnAmountBelowZeroOrAProfileWithoutItsPlayerIsOutOfRange) {
       {levels, "requestGameLevelStatus.unLockLevels.gold is -10"},
       {tools, "requestUseAutoTag.number is -1"},
       {vip, "requestVipInfo.price is -0.5"},
+      {vipGold, "requestVipInfo.parameter is -1000"},
   };
   for (const auto& [reply, wrong] : cases) EXPECT_EQ(OutOfRange(reply), wrong) << reply.ShortDebugString();
 }

@@ -46,4 +46,15 @@ TEST_F(LogUtilsTest, AFailedRenameLosesNothing) {
   EXPECT_THAT(errorLog(), MatchesRegex(".*first.*second\n"));
 }
 
+// What servers send may come back in errors, as often as they send it.
+TEST_F(LogUtilsTest, ARunWritesABoundedLogAndSaysWhatItLeftOut) {
+  const std::string large(1 << 20, 'x');
+  for (int i = 0; i < 10; ++i) LogUtils::LogError(large, false);
+  LogUtils::LogError("after", false);
+  const std::string log = errorLog();
+  EXPECT_LT(log.size(), size_t{5} << 20);
+  EXPECT_TRUE(log.ends_with("\n(This run's further errors are left out.)\n"));
+  EXPECT_EQ(log.find("after"), std::string::npos);
+}
+
 }  // namespace

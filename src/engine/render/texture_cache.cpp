@@ -239,20 +239,19 @@ void TextureCache::RetireSparsePages() {
 }
 
 void TextureCache::FinishMove() {
-  const bool stillDrawn = std::ranges::any_of(entries_, [&](const auto& entry) {
-    return entry.second.lastUse == frame_ && entry.second.shared && Retiring(entry.second.region.texture);
-  });
+  const std::unordered_map<int, double> drawn = DrawnTexels();
+  const auto holdsDrawn = [&](const Page& page) { return drawn.contains(page.texture); };
+  const bool stillDrawn = std::ranges::any_of(retiring_, holdsDrawn);
   if (stillDrawn && frame_ < moveStart_ + kMostFramesMoving) return;
-  if (stillDrawn) {
-    // What will not move keeps its page, where nothing new goes.
-    for (Page& page : retiring_) page.skyline = {{0, kPageSide, kPageSide}};
-    pages_.insert(pages_.begin(), retiring_.begin(), retiring_.end());
-  } else {
-    for (const Page& page : retiring_) changes_.push_back({TextureChange::Kind::Release, page.texture});
-    std::erase_if(entries_, [&](const auto& entry) {
-      return entry.second.shared && Retiring(entry.second.region.texture);
-    });
+  // What will not move keeps its page, where nothing new goes; the pages that it left go.
+  for (Page& page : retiring_) {
+    if (holdsDrawn(page)) page.skyline = {{0, kPageSide, kPageSide}}, pages_.insert(pages_.begin(), page);
   }
+  std::erase_if(retiring_, holdsDrawn);
+  for (const Page& page : retiring_) changes_.push_back({TextureChange::Kind::Release, page.texture});
+  std::erase_if(entries_, [&](const auto& entry) {
+    return entry.second.shared && Retiring(entry.second.region.texture);
+  });
   retiring_.clear();
   // What moved onto the pages kept and did not fit there took a fresh page: the next move takes all to fresh
   // ones.

@@ -1,5 +1,6 @@
 #include "engine/web/transfer.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <arpa/inet.h>
@@ -139,7 +140,8 @@ void Transfer::Configure() {
   set(CURLOPT_PRIVATE, this);
   set(CURLOPT_WRITEDATA, this);
   set(CURLOPT_WRITEFUNCTION, &OnBody);
-  // Refuses at once an answer that says it is larger; `Take` counts what one that does not say brings.
+  // Refuses at once an answer that says it is larger; `Take` counts what one that does not say brings, and
+  // for a sink, which hears the length, weighs what it says.
   if (!sink_.write) set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request_.bodyLimit));
   if (IsLoopbackUrl(request_.url)) set(CURLOPT_PROXY, "");
   if (request_.method == "GET") return;
@@ -194,10 +196,17 @@ void Transfer::ReadHead() {
 bool Transfer::Take(std::string_view piece) {
   const bool first = !std::exchange(bodyBegan_, true);
   if (first) ReadHead();
-  if (!sink_.write || !IsGood(response_.status)) {
-    tooLarge_ = response_.body.size() + piece.size() > request_.bodyLimit;
-    if (!tooLarge_) response_.body += piece;
-    return !tooLarge_;
+  const bool isKept = !sink_.write || !IsGood(response_.status);
+  taken_ += piece.size();
+  // A sink's bytes count as well: what an answer that gives no length, or a false one, writes to the disk
+  // is bounded too. The body of a failure, which a sink does not take, stays in memory as any other.
+  const size_t bound = sink_.write && isKept ? std::min(request_.bodyLimit, WebRequest::kDefaultBodyLimit)
+                                             : request_.bodyLimit;
+  const auto said = static_cast<size_t>(response_.contentLength.value_or(0));
+  if ((tooLarge_ = taken_ > bound || (first && said > bound))) return false;
+  if (isKept) {
+    response_.body += piece;
+    return true;
   }
   try {
     refused_ = (first && sink_.begin && !sink_.begin(response_)) || !sink_.write(piece);
@@ -226,6 +235,7 @@ void Transfer::Redirect() {
   curl_multi_remove_handle(set_->multi_.get(), easy_.get());
   curl_easy_setopt(easy_.get(), CURLOPT_URL, target);  // Copied, so that the answer's own may go.
   response_ = {};
+  taken_ = 0;
   bodyBegan_ = false;
   curl_multi_add_handle(set_->multi_.get(), easy_.get());
   running_ = true;
@@ -236,6 +246,7 @@ void Transfer::Finish(CURLcode code) {
   if (!bodyBegan_) Take("");
   if (refused_) return End(Result::Cancelled, "Request aborted");
   if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
+    response_.tooLarge = true;
     return End(Result::NetworkError, fmt::format("The answer is larger than {} bytes", request_.bodyLimit));
   }
   if (code != CURLE_OK) return End(Result::NetworkError, Describe(code));

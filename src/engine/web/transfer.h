@@ -86,6 +86,7 @@ class Transfer {
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy_{nullptr, curl_easy_cleanup};
   double started_, lastMoved_;
   curl_off_t moved_ = 0;
+  size_t taken_ = 0;  ///< Of the body.
   long redirects_ = 0;
   bool running_ = false;  ///< In the set, and curl has not finished it.
   bool bodyBegan_ = false;

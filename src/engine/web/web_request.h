@@ -35,6 +35,7 @@ struct WebResponse {
   std::map<std::string, std::string> headers;  ///< By lower-case name.
   std::optional<int64_t> contentLength;
   std::string body;
+  bool tooLarge = false;  ///< Ended since its body said or proved to be larger than its bound.
 };
 
 /// A request under way. Letting go of the last copy abandons it.
@@ -73,8 +74,10 @@ struct WebRequest {
   WebRequest& SetIdleTimeout(double seconds);
   /// Asks for the bytes from `offset` on. A server that obeys answers 206.
   WebRequest& SetRangeFrom(int64_t offset);
-  /// The most bytes of an answer that is kept in memory: a body that a sink does not take, and any body of
-  /// an answer that is not good. A larger one ends the request as a network error.
+  /// The most bytes of an answer's body, whether it is kept in memory or a sink takes it: a download is
+  /// given the size that its file should have. The body of an answer that is not good, which a sink never
+  /// takes, is kept up to the default bound at most. A larger one ends the request as a network error,
+  /// before a byte is taken where the answer says its length.
   WebRequest& SetBodyLimit(size_t bytes);
 
   /// Main thread. Its time-outs go by `Clock`. A sink runs on the main thread; what it throws ends the call

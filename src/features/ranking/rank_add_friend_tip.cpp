@@ -74,9 +74,14 @@ void RankAddFriendTip::ShowPlayers(const Players& players) {
   refreshMask_->SetActive(false);
   serachNull_->SetActive(players.empty());
   list_->content->DestroyChildrenNow();
-  for (const protocol::UserRanking& player : players) {
+  // Each row is made, with its avatar: the server suggests and finds a score at most, and a list of
+  // thousands would hold up the game, and its memory, for nothing that the player could look through.
+  if (players.size() > kMostRows) {
+    engine::LogWarning(fmt::format("{} players came, and the first {} are shown", players.size(), kMostRows));
+  }
+  for (int i = 0; i < std::min(players.size(), kMostRows); ++i) {
     const Ref<RankAddFriendItem> row = Spawn(item_, list_->content);
-    row->data = player;
+    row->data = players[i];
     row->Init();
   }
 }

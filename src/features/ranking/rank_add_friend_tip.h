@@ -22,6 +22,7 @@ class RankAddFriendTip : public Component {
 
  private:
   using Players = google::protobuf::RepeatedPtrField<protocol::UserRanking>;
+  static constexpr int kMostRows = 50;
 
   void OnOpen() { isOpening_ = false; }
   void RefreshFriend();
