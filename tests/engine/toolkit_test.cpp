@@ -997,6 +997,59 @@ TEST_F(ToolkitTest, OfTwoBoxesThatHideTheFrameBetweenThemTheLargerIsTheGround) {
   }
 }
 
+TEST_F(ToolkitTest, ABoxOfTheGroundsColourThatLiesOnTheGroundIsLeftOutAsTheGroundIs) {
+  // Two countries' grounds as the carousel turns, which take one colour between them, with a card over both:
+  // the clear lays down the larger, and the smaller too where nothing of another colour lies beneath it.
+  constexpr Pixel kGround{0xE0, 0xA0, 0x40, 0xFF};
+  struct Case {
+    const char* what;
+    const char* next;
+    const char* beneath;
+    bool leftOut;
+  };
+  const std::array cases{
+      Case{"of the ground's colour", "#E0A040", "", true},
+      Case{"of another colour", "#E0A041", "", false},
+      Case{"over a masked disc", "#E0A040",
+           R"(<Image name="disc" at="right" pos="-100 0" size="200" radius="100" color="#FF0000">
+                <SpriteMask showGraphic="false"/><Image name="inside" at="fill" color="#00FF00"/>
+              </Image>)",
+           false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Ref<SceneObject> root = Build(fmt::format(R"(<Image name="floor" at="fill" color="#203040">
+             <Image name="here" at="fill-left" width="810.6" color="#E0A040"/>
+             {}
+             <Image name="next" at="fill-right" width="269.4" color="{}"/>
+             <Image name="card" size="300" radius="40" color="#FFFFFF"/>
+           </Image>)",
+                                                    c.beneath, c.next));
+    const engine::Picture shown = Screen::PresentAndRead();
+    EXPECT_EQ(Screen::BuildMeshes().ground, kGround);
+    EXPECT_EQ(shown.pixels(), Screen::Capture().pixels());
+    // The smaller box is some 135 × 960 pixels, the card 150 × 150.
+    const double smaller = 135.0 * 960;
+    if (c.leftOut) {
+      EXPECT_LT(Screen::Drawn().triangles, smaller / 2);
+    } else {
+      EXPECT_GT(Screen::Drawn().triangles, smaller);
+    }
+    // All of the smaller box shows, and nothing of the disc beneath it.
+    const Pixel own = std::string_view(c.next) == "#E0A040" ? kGround : Pixel{0xE0, 0xA0, 0x41, 0xFF};
+    int otherwise = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 410; x < shown.width(); ++x) otherwise += shown.at(x, y) != own;
+    }
+    EXPECT_EQ(otherwise, 0);
+    // Moved, the card is drawn again within its damage, on the ground that the clear lays there.
+    find("card")->rect().SetAnchoredPosition({-40.5f, 0});
+    step();
+    EXPECT_EQ(Screen::PresentAndRead().pixels(), Screen::Capture().pixels());
+    root->DestroyNow();
+  }
+}
+
 TEST_F(ToolkitTest, ARingIsDrawnAlongItsEdgesAloneAndLooksAsItWouldWhole) {
   // A white ring on black, as wide as a ranking row's rim, thinner, thicker, and one too wide for its round
   // corners to leave a middle out; on whole pixels, and half a pixel off them.

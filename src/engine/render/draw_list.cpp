@@ -240,9 +240,45 @@ void DrawList::TakeGround(const Rect& frame) {
   }
   if (!best) return;
   ground = best->color;
-  Command& own = commands[best->command];
-  own.firstIndex += kBoxIndices;
-  own.indexCount -= kBoxIndices;
+  const auto leaveOut = [&](const Cover& cover) {
+    Command& own = commands[cover.command];
+    own.firstIndex += kBoxIndices;
+    own.indexCount -= kBoxIndices;
+  };
+  leaveOut(*best);
+  // Another box of that colour with nothing beneath it, as the other country's ground while the two take
+  // one colour between them, would lay down what the clear laid: it is left out too.
+  const auto inSheet = [&](const Cover& cover) {
+    return sheet && cover.command >= sheet->first && cover.command < sheet->end;
+  };
+  for (const Cover& cover : covers) {
+    if (cover.color == ground && !inSheet(cover) && LiesOnGround(cover)) leaveOut(cover);
+  }
+}
+
+bool DrawList::LiesOnGround(const Cover& cover) const {
+  const Rect reach = BoxReach(cover);
+  if (reach.empty()) return false;
+  // A command's bounds may still reach around a box that the clear lays down in its place, so what they
+  // overlap is looked at triangle by triangle.
+  const auto reachesInto = [&](const Command& beneath) {
+    for (int i = beneath.firstIndex; i < beneath.firstIndex + beneath.indexCount; i += 3) {
+      Rect triangle{Vec2(INFINITY), Vec2(-INFINITY)};
+      for (const int index : std::span(indices).subspan(i, 3))
+        triangle = {glm::min(triangle.min, vertices[index].position),
+                    glm::max(triangle.max, vertices[index].position)};
+      if (Overlap(PixelsWithin(triangle, /*surely=*/false).Intersection(beneath.clip), reach)) return true;
+    }
+    return false;
+  };
+  for (size_t i = 0; i < cover.command; ++i) {
+    const Command& beneath = commands[i];
+    if (beneath.kind != Command::Kind::Triangles
+            ? Overlap(beneath.clip, reach)
+            : beneath.indexCount > 0 && Overlap(Painted(beneath), reach) && reachesInto(beneath))
+      return false;
+  }
+  return true;
 }
 
 Rect DrawList::BoxReach(const Cover& cover) const {

@@ -104,8 +104,9 @@ struct DrawList {
   /// Spares the renderer what the covers hide within `frame`: drops the triangles of a command that a later
   /// cover hides whole, and narrows the clip of one that a cover hides from one side. Where a box of one
   /// colour lies on the ground and other covers hide all that it leaves of the frame, that colour is the
-  /// ground in its place. What lies beneath a settled veil is left whole by what is painted over it, so
-  /// that it may be kept. The picture stays the same.
+  /// ground in its place, and so are the other boxes of that colour that lie on the ground. What lies beneath
+  /// a settled veil is left whole by what is painted over it, so that it may be kept. The picture stays the
+  /// same.
   void Cull(const Rect& frame);
 
   /// Moves triangles forward to join earlier ones of the same texture and clip, past whatever they do not
@@ -156,6 +157,8 @@ struct DrawList {
   /// Of the box that begins the command of `cover`, the whole pixels that it may paint; none where its
   /// command does not begin with it.
   Rect BoxReach(const Cover& cover) const;
+  /// Whether nothing beneath the box that begins the command of `cover` may paint within it.
+  bool LiesOnGround(const Cover& cover) const;
   /// Whether any of the commands from `from` up to `to` may paint within `reach`.
   bool ReachedBeneath(const Rect& reach, size_t from, size_t to) const;
 
