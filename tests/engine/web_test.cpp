@@ -127,7 +127,8 @@ TEST_F(WebTest, BlockingFormStreamsARangeAndCanBeCutShort) {
 // says a false one or says none.
 TEST_F(WebTest, ABodyThatASinkTakesIsBoundedToo) {
   constexpr size_t kLimit = 100'000, kServed = size_t{64} << 20;
-  const std::string zeros(16 << 10, '0');
+  // The server's threads may still be sending when the test ends, so what they send outlives it.
+  static const std::string zeros(16 << 10, '0');
   server.Get("/endless", [&](const Request&, Response& out) {
     out.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
       return offset < kServed && sink.write(zeros.data(), zeros.size());
