@@ -73,7 +73,8 @@ void StartPageUpdatePnl::AddPicture(const std::string& url) {
   // It takes its place at once, so the notice keeps its order whichever picture arrives first.
   const Ref<Image> image = Spawn(imagePf_, contentParent_);
   StartRoutine(MiscUtils::DownloadImage(url, Bind(this, [this, image](const SpritePtr& picture) {
-                                          if (!picture) return;
+                                          // One that cannot be shown takes no room.
+                                          if (!picture) return image->object().Destroy();
                                           image->SetSprite(picture);
                                           image->rect().SetSize(picture->size() *
                                                                 (contentDefaultWidth_ / picture->size().x));

@@ -168,6 +168,7 @@ TEST_F(StartUp, ANoticeShowsAFewPicturesOfAScreensSizeAtMost) {
   for (const Ref<Image>& image : content->GetAllInChildren<Image>()) {
     if (image->sprite()) shown.push_back(image);
   }
+  screenshot("start_notice_pictures");
   ASSERT_EQ(shown.size(), 1u) << "only the small picture";
   EXPECT_EQ(shown.front()->sprite()->size(), Vec2(40, 20));
   EXPECT_EQ(content->child(content->childCount() - 1)->Get<Text>()->text(), Translate(text::kNoticeCut));
