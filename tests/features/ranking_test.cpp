@@ -238,4 +238,25 @@ TEST_F(Ranking, ALongListOfOddEntriesIsShownToItsEnd) {
   EXPECT_EQ(textOf("resumeTip/nameText"), "<color=#FF0000>198");
 }
 
+// The list asks for 200 players. An answer of a few MiB may hold a million, and the list kept them all.
+TEST_F(Ranking, AListKeepsNoMorePlayersThanItAskedFor) {
+  open();
+  waitFor(Row(0));
+  protocol::Msg_S2C reply;
+  reply.set_protoid(protocol::REQUEST_USER_RANKING_S2C);
+  for (int i = 0; i < 100'000; ++i) {
+    protocol::UserRanking& entry = *reply.mutable_requestuserranking()->add_rankinglist();
+    entry.set_index(i + 1);
+    entry.mutable_userinfo()->set_userid(std::to_string(i));
+    entry.mutable_userinfo()->set_nickname(std::to_string(i));
+  }
+  traffic().AnswerNext(protocol::EncodeBase64(protocol::BuildPackage(reply, false)),
+                       REQUEST_USER_RANKING_C2S);
+  tap("worldToggle");
+  runFor(1);
+  const Ref<RecyclingList> list = get<RecyclingList>("RankNode/scroll");
+  EXPECT_EQ(list->count(), received(REQUEST_USER_RANKING_C2S).back().requestuserranking().pagenum());
+  EXPECT_TRUE(isShown(Row(0)));
+}
+
 }  // namespace

@@ -102,7 +102,13 @@ void RankNode::CommonSuccessResult(const protocol::Msg_S2C& msg) {
     selfItem_->data = ranking.currentuserranking();
     selfItem_->Init();
   }
-  rankItems_.assign(ranking.rankinglist().begin(), ranking.rankinglist().end());
+  // A list longer than was asked for would only take memory: an answer of a few MiB can hold a million rows.
+  const auto& rows = ranking.rankinglist();
+  if (rows.size() > kPageNum) {
+    engine::LogWarning(
+        fmt::format("A ranking of {} players, where {} were asked for, is cut", rows.size(), kPageNum));
+  }
+  rankItems_.assign(rows.begin(), rows.begin() + std::min(rows.size(), kPageNum));
   ownRow_.reset();
   if (const auto own = std::ranges::find_if(rankItems_, ranked_player::IsSelf);
       curRankType_ == RankType::World && selfItem_->object().activeSelf() && own != rankItems_.end()) {
