@@ -5,6 +5,7 @@
 #include "features/ranking/rank_node.h"
 #include "framework/translate.h"
 #include "net/message_processor.h"
+#include "net/request.h"
 #include "protocol/base64.h"
 #include "protocol/frames.h"
 #include "support/travel.h"
@@ -200,6 +201,26 @@ TEST_F(Ranking, ThePlayersOwnRowShowsOnceWhereverTheWorldsListIsScrolled) {
 }
 
 // Each suggested or found player is a row of its own, with its avatar.
+// The player's card stays until the server has answered an addition or a removal, and says that it waits.
+TEST_F(Ranking, AFriendshipThatIsAwaitedShowsTheSpinnerUntilItsAnswer) {
+  open();
+  tap("worldToggle");
+  const std::pair<protocol::ProtoId, const char*> rows[] = {
+      {REQUEST_ADD_FRIEND_C2S, "resumeTip/btnAdd"}, {REQUEST_DELETE_FRIEND_C2S, "resumeTip/btnRemove"}};
+  for (const auto& [held, button] : rows) {
+    SCOPED_TRACE(button);
+    tap(Row(1));
+    stallNext(held);
+    tap(button);
+    runFor(Request::kTimeoutSeconds / 2);
+    EXPECT_TRUE(isShown("LoadingPnl/main")) << "still waiting";
+    releaseStalled();
+    waitUntilGone("resumeTip");
+    EXPECT_FALSE(isShown("LoadingPnl"));
+    closeTips();
+  }
+}
+
 TEST_F(Ranking, AListOfPlayersToAddTakesNoMoreRowsThanThePanelShows) {
   open();
   tap("btnAddFriend");

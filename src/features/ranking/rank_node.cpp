@@ -171,7 +171,12 @@ bool RankNode::RequestAddFriend(const std::string& userId, AddFriend subscriber)
   addFriendEvent_ = std::move(subscriber);
   protocol::RequestAddFriend_C2S body;
   body.set_userid(userId);
-  return Request(body).OneAtATime(adding_).OnReply(Bind(this, &RankNode::OnFriendAdded, userId)).Send();
+  // The player's card waits for the answer, and says so.
+  return Request(body)
+      .OneAtATime(adding_)
+      .WithSpinner()
+      .OnReply(Bind(this, &RankNode::OnFriendAdded, userId))
+      .Send();
 }
 
 void RankNode::OnFriendAdded(const std::string& userId) {
@@ -195,7 +200,11 @@ void RankNode::RequestRemoveFriend(const std::string& userId) {
   removeFriendEvent_ = RemoveFriend(Bind(this, &RankNode::RemoveSingleFriend));
   protocol::RequestDeleteFriend_C2S body;
   body.set_userid(userId);
-  Request(body).OneAtATime(removing_).OnReply(Bind(this, &RankNode::OnFriendRemoved, userId)).Send();
+  Request(body)
+      .OneAtATime(removing_)
+      .WithSpinner()
+      .OnReply(Bind(this, &RankNode::OnFriendRemoved, userId))
+      .Send();
 }
 
 bool RankNode::IsFriend(const std::string& userId) {
