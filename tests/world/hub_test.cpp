@@ -137,6 +137,18 @@ TEST_F(Hub, SharingSurvivesAFailureAndPutsTheCardBackAsItWas) {
   for (const char* hidden : {"shareInfoTip", "MOXIGE/btn_buy"}) EXPECT_FALSE(isShown(hidden)) << hidden;
 }
 
+// The share's picture waits for the country's record: the player sees it awaited, and then shares.
+TEST_F(Hub, ASharedCardShowsTheSpinnerWhileItsRecordIsAwaited) {
+  signIn();
+  stallNext(protocol::REQUEST_COUNTRY_INFO_C2S);
+  tap("MOXIGE/btn_share");
+  runFor(Request::kTimeoutSeconds / 2);
+  EXPECT_TRUE(isShown("LoadingPnl/main")) << "still waiting";
+  releaseStalled();
+  waitFor("ShareNode");
+  EXPECT_FALSE(isShown("LoadingPnl"));
+}
+
 // Nothing locks a country yet. A card that is locked must still sell it for the gold that both sides charge.
 TEST_F(Hub, ALockedCountryIsSoldForMoreThanItsPriceAndOpensAtOnce) {
   signIn();
