@@ -89,15 +89,19 @@ http::Response FrontDesk::ReportPayment(const http::Request& request) {
 }
 
 void FrontDesk::ServeSocket(Connection& connection) {
-  sockets_.Add(connection);
+  if (!sockets_.Add(connection)) return;
   pb::FrameReader frames;
+  size_t held = 0;
   while (!frames.IsBroken()) {
     const std::string bytes = connection.Receive();
     if (bytes.empty()) break;
     const Traffic::Work work(traffic_);
     frames.Append(bytes);
     while (const auto body = frames.Next()) AnswerFrame(connection, *body);
+    // A peer could otherwise hold a frame's worth on every socket it opens, by never finishing one.
+    if (!sockets_.Hold(held, frames.Unread())) break;
   }
+  sockets_.Hold(held, 0);
   sockets_.Remove(connection);
 }
 

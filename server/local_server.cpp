@@ -31,6 +31,7 @@ struct LocalServer::Parts {
       : files(options.dataDir, AssetsDir(options)),
         game(options, files),
         traffic(!options.longLived),
+        sockets(options.sockets),
         desk(game, files, traffic, sockets),
         httpPort(options.port, traffic, options.http),
         socketListener(SocketListener(options.port)) {}
@@ -64,6 +65,7 @@ void LocalServer::Push(const pb::Msg_S2C& message) {
 }
 void LocalServer::DropSockets() { parts_->sockets.CloseAll(); }
 int LocalServer::SocketCount() const { return parts_->sockets.Count(); }
+size_t LocalServer::SocketBytesHeld() const { return parts_->sockets.Held(); }
 
 void LocalServer::SetDate(std::chrono::year_month_day date) { parts_->game.SetDate(date); }
 std::string LocalServer::LastPhoneCode() const { return parts_->game.LastPhoneCode(); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "server/transport/http_port.h"
+#include "server/transport/socket_hub.h"
 #include "server/transport/traffic.h"
 
 namespace protocol {
@@ -26,6 +27,8 @@ struct Options {
   bool longLived = false;
   /// The bounds of the HTTP port. Tests make them small.
   HttpLimits http;
+  /// The bounds of the socket.
+  SocketLimits sockets;
   /// Hears phone codes and errors, from any thread. May be empty.
   std::function<void(const std::string& line)> console;
 };
@@ -62,6 +65,8 @@ class LocalServer {
   void Push(const protocol::Msg_S2C& message);
   void DropSockets();
   int SocketCount() const;
+  /// What the sockets' unfinished frames hold.
+  size_t SocketBytesHeld() const;
 
   /// Stops the calendar at this local date.
   void SetDate(std::chrono::year_month_day date);

@@ -65,11 +65,13 @@ std::shared_ptr<SocketHub::Outbox> SocketHub::Find(Connection& connection) const
   return found == outboxes_.end() ? nullptr : found->second;
 }
 
-void SocketHub::Add(Connection& connection) {
+bool SocketHub::Add(Connection& connection) {
+  const std::scoped_lock lock(mutex_);
+  if (std::ssize(outboxes_) >= limits_.connections) return false;
   auto outbox = std::make_shared<Outbox>(connection);
   outbox->writer = std::jthread([outbox = outbox.get()] { outbox->Deliver(); });
-  const std::scoped_lock lock(mutex_);
   outboxes_[&connection] = std::move(outbox);
+  return true;
 }
 
 void SocketHub::Remove(Connection& connection) {
@@ -137,6 +139,19 @@ void SocketHub::SendToAll(std::string_view frame) {
 void SocketHub::CloseAll() {
   const std::scoped_lock lock(mutex_);
   for (const auto& [connection, outbox] : outboxes_) connection->Close();
+}
+
+bool SocketHub::Hold(size_t& held, size_t holding) {
+  const std::scoped_lock lock(mutex_);
+  if (holding > held && held_ - held + holding > limits_.held) return false;
+  held_ = held_ - held + holding;
+  held = holding;
+  return true;
+}
+
+size_t SocketHub::Held() const {
+  const std::scoped_lock lock(mutex_);
+  return held_;
 }
 
 int SocketHub::Count() const {

@@ -17,6 +17,14 @@
 
 namespace server {
 
+struct SocketLimits {
+  /// Past this a new socket is closed at once.
+  int connections = 256;
+  /// Of the frames that have begun to arrive on all sockets together. A socket whose frame would pass it is
+  /// dropped.
+  size_t held = 64 * 1024 * 1024;
+};
+
 /// Every write to a socket goes through here, so frames never interleave. Each socket has a queue and a
 /// thread that empties it, and nothing is written while the list of sockets is locked. A sender waits,
 /// outside that lock, until its frame has gone out, so that a push still arrives before the reply to the
@@ -27,7 +35,10 @@ class SocketHub {
   static constexpr size_t kQueueLimit = 4 * 1024 * 1024;
   static constexpr std::chrono::milliseconds kPatience{1000};
 
-  void Add(Connection& connection);
+  explicit SocketHub(SocketLimits limits = {}) : limits_(limits) {}
+
+  /// False, and the socket is not taken, once the hub holds as many as it may.
+  bool Add(Connection& connection);
   /// Waits until what was queued for the socket has gone out, or could not.
   void Remove(Connection& connection);
 
@@ -42,6 +53,11 @@ class SocketHub {
   void SendToAll(std::string_view frame);
   void CloseAll();
   int Count() const;
+
+  /// Counts what a socket's unfinished frames hold, `held` before and `holding` now, against the bytes
+  /// that all sockets may hold. False if that would pass the bound, and then `held` stays.
+  bool Hold(size_t& held, size_t holding);
+  size_t Held() const;
 
  private:
   struct Outbox {
@@ -70,7 +86,9 @@ class SocketHub {
   static void Await(const Marks& marks);
   std::shared_ptr<Outbox> Find(Connection& connection) const;
 
+  const SocketLimits limits_;
   mutable std::mutex mutex_;
+  size_t held_ = 0;
   std::map<Connection*, std::shared_ptr<Outbox>> outboxes_;
   std::map<int64_t, std::string> waiting_;
 };

@@ -24,9 +24,14 @@ std::string BuildPackage(const google::protobuf::Message& envelope, bool insertL
 
 void FrameReader::Append(std::string_view bytes) {
   if (broken_) return;
-  bytes_.erase(0, start_);
+  // Once all has been read, a large frame's room is given back rather than kept for the next.
+  if (start_ == bytes_.size()) {
+    bytes_ = std::string(bytes);
+  } else {
+    bytes_.erase(0, start_);
+    bytes_ += bytes;
+  }
   start_ = 0;
-  bytes_ += bytes;
 }
 
 std::optional<std::string> FrameReader::Next() {

@@ -29,6 +29,9 @@ class FrameReader {
   /// `Next` has met a negative or oversized length. Nothing after it can be trusted: drop the connection.
   bool IsBroken() const { return broken_; }
 
+  /// The bytes that have arrived and are not yet part of a frame handed out.
+  size_t Unread() const { return bytes_.size() - start_; }
+
  private:
   std::string bytes_;
   size_t start_ = 0;  ///< Where the unread bytes begin.

@@ -240,6 +240,36 @@ TEST_F(Transport, APeerThatStopsReadingIsDroppedAndHoldsUpNoOther) {
   EXPECT_EQ(reader.Receive()->commonresult().protoid(), REPORT_SHARE_C2S);
 }
 
+TEST_F(Transport, SocketsAreBoundedInCountAndInWhatTheirUnfinishedFramesHold) {
+  LocalServer bounded({.dataDir = folder.path() / "bounded", .sockets = {.connections = 3, .held = 2 << 20}});
+  // The largest frame that may come (its length, 4 MiB, comes first), begun and never finished.
+  static_assert(kMaxFrameLength == 4 << 20);
+  const auto begun = [](size_t bytes) { return std::string("\0\x40\0\0", 4) + std::string(bytes, 'x'); };
+  constexpr size_t kPart = (1 << 20) - 64;
+  std::list<SocketClient> peers;
+  for (const size_t bytes : {kPart, kPart}) {
+    const size_t before = bounded.SocketBytesHeld();
+    peers.emplace_back(bounded.SocketPort()).Send(begun(bytes));
+    ASSERT_TRUE(WaitUntil([&] { return bounded.SocketBytesHeld() == before + bytes + 4; }));
+  }
+  SocketClient past(bounded.SocketPort());
+  past.Send(begun(1024));
+  EXPECT_THAT(past.ReceiveToEnd(), testing::Optional(testing::IsEmpty()));
+
+  peers.emplace_back(bounded.SocketPort());
+  ASSERT_TRUE(WaitUntil([&] { return bounded.SocketCount() == 3; }));
+  SocketClient extra(bounded.SocketPort());
+  EXPECT_THAT(extra.ReceiveToEnd(), testing::Optional(testing::IsEmpty()));
+
+  // A peer that goes gives back its room and its bytes.
+  peers.pop_front();
+  ASSERT_TRUE(
+      WaitUntil([&] { return bounded.SocketCount() == 2 && bounded.SocketBytesHeld() == kPart + 4; }));
+  SocketClient next(bounded.SocketPort());
+  next.Send(kShare);
+  EXPECT_EQ(next.Receive()->commonresult().protoid(), REPORT_SHARE_C2S);
+}
+
 /// The bounds of the HTTP port, made small. It answers with the size of the body that it received.
 class HttpBounds : public testing::Test {
  protected:
