@@ -6,7 +6,7 @@
 #include "account/user_info_model.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
-#include "protocol/envelope.pb.h"
+#include "protocol/enums.pb.h"
 #include "text/account.h"
 #include "text/world.h"
 #include "util/log_utils.h"

@@ -2,7 +2,7 @@
 #include "platform/ads/ad_log.h"
 #include "platform/ads/advertisement_callback.h"
 #include "platform/host_player.h"
-#include "protocol/envelope.pb.h"
+#include "protocol/enums.pb.h"
 #include "util/constants.h"
 
 namespace {

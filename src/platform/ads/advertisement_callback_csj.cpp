@@ -1,7 +1,7 @@
 // The controller's CHUAN_SHAN_JIA side: every splash, and that network's banners and videos.
 #include "platform/ads/ad_log.h"
 #include "platform/ads/advertisement_callback.h"
-#include "protocol/envelope.pb.h"
+#include "protocol/enums.pb.h"
 
 namespace {
 
