@@ -89,7 +89,11 @@ std::optional<std::string> FileStore::FaultOfKey(const fs::path& key) const {
 FileStore::FileStore(const fs::path& dataDir, const fs::path& assetsDir)
     : content_(dataDir / "content"),
       objects_(dataDir / "objects"),
-      packaged_(assetsDir / "AssetBundle/Android") {}
+      drafts_(dataDir / "drafts"),
+      packaged_(assetsDir / "AssetBundle/Android") {
+  std::error_code ignored;
+  fs::remove_all(drafts_, ignored);
+}
 
 fs::path FileStore::Bundle(const fs::path& name) const {
   const fs::path newer = content_ / "bundles" / name;
@@ -129,8 +133,9 @@ http::Response FileStore::Put(const http::Request& request) const {
   const fs::path file = objects_ / *key;
   if (const std::optional<std::string> fault = FaultOfKey(*key)) return {http::kBadRequest, *fault};
 
-  // Written aside and renamed, so that nobody is served half an object.
-  const fs::path draft = objects_ / RandomToken();
+  // Written aside and renamed, so that nobody is served half an object, nor a draft that a kill left.
+  const fs::path draft = drafts_ / RandomToken();
+  fs::create_directories(drafts_);
   fs::create_directories(file.parent_path());
   std::ofstream stream(draft, std::ios::binary);
   stream << request.body;

@@ -12,6 +12,7 @@ namespace server {
 /// Looks at the disk afresh each time, so a file dropped into the content folder is offered at once.
 class FileStore {
  public:
+  /// Removes the drafts of objects whose writing was cut short.
   FileStore(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir);
 
   /// The copy in the content folder if there is one, else the packaged one.
@@ -30,6 +31,9 @@ class FileStore {
 
   std::filesystem::path content_;
   std::filesystem::path objects_;
+  /// Where objects are written before they are moved into place. What a kill left there is removed at the
+  /// start.
+  std::filesystem::path drafts_;
   std::filesystem::path packaged_;
 };
 

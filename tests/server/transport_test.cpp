@@ -167,6 +167,16 @@ TEST_F(Transport, ObjectsAreStoredAndNoAddressLeavesItsFolder) {
   }
 }
 
+TEST_F(Transport, AnObjectWhoseWritingAKillCutShortLeavesNothingBehind) {
+  ASSERT_EQ(Http("PUT", server->Url() + "/corvane/share_pic/a.jpg", "whole").status, 200);
+  // What a kill between the writing of an object and its move into place leaves.
+  WriteFile("data/drafts/3f9a2c", "half");
+  Restart();
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "data/drafts/3f9a2c"));
+  EXPECT_EQ(Http("GET", server->Url() + "/corvane/3f9a2c").status, 404);
+  EXPECT_EQ(Http("GET", server->Url() + "/corvane/share_pic/a.jpg").body, "whole");
+}
+
 TEST_F(Transport, AFailureStrikesItsTargetOnceAndChangesNothing) {
   server->traffic().FailNext(ERROR_GAME_ERROR, REQUEST_USE_AUTO_TAG_C2S);
   EXPECT_EQ(Try(REQUEST_USER_INFO_C2S), kAccepted);
