@@ -773,6 +773,59 @@ TEST_F(ToolkitTest, AVeilThatComesOverTheFrameShownKeepsWhatTheWindowHoldsInPlac
   }
 }
 
+TEST_F(ToolkitTest, TheScreenThatAVeilGoesFromIsLaidDownAsItWasKeptUnlessItChangedAsTheVeilWent) {
+  // A menu that closes over a still screen, and over one that changes as it closes.
+  Build(fmt::format(R"(<Image name="floor" at="fill" color="#203040">{}
+             <Object name="menu" at="fill">
+               <CanvasGroup name="veil" at="fill" alpha="0.2"><Image color="#1E2235"/></CanvasGroup>
+               <Image name="drawer" at="fill-left" width="200" color="#F0E0C0"/>
+             </Object>
+           </Image>)",
+                    kBeneathAMenu));
+  const Ref<SceneObject> menu = find("menu");
+  const double frame = 540.0 * 960;
+  struct Closing {
+    const char* what;
+    std::function<void()> change;
+    bool still;
+  };
+  const Closing closings[] = {
+      {"over a still screen", [] {}, true},
+      {"as what lies beneath changes", [&] { get<Text>("words")->SetText("12:36"); }, false},
+  };
+  for (const auto& [what, change, still] : closings) {
+    SCOPED_TRACE(what);
+    menu->SetActive(false);
+    step();
+    Screen::PresentAndRead();
+    // Opened over the frame shown, which it keeps, and laid down darker over it.
+    menu->SetActive(true);
+    step();
+    Screen::PresentAndRead();
+    get<CanvasGroup>("veil")->SetAlpha(0.4f);
+    step();
+    Screen::PresentAndRead();
+    ASSERT_LT(Screen::Drawn().total(), 1.1 * frame);
+    change();
+    menu->SetActive(false);
+    step();
+    const engine::Picture closed = Screen::PresentAndRead();
+    const engine::DrawnPixels drawn = Screen::Drawn();
+    // Every pixel as drawn whole: the copy of the screen is laid down untinted, in one pass.
+    EXPECT_EQ(closed.pixels(), Screen::Capture().pixels());
+    if (still) {
+      EXPECT_EQ(drawn.draws, 1);
+      EXPECT_LE(drawn.total(), frame);
+    } else {
+      EXPECT_GT(drawn.draws, 1);
+    }
+    // A frame drawn in part after it draws over what the window holds, which is the screen as drawn whole.
+    get<Text>("words")->SetText(still ? "12:37" : "12:34");
+    step();
+    EXPECT_EQ(Screen::PresentAndRead().pixels(), Screen::Capture().pixels());
+  }
+}
+
 TEST_F(ToolkitTest, ADrawerOverMostOfAKeptVeilIsLaidDownByTheClearAndTheVeilsColourBeneathTheRest) {
   // A menu's drawer over three quarters of the frame, over a still screen beneath a fading veil; a badge over
   // the drawer's edge, and a masked knob beneath the drawer that reaches out of it, which no cover narrows.
