@@ -104,7 +104,26 @@ class ToolkitTest : public testing::Test, public Driver {
     }
   }
 
+  /// A menu, a veil and a drawer, over the still screen beneath it; the menu.
+  Ref<SceneObject> BuildMenuOverAStillScreen() {
+    Build(fmt::format(R"(<Image name="floor" at="fill" color="#203040">{}
+             <Object name="menu" at="fill">
+               <CanvasGroup name="veil" at="fill" alpha="0.2"><Image color="#1E2235"/></CanvasGroup>
+               <Image name="drawer" at="fill-left" width="200" color="#F0E0C0"/>
+             </Object>
+           </Image>)",
+                      kBeneathAMenu));
+    return find("menu");
+  }
+
   PackedAssets assets;
+};
+
+/// A menu that opens or closes over the still screen, as `change` does to it or not, and whether it is still.
+struct VeilCase {
+  const char* what;
+  std::function<void()> change;
+  bool still;
 };
 
 TEST_F(ToolkitTest, AClickBubblesAndMayDestroyItsOwnObject) {
@@ -731,21 +750,9 @@ TEST_F(ToolkitTest, WhatLiesBeneathAFadingVeilIsDrawnOnceAndLaidDownAsTheVeilLet
 
 TEST_F(ToolkitTest, AVeilThatComesOverTheFrameShownKeepsWhatTheWindowHoldsInPlaceOfDrawingIt) {
   // A menu that opens over a still screen, and over one that changes as it opens.
-  Build(fmt::format(R"(<Image name="floor" at="fill" color="#203040">{}
-             <Object name="menu" at="fill">
-               <CanvasGroup name="veil" at="fill" alpha="0.2"><Image color="#1E2235"/></CanvasGroup>
-               <Image name="drawer" at="fill-left" width="200" color="#F0E0C0"/>
-             </Object>
-           </Image>)",
-                    kBeneathAMenu));
-  const Ref<SceneObject> menu = find("menu");
+  const Ref<SceneObject> menu = BuildMenuOverAStillScreen();
   const double frame = 540.0 * 960;
-  struct Opening {
-    const char* what;
-    std::function<void()> change;
-    bool still;
-  };
-  const Opening openings[] = {
+  const VeilCase openings[] = {
       {"over the frame shown", [] {}, true},
       {"as what lies beneath changes", [&] { get<Text>("words")->SetText("12:35"); }, false},
   };
@@ -775,21 +782,9 @@ TEST_F(ToolkitTest, AVeilThatComesOverTheFrameShownKeepsWhatTheWindowHoldsInPlac
 
 TEST_F(ToolkitTest, TheScreenThatAVeilGoesFromIsLaidDownAsItWasKeptUnlessItChangedAsTheVeilWent) {
   // A menu that closes over a still screen, and over one that changes as it closes.
-  Build(fmt::format(R"(<Image name="floor" at="fill" color="#203040">{}
-             <Object name="menu" at="fill">
-               <CanvasGroup name="veil" at="fill" alpha="0.2"><Image color="#1E2235"/></CanvasGroup>
-               <Image name="drawer" at="fill-left" width="200" color="#F0E0C0"/>
-             </Object>
-           </Image>)",
-                    kBeneathAMenu));
-  const Ref<SceneObject> menu = find("menu");
+  const Ref<SceneObject> menu = BuildMenuOverAStillScreen();
   const double frame = 540.0 * 960;
-  struct Closing {
-    const char* what;
-    std::function<void()> change;
-    bool still;
-  };
-  const Closing closings[] = {
+  const VeilCase closings[] = {
       {"over a still screen", [] {}, true},
       {"as what lies beneath changes", [&] { get<Text>("words")->SetText("12:36"); }, false},
   };
