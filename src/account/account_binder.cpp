@@ -57,6 +57,7 @@ void AccountBinder::SendCode(const std::string& phone, const Ref<CodeCountdown>&
   body.set_phone(phone);
   Request(body)
       .OneAtATime(askingStatus_)
+      .WithSpinner()
       .OnReply(Bind(countdown,
                     [=](const protocol::Msg_S2C& reply) {
                       if (!countdown->activeAndEnabled()) return;  // The player has left the form.
@@ -73,7 +74,7 @@ void AccountBinder::BindPhone(const std::string& phone, const std::string& code)
   body.set_bindtype(BIND_PHONE);
   body.set_phone(phone);
   body.set_code(code);
-  Request(body).OneAtATime(binding_).OnFailure(Unowned(&ReadBackIfInDoubt)).Send();
+  Request(body).OneAtATime(binding_).WithSpinner().OnFailure(Unowned(&ReadBackIfInDoubt)).Send();
 }
 
 void AccountBinder::Begin(BindAccountType type, Action checkSuccess) {
@@ -126,7 +127,7 @@ void AccountBinder::BindAccount(BindAccountType type, const std::string& openId,
   body.set_bindtype(type);
   body.set_openid(openId);
   if (unionId) body.set_unionid(*unionId);
-  Request(body).OneAtATime(binding_).OnFailure(Unowned(&ReadBackIfInDoubt)).Send();
+  Request(body).OneAtATime(binding_).WithSpinner().OnFailure(Unowned(&ReadBackIfInDoubt)).Send();
 }
 
 void AccountBinder::ApplySuccess() {

@@ -25,7 +25,7 @@ void BindWQCheckNode::CheckPhoneAndCode() {
   body.set_phone(inputPhoneNum_->text());
   body.set_code(inputCode_->text());
   if (!CodeCountdown::CheckPhoneAndCode(body.phone(), body.code())) return;
-  Request(body).OneAtATime(checking_).OnReply(Bind(this, &BindWQCheckNode::OnChecked)).Send();
+  Request(body).OneAtATime(checking_).WithSpinner().OnReply(Bind(this, &BindWQCheckNode::OnChecked)).Send();
 }
 
 void BindWQCheckNode::OnChecked() {

@@ -31,7 +31,9 @@ void CodeCountdown::SendCode(const std::string& phone) {
   if (std::exchange(isSendding_, true)) return;
   protocol::RequestPhoneCode_C2S body;
   body.set_phonenum(phone);
+  // The countdown starts once the code has gone; until then the player sees that it is awaited.
   Request(body)
+      .WithSpinner()
       .OnReply(Bind(this, [this] { isSent_ = isSendding_; }))
       .OnFailure(Bind(this, &CodeCountdown::InitSendCode))
       .Send();

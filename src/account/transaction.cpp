@@ -77,8 +77,10 @@ bool SendOrder(Request request) { return SendAlone(request); }
 
 // The reply's standing handler puts gold, tools and membership into the user model. The player has heard
 // already that the answer before was lost.
-void ReadHoldingsBack() {
-  Request(protocol::REQUEST_USER_INFO_C2S).OneAtATime(Shared<State>().inFlight).Quietly().Send();
+void ReadHoldingsBack(Action then) {
+  Request request(protocol::REQUEST_USER_INFO_C2S);
+  if (then) request.OnReply(Unowned([then] { then(); }));
+  request.OneAtATime(Shared<State>().inFlight).Quietly().Send();
 }
 
 void RejectReply(std::string_view field, const std::string& value) {

@@ -27,7 +27,7 @@ bool IsInDoubt(int code);
 
 /// For a reply whose `field` should have been a number: tells the player, and reads the holdings back.
 void RejectReply(std::string_view field, const std::string& value);
-/// For a grant whose reply does not say all that it brought.
-void ReadHoldingsBack();
+/// For a grant whose reply does not say all that it brought. `then` runs once the holdings have been read.
+void ReadHoldingsBack(Action then = nullptr);
 
 }  // namespace transaction

@@ -17,6 +17,8 @@ constexpr const char* kPicture = "2";
 /// Of text and picture addresses. A notice has a few lines to say; laid out, a byte of text takes some
 /// hundreds in memory, and a server could send megabytes.
 constexpr size_t kMostShownBytes = 4 << 10;
+/// Each may take some MiB to fetch and to show.
+constexpr int kMostPictures = 4;
 
 }  // namespace
 
@@ -27,6 +29,7 @@ void StartPageUpdatePnl::Start() {
 void StartPageUpdatePnl::Show(const std::string& updateContent) {
   object().SetActive(true);
   shownBytes_ = 0;
+  pictures_ = 0;
   const Json notice = JsonExtension::Parse(updateContent);
   if (!notice.is_array()) return AddParagraph(updateContent);
   for (const Json& element : notice) {
@@ -38,7 +41,10 @@ void StartPageUpdatePnl::Show(const std::string& updateContent) {
 
 void StartPageUpdatePnl::LoadTextContent(const std::string& content, const std::string& type) {
   if (type == kParagraph) AddParagraph(content);
-  if (type == kPicture) Fits(content) ? AddPicture(content) : ShowParagraph(Translate(text::kNoticeCut));
+  if (type != kPicture) return;
+  if (Fits(content) && ++pictures_ <= kMostPictures) return AddPicture(content);
+  shownBytes_ = kMostShownBytes + 1;  // Nothing after it is shown.
+  ShowParagraph(Translate(text::kNoticeCut));
 }
 
 bool StartPageUpdatePnl::Fits(const std::string& content) {
@@ -67,7 +73,8 @@ void StartPageUpdatePnl::AddPicture(const std::string& url) {
   // It takes its place at once, so the notice keeps its order whichever picture arrives first.
   const Ref<Image> image = Spawn(imagePf_, contentParent_);
   StartRoutine(MiscUtils::DownloadImage(url, Bind(this, [this, image](const SpritePtr& picture) {
-                                          if (!picture) return;
+                                          // One that cannot be shown takes no room.
+                                          if (!picture) return image->object().Destroy();
                                           image->SetSprite(picture);
                                           image->rect().SetSize(picture->size() *
                                                                 (contentDefaultWidth_ / picture->size().x));

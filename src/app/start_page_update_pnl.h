@@ -8,7 +8,7 @@
 class StartPageUpdatePnl : public Component {
  public:
   /// `updateContent` is a JSON array of paragraphs and pictures. Any other text is shown as it is. What is
-  /// longer than a few KiB is cut, with a word that it was.
+  /// longer than a few KiB or holds more than a few pictures is cut, with a word that it was.
   void Show(const std::string& updateContent);
   /// Type "1" is a paragraph, and "2" the address of a picture.
   void LoadTextContent(const std::string& content, const std::string& type);
@@ -29,6 +29,7 @@ class StartPageUpdatePnl : public Component {
   Ref<SceneObject> btnClose_, contentParent_;
   float contentDefaultWidth_ = 720;
   size_t shownBytes_ = 0;
+  int pictures_ = 0;
 
   TEMPLATE_FIELDS(StartPageUpdatePnl, Component, contentTxtPf_, imagePf_, btnClose_, contentParent_,
                   contentDefaultWidth_)

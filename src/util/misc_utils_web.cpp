@@ -12,6 +12,8 @@ using WebCallback = MiscUtils::WebCallback;
 
 /// A few minutes of music.
 constexpr size_t kMostAudioBytes = 32 << 20;
+/// A picture as large as a screen. A few hundred bytes of PNG may declare one of hundreds of MiB.
+constexpr int64_t kMostPicturePixels = 1920 * 1080;
 
 Routine Exchange(WebRequest request, WebCallback success, WebCallback fail) {
   const WebCall call = request.Send();
@@ -80,6 +82,10 @@ Routine MiscUtils::DownloadImageTexture2D(std::string url, Callback<const Pictur
   const WebCall call = WebRequest::Get(url).Send();
   co_yield call.Finished();
   const bool delivered = UseDownload(url, call.response(), [&](const std::string& bytes) {
+    const std::optional<engine::PixelSize> size = Picture::Measure(bytes);
+    if (size && int64_t{size->x} * size->y > kMostPicturePixels) {
+      throw std::runtime_error(fmt::format("it is {} x {} pixels, larger than a screen", size->x, size->y));
+    }
     const std::optional<Picture> picture = Picture::Decode(bytes);
     if (!picture) throw std::runtime_error("it is not a picture");
     if (!path.empty()) KeepCopy(GlobalVariableUtils::SpriteFolderPath(), path, picture->EncodePng());

@@ -8,7 +8,6 @@
 #include "protocol/envelopes.h"
 #include "text/common.h"
 #include "util/app_hooks.h"
-#include "util/constant_utils.h"
 #include "util/log_utils.h"
 #include "util/misc_utils.h"
 #include "util/parse.h"

@@ -100,7 +100,9 @@ void CountryItem::RequestCountryInfoC2S() {
   if (std::exchange(isClickShare_, true)) return;
   protocol::RequestCountryInfo_C2S body;
   body.set_countryid(fmt::underlying(id));
+  // The picture to share holds the country's record, which the player sees awaited.
   Request(body)
+      .WithSpinner()
       .OnReply(Bind(this, &CountryItem::RequestCountryInfoS2C))
       .OnFailure(Bind(this, [this] { isClickShare_ = false; }))
       .Send();

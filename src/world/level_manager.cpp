@@ -218,8 +218,10 @@ void LevelManager::RequestStartGame() {
   protocol::RequestStartGame_C2S body;
   body.set_countryid(fmt::underlying(curClickData->countryId));
   body.set_gamelevel(curClickData->levelId);
+  // The player has asked to play, and sees that the level is on its way.
   Request(body)
       .OneAtATime(starting_)
+      .WithSpinner()
       .OnReply(Bind(this, &LevelManager::RequestStartGame_S2C, curClickData))
       .Send();
 }

@@ -68,13 +68,19 @@ void PersonalInfoNode::RequestSetPersonalInfo() {
   profile.set_avatar(UserInfoModel::Instance().Avatar());
   profile.set_sex(curSex_);
   profile.set_nickname(nickNameInput_->text());
-  Request(body).OneAtATime(saving_).OnReply(&PersonalInfoNode::OnSaved).OnFailure(SayNotSaved).Send();
+  // The screen closes once the profile that holds the change is back: the player sees both awaited.
+  Request(body)
+      .OneAtATime(saving_)
+      .WithSpinner()
+      .OnReply(&PersonalInfoNode::OnSaved)
+      .OnFailure(SayNotSaved)
+      .Send();
 }
 
 void PersonalInfoNode::OnSaved() {
   tips::Notice(text::kProfileUploaded);
   LogUtils::Log("资料上传成功，开始同步数据");
-  Request(protocol::REQUEST_USER_INFO_C2S).OnFailure(SayNotSaved).Send();
+  Request(protocol::REQUEST_USER_INFO_C2S).WithSpinner().OnFailure(SayNotSaved).Send();
 }
 
 void PersonalInfoNode::PersionInfoRefresh(const protocol::Msg_S2C& msg) {

@@ -4,6 +4,7 @@
 #include "engine/device/device.h"
 #include "framework/node_manager.h"
 #include "framework/translate.h"
+#include "net/request.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/third_party_sdk_manager.h"
 #include "support/game.h"
@@ -92,6 +93,57 @@ TEST_F(LoginScreens, AGuestLinksAPhoneAndSignsInWithItLater) {
   EXPECT_TRUE(get<Toggle>("toggleAgree")->isOn());
 }
 
+// Each step of a link waits for the server: whether the number is taken, the code, the link itself. The
+// player sees each awaited.
+TEST_F(LoginScreens, EachStepOfALinkShowsTheSpinnerWhileItsAnswerIsAwaited) {
+  /// `go` sets off a request that is held; once it is let go, `next` may hold the one that follows it.
+  const auto awaited = [this](protocol::ProtoId held, const std::function<void()>& go,
+                              const std::function<void()>& next) {
+    SCOPED_TRACE(protocol::NameOf(held));
+    stallNext(held);
+    go();
+    runFor(Request::kTimeoutSeconds / 2);
+    EXPECT_TRUE(isShown("LoadingPnl/main")) << "still waiting";
+    releaseStalled();
+    next();
+  };
+  NodeManager::OpenNode<LoginNode>();
+  awaited(
+      protocol::REQUEST_BIND_THIRD_ACCOUNT_C2S,
+      [this] {
+        tap("LoginNode/btnBindingWechat");
+        tap("SimulatedDialog/btnSucceed");
+      },
+      [] {});
+  waitUntilGone("LoginNode");
+  EXPECT_FALSE(isShown("LoadingPnl"));
+  EXPECT_FALSE(user().IsGuest());
+  closeTips();
+
+  NodeManager::OpenNode<LoginNode>();
+  type("LoginNode/inputPhoneNum", kPhone);
+  awaited(
+      protocol::REQUEST_PHONE_REGISTERED_STATUS_C2S, [this] { tap("LoginNode/btnSendCode"); },
+      [&] { awaited(REQUEST_PHONE_CODE_C2S, [] {}, [] {}); });
+  expectTip(text::kCodeSentToPhone);
+  type("LoginNode/inputCode", server().LastPhoneCode());
+  awaited(protocol::REQUEST_BIND_THIRD_ACCOUNT_C2S, [this] { tap("LoginNode/btnBinding"); }, [] {});
+  waitUntilGone("LoginNode");
+  EXPECT_FALSE(isShown("LoadingPnl"));
+  closeTips();
+
+  // With a phone linked, the phone is proved before another link.
+  NodeManager::OpenNode<LoginNode>();
+  tap("btnBindingQQ");
+  type("BindWQCheckNode/inputPhoneNum", kPhone);
+  tap("BindWQCheckNode/btnSendCode");
+  expectTip(text::kCodeSentToPhone);
+  type("BindWQCheckNode/inputCode", server().LastPhoneCode());
+  awaited(protocol::REQUEST_CHECK_PHONE_CODE_C2S, [this] { tap("BindWQCheckNode/btnCheck"); }, [] {});
+  waitFor("SimulatedDialog");
+  EXPECT_FALSE(isShown("LoadingPnl"));
+}
+
 TEST_F(LoginScreens, TheCountdownRunsOnlyAfterACodeWasSent) {
   signOut();
   type("phoneNumberInput", kPhone);
@@ -101,8 +153,9 @@ TEST_F(LoginScreens, TheCountdownRunsOnlyAfterACodeWasSent) {
   closeTips();
 
   stallNext(REQUEST_PHONE_CODE_C2S);
-  tap("btn_sendCode");
-  tap("btn_sendCode");
+  const Vec2 send = reach("btn_sendCode");
+  tapAt(send);
+  tapAt(send);  // On the spinner's veil, which holds taps back while the code is awaited.
   EXPECT_EQ(textOf("btn_sendCode"), Translate(text::kSendCode));
   releaseStalled();
   runFor(0.5);

@@ -3,9 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "account/user_info_model.h"
+#include "engine/assets/picture.h"
 #include "engine/device/device.h"
 #include "engine/storage/files.h"
 #include "engine/storage/settings_store.h"
+#include "engine/web/web_request.h"
 #include "framework/bundle_manager.h"
 #include "framework/tips.h"
 #include "framework/translate.h"
@@ -118,6 +120,58 @@ TEST_F(StartUp, AHugeNoticeIsCutWithAWordAndAStatusBeyondItsBoundIsRefused) {
   EXPECT_LE(statusWatch.rise(), 128);
   RecordProperty("status_MiB",
                  fmt::format("{:.0f} peak, {:.0f} rise", statusWatch.peak(), statusWatch.rise()));
+}
+
+// A few hundred bytes of PNG can declare a picture of 64 MiB, and a notice of a few KiB can list hundreds.
+TEST_F(StartUp, ANoticeShowsAFewPicturesOfAScreensSizeAtMost) {
+  const std::string small = engine::Picture({40, 20}, {200, 0, 0, 255}).EncodePng();
+  const std::string huge = engine::Picture({4096, 4096}).EncodePng();
+  ASSERT_LT(huge.size(), 1u << 20);
+  std::atomic<int> asked = 0;
+  WebStub status;
+  status.Get("/small.png", [&](const httplib::Request&, httplib::Response& out) {
+    ++asked;
+    out.set_content(small, "image/png");
+  });
+  status.Get("/huge.png", [&](const httplib::Request&, httplib::Response& out) {
+    ++asked;
+    out.set_content(huge, "image/png");
+  });
+  Json notice = {{{"type", 1}, {"value", "维护中"}}, {{"type", 2}, {"value", status.url("/small.png")}}};
+  for (int picture = 0; picture < 12; ++picture)
+    notice.push_back({{"type", 2}, {"value", status.url("/huge.png")}});
+  const std::string answer =
+      Json({{"status", "1"}, {"result", {{"android", {{"running", "False"}, {"notice", notice.dump()}}}}}})
+          .dump();
+  std::atomic<bool> isDown = false;
+  status.Post("/status/server/status", [&](const httplib::Request&, httplib::Response& out) {
+    if (!isDown)
+      return out.set_content(R"({"status": 1, "result": {"android": {"running": true}}})",
+                             "application/json");
+    out.set_content(answer, "application/json");
+  });
+  settings.servers.status = status.url("");
+
+  launch();
+  runFor(1);
+  isDown = true;
+  const ResidentWatch watch;
+  restart();
+  const Ref<SceneObject> content = waitFor("updatePnl/content");
+  runFor(1);
+  ASSERT_TRUE(engine::WebWork::WaitForAll(std::chrono::seconds(30)));
+  runFor(1);
+  EXPECT_LE(watch.rise(), 192);  // A start's own. Unbounded, the pictures took more than a GiB.
+  RecordProperty("notice_pictures_MiB", fmt::format("{:.0f} peak, {:.0f} rise", watch.peak(), watch.rise()));
+  EXPECT_EQ(asked, 4);
+  std::vector<Ref<Image>> shown;
+  for (const Ref<Image>& image : content->GetAllInChildren<Image>()) {
+    if (image->sprite()) shown.push_back(image);
+  }
+  screenshot("start_notice_pictures");
+  ASSERT_EQ(shown.size(), 1u) << "only the small picture";
+  EXPECT_EQ(shown.front()->sprite()->size(), Vec2(40, 20));
+  EXPECT_EQ(content->child(content->childCount() - 1)->Get<Text>()->text(), Translate(text::kNoticeCut));
 }
 
 TEST_F(StartUp, AMalformedManifestDeletesNothingAndCanBeTriedAgain) {

@@ -4,6 +4,7 @@
 #include "engine/web/web_request.h"
 #include "framework/red_manager.h"
 #include "framework/translate.h"
+#include "net/request.h"
 #include "platform/desktop/desktop_host.h"
 #include "protocol/base64.h"
 #include "support/travel.h"
@@ -67,6 +68,19 @@ TEST_F(Footprints, AFinishedCountryShowsItsSouvenirsAndIsLitOnce) {
   screenshot("footprints_lit");
   tap("souvenirs/first/icon");
   screenshot("souvenir");
+}
+
+TEST_F(Footprints, ALightingThatIsAwaitedShowsTheSpinnerUntilItsAnswer) {
+  answerWithFullRecord();
+  OpenMenuEntry(*this, "btn_track");
+  stallNext(REPORT_RESET_COUNTRY_INFO_C2S);
+  tap("clickLigth");
+  runFor(Request::kTimeoutSeconds / 2);
+  EXPECT_TRUE(isShown("LoadingPnl/main")) << "still waiting";
+  releaseStalled();
+  waitFor("AlertTip");  // The server knows better, and refuses.
+  EXPECT_FALSE(isShown("LoadingPnl"));
+  closeTips();
 }
 
 TEST_F(Footprints, ALateReplyGoesToTheCountryThatWasAskedFor) {

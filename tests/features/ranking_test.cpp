@@ -5,6 +5,7 @@
 #include "features/ranking/rank_node.h"
 #include "framework/translate.h"
 #include "net/message_processor.h"
+#include "net/request.h"
 #include "protocol/base64.h"
 #include "protocol/frames.h"
 #include "support/travel.h"
@@ -200,6 +201,26 @@ TEST_F(Ranking, ThePlayersOwnRowShowsOnceWhereverTheWorldsListIsScrolled) {
 }
 
 // Each suggested or found player is a row of its own, with its avatar.
+// The player's card stays until the server has answered an addition or a removal, and says that it waits.
+TEST_F(Ranking, AFriendshipThatIsAwaitedShowsTheSpinnerUntilItsAnswer) {
+  open();
+  tap("worldToggle");
+  const std::pair<protocol::ProtoId, const char*> rows[] = {
+      {REQUEST_ADD_FRIEND_C2S, "resumeTip/btnAdd"}, {REQUEST_DELETE_FRIEND_C2S, "resumeTip/btnRemove"}};
+  for (const auto& [held, button] : rows) {
+    SCOPED_TRACE(button);
+    tap(Row(1));
+    stallNext(held);
+    tap(button);
+    runFor(Request::kTimeoutSeconds / 2);
+    EXPECT_TRUE(isShown("LoadingPnl/main")) << "still waiting";
+    releaseStalled();
+    waitUntilGone("resumeTip");
+    EXPECT_FALSE(isShown("LoadingPnl"));
+    closeTips();
+  }
+}
+
 TEST_F(Ranking, AListOfPlayersToAddTakesNoMoreRowsThanThePanelShows) {
   open();
   tap("btnAddFriend");
@@ -236,6 +257,27 @@ TEST_F(Ranking, ALongListOfOddEntriesIsShownToItsEnd) {
   EXPECT_LT(waitFor("RankNode/scroll/content")->childCount(), 20);
   tap(Row(198));
   EXPECT_EQ(textOf("resumeTip/nameText"), "<color=#FF0000>198");
+}
+
+// The list asks for 200 players. An answer of a few MiB may hold a million, and the list kept them all.
+TEST_F(Ranking, AListKeepsNoMorePlayersThanItAskedFor) {
+  open();
+  waitFor(Row(0));
+  protocol::Msg_S2C reply;
+  reply.set_protoid(protocol::REQUEST_USER_RANKING_S2C);
+  for (int i = 0; i < 100'000; ++i) {
+    protocol::UserRanking& entry = *reply.mutable_requestuserranking()->add_rankinglist();
+    entry.set_index(i + 1);
+    entry.mutable_userinfo()->set_userid(std::to_string(i));
+    entry.mutable_userinfo()->set_nickname(std::to_string(i));
+  }
+  traffic().AnswerNext(protocol::EncodeBase64(protocol::BuildPackage(reply, false)),
+                       REQUEST_USER_RANKING_C2S);
+  tap("worldToggle");
+  runFor(1);
+  const Ref<RecyclingList> list = get<RecyclingList>("RankNode/scroll");
+  EXPECT_EQ(list->count(), received(REQUEST_USER_RANKING_C2S).back().requestuserranking().pagenum());
+  EXPECT_TRUE(isShown(Row(0)));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "framework/node_manager.h"
 #include "framework/red_manager.h"
 #include "framework/translate.h"
+#include "net/request.h"
 #include "protocol/base64.h"
 #include "support/travel.h"
 #include "text/profile.h"
@@ -134,6 +135,18 @@ TEST_F(Hub, SharingSurvivesAFailureAndPutsTheCardBackAsItWas) {
   for (const char* shown : {"MOXIGE/btn_enter", "MOXIGE/btn_share", "btn_menu"})
     EXPECT_TRUE(isShown(shown)) << shown;
   for (const char* hidden : {"shareInfoTip", "MOXIGE/btn_buy"}) EXPECT_FALSE(isShown(hidden)) << hidden;
+}
+
+// The share's picture waits for the country's record: the player sees it awaited, and then shares.
+TEST_F(Hub, ASharedCardShowsTheSpinnerWhileItsRecordIsAwaited) {
+  signIn();
+  stallNext(protocol::REQUEST_COUNTRY_INFO_C2S);
+  tap("MOXIGE/btn_share");
+  runFor(Request::kTimeoutSeconds / 2);
+  EXPECT_TRUE(isShown("LoadingPnl/main")) << "still waiting";
+  releaseStalled();
+  waitFor("ShareNode");
+  EXPECT_FALSE(isShown("LoadingPnl"));
 }
 
 // Nothing locks a country yet. A card that is locked must still sell it for the gold that both sides charge.
@@ -263,6 +276,31 @@ TEST_F(Hub, TheProfileSavesAWholeNicknameAndKeepsEditsThatFailed) {
   EXPECT_EQ(textOf("MenuNode/nickNameText"), nickname);
   back();
   waitUntilGone("MenuNode");
+}
+
+// Saving waits for the change and then for the profile that holds it: the player sees both awaited.
+TEST_F(Hub, TheProfileShowsTheSpinnerWhileItsSavingIsAwaited) {
+  signIn();
+  LinkWechat(*this);  // The profile is no guest's.
+  const std::pair<protocol::ProtoId, const char*> rows[] = {
+      {protocol::REQUEST_RESET_USER_INFO_C2S, "toggleFemale"},
+      {protocol::REQUEST_USER_INFO_C2S, "toggleMale"}};
+  for (const auto& [held, sex] : rows) {
+    SCOPED_TRACE(protocol::NameOf(held));
+    OpenMenuEntry(*this, "btn_persional");
+    tap(sex);
+    stallNext(held);
+    tap("btn_Sure");
+    runFor(Request::kTimeoutSeconds / 2);
+    EXPECT_TRUE(isShown("LoadingPnl/main")) << "still waiting";
+    releaseStalled();
+    waitUntilGone("PersonalInfoNode");
+    EXPECT_EQ(tipText(), Translate(text::kProfileSaved));
+    EXPECT_FALSE(isShown("LoadingPnl"));
+    closeTips();
+    back();
+    waitUntilGone("MenuNode");
+  }
 }
 
 TEST_F(Hub, TheProfileLeavesASexThatNobodyChoseUnknown) {

@@ -7,6 +7,7 @@
 #include "net/request.h"
 #include "platform/desktop/simulated_advert.h"
 #include "protocol/base64.h"
+#include "support/player.h"
 #include "support/travel.h"
 #include "text/common.h"
 #include "text/world.h"
@@ -184,6 +185,30 @@ TEST_F(LevelScreen, TheSpinnerStaysAsLongAsItsRequestWaitsAndThenSaysWhyNothingC
     releaseStalled();
     traffic().ClearFaults();
     leave();
+  }
+}
+
+// The answer that opens a level may be slow to come: the player sees that it is awaited, from a lesson's tap
+// as from the start popup, and then plays.
+TEST_F(LevelScreen, AStartThatWaitsForItsAnswerShowsTheSpinnerUntilItComes) {
+  arriveBefore(1003);
+  for (const int levelId : {1002, 1001}) {
+    SCOPED_TRACE(levelId);
+    const bool isLesson =
+        GlobalData::Instance().LevelsOf(CountryEnum::MOXIGE).at(levelId)->levelType == LevelType::TEACH;
+    stallNext(protocol::REQUEST_START_GAME_C2S);
+    TapLevel(*this, levelId);
+    if (!isLesson) tap("LevelNode/levelStartTip/btnEnter");
+    runFor(Request::kTimeoutSeconds / 2);
+    EXPECT_TRUE(isShown("LoadingPnl/main")) << "still waiting";
+    releaseStalled();
+    waitFor(isLesson ? "Teach1" : "GameNormal");
+    EXPECT_FALSE(isShown("LoadingPnl"));
+    if (isLesson) break;
+    WaitForBoard(*this);
+    tap("btn_pause");
+    tap("btn_abandon");
+    WaitForLevels(*this);
   }
 }
 

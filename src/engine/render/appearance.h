@@ -26,7 +26,7 @@ struct Appearance {
   const Graphic* graphic = nullptr;
   const VertexTint* vertexTint = nullptr;
   bool showGraphic = true;
-  /// Its subtree moves as one, as a drawer that slides in: it is placed on whole pixels, and what it paints
+  /// Its subtree moves as one, as a list's scrolling rows: it is placed on whole pixels, and what it paints
   /// is a sheet of the frame (`DrawList::Sheet`), which the renderer may keep and lay down where it moves.
   bool movesAsOne = false;
 

@@ -84,7 +84,7 @@ struct DrawList {
     std::optional<Ground> ground;
   };
 
-  /// What a subtree that moves as one painted, as a drawer that slides in: commands of its own, placed at
+  /// What a subtree that moves as one painted, as a list's scrolling rows: commands of its own, placed at
   /// `origin` in whole window pixels. Within `area` it alone decides what the frame shows, and where its
   /// `pieces` stay as they were, it paints what it painted about its origin: the renderer may keep what it
   /// drew there and lay that down where the sheet has moved, drawing only what it does not hold.

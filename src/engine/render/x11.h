@@ -1,5 +1,6 @@
 // What the window asks of X itself: to show a part of its back buffer, where the driver can only hand over
-// all of it, and to show a first frame that the processor drew before the driver could.
+// all of it, to wait for the display's events, and to show a first frame that the processor drew before the
+// driver could.
 #pragma once
 
 #include <memory>

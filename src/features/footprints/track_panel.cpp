@@ -58,8 +58,10 @@ void TrackPanel::Light() {
   protocol::ReportResetCountryInfo_C2S body;
   body.set_countryid(static_cast<int>(data->countryId));
   body.set_switchlight(kLightOn);
+  // The map lights up on the answer, and the player sees that it is awaited.
   Request(body)
       .OneAtATime(lighting_)
+      .WithSpinner()
       .OnReply(Unowned([country = data] {
         country->isLight = true;
         country->isCanLight = false;

@@ -102,7 +102,13 @@ void RankNode::CommonSuccessResult(const protocol::Msg_S2C& msg) {
     selfItem_->data = ranking.currentuserranking();
     selfItem_->Init();
   }
-  rankItems_.assign(ranking.rankinglist().begin(), ranking.rankinglist().end());
+  // A list longer than was asked for would only take memory: an answer of a few MiB can hold a million rows.
+  const auto& rows = ranking.rankinglist();
+  if (rows.size() > kPageNum) {
+    engine::LogWarning(
+        fmt::format("A ranking of {} players, where {} were asked for, is cut", rows.size(), kPageNum));
+  }
+  rankItems_.assign(rows.begin(), rows.begin() + std::min(rows.size(), kPageNum));
   ownRow_.reset();
   if (const auto own = std::ranges::find_if(rankItems_, ranked_player::IsSelf);
       curRankType_ == RankType::World && selfItem_->object().activeSelf() && own != rankItems_.end()) {
@@ -165,7 +171,12 @@ bool RankNode::RequestAddFriend(const std::string& userId, AddFriend subscriber)
   addFriendEvent_ = std::move(subscriber);
   protocol::RequestAddFriend_C2S body;
   body.set_userid(userId);
-  return Request(body).OneAtATime(adding_).OnReply(Bind(this, &RankNode::OnFriendAdded, userId)).Send();
+  // The player's card waits for the answer, and says so.
+  return Request(body)
+      .OneAtATime(adding_)
+      .WithSpinner()
+      .OnReply(Bind(this, &RankNode::OnFriendAdded, userId))
+      .Send();
 }
 
 void RankNode::OnFriendAdded(const std::string& userId) {
@@ -189,7 +200,11 @@ void RankNode::RequestRemoveFriend(const std::string& userId) {
   removeFriendEvent_ = RemoveFriend(Bind(this, &RankNode::RemoveSingleFriend));
   protocol::RequestDeleteFriend_C2S body;
   body.set_userid(userId);
-  Request(body).OneAtATime(removing_).OnReply(Bind(this, &RankNode::OnFriendRemoved, userId)).Send();
+  Request(body)
+      .OneAtATime(removing_)
+      .WithSpinner()
+      .OnReply(Bind(this, &RankNode::OnFriendRemoved, userId))
+      .Send();
 }
 
 bool RankNode::IsFriend(const std::string& userId) {

@@ -5,7 +5,6 @@
 #include "features/shop/goods.h"
 #include "features/sign_in/sign_week.h"
 #include "framework/common_bundles.h"
-#include "framework/node.h"
 #include "framework/translate.h"
 #include "text/sign_in.h"
 

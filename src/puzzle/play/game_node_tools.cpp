@@ -18,21 +18,25 @@ constexpr const char* kRocketGood = "8002";
 constexpr int kBulbOfferPrice = 100;
 constexpr int kRocketOfferPrice = 20;
 
-/// When the answer to a use is lost, the server may have acted all the same: its word on gold and tools is
-/// asked for, so that the counts come right before the next login.
-void ReadHoldingsBackIfLost(int code) {
-  if (transaction::IsInDoubt(code)) transaction::ReadHoldingsBack();
-}
-
-/// The player's count follows the server's, whatever has become of the screen.
-Request UseRequest(protocol::GoodType tool, void (UserInfoModel::*refreshCount)(int)) {
+/// The player's count follows the server's, whatever has become of the screen, and `used` does the tool's
+/// work. When the answer is lost, the server may have acted all the same: its word on gold and tools is asked
+/// for, so that the counts come right before the next login, and a tool that it has spent still does its
+/// work.
+Request UseRequest(protocol::GoodType tool, int (UserInfoModel::*count)() const,
+                   void (UserInfoModel::*refreshCount)(int), Action used) {
   protocol::RequestUseAutoTag_C2S body;
   body.set_goodtype(tool);
   Request request(body);
   request.OnReply(Unowned([refreshCount](const protocol::Msg_S2C& reply) {
     (UserInfoModel::Instance().*refreshCount)(reply.requestuseautotag().number());
   }));
-  request.OnFailure(Unowned(&ReadHoldingsBackIfLost));
+  request.OnReply(Unowned([used] { used(); }));
+  request.OnFailure(Unowned([count, before = (UserInfoModel::Instance().*count)(), used](int code) {
+    if (!transaction::IsInDoubt(code)) return;
+    transaction::ReadHoldingsBack(Unowned([count, before, used] {
+      if ((UserInfoModel::Instance().*count)() < before) used();
+    }));
+  }));
   return request;
 }
 
@@ -72,9 +76,9 @@ void GameNode::ClickAutoTag() {
 }
 
 void GameNode::RequestUsAutoTag() {
-  UseRequest(protocol::AUTO_TAG, &UserInfoModel::RefreshAutoTagNum)
+  UseRequest(protocol::AUTO_TAG, &UserInfoModel::AutoTagNum, &UserInfoModel::RefreshAutoTagNum,
+             Bind(this, &GameNode::RequestUseAutoTagS2C))
       .OneAtATime(usingTool_)
-      .OnReply(Bind(this, &GameNode::RequestUseAutoTagS2C))
       .Send();
 }
 
@@ -108,13 +112,13 @@ void GameNode::ClickRocket() {
 }
 
 void GameNode::RequestUseRocket() {
-  UseRequest(protocol::AUTO_ROCKET, &UserInfoModel::RefreshRocketNum)
+  UseRequest(protocol::AUTO_ROCKET, &UserInfoModel::RocketNum, &UserInfoModel::RefreshRocketNum,
+             Unowned([player = UserInfoModel::Instance().UserId()] {
+               CheckerManager::AddOwedRockets(player, 1);
+               // The player may have left the level and come back to it, or gone on to another, meanwhile.
+               if (const Ref<GameNode> screen = CheckerManager::Instance().gameNode) screen->FlyOwedRocket();
+             }))
       .OneAtATime(usingTool_)
-      .OnReply(Unowned([player = UserInfoModel::Instance().UserId()] {
-        CheckerManager::AddOwedRockets(player, 1);
-        // The player may have left the level and come back to it, or gone on to another, meanwhile.
-        if (const Ref<GameNode> screen = CheckerManager::Instance().gameNode) screen->FlyOwedRocket();
-      }))
       .Send();
 }
 

@@ -332,4 +332,40 @@ TEST_F(Tools, CountsComeRightWhenAnAnswerIsLost) {
   EXPECT_EQ(clientHoldings(), (server::Holdings{.gold = 100}));
 }
 
+// A tool that the server spent though its answer never arrived readable still does its work; one that the
+// server never heard of is neither spent nor used.
+TEST_F(Tools, AToolSpentWhoseAnswerWasLostStillDoesItsWork) {
+  struct Mishap {
+    const char* name;
+    void (*spoil)(server::Traffic&);
+    bool isServed;
+  };
+  const Mishap mishaps[] = {
+      {"cut", [](server::Traffic& traffic) { traffic.CutNext(REQUEST_USE_AUTO_TAG_C2S); }, true},
+      {"garbled", [](server::Traffic& traffic) { traffic.GarbleNext(REQUEST_USE_AUTO_TAG_C2S); }, true},
+      {"unavailable", [](server::Traffic& traffic) { traffic.FailNext(503, REQUEST_USE_AUTO_TAG_C2S); },
+       false},
+  };
+  for (const char* tool : {"autoTag", "rocket"}) {
+    for (const Mishap& mishap : mishaps) {
+      SCOPED_TRACE(fmt::format("{}, {}", tool, mishap.name));
+      play(kFirstPicture);
+      setHoldings({.gold = 100, .bulbs = 3, .rockets = 3});
+      mishap.spoil(traffic());
+      tap(tool);
+      confirm();
+      runFor(3);
+      closeTips();
+      WaitForBoard(*this);
+      runUntil([this] { return !screen->isPlayRocket; });
+      EXPECT_EQ(clientHoldings(), server().GetHoldings());
+      EXPECT_EQ(textOf(tool), mishap.isServed ? "2" : "3");
+      const bool isUsed = tool == std::string_view("autoTag") ? isShown("tipImg") : solvedLines() == 1;
+      EXPECT_EQ(isUsed, mishap.isServed);
+      EXPECT_EQ(CheckerManager::OwedRockets(), 0);
+      if (mishap.spoil == mishaps[1].spoil) EXPECT_THAT(takeErrors(), testing::Not(testing::IsEmpty()));
+    }
+  }
+}
+
 }  // namespace
