@@ -104,7 +104,26 @@ class ToolkitTest : public testing::Test, public Driver {
     }
   }
 
+  /// A menu, a veil and a drawer, over the still screen beneath it; the menu.
+  Ref<SceneObject> BuildMenuOverAStillScreen() {
+    Build(fmt::format(R"(<Image name="floor" at="fill" color="#203040">{}
+             <Object name="menu" at="fill">
+               <CanvasGroup name="veil" at="fill" alpha="0.2"><Image color="#1E2235"/></CanvasGroup>
+               <Image name="drawer" at="fill-left" width="200" color="#F0E0C0"/>
+             </Object>
+           </Image>)",
+                      kBeneathAMenu));
+    return find("menu");
+  }
+
   PackedAssets assets;
+};
+
+/// A menu that opens or closes over the still screen, as `change` does to it or not, and whether it is still.
+struct VeilCase {
+  const char* what;
+  std::function<void()> change;
+  bool still;
 };
 
 TEST_F(ToolkitTest, AClickBubblesAndMayDestroyItsOwnObject) {
@@ -598,6 +617,41 @@ TEST_F(ToolkitTest, WhatMovesUnseenOrUncaughtAsksForNoFrameOrHitTestAndTheSceneS
   EXPECT_THAT(tested, testing::AllOf(testing::Gt(25), testing::Lt(80)));
 }
 
+TEST_F(ToolkitTest, WhatAGraphicThatCatchesNoPointerShowsLeavesTheHitTestAsItWas) {
+  Build(R"(<Image name="floor" at="fill" color="#203040">
+             <Image name="button" size="200" color="#00FF00"/>
+             <Image name="mark" size="300" color="#FF0000" raycastTarget="false"/>
+             <Text name="label" size="400 80" text="one"/>
+           </Image>)");
+  const auto image = [&](const char* name) { return find(name)->Get<Image>(); };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool hits;
+  } changes[] = {
+      {"a mark's colour", [&] { image("mark")->SetColor(Color::Rgb(0x0000FF)); }, false},
+      {"a label's text", [&] { find("label")->Get<engine::Text>()->SetText("two"); }, false},
+      {"a button's colour", [&] { image("button")->SetColor(Color::Rgb(0xFFFF00)); }, true},
+      {"a button that stops catching", [&] { image("button")->SetRaycastTarget(false); }, true},
+      {"a mark that begins to", [&] { image("mark")->SetRaycastTarget(true); }, true},
+  };
+  const auto name = [](const Ref<SceneObject>& hit) { return hit ? hit->name() : "nothing"; };
+  for (const auto& [what, change, hits] : changes) {
+    engine::HitTester::OfTheScene();
+    const uint64_t before = engine::Scene::Current().hitChanges();
+    change();
+    step();
+    EXPECT_EQ(engine::Scene::Current().hitChanges() != before, hits) << what;
+    const engine::HitTester& kept = engine::HitTester::OfTheScene();
+    const engine::HitTester fresh;
+    for (float x = 0; x < Screen::Width(); x += 45) {
+      for (float y = 0; y < Screen::Height(); y += 45)
+        ASSERT_EQ(name(kept.At({x, y})), name(fresh.At({x, y})))
+            << "at " << x << ", " << y << " after " << what;
+    }
+  }
+}
+
 TEST_F(ToolkitTest, DrawingGoesOverTheDamageOnlyAndAWholeFrameGetsItsGroundFromTheClear) {
   Build(
       R"(<Image name="floor" at="fill" color="#203040"><Image name="a" size="150" color="#FFFF00"/></Image>)");
@@ -731,21 +785,9 @@ TEST_F(ToolkitTest, WhatLiesBeneathAFadingVeilIsDrawnOnceAndLaidDownAsTheVeilLet
 
 TEST_F(ToolkitTest, AVeilThatComesOverTheFrameShownKeepsWhatTheWindowHoldsInPlaceOfDrawingIt) {
   // A menu that opens over a still screen, and over one that changes as it opens.
-  Build(fmt::format(R"(<Image name="floor" at="fill" color="#203040">{}
-             <Object name="menu" at="fill">
-               <CanvasGroup name="veil" at="fill" alpha="0.2"><Image color="#1E2235"/></CanvasGroup>
-               <Image name="drawer" at="fill-left" width="200" color="#F0E0C0"/>
-             </Object>
-           </Image>)",
-                    kBeneathAMenu));
-  const Ref<SceneObject> menu = find("menu");
+  const Ref<SceneObject> menu = BuildMenuOverAStillScreen();
   const double frame = 540.0 * 960;
-  struct Opening {
-    const char* what;
-    std::function<void()> change;
-    bool still;
-  };
-  const Opening openings[] = {
+  const VeilCase openings[] = {
       {"over the frame shown", [] {}, true},
       {"as what lies beneath changes", [&] { get<Text>("words")->SetText("12:35"); }, false},
   };
@@ -770,6 +812,47 @@ TEST_F(ToolkitTest, AVeilThatComesOverTheFrameShownKeepsWhatTheWindowHoldsInPlac
     ExpectAsThroughTheVeil(darker, Screen::Capture(), "darker");
     // Else it is kept as the second frame draws it whole.
     if (still) EXPECT_LT(Screen::Drawn().total(), 1.1 * frame);
+  }
+}
+
+TEST_F(ToolkitTest, TheScreenThatAVeilGoesFromIsLaidDownAsItWasKeptUnlessItChangedAsTheVeilWent) {
+  // A menu that closes over a still screen, and over one that changes as it closes.
+  const Ref<SceneObject> menu = BuildMenuOverAStillScreen();
+  const double frame = 540.0 * 960;
+  const VeilCase closings[] = {
+      {"over a still screen", [] {}, true},
+      {"as what lies beneath changes", [&] { get<Text>("words")->SetText("12:36"); }, false},
+  };
+  for (const auto& [what, change, still] : closings) {
+    SCOPED_TRACE(what);
+    menu->SetActive(false);
+    step();
+    Screen::PresentAndRead();
+    // Opened over the frame shown, which it keeps, and laid down darker over it.
+    menu->SetActive(true);
+    step();
+    Screen::PresentAndRead();
+    get<CanvasGroup>("veil")->SetAlpha(0.4f);
+    step();
+    Screen::PresentAndRead();
+    ASSERT_LT(Screen::Drawn().total(), 1.1 * frame);
+    change();
+    menu->SetActive(false);
+    step();
+    const engine::Picture closed = Screen::PresentAndRead();
+    const engine::DrawnPixels drawn = Screen::Drawn();
+    // Every pixel as drawn whole: the copy of the screen is laid down untinted, in one pass.
+    EXPECT_EQ(closed.pixels(), Screen::Capture().pixels());
+    if (still) {
+      EXPECT_EQ(drawn.draws, 1);
+      EXPECT_LE(drawn.total(), frame);
+    } else {
+      EXPECT_GT(drawn.draws, 1);
+    }
+    // A frame drawn in part after it draws over what the window holds, which is the screen as drawn whole.
+    get<Text>("words")->SetText(still ? "12:37" : "12:34");
+    step();
+    EXPECT_EQ(Screen::PresentAndRead().pixels(), Screen::Capture().pixels());
   }
 }
 

@@ -112,12 +112,17 @@ class Window : public Renderer {
   /// Keeps what lies beneath the frame's veil in a texture once the veil has settled, and lets go of it
   /// once what lies beneath changes or the veil goes. Where the frame shown last painted what lies beneath
   /// and nothing more, it is read from what the window holds before this frame is drawn. Else says whether
-  /// this frame keeps it: it is then drawn whole, and what lies beneath read back once drawn.
+  /// this frame keeps it: it is then drawn whole, and what lies beneath read back once drawn. Says so too
+  /// where the veil has gone and the frame paints just what lay beneath it: the kept copy is then the whole
+  /// frame, laid down in place of drawing it, and goes once it is shown.
   bool KeepBeneathVeil(const DrawList& list, PixelSize size);
   /// Keeps the frame that `target` holds at `corner`: as drawing reaches the veil, or the frame shown last.
   void Keep(SDL_Texture* target, PixelSize size, PixelSize corner);
   /// Lays down the kept beneath within `clip`, tinted as the veil lets it through.
   void LayKept(const DrawList::Veil& veil, const SDL_Rect& clip, PixelSize size);
+  /// Lays down the kept beneath within `clip`, tinted by `through`: at 255 as it was drawn, where the veil
+  /// has gone. Blended over what lies there alike, for which the driver has made its code already.
+  void LayCopy(const SDL_Rect& clip, PixelSize size, uint8_t through);
   /// Reads what `target` (the back buffer, where null) holds from `corner`, as much as `picture` holds.
   bool ReadAt(SDL_Texture* target, PixelSize corner, Picture& picture);
   bool ReadAt(SDL_Texture* target, PixelSize corner, PixelSize size, void* pixels);
@@ -161,11 +166,12 @@ class Window : public Renderer {
   Owned<SDL_Texture> shown_;
   PixelSize shownSize_{0}, shownWindow_{0};
   /// What lay beneath the veil, drawn once, with the hash of its pieces (`DrawList::Veil`) and its size;
-  /// and whether this frame lays it down in place of drawing it and the veil, or keeps it.
+  /// and whether this frame lays it down in place of drawing it and the veil, or keeps it, or, the veil gone,
+  /// lays it down as the whole frame.
   Owned<SDL_Texture> kept_;
   uint64_t keptBeneath_ = 0;
   PixelSize keptSize_{0};
-  bool drawsKept_ = false, keepsNow_ = false;
+  bool drawsKept_ = false, keepsNow_ = false, laysBack_ = false;
   /// What the frame's sheet (`DrawList::Sheet`) drew within its area, kept as it lies about the sheet's
   /// origin: `sheetHolds_`, about that origin, in a texture of the frame's size that wraps round, so that a
   /// sheet that moves across it keeps its place in it. With the pieces of the sheet that the last frame

@@ -13,6 +13,8 @@ namespace engine {
 
 void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
                   PixelSize corner, bool cleared) {
+  // The kept copy of what a veil has gone from is all the frame.
+  if (laysBack_) return DrawWithin(list, 0, 0, target, size, area, corner, cleared);
   // Within a turned picture's opaque middle, nothing beneath it shows, the ground with it; the driver
   // draws what lies beneath a turned picture through its general code, at some twice the cost a pixel.
   // The picture and what lies over it are drawn within the whole area all the same: drawn within the clips
@@ -50,6 +52,7 @@ void Window::DrawWithin(const DrawList& list, size_t from, size_t to, SDL_Textur
       drawn_.ground += int64_t{part.w} * part.h;
     }
   }
+  if (laysBack_) LayCopy(within, size, 255);
   // What lies beneath a veil is kept as it is drawn whole, once, and laid down in its place after.
   const size_t veil = list.veil ? list.veil->command : list.commands.size();
   DrawCommands(list, drawsKept_ ? veil : from, to, target, size, area, corner, true);

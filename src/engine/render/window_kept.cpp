@@ -83,6 +83,10 @@ SDL_Color Window::GroundOf(const DrawList& list) const {
 
 bool Window::KeepBeneathVeil(const DrawList& list, PixelSize size) {
   drawsKept_ = keepsNow_ = false;
+  // The screen that a veil has gone from looks as it was kept, as the hub once its menu has closed: it is
+  // laid down in one pass, where drawing the hub whole costs some twice as much.
+  laysBack_ = kept_ && !list.veil && !list.sheet && keptSize_ == size && list.painted == keptBeneath_;
+  if (laysBack_) return true;
   const uint64_t beneath = list.veil ? list.veil->beneath : 0;
   if (kept_ && (!list.veil || keptBeneath_ != beneath || keptSize_ != size)) kept_.reset();
   // Keeping costs a frame drawn whole and read back: what lies beneath a veil that comes in over a turning
@@ -121,13 +125,17 @@ void Window::Keep(SDL_Texture* target, PixelSize size, PixelSize corner) {
 }
 
 void Window::LayKept(const DrawList::Veil& veil, const SDL_Rect& clip, PixelSize size) {
-  const Uint8 through = 255 - veil.color.a;
   SDL_RenderSetClipRect(renderer_.get(), &clip);
   // The clear laid down the colour of the box over the veil.
   if (veil.ground) {
     Cover(clip, Through(veil));
     drawn_.ground += int64_t{clip.w} * clip.h;
   }
+  LayCopy(clip, size, 255 - veil.color.a);
+}
+
+void Window::LayCopy(const SDL_Rect& clip, PixelSize size, uint8_t through) {
+  SDL_RenderSetClipRect(renderer_.get(), &clip);
   Quad(kept_.get(), clip, {through, through, through, through}, size, {clip.x, clip.y});
   drawn_.triangles += int64_t{clip.w} * clip.h;
   ++drawn_.draws;

@@ -38,6 +38,8 @@ void Window::Present(const DrawList& list, PixelSize size, const std::vector<Rec
   drawsSheet_ = KeepSheet(list, size);
   keepsBackBuffer_ ? PresentInBackBuffer(list, size, std::move(areas))
                    : PresentThroughTexture(list, size, std::move(areas));
+  // A still screen draws no frame that would let go of it.
+  if (std::exchange(laysBack_, false)) kept_.reset();
   shownPainted_ = list.painted;
 }
 
