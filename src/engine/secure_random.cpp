@@ -4,11 +4,14 @@
 
 #include <openssl/rand.h>
 
+#include "engine/crypto_context.h"
+
 namespace engine {
 
 std::string SecureRandomBytes(int count) {
   std::string bytes(count, '\0');
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), count) != 1) {
+  auto* out = reinterpret_cast<unsigned char*>(bytes.data());
+  if (RAND_bytes_ex(CryptoContext::Hold().get(), out, count, 0) != 1) {
     throw std::runtime_error("the system gives no random bytes");
   }
   return bytes;

@@ -2,8 +2,9 @@
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
-#include <openssl/hmac.h>
+#include <openssl/evp.h>
 
+#include "engine/crypto_context.h"
 #include "engine/secure_random.h"
 #include "engine/storage/files.h"
 #include "engine/web/web_request.h"
@@ -47,9 +48,10 @@ std::string PublicUrl(const std::string& filePath) {
 
 std::string HmacSha1(const std::string& key, const std::string& text) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned length = 0;
-  HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()),
-       reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest.data(), &length);
+  size_t length = 0;
+  EVP_Q_mac(engine::CryptoContext::Hold().get(), "HMAC", nullptr, "SHA1", nullptr, key.data(), key.size(),
+            reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest.data(), digest.size(),
+            &length);
   return {digest.begin(), digest.begin() + length};
 }
 

@@ -5,6 +5,7 @@
 #include <openssl/param_build.h>
 #include <openssl/rsa.h>
 
+#include "engine/crypto_context.h"
 #include "protocol/base64.h"
 #include "util/app_settings.h"
 #include "util/log_utils.h"
@@ -30,8 +31,8 @@ void Require(bool holds, const char* otherwise) {
 
 class Digest {
  public:
-  explicit Digest(const EVP_MD* kind) {
-    Require(EVP_DigestInit(context_.get(), kind), "the digest is not available");
+  explicit Digest(const char* kind) : kind_(Own(EVP_MD_fetch(crypto_.get(), kind, nullptr), EVP_MD_free)) {
+    Require(kind_ && EVP_DigestInit_ex2(context_.get(), kind_.get(), nullptr), "the digest is not available");
   }
 
   Digest& Add(std::string_view bytes) {
@@ -47,6 +48,8 @@ class Digest {
   }
 
  private:
+  std::shared_ptr<OSSL_LIB_CTX> crypto_ = engine::CryptoContext::Hold();  // Goes after what it fetched.
+  std::unique_ptr<EVP_MD, void (*)(EVP_MD*)> kind_;
   std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context_ = Own(EVP_MD_CTX_new(), EVP_MD_CTX_free);
 };
 
@@ -58,13 +61,13 @@ auto KeyNumber(const std::string& xml, const std::string& element) {
   return Own(BN_bin2bn(In(bytes), static_cast<int>(bytes.size()), nullptr), BN_free);
 }
 
-auto PublicKey(const std::string& xml) {
+auto PublicKey(OSSL_LIB_CTX* crypto, const std::string& xml) {
   const auto modulus = KeyNumber(xml, "Modulus"), exponent = KeyNumber(xml, "Exponent");
   const auto builder = Own(OSSL_PARAM_BLD_new(), OSSL_PARAM_BLD_free);
   OSSL_PARAM_BLD_push_BN(builder.get(), OSSL_PKEY_PARAM_RSA_N, modulus.get());
   OSSL_PARAM_BLD_push_BN(builder.get(), OSSL_PKEY_PARAM_RSA_E, exponent.get());
   const auto numbers = Own(OSSL_PARAM_BLD_to_param(builder.get()), OSSL_PARAM_free);
-  const auto context = Own(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr), EVP_PKEY_CTX_free);
+  const auto context = Own(EVP_PKEY_CTX_new_from_name(crypto, "RSA", nullptr), EVP_PKEY_CTX_free);
   EVP_PKEY* key = nullptr;
   Require(EVP_PKEY_fromdata_init(context.get()) > 0 &&
               EVP_PKEY_fromdata(context.get(), &key, EVP_PKEY_PUBLIC_KEY, numbers.get()) > 0,
@@ -90,7 +93,7 @@ std::string MiscUtils::DecodeBase64(std::string_view result) {
 std::optional<std::string> MiscUtils::GetMD5HashFromFile(const Path& fileName) {
   if (std::error_code ignored; !std::filesystem::is_regular_file(fileName, ignored)) return std::nullopt;
   std::ifstream file(fileName, std::ios::binary);
-  Digest digest(EVP_md5());
+  Digest digest("MD5");
   for (std::string piece(kReadBytes, '\0'); file.read(piece.data(), std::ssize(piece)).gcount() > 0;) {
     digest.Add({piece.data(), static_cast<size_t>(file.gcount())});
   }
@@ -99,18 +102,21 @@ std::optional<std::string> MiscUtils::GetMD5HashFromFile(const Path& fileName) {
   return std::nullopt;
 }
 
-std::string MiscUtils::GetMd5Hash(std::string_view input) { return Digest(EVP_md5()).Add(input).Hex(); }
-std::string MiscUtils::GetSha1Hash(std::string_view input) { return Digest(EVP_sha1()).Add(input).Hex(); }
+std::string MiscUtils::GetMd5Hash(std::string_view input) { return Digest("MD5").Add(input).Hex(); }
+std::string MiscUtils::GetSha1Hash(std::string_view input) { return Digest("SHA1").Add(input).Hex(); }
 
 std::string MiscUtils::AesEncrypt(std::string_view str, std::string_view key) {
   if (str.empty()) return "";
-  const EVP_CIPHER* cipher = EVP_get_cipherbyname(fmt::format("aes-{}-ecb", key.size() * CHAR_BIT).c_str());
+  const std::shared_ptr<OSSL_LIB_CTX> crypto = engine::CryptoContext::Hold();
+  const auto cipher =
+      Own(EVP_CIPHER_fetch(crypto.get(), fmt::format("AES-{}-ECB", key.size() * CHAR_BIT).c_str(), nullptr),
+          EVP_CIPHER_free);
   Require(cipher != nullptr, "an AES key has 16, 24 or 32 bytes");
 
   const auto context = Own(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
   std::string sealed(str.size() + EVP_MAX_BLOCK_LENGTH, '\0');
   int body = 0, tail = 0;
-  Require(EVP_EncryptInit(context.get(), cipher, In(key), nullptr) &&
+  Require(EVP_EncryptInit(context.get(), cipher.get(), In(key), nullptr) &&
               EVP_EncryptUpdate(context.get(), Out(sealed), &body, In(str), static_cast<int>(str.size())) &&
               EVP_EncryptFinal(context.get(), Out(sealed) + body, &tail),
           "the text cannot be encrypted");
@@ -118,8 +124,9 @@ std::string MiscUtils::AesEncrypt(std::string_view str, std::string_view key) {
 }
 
 std::string MiscUtils::RSAEncrypt(std::string_view content) {
-  const auto key = PublicKey(AppSettings::Current().rsaPublicKey);
-  const auto context = Own(EVP_PKEY_CTX_new(key.get(), nullptr), EVP_PKEY_CTX_free);
+  const std::shared_ptr<OSSL_LIB_CTX> crypto = engine::CryptoContext::Hold();
+  const auto key = PublicKey(crypto.get(), AppSettings::Current().rsaPublicKey);
+  const auto context = Own(EVP_PKEY_CTX_new_from_pkey(crypto.get(), key.get(), nullptr), EVP_PKEY_CTX_free);
   size_t size = EVP_PKEY_get_size(key.get());
   std::string sealed(size, '\0');
   Require(EVP_PKEY_encrypt_init(context.get()) > 0 &&

@@ -307,6 +307,41 @@ TEST_F(ToolkitTest, WhatMovesUnseenOrUncaughtAsksForNoFrameOrHitTestAndTheSceneS
   EXPECT_THAT(tested, testing::AllOf(testing::Gt(25), testing::Lt(80)));
 }
 
+TEST_F(ToolkitTest, WhatAGraphicThatCatchesNoPointerShowsLeavesTheHitTestAsItWas) {
+  Build(R"(<Image name="floor" at="fill" color="#203040">
+             <Image name="button" size="200" color="#00FF00"/>
+             <Image name="mark" size="300" color="#FF0000" raycastTarget="false"/>
+             <Text name="label" size="400 80" text="one"/>
+           </Image>)");
+  const auto image = [&](const char* name) { return find(name)->Get<Image>(); };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool hits;
+  } changes[] = {
+      {"a mark's colour", [&] { image("mark")->SetColor(Color::Rgb(0x0000FF)); }, false},
+      {"a label's text", [&] { find("label")->Get<engine::Text>()->SetText("two"); }, false},
+      {"a button's colour", [&] { image("button")->SetColor(Color::Rgb(0xFFFF00)); }, true},
+      {"a button that stops catching", [&] { image("button")->SetRaycastTarget(false); }, true},
+      {"a mark that begins to", [&] { image("mark")->SetRaycastTarget(true); }, true},
+  };
+  const auto name = [](const Ref<SceneObject>& hit) { return hit ? hit->name() : "nothing"; };
+  for (const auto& [what, change, hits] : changes) {
+    engine::HitTester::OfTheScene();
+    const uint64_t before = engine::Scene::Current().hitChanges();
+    change();
+    step();
+    EXPECT_EQ(engine::Scene::Current().hitChanges() != before, hits) << what;
+    const engine::HitTester& kept = engine::HitTester::OfTheScene();
+    const engine::HitTester fresh;
+    for (float x = 0; x < Screen::Width(); x += 45) {
+      for (float y = 0; y < Screen::Height(); y += 45)
+        ASSERT_EQ(name(kept.At({x, y})), name(fresh.At({x, y})))
+            << "at " << x << ", " << y << " after " << what;
+    }
+  }
+}
+
 TEST_F(ToolkitTest, DrawingGoesOverTheDamageOnlyAndAWholeFrameGetsItsGroundFromTheClear) {
   Build(
       R"(<Image name="floor" at="fill" color="#203040"><Image name="a" size="150" color="#FFFF00"/></Image>)");

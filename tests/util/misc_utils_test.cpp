@@ -1,4 +1,6 @@
 #include <nlohmann/json.hpp>
+#include <openssl/crypto.h>
+#include <sanitizer/allocator_interface.h>
 
 #include "engine/storage/settings_store.h"
 #include "support/hosted_test.h"
@@ -88,6 +90,19 @@ TEST_F(MiscUtilsTest, DigestsAndCiphersMatchKnownValues) {
   const std::string sealed = MiscUtils::DecodeBase64ToBytes(MiscUtils::RSAEncrypt("abc"));
   EXPECT_TRUE(sealed.size() == 64 && sealed.starts_with({"\0\2", 2}) && sealed.ends_with({"\0abc", 4}));
   EXPECT_THROW(MiscUtils::RSAEncrypt(std::string(54, 'a')), std::invalid_argument);
+}
+
+// Each test runs in a process of its own, so the cryptography library has fetched nothing before this one.
+TEST(MiscUtils, DigestsAndCiphersKeepNothingOnceDone) {
+  // What the library sets up once a run, whoever asks first: its settings, its texts of errors.
+  OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
+  // The suite runs under a sanitizer, whose allocator counts what is held.
+  const size_t before = __sanitizer_get_current_allocated_bytes();
+  EXPECT_EQ(MiscUtils::GetMd5Hash("abc"), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(MiscUtils::GetSha1Hash("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
+  EXPECT_EQ(MiscUtils::AesEncrypt("abc", "0123456789abcdef"), "HSWCHD4xHuotTdhjOiXBtQ==");
+  // Fetched through the library's default context, the algorithms' tables stayed for the run.
+  EXPECT_LT(__sanitizer_get_current_allocated_bytes() - before, 16u << 10);
 }
 
 TEST_F(MiscUtilsTest, PicturesAreSampledFromTheLowerLeft) {

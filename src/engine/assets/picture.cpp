@@ -1,16 +1,19 @@
 #include "engine/assets/picture.h"
 
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
-#include <SDL_image.h>
 #include <glm/common.hpp>
+#include <jpeglib.h>
+#include <png.h>
 
 namespace engine {
 namespace {
-
-using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
 
@@ -34,27 +37,124 @@ std::optional<PixelSize> DeclaredSize(std::string_view bytes) {
   return std::nullopt;
 }
 
-/// Runs `save` with a surface over the picture and a stream that gathers what is written to it.
-template <class Save>
-std::string Encode(const Picture& picture, Save save) {
-  std::string bytes;
-  SDL_RWops stream{};
-  stream.hidden.unknown.data1 = &bytes;
-  stream.write = [](SDL_RWops* self, const void* data, size_t size, size_t count) {
-    static_cast<std::string*>(self->hidden.unknown.data1)
-        ->append(static_cast<const char*>(data), size * count);
-    return count;
-  };
-  stream.seek = [](SDL_RWops* self, Sint64, int) {
-    return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
-  };
-  const Surface surface(
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Pixel*>(picture.pixels().data()), picture.width(),
-                                         picture.height(), 32, picture.width() * 4, SDL_PIXELFORMAT_RGBA32),
-      SDL_FreeSurface);
-  if (picture.empty() || !surface || save(surface.get(), &stream) != 0) {
-    throw std::runtime_error(std::string("cannot encode a picture: ") + SDL_GetError());
+struct PngSource {
+  std::string_view bytes;
+  size_t at = 0;
+};
+
+/// Four bytes a pixel, with the values as stored, whatever gamma the file declares, as the pictures are meant
+/// to be shown. libpng leaves through its errors with a jump, which must land where nothing is left to
+/// destroy.
+bool ReadPng(std::string_view bytes, Picture& picture) {
+  const auto error = [](png_structp png, png_const_charp) { png_longjmp(png, 1); };
+  png_structp reader =
+      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, error, [](png_structp, png_const_charp) {});
+  png_infop info = reader ? png_create_info_struct(reader) : nullptr;
+  PngSource source{bytes};
+  std::vector<png_bytep> rows(picture.height());
+  for (int y = 0; y < picture.height(); ++y) rows[y] = reinterpret_cast<png_bytep>(&picture.at(0, y));
+  if (!info || setjmp(png_jmpbuf(reader))) {
+    png_destroy_read_struct(&reader, &info, nullptr);
+    return false;
   }
+  png_set_read_fn(reader, &source, [](png_structp png, png_bytep out, size_t size) {
+    auto& from = *static_cast<PngSource*>(png_get_io_ptr(png));
+    if (size > from.bytes.size() - from.at) png_error(png, "the picture ends early");
+    std::memcpy(out, from.bytes.data() + from.at, size);
+    from.at += size;
+  });
+  png_read_info(reader, info);
+  png_set_expand(reader);
+  png_set_strip_16(reader);
+  png_set_gray_to_rgb(reader);
+  png_set_add_alpha(reader, 0xff, PNG_FILLER_AFTER);
+  png_set_interlace_handling(reader);
+  png_read_update_info(reader, info);
+  const bool fits =
+      PixelSize(png_get_image_width(reader, info), png_get_image_height(reader, info)) == picture.size() &&
+      png_get_rowbytes(reader, info) == sizeof(Pixel) * picture.width();
+  if (fits) png_read_image(reader, rows.data());
+  png_destroy_read_struct(&reader, &info, nullptr);
+  return fits;
+}
+
+/// The JPEG library leaves through its errors with a jump, which must land where nothing is left to destroy.
+struct JpegErrors {
+  jpeg_error_mgr manager{};
+  std::jmp_buf escape{};
+};
+
+JpegErrors& Escaping(JpegErrors& errors) {
+  jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = [](j_common_ptr jpeg) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(jpeg->err)->escape, 1);
+  };
+  errors.manager.output_message = [](j_common_ptr) {};
+  return errors;
+}
+
+/// Four bytes a pixel, as the picture holds them; inks of four colours are stored inverted, as Adobe writes
+/// them.
+bool ReadJpeg(std::string_view bytes, Picture& picture) {
+  jpeg_decompress_struct reader{};
+  JpegErrors errors;
+  reader.err = &Escaping(errors).manager;
+  if (setjmp(errors.escape)) {
+    jpeg_destroy_decompress(&reader);
+    return false;
+  }
+  jpeg_create_decompress(&reader);
+  jpeg_mem_src(&reader, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  jpeg_read_header(&reader, TRUE);
+  const bool inks = reader.jpeg_color_space == JCS_CMYK || reader.jpeg_color_space == JCS_YCCK;
+  reader.out_color_space = inks ? JCS_CMYK : JCS_EXT_RGBA;
+  jpeg_start_decompress(&reader);
+  const bool fits = PixelSize(reader.output_width, reader.output_height) == picture.size();
+  while (fits && reader.output_scanline < reader.output_height) {
+    auto* row = reinterpret_cast<JSAMPLE*>(&picture.at(0, static_cast<int>(reader.output_scanline)));
+    jpeg_read_scanlines(&reader, &row, 1);
+  }
+  if (fits) jpeg_finish_decompress(&reader);
+  jpeg_destroy_decompress(&reader);
+  if (inks) {
+    for (Pixel& pixel : picture.pixels()) {
+      const int black = pixel.a;
+      pixel = {uint8_t(pixel.r * black / 255), uint8_t(pixel.g * black / 255), uint8_t(pixel.b * black / 255),
+               255};
+    }
+  }
+  return fits;
+}
+
+std::string EncodeJpegBytes(const Picture& picture, int quality) {
+  jpeg_compress_struct writer{};
+  JpegErrors errors;
+  writer.err = &Escaping(errors).manager;
+  unsigned char* memory = nullptr;
+  unsigned long size = 0;
+  if (setjmp(errors.escape)) {
+    jpeg_destroy_compress(&writer);
+    std::free(memory);
+    return {};
+  }
+  jpeg_create_compress(&writer);
+  jpeg_mem_dest(&writer, &memory, &size);
+  writer.image_width = picture.width();
+  writer.image_height = picture.height();
+  writer.input_components = 4;
+  writer.in_color_space = JCS_EXT_RGBA;
+  jpeg_set_defaults(&writer);
+  jpeg_set_quality(&writer, quality, TRUE);
+  jpeg_start_compress(&writer, TRUE);
+  while (writer.next_scanline < writer.image_height) {
+    auto* row =
+        const_cast<JSAMPLE*>(reinterpret_cast<const JSAMPLE*>(&picture.at(0, int(writer.next_scanline))));
+    jpeg_write_scanlines(&writer, &row, 1);
+  }
+  jpeg_finish_compress(&writer);
+  jpeg_destroy_compress(&writer);
+  std::string bytes(reinterpret_cast<const char*>(memory), size);
+  std::free(memory);
   return bytes;
 }
 
@@ -69,28 +169,34 @@ std::optional<PixelSize> Picture::Measure(std::string_view bytes) {
 }
 
 std::optional<Picture> Picture::Decode(std::string_view bytes) {
-  if (!Measure(bytes)) return std::nullopt;
-  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  const Surface decoded(IMG_Load_RW(stream, SDL_TRUE), SDL_FreeSurface);
-  if (!decoded) return std::nullopt;
-  const Surface rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
-  if (!rgba) return std::nullopt;
-
-  Picture picture({rgba->w, rgba->h});
-  for (int y = 0; y < rgba->h; ++y) {
-    const char* row = static_cast<const char*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
-    std::memcpy(&picture.at(0, y), row, sizeof(Pixel) * rgba->w);
-  }
+  const std::optional<PixelSize> size = Measure(bytes);
+  if (!size) return std::nullopt;
+  Picture picture(*size);
+  if (!(bytes.starts_with(kPngSignature) ? ReadPng(bytes, picture) : ReadJpeg(bytes, picture)))
+    return std::nullopt;
   return picture;
 }
 
 std::string Picture::EncodePng() const {
-  return Encode(*this, [](SDL_Surface* surface, SDL_RWops* out) { return IMG_SavePNG_RW(surface, out, 0); });
+  png_image image{.version = PNG_IMAGE_VERSION,
+                  .width = png_uint_32(width()),
+                  .height = png_uint_32(height()),
+                  .format = PNG_FORMAT_RGBA};
+  png_alloc_size_t size = 0;
+  std::string bytes;
+  if (!empty() && png_image_write_to_memory(&image, nullptr, &size, 0, pixels_.data(), 0, nullptr)) {
+    bytes.resize(size);
+    png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels_.data(), 0, nullptr);
+  }
+  if (bytes.empty())
+    throw std::runtime_error(std::string("cannot encode a picture as PNG: ") + image.message);
+  return bytes;
 }
 
 std::string Picture::EncodeJpeg(int quality) const {
-  return Encode(
-      *this, [=](SDL_Surface* surface, SDL_RWops* out) { return IMG_SaveJPG_RW(surface, out, 0, quality); });
+  std::string bytes = empty() ? "" : EncodeJpegBytes(*this, quality);
+  if (bytes.empty()) throw std::runtime_error("cannot encode a picture as JPEG");
+  return bytes;
 }
 
 Picture Picture::Cropped(PixelSize corner, PixelSize size) const {

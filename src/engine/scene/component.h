@@ -102,14 +102,19 @@ class Component : public Tracked {
     for (int64_t frame = 0; frame < frames; ++frame) Update();
   }
 
-  /// Assigns a field that shows on screen, and asks for a redraw if that changed it.
+  /// Assigns a field that shows on screen, and asks for a redraw if that changed it: one that may change
+  /// where the pointer hits, unless the component decides nothing of that before the change or after it.
   template <class T>
   bool SetVisibly(T& field, const std::type_identity_t<T>& value) {
     if (field == value) return false;
+    const bool decided = DecidesHits();
     field = value;
-    if (object_) object_->MarkRedraw();
+    if (object_) object_->MarkRedraw(decided || DecidesHits());
     return true;
   }
+  /// Whether what it shows may decide where the pointer hits: a graphic that catches no pointer, as a
+  /// label or a clock's hands, does not.
+  virtual bool DecidesHits() const { return true; }
 
  private:
   friend class Scene;

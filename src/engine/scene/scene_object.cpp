@@ -196,9 +196,9 @@ void SceneObject::MarkChanged() const {
   for (const SceneObject* at = this; at; at = at->parent_) at->changedAt_ = change;
 }
 
-void SceneObject::MarkRedraw() const {
+void SceneObject::MarkRedraw(bool hits) const {
   MarkChanged();
-  if (activeInScene_) Scene::Current().RequestRedraw();
+  if (activeInScene_) Scene::Current().RequestRedraw(hits);
 }
 
 void SceneObject::MarkMoved() const {

@@ -134,7 +134,8 @@ class SceneObject final : public Tracked {
     return nullptr;
   }
 
-  void MarkRedraw() const;
+  /// Asks for a redraw, of a change that may move what the pointer hits unless `hits` is false.
+  void MarkRedraw(bool hits = true) const;
   /// The count of changes to how objects may look (`Changes`) when this one's subtree last changed: a
   /// frame that painted it after that may paint it again as it did, placed as it was.
   uint64_t changedAt() const { return changedAt_; }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <openssl/evp.h>
 
+#include "engine/crypto_context.h"
 #include "engine/log.h"
 #include "engine/secure_random.h"
 #include "engine/storage/files.h"
@@ -22,6 +23,9 @@ enum Direction { kOpen = 0, kSeal = 1 };
 
 /// Works in place on the bytes of a whole file.
 bool Crypt(Direction direction, const std::string& key, std::string& file) {
+  const std::shared_ptr<OSSL_LIB_CTX> crypto = CryptoContext::Hold();
+  const std::unique_ptr<EVP_CIPHER, decltype(&EVP_CIPHER_free)> cipher(
+      EVP_CIPHER_fetch(crypto.get(), "AES-256-GCM", nullptr), EVP_CIPHER_free);
   const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> owned(EVP_CIPHER_CTX_new(),
                                                                               EVP_CIPHER_CTX_free);
   EVP_CIPHER_CTX* context = owned.get();
@@ -29,7 +33,8 @@ bool Crypt(Direction direction, const std::string& key, std::string& file) {
   unsigned char* tag = nonce + kNonceBytes;
   unsigned char* text = nonce + kHeadBytes;
   int length = static_cast<int>(file.size()) - kHeadBytes;
-  return EVP_CipherInit(context, EVP_aes_256_gcm(), reinterpret_cast<const unsigned char*>(key.data()), nonce,
+  return cipher &&
+         EVP_CipherInit(context, cipher.get(), reinterpret_cast<const unsigned char*>(key.data()), nonce,
                         direction) &&
          EVP_CipherUpdate(context, text, &length, text, length) &&
          (direction == kSeal || EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_GCM_SET_TAG, kTagBytes, tag)) &&

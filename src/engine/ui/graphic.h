@@ -20,6 +20,7 @@ class Graphic : public Component {
   virtual float PreferredSize(int axis) const { return rect().size()[axis]; }
 
   void Present(Appearance& appearance) const override;
+  bool DecidesHits() const override { return raycastTarget_; }
 
   /// Whether it catches the pointer, even when it is fully transparent.
   bool raycastTarget() const { return raycastTarget_; }

@@ -140,6 +140,20 @@ TEST_F(Board, AStillBoardIsHardlyEverDrawn) {
   EXPECT_THAT(draws, testing::AllOf(testing::Ge(2), testing::Le(8))) << "only for the clock and the star bar";
 }
 
+TEST_F(Board, TheClockAndTheStarBarLeaveTheHitTestAsItWas) {
+  play(1032);
+  runFor(1);
+  GameNormal& normal = *screen.As<GameNormal>();
+  const std::string clock = normal.timer->timerText->text();
+  const float bar = normal.starTimer->slider->value();
+  const uint64_t hits = engine::Scene::Current().hitChanges();
+  runFor(3);
+  ASSERT_NE(normal.timer->timerText->text(), clock);
+  ASSERT_NE(normal.starTimer->slider->value(), bar);
+  EXPECT_EQ(engine::Scene::Current().hitChanges(), hits)
+      << "neither catches the pointer, so a drag beside them keeps its hit test";
+}
+
 TEST_F(Board, ACellHoldsLittleBesideItsObjectsAndTheirGraphics) {
   play(1032);
   const Ref<GridItem> played = screen->gridItems.begin()->second;
