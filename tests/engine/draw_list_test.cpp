@@ -8,6 +8,8 @@
 #include <glm/common.hpp>
 #include <gmock/gmock.h>
 
+#include "engine/render/damage.h"
+
 namespace {
 
 using engine::DrawList;

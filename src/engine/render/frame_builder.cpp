@@ -5,6 +5,7 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/render/appearance.h"
+#include "engine/render/picture_levels.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
@@ -214,7 +215,7 @@ bool Paint(const SceneObject& root, PixelSize pixels, TextureCache& textures, Dr
 void BuildFrame(const SceneObject& root, PixelSize pixels, TextureCache& textures, DrawList& list,
                 FrameWalk& last) {
   textures.Trim(Clock::RealTime());
-  Painter::ForgetUnwantedDecodes();
+  ForgetUnwantedDecodes();
   if (!Paint(root, pixels, textures, list, last)) {
     last.hider = nullptr;
     Paint(root, pixels, textures, list, last);

@@ -88,10 +88,6 @@ struct PaintedSteps {
 
 class Painter {
  public:
-  /// Lets go of the pictures decoded on other threads that no frame has asked for in a while, so that a
-  /// closed screen's large pictures do not stay in memory.
-  static void ForgetUnwantedDecodes();
-
   /// How the graphic about to be painted lies on the window.
   struct Placement {
     Transform toPixels;

@@ -1,16 +1,11 @@
 // How the window shows a frame: drawn into its back buffer or a texture, and handed over whole or in part.
-#include <algorithm>
 #include <memory>
 #include <numeric>
-#include <string_view>
 #include <tuple>
 
-#include <EGL/egl.h>
 #include <SDL.h>
-#include <dlfcn.h>
 #include <glm/common.hpp>
 
-#include "engine/library.h"
 #include "engine/render/window.h"
 #include "engine/render/window_partial_swap.h"
 #include "engine/render/window_sdl.h"

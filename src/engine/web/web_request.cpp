@@ -4,7 +4,6 @@
 #include <cctype>
 #include <fstream>
 #include <future>
-#include <thread>
 
 #include <arpa/inet.h>
 #include <fmt/format.h>
