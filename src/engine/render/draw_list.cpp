@@ -7,6 +7,8 @@
 
 #include <glm/common.hpp>
 
+#include "engine/render/damage.h"
+
 namespace engine {
 namespace {
 

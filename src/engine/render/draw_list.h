@@ -181,6 +181,3 @@ float Area(const Rect& rect);
 std::array<Rect, 4> Rests(const Rect& pixels, const Rect& frame);
 
 }  // namespace engine
-
-// The comparison of two frames' pieces, which most that hold a list use too.
-#include "engine/render/damage.h"

@@ -9,6 +9,7 @@
 #include <glm/common.hpp>
 #include <glm/vector_relational.hpp>
 
+#include "engine/render/damage.h"
 #include "engine/render/picture_levels.h"
 #include "engine/text/font.h"
 

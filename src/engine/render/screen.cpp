@@ -15,6 +15,7 @@
 #include "engine/idle_memory.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
+#include "engine/render/damage.h"
 #include "engine/render/decode_budget.h"
 #include "engine/render/frame_builder.h"
 #include "engine/render/window.h"

@@ -9,6 +9,7 @@
 #include <SDL_opengl.h>
 #include <glm/common.hpp>
 
+#include "engine/render/damage.h"
 #include "engine/render/window.h"
 #include "engine/render/window_sdl.h"
 #include "engine/render/x11.h"
