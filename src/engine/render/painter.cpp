@@ -242,7 +242,7 @@ bool Painter::HidesAll(const Rect& rect, Color color) const {
 }
 
 void Painter::PushLayer(const Rect& clip) {
-  FormWithin(clip, clip);
+  ClipOnSheet(clip, clip);
   ++layers_;
   list_.commands.push_back({DrawList::Command::Kind::PushLayer, clip});
   pieceBounds_ = pieceBounds_.Union(clip);
@@ -250,7 +250,7 @@ void Painter::PushLayer(const Rect& clip) {
 }
 
 void Painter::PopMasked(const Rect& clip) {
-  FormWithin(clip, clip);
+  ClipOnSheet(clip, clip);
   layers_ -= 2;
   list_.commands.push_back({DrawList::Command::Kind::PopMasked, clip});
   pieceBounds_ = pieceBounds_.Union(clip);
@@ -260,7 +260,7 @@ void Painter::PopMasked(const Rect& clip) {
 void Painter::BeginPiece(uint64_t key) {
   piece_ = {.key = key};
   look_ = key;
-  form_ = key;
+  sheetLook_ = key;
   sheetReach_ = {};
   pieceBounds_ = {};
   pieceFirstVertex_ = list_.vertices.size();
@@ -277,7 +277,7 @@ void Painter::EndPiece() {
   }
   piece_.look = look_;
   piece_.reach = pieceBounds_;
-  if (inSheet_ && list_.sheet) list_.sheet->pieces.push_back({piece_.key, form_, sheetReach_});
+  if (inSheet_ && list_.sheet) list_.sheet->pieces.push_back({piece_.key, sheetLook_, sheetReach_});
   list_.pieces.push_back(piece_);
   if (record_) {
     record_->pieces.push_back(piece_);
@@ -503,17 +503,17 @@ void Painter::AddTriangles(int texture, int firstVertex, std::span<const int> in
   for (const float edge :
        {placement_.clip.min.x, placement_.clip.min.y, placement_.clip.max.x, placement_.clip.max.y})
     look_ = Mixed(look_, std::bit_cast<uint32_t>(edge));
-  FormWithin(placement_.clip, bounds.Grown(1));
+  ClipOnSheet(placement_.clip, bounds.Grown(1));
 }
 
 void Painter::LookAt(Vec2 position) {
   look_ = Mixed(look_, Bits(position));
   // In the driver's 256ths of a pixel, where it places the edges: a whole-pixel move leaves them as they lie.
   const glm::ivec2 on(glm::round((position - sheetOrigin_) * 256.0f));
-  Form(uint64_t(uint32_t(on.x)) << 32 | uint32_t(on.y));
+  LookOnSheet(uint64_t(uint32_t(on.x)) << 32 | uint32_t(on.y));
 }
 
-void Painter::FormWithin(const Rect& clip, const Rect& paints) {
+void Painter::ClipOnSheet(const Rect& clip, const Rect& paints) {
   if (!inSheet_) return;
   // Where the sheet lies on the frame, the clip that it lies in cuts off nothing of what it shows.
   constexpr float kFar = 1e6f;
@@ -523,7 +523,7 @@ void Painter::FormWithin(const Rect& clip, const Rect& paints) {
     if (clip.max[axis] == sheetClip_.max[axis]) opened.max[axis] = kFar;
   }
   for (const float edge : {opened.min.x, opened.min.y, opened.max.x, opened.max.y})
-    Form(std::bit_cast<uint32_t>(edge));
+    LookOnSheet(std::bit_cast<uint32_t>(edge));
   sheetReach_ = sheetReach_.Union(paints.Moved(-sheetOrigin_).Intersection(opened));
 }
 

@@ -215,18 +215,18 @@ class Painter {
   }
   void Look(uint64_t word) {
     look_ = Mixed(look_, word);
-    Form(word);
+    LookOnSheet(word);
   }
   /// Adds to the look of the piece as it lies on the sheet being painted, if any (`DrawList::Sheet`).
-  void Form(uint64_t word) {
-    if (inSheet_) form_ = Mixed(form_, word);
+  void LookOnSheet(uint64_t word) {
+    if (inSheet_) sheetLook_ = Mixed(sheetLook_, word);
   }
   /// Adds a place to the look, and to the sheet's as it lies on the sheet.
   void LookAt(Vec2 position);
   /// Adds a clip to the piece's look on the sheet, and what it may paint within it to its reach there:
   /// as the clip lies on the sheet, but for the edges of the clip that the sheet lies in, which leave out
   /// nothing of what the sheet shows wherever it lies.
-  void FormWithin(const Rect& clip, const Rect& paints);
+  void ClipOnSheet(const Rect& clip, const Rect& paints);
 
   DrawList& list_;
   TextureCache& textures_;
@@ -245,7 +245,7 @@ class Painter {
   Vec2 sheetOrigin_{0};
   Rect sheetClip_;
   /// The piece's look and reach as it lies on the sheet.
-  uint64_t form_ = 0;
+  uint64_t sheetLook_ = 0;
   Rect sheetReach_;
   Rect pieceBounds_;
   size_t pieceFirstVertex_ = 0;

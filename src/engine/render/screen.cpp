@@ -145,7 +145,7 @@ void Screen::SetFullScreen(bool fullScreen) {
   if (display.window) display.window->SetFullScreen(fullScreen);
 }
 
-const DrawList& Screen::BuildMeshes() { return BuildWithin(DecodeBudget::kTexelsInAFrame); }
+const DrawList& Screen::BuildDrawList() { return BuildWithin(DecodeBudget::kTexelsInAFrame); }
 
 Picture Screen::Capture() {
   Display& display = TheDisplay();
@@ -201,7 +201,7 @@ void Screen::WaitForEvents(double seconds) {
 
 void Screen::Present() {
   Display& display = TheDisplay();
-  BuildMeshes();
+  BuildDrawList();
   const PixelSize built = display.pixels;
   const Rect whole{{0, 0}, built};
   // Before the window can draw, its first frame may be drawn otherwise, and shown as the window opens.
