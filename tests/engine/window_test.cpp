@@ -15,7 +15,7 @@
 #include <sanitizer/allocator_interface.h>
 
 #include "engine/render/processor_frame.h"
-#include "engine/render/x11.h"
+#include "engine/render/x11_event_wait.h"
 // Last, for the macros of Xlib.
 #include "support/x_server.h"
 

@@ -15,7 +15,7 @@
 #include "engine/render/drawing_hints.h"
 #include "engine/render/window_partial_swap.h"
 #include "engine/render/window_sdl.h"
-#include "engine/render/x11.h"
+#include "engine/render/x11_held_frame.h"
 
 namespace engine {
 namespace {
