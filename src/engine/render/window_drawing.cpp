@@ -1,5 +1,6 @@
 // How the window draws a frame's commands within a rectangle: the ground, the layers of masks, and the
 // triangles that the driver is handed.
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -15,17 +16,18 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
                   PixelSize corner, bool cleared) {
   // The kept copy of what a veil has gone from is all the frame.
   if (laysBack_) return DrawWithin(list, 0, 0, target, size, area, corner, cleared);
-  // Within a turned picture's opaque middle, nothing beneath it shows, the ground with it; the driver
-  // draws what lies beneath a turned picture through its general code, at some twice the cost a pixel.
-  // The picture and what lies over it are drawn within the whole area all the same: drawn within the clips
-  // around the middle, the picture came out otherwise by a step or two in 255 in the tiles that they cross.
+  // Within a turned picture's opaque middle, and the opaque part beside it, nothing beneath it shows, the
+  // ground with it; the driver draws what lies beneath a turned picture through its general code, at some
+  // twice the cost a pixel. The picture and what lies over it are drawn within the whole area all the
+  // same: drawn within the clips around the middle, the picture came out otherwise by a step or two in 255
+  // in the tiles that they cross.
   const size_t end = list.commands.size();
-  const Rect hole =
-      list.turned && !list.veil && !list.sheet ? list.turned->pixels.Intersection(area) : Rect{};
-  if (hole.empty()) return DrawWithin(list, 0, end, target, size, area, corner, cleared);
-  for (const Rect& rest : Rests(hole, area)) {
-    if (!rest.empty()) DrawWithin(list, 0, list.turned->command, target, size, rest, corner, cleared);
-  }
+  const bool holed = list.turned && !list.veil && !list.sheet &&
+                     std::ranges::any_of(list.turned->pixels,
+                                         [&](const Rect& hole) { return !hole.Intersection(area).empty(); });
+  if (!holed) return DrawWithin(list, 0, end, target, size, area, corner, cleared);
+  for (const Rect& rest : Outside(list.turned->pixels, area))
+    DrawWithin(list, 0, list.turned->command, target, size, rest, corner, cleared);
   DrawWithin(list, list.turned->command, end, target, size, area, corner, /*cleared=*/true);
 }
 
