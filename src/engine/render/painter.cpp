@@ -331,7 +331,8 @@ void Painter::Triangles(const Mesh& mesh, const Sprite* sprite, const Rect& spre
     list_.turned = DrawList::Turned{.command = list_.commands.size() - 1, .pixels = *hides};
 }
 
-std::optional<std::array<Rect, 2>> Painter::TurnedMiddle(const Mesh& mesh, const TextureRegion& region) const {
+std::optional<std::array<Rect, 2>> Painter::TurnedMiddle(const Mesh& mesh,
+                                                         const TextureRegion& region) const {
   const Transform& t = placement_.toPixels;
   if (region.opaque.empty() || layers_ > 0 || inSheet_ || (t.x.y == 0 && t.y.x == 0) ||
       !std::ranges::all_of(mesh.vertices, [&](const Mesh::Vertex& v) { return LetsNothingThrough(v.color); }))
@@ -346,7 +347,9 @@ std::optional<std::array<Rect, 2>> Painter::TurnedMiddle(const Mesh& mesh, const
         uvs.Intersection({{(texels.min.x + 1) / region.size.x, 1 - (texels.max.y - 1) / region.size.y},
                           {(texels.max.x - 1) / region.size.x, 1 - (texels.min.y + 1) / region.size.y}});
     if (texels.empty() || opaqueUv.empty()) return Rect{};
-    const auto place = [&](Vec2 uv) { return t.Point(local.min + (uv - uvs.min) / uvs.size() * local.size()); };
+    const auto place = [&](Vec2 uv) {
+      return t.Point(local.min + (uv - uvs.min) / uvs.size() * local.size());
+    };
     const std::optional<Rect> box =
         UprightWithin({place(opaqueUv.min), place({opaqueUv.max.x, opaqueUv.min.y}), place(opaqueUv.max),
                        place({opaqueUv.min.x, opaqueUv.max.y})});
@@ -355,7 +358,8 @@ std::optional<std::array<Rect, 2>> Painter::TurnedMiddle(const Mesh& mesh, const
   const Rect middle = hidden(region.opaque);
   if (Area(middle) < kLeastTurnedMiddle) return std::nullopt;
   const Rect beside = hidden(region.opaqueBeside);
-  if (Area(beside) - Area(beside.Intersection(middle)) < kLeastTurnedMiddle) return std::array{middle, Rect{}};
+  if (Area(beside) - Area(beside.Intersection(middle)) < kLeastTurnedMiddle)
+    return std::array{middle, Rect{}};
   return std::array{middle, beside};
 }
 

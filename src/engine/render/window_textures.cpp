@@ -99,7 +99,9 @@ void Window::Cover(std::span<const SDL_Rect> rects, SDL_Color color) {
   std::vector<int> triangles;
   for (const SDL_Rect& rect : rects) {
     const int first = int(corners.size());
-    for (const auto [x, y] : {std::pair{rect.x, rect.y}, {rect.x + rect.w, rect.y}, {rect.x, rect.y + rect.h},
+    for (const auto [x, y] : {std::pair{rect.x, rect.y},
+                              {rect.x + rect.w, rect.y},
+                              {rect.x, rect.y + rect.h},
                               {rect.x + rect.w, rect.y + rect.h}})
       corners.push_back({{float(x), float(y)}, color, {0.5f, 0.5f}});
     for (const int corner : {0, 1, 2, 1, 3, 2}) triangles.push_back(first + corner);
