@@ -160,7 +160,7 @@ void LoginManager::OnTokenExpired() {
                                             Bind(this, &LoginManager::RetryAsGuest));
 }
 
-bool LoginManager::IsGuestRetryDue() const { return guestRetry_.running(); }
+bool LoginManager::IsGuestRetryWaiting() const { return guestRetry_.running(); }
 
 void LoginManager::RetryAsGuest() {
   if (!UserInfoModel::Instance().CurrentToken().empty()) return;  // The player has signed in meanwhile.
