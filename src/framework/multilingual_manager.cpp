@@ -16,7 +16,7 @@ struct Row {
 };
 
 /// All the texts of both languages in one string, and their rows sorted by id: a map of strings, one for each
-/// id and text, took twice the memory, for the whole run.
+/// id and text, would take twice the memory, for the whole run.
 struct Table {
   std::string texts;
   std::vector<Row> rows;
