@@ -1,5 +1,7 @@
 #include "account/transaction.h"
 
+#include <vector>
+
 #include "account/user_info_model.h"
 #include "framework/tips.h"
 #include "protocol/envelope.pb.h"
@@ -14,12 +16,33 @@ constexpr double kQuietSeconds = 1;
 struct State {
   InFlight inFlight;
   double sentAt = 0;
+  /// A read-back asked for while another request held the line goes once that has ended, and these follow it.
+  bool readBackWaits = false;
+  std::vector<Action> afterReadBack;
 };
+
+void SendWaitingReadBack();
+
+/// Whatever ends the request under way, its own handlers first.
+void ThenSendWaitingReadBack(Request& request) {
+  request.OnReply(Unowned([](const protocol::Msg_S2C&) { SendWaitingReadBack(); }));
+  request.OnFailure(Unowned([](int) { SendWaitingReadBack(); }));
+}
 
 bool SendAlone(Request& request) {
   if (IsBusy()) return false;
   Shared<State>().sentAt = Clock::RealTime();
+  ThenSendWaitingReadBack(request);
   return request.OneAtATime(Shared<State>().inFlight).Send();
+}
+
+void SendWaitingReadBack() {
+  State& state = Shared<State>();
+  if (!state.readBackWaits || state.inFlight) return;
+  state.readBackWaits = false;
+  ReadHoldingsBack(Unowned([thens = std::exchange(state.afterReadBack, {})] {
+    for (const Action& then : thens) then();
+  }));
 }
 
 /// A profile may overtake the reply to an earlier request. Whether it holds what that request changed, only
@@ -76,11 +99,19 @@ void SendEarned(Request request, Action whenInDoubt) {
 bool SendOrder(Request request) { return SendAlone(request); }
 
 // The reply's standing handler puts gold, tools and membership into the user model. The player has heard
-// already that the answer before was lost.
+// already that the answer before was lost. While another request is under way, what it brings could not be
+// told from what the lost one did, so the read-back waits for its end.
 void ReadHoldingsBack(Action then) {
+  State& state = Shared<State>();
+  if (state.inFlight) {
+    state.readBackWaits = true;
+    if (then) state.afterReadBack.push_back(std::move(then));
+    return;
+  }
   Request request(protocol::REQUEST_USER_INFO_C2S);
   if (then) request.OnReply(Unowned([then] { then(); }));
-  request.OneAtATime(Shared<State>().inFlight).Quietly().Send();
+  ThenSendWaitingReadBack(request);
+  request.OneAtATime(state.inFlight).Quietly().Send();
 }
 
 void RejectReply(std::string_view field, const std::string& value) {

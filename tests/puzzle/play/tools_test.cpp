@@ -368,4 +368,26 @@ TEST_F(Tools, AToolSpentWhoseAnswerWasLostStillDoesItsWork) {
   }
 }
 
+// While a purchase is under way, the read-back after a lost answer could not tell what the purchase did from
+// what the tool did: it goes once the purchase has ended, and the tool that the server spent does its work.
+TEST_F(Tools, AToolWhoseAnswerWasLostWhileAPurchaseWasUnderWayDoesItsWorkOnceThePurchaseEnds) {
+  play(kFirstPicture);
+  setHoldings({.gold = 200, .rockets = 3});
+  holdReplyToNext(protocol::REQUEST_BUY_SKU_C2S);
+  tap("autoTag");
+  confirm();
+  runUntil([this] { return traffic().StalledCount() > 0; });
+  traffic().CutNext(REQUEST_USE_AUTO_TAG_C2S);
+  tap("rocket");
+  confirm();
+  runFor(3);
+  closeTips();
+  EXPECT_EQ(solvedLines(), 0);
+  releaseStalled();
+  runUntil([this] { return solvedLines() == 1 && !screen->isPlayRocket; });
+  EXPECT_EQ(clientHoldings(), server().GetHoldings());
+  EXPECT_EQ(textOf("rocket"), "2");
+  EXPECT_EQ(textOf("autoTag"), "1");
+}
+
 }  // namespace
