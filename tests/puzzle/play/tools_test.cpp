@@ -4,6 +4,7 @@
 #include "puzzle/play/play_test.h"
 #include "support/travel.h"
 #include "text/settings.h"
+#include "text/shop.h"
 #include "text/world.h"
 
 namespace {
@@ -51,7 +52,8 @@ TEST_F(Tools, TheBulbLightsCluesOnceALevelAndOnlyWhenTheServerAgrees) {
   tap("autoTag");
   confirm();
   tap("rocket");
-  EXPECT_EQ(tipText(), "") << "one use at a time";
+  EXPECT_EQ(tipText(), Translate(text::kStillWaitingForServer)) << "one use at a time, and a tap is told so";
+  closeTips();
   releaseStalled();
   waitFor("tipImg");
   screenshot("play_bulb");
