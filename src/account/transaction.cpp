@@ -37,12 +37,8 @@ bool SendAlone(Request& request) {
 }
 
 void SendWaitingReadBack() {
-  State& state = Shared<State>();
-  if (!state.readBackWaits || state.inFlight) return;
-  state.readBackWaits = false;
-  ReadHoldingsBack(Unowned([thens = std::exchange(state.afterReadBack, {})] {
-    for (const Action& then : thens) then();
-  }));
+  const State& state = Shared<State>();
+  if (state.readBackWaits && !state.inFlight) ReadHoldingsBack();
 }
 
 /// A profile may overtake the reply to an earlier request. Whether it holds what that request changed, only
@@ -108,8 +104,16 @@ void ReadHoldingsBack(Action then) {
     if (then) state.afterReadBack.push_back(std::move(then));
     return;
   }
+  // Sent after whatever held the line, it serves those that waited for it too.
+  std::vector<Action> thens = std::exchange(state.afterReadBack, {});
+  if (then) thens.push_back(std::move(then));
+  state.readBackWaits = false;
   Request request(protocol::REQUEST_USER_INFO_C2S);
-  if (then) request.OnReply(Unowned([then] { then(); }));
+  if (!thens.empty()) {
+    request.OnReply(Unowned([thens = std::move(thens)] {
+      for (const Action& each : thens) each();
+    }));
+  }
   ThenSendWaitingReadBack(request);
   request.OneAtATime(state.inFlight).Quietly().Send();
 }
