@@ -169,6 +169,15 @@ TEST_F(StorageTest, ASecretIsKeptUnreadableAndRefusedWhenTamperedWith) {
   WriteFile(file, *ReadFile(file) + "!");
   restartEngine();
   EXPECT_EQ(ProtectedStore::Get("token"), "");
+
+  // A file where their folder belongs is set aside, as a damaged store is.
+  fs::remove_all(dataFolder() / "protected");
+  WriteFile(dataFolder() / "protected", "in the way");
+  restartEngine();
+  ProtectedStore::Set("token", "open sesame");
+  restartEngine();
+  EXPECT_EQ(ProtectedStore::Get("token"), "open sesame");
+  EXPECT_EQ(ReadFile(dataFolder() / "protected.damaged-1"), "in the way");
 }
 
 }  // namespace
