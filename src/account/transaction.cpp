@@ -1,17 +1,21 @@
 #include "account/transaction.h"
 
+#include <memory>
 #include <vector>
 
 #include "account/user_info_model.h"
 #include "framework/tips.h"
 #include "protocol/envelope.pb.h"
 #include "text/shop.h"
+#include "util/ui_utils.h"
 
 namespace transaction {
 namespace {
 
 /// Until then a second tap is taken for a double tap, which needs no answer.
 constexpr double kQuietSeconds = 1;
+/// A read-back whose own answer was lost is tried again so much later, until one is answered.
+constexpr double kRetrySeconds = 10;
 
 struct State {
   InFlight inFlight;
@@ -19,6 +23,7 @@ struct State {
   /// A read-back asked for while another request held the line goes once that has ended, and these follow it.
   bool readBackWaits = false;
   std::vector<Action> afterReadBack;
+  RoutineHandle retry;
 };
 
 void SendWaitingReadBack();
@@ -105,16 +110,28 @@ void ReadHoldingsBack(Action then) {
     return;
   }
   // Sent after whatever held the line, it serves those that waited for it too.
-  std::vector<Action> thens = std::exchange(state.afterReadBack, {});
-  if (then) thens.push_back(std::move(then));
+  auto thens = std::make_shared<std::vector<Action>>(std::exchange(state.afterReadBack, {}));
+  if (then) thens->push_back(std::move(then));
   state.readBackWaits = false;
   Request request(protocol::REQUEST_USER_INFO_C2S);
-  if (!thens.empty()) {
-    request.OnReply(Unowned([thens = std::move(thens)] {
-      for (const Action& each : thens) each();
-    }));
-  }
-  ThenSendWaitingReadBack(request);
+  request.OnReply(Unowned([thens] {
+    for (const Action& each : std::exchange(*thens, {})) each();
+  }));
+  request.OnReply(Unowned([](const protocol::Msg_S2C&) { SendWaitingReadBack(); }));
+  // What was to follow still waits for an answer, for the same player only, and it is asked for again later.
+  request.OnFailure(Unowned([thens, token = UserInfoModel::Instance().CurrentToken()](int code) {
+    State& state = Shared<State>();
+    if (IsInDoubt(code) && UserInfoModel::Instance().CurrentToken() == token) {
+      for (const Action& each : *thens) {
+        state.afterReadBack.push_back(Unowned([token, each] {
+          if (UserInfoModel::Instance().CurrentToken() == token) each();
+        }));
+      }
+      state.readBackWaits = true;
+    }
+    if (state.readBackWaits && !state.retry.running())
+      state.retry = UIUtils::DelayExecuteAction(kRetrySeconds, Unowned(&SendWaitingReadBack));
+  }));
   request.OneAtATime(state.inFlight).Quietly().Send();
 }
 

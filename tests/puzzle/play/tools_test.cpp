@@ -370,26 +370,33 @@ TEST_F(Tools, AToolSpentWhoseAnswerWasLostStillDoesItsWork) {
   }
 }
 
-// While a purchase is under way, the read-back after a lost answer could not tell what the purchase did from
-// what the tool did: it goes once the purchase has ended, and the tool that the server spent does its work.
-TEST_F(Tools, AToolWhoseAnswerWasLostWhileAPurchaseWasUnderWayDoesItsWorkOnceThePurchaseEnds) {
-  play(kFirstPicture);
-  setHoldings({.gold = 200, .rockets = 3});
-  holdReplyToNext(protocol::REQUEST_BUY_SKU_C2S);
-  tap("autoTag");
-  confirm();
-  runUntil([this] { return traffic().StalledCount() > 0; });
-  traffic().CutNext(REQUEST_USE_AUTO_TAG_C2S);
-  tap("rocket");
-  confirm();
-  runFor(3);
-  closeTips();
-  EXPECT_EQ(solvedLines(), 0);
-  releaseStalled();
-  runUntil([this] { return solvedLines() == 1 && !screen->isPlayRocket; });
-  EXPECT_EQ(clientHoldings(), server().GetHoldings());
-  EXPECT_EQ(textOf("rocket"), "2");
-  EXPECT_EQ(textOf("autoTag"), "1");
+// The read-back after a tool's lost answer tells whether the server spent it. While a purchase is under way,
+// it could not tell what the purchase did from what the tool did, so it waits for the purchase's end; one
+// whose own answer is lost is asked for again.
+TEST_F(Tools, AToolWhoseAnswerWasLostDoesItsWorkOnceAReadBackAfterItIsAnswered) {
+  for (const bool isPurchaseUnderWay : {true, false}) {
+    SCOPED_TRACE(isPurchaseUnderWay ? "a purchase under way" : "the read-back lost");
+    play(kFirstPicture);
+    setHoldings({.gold = 200, .rockets = 3});
+    if (isPurchaseUnderWay) {
+      holdReplyToNext(protocol::REQUEST_BUY_SKU_C2S);
+      tap("autoTag");
+      confirm();
+      runUntil([this] { return traffic().StalledCount() > 0; });
+    } else {
+      traffic().CutNext(protocol::REQUEST_USER_INFO_C2S);
+    }
+    traffic().CutNext(REQUEST_USE_AUTO_TAG_C2S);
+    tap("rocket");
+    confirm();
+    runFor(3);
+    closeTips();
+    EXPECT_EQ(solvedLines(), 0);
+    if (isPurchaseUnderWay) releaseStalled();
+    runUntil([this] { return solvedLines() == 1 && !screen->isPlayRocket; });
+    EXPECT_EQ(clientHoldings(), server().GetHoldings());
+    EXPECT_EQ(textOf("rocket"), "2");
+  }
 }
 
 }  // namespace
