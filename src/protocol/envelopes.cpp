@@ -12,7 +12,7 @@
 namespace protocol {
 namespace {
 
-/// Of a player's name, with room to spare.
+/// Of a player's name and shown id, with room to spare.
 constexpr size_t kMostNickNameBytes = 256;
 
 using google::protobuf::FieldDescriptor;
@@ -112,6 +112,8 @@ std::optional<std::string> FindOutOfRange(const AnyMessage& message) {
     // A name has 24 characters at most, of up to four bytes each; what is shown of it is laid out whole.
     if (profile.nickname().size() > kMostNickNameBytes)
       return "nickName is longer than " + std::to_string(kMostNickNameBytes) + " bytes";
+    if (profile.showid().size() > kMostNickNameBytes)
+      return "showId is longer than " + std::to_string(kMostNickNameBytes) + " bytes";
   }
   std::vector<const FieldDescriptor*> fields;
   reflection.ListFields(message, &fields);
