@@ -87,7 +87,8 @@ int RemoveDrafts(const fs::path& folder) {
   for (fs::recursive_directory_iterator entry(folder, fs::directory_options::skip_permission_denied, error),
        end;
        !error && entry != end; entry.increment(error)) {
-    if (!entry->is_regular_file(error) || !IsDraft(entry->path())) continue;
+    std::error_code gone;  // It may have been renamed or removed since the folder was read.
+    if (!IsDraft(entry->path()) || !entry->is_regular_file(gone)) continue;
     // A draft that its writer still holds is locked; a kill or a crash let go of the lock.
     const int descriptor = open(entry->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (descriptor < 0) continue;
