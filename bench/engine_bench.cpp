@@ -27,7 +27,7 @@ void BusyFrame(benchmark::State& state) {
     ++frame;
     screen->child(frame % 225)->Get<Image>()->SetAlpha(frame % 2 ? 1 : 0.5f);
     running.Step();
-    drawCalls = Screen::BuildMeshes().commands.size();
+    drawCalls = Screen::BuildDrawList().commands.size();
   }
   state.counters["drawCalls"] = static_cast<double>(drawCalls);
 }

@@ -79,7 +79,7 @@ void BuildBoard(benchmark::State& state) {
   for (auto _ : state) {
     stage.screen->InitChecker();
     stage.running.Step();
-    benchmark::DoNotOptimize(Screen::BuildMeshes().commands.size());
+    benchmark::DoNotOptimize(Screen::BuildDrawList().commands.size());
   }
 }
 BENCHMARK(BuildBoard)->Name("BuildBoard")->Arg(0)->Unit(benchmark::kMillisecond);
@@ -100,7 +100,7 @@ void FrameWhileDragging(benchmark::State& state) {
     Input::Post(input::Move{stage.PointOf(step)});
     if (step == 0) Input::Post(input::Press{0, true});
     stage.running.Step();
-    if (state.range(0) == 0) benchmark::DoNotOptimize(Screen::BuildMeshes().commands.size());
+    if (state.range(0) == 0) benchmark::DoNotOptimize(Screen::BuildDrawList().commands.size());
     step = (step + 1) % (kSide * kSide);
     mostFilled = std::max(mostFilled, stage.screen->selectItems.size());
   }

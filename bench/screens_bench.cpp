@@ -60,7 +60,7 @@ class Session : public Game {
 
  private:
   void EndFrame() {
-    if (buildsMeshes && engine::Scene::Current().TakeRedraw()) Screen::BuildMeshes();
+    if (buildsMeshes && engine::Scene::Current().TakeRedraw()) Screen::BuildDrawList();
     frames_.push_back(std::chrono::duration<double>(Time::now() - frameStart_).count());
   }
 
@@ -196,7 +196,7 @@ void BuildAfterSleep(benchmark::State& state) {
     for (uint64_t& word : elsewhere) ++word;
     benchmark::DoNotOptimize(elsewhere.data());
     const Time::time_point start = Time::now();
-    benchmark::DoNotOptimize(Screen::BuildMeshes().commands.size());
+    benchmark::DoNotOptimize(Screen::BuildDrawList().commands.size());
     state.SetIterationTime(std::chrono::duration<double>(Time::now() - start).count());
   }
   session.release();

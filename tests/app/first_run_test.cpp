@@ -50,7 +50,7 @@ struct FirstRun : GameTest {
   /// As a window would, every frame, and so with large pictures decoded on another thread.
   void beforeFrame() override {
     GameTest::beforeFrame();
-    if (drawing) Screen::BuildMeshes();
+    if (drawing) Screen::BuildDrawList();
   }
 
   bool drawing = false;
@@ -103,7 +103,7 @@ TEST_F(FirstRun, TheGuideMayCloseAndTheAppStopWhileItsLargePicturesDecode) {
   tap("AgreementNode/btnAngree");
   waitFor("GuideNode");
   engine::Scene::Current().TakeRedraw();
-  Screen::BuildMeshes();
+  Screen::BuildDrawList();
   // Its pictures are too large for a frame, and are still on their way when the app stops.
   EXPECT_TRUE(engine::Scene::Current().TakeRedraw());
   restart();

@@ -51,10 +51,10 @@ TEST_F(ToolkitTest, AFrameNeverWaitsForALargePictureAndAsksToBeDrawnAgain) {
       ->SetSprite(std::make_shared<engine::Sprite>("", size, engine::Insets(), decode));
   engine::Scene::Current().TakeRedraw();
   // Until it comes, it paints nothing, and costs the driver no pass over the pixels that it will cover.
-  EXPECT_TRUE(Screen::BuildMeshes().commands.empty());
+  EXPECT_TRUE(Screen::BuildDrawList().commands.empty());
   go.set_value();
-  while (engine::Scene::Current().TakeRedraw()) Screen::BuildMeshes();
-  EXPECT_EQ(Screen::BuildMeshes().commands.size(), 1);
+  while (engine::Scene::Current().TakeRedraw()) Screen::BuildDrawList();
+  EXPECT_EQ(Screen::BuildDrawList().commands.size(), 1);
   EXPECT_EQ(Screen::Capture().at(500, 500), (Pixel{255, 0, 0, 255}));
 }
 
@@ -123,14 +123,14 @@ TEST_F(ToolkitTest, ALargePictureThatNobodyWantsAnyMoreIsLetGoOnceDecoded) {
   };
   const Ref<Image> image = Build(R"(<Image name="a" at="fill"/>)")->Get<Image>();
   image->SetSprite(std::make_shared<engine::Sprite>("", size, engine::Insets(), std::move(decode)));
-  Screen::BuildMeshes();
+  Screen::BuildDrawList();
   image->SetSprite(nullptr);  // Its screen closes while the picture is on its way.
   go.set_value();
   // The other thread needs real time to finish, and then the frames have to pass.
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!held.expired() && std::chrono::steady_clock::now() < giveUp) {
     step();
-    Screen::BuildMeshes();
+    Screen::BuildDrawList();
   }
   EXPECT_TRUE(held.expired());
 }
@@ -173,7 +173,7 @@ TEST_F(ToolkitTest, AnOpaqueBoxOverTheWholeFrameIsTheGroundOfWhatLiesAbove) {
   for (const bool opaque : {true, false}) {
     SCOPED_TRACE(opaque ? "opaque" : "translucent");
     get<Image>("floor")->SetColor({0, 0, 1, opaque ? 1 : 0.5f});
-    const engine::DrawList& list = Screen::BuildMeshes();
+    const engine::DrawList& list = Screen::BuildDrawList();
     // The topmost of them that hides all is the ground, and beneath it nothing is drawn.
     EXPECT_EQ(list.ground, (opaque ? Pixel{0, 0, 255, 255} : Pixel{255, 0, 0, 255}));
     // The spot's two triangles, and the floor's where it is not the ground.
@@ -743,7 +743,7 @@ TEST_F(ToolkitTest, OfTwoBoxesThatHideTheFrameBetweenThemTheLargerIsTheGround) {
                                                     here, 1080 - here));
     const engine::Picture turning = Screen::PresentAndRead();
     const engine::DrawnPixels drawn = Screen::Drawn();
-    EXPECT_EQ(Screen::BuildMeshes().ground, here > 540 ? kHere : kNext);
+    EXPECT_EQ(Screen::BuildDrawList().ground, here > 540 ? kHere : kNext);
     const double frame = double(turning.width()) * turning.height();
     EXPECT_EQ(drawn.ground, 0);
     // The smaller box and the card.
@@ -799,7 +799,7 @@ TEST_F(ToolkitTest, ABoxOfTheGroundsColourThatLiesOnTheGroundIsLeftOutAsTheGroun
            </Image>)",
                                                     c.beneath, c.next));
     const engine::Picture shown = Screen::PresentAndRead();
-    EXPECT_EQ(Screen::BuildMeshes().ground, kGround);
+    EXPECT_EQ(Screen::BuildDrawList().ground, kGround);
     EXPECT_EQ(shown.pixels(), Screen::Capture().pixels());
     // The smaller box is some 135 × 960 pixels, the card 150 × 150.
     const double smaller = 135.0 * 960;
@@ -1028,7 +1028,7 @@ TEST_F(ToolkitTest, AScreenThatAnOpaqueScreenCoversIsNotPaintedAndComesBackAsItN
   for (int second = 0; second < 11; ++second) {
     find("cell")->rect().SetLocalPosition({float(second * 10), 0, 0});
     runFor(1);
-    Screen::BuildMeshes();
+    Screen::BuildDrawList();
   }
   const std::pair<const char*, std::function<void()>> changes[] = {
       {"the hub changes beneath", [&] { get<Text>("words")->SetText("12:35"); }},

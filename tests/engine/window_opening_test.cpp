@@ -11,7 +11,7 @@
 
 #include "engine/render/processor_frame.h"
 #include "engine/render/window.h"
-#include "engine/render/x11.h"
+#include "engine/render/x11_held_frame.h"
 // Last, for the macros of Xlib.
 #include "support/x_server.h"
 

@@ -1,5 +1,6 @@
 // Pictures drawn in a real window as the processor draws them: the boxes cut at the clip, what is kept
-// beneath a veil, each change put on the window, and the wait on the display's events.
+// beneath a veil, each change put on the window, the wait on the display's events, and a window on the
+// display after an offscreen one.
 #include "engine/render/window.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@
 #include <sanitizer/allocator_interface.h>
 
 #include "engine/render/processor_frame.h"
-#include "engine/render/x11.h"
+#include "engine/render/x11_event_wait.h"
 // Last, for the macros of Xlib.
 #include "support/x_server.h"
 
@@ -241,6 +242,23 @@ TEST_F(WindowTest, KeepsWhatTheWindowShowsBeneathAVeilUprightAndLaysItDownAsTheV
     EXPECT_EQ(window->drawn().draws, 1) << "frame " << i;
     EXPECT_EQ(UnlikeTheProcessor(*window, list, size, changes), 0) << "frame " << i;
   }
+}
+
+TEST_F(WindowTest, OpensOnTheDisplayAfterAnOffscreenWindowHasClosed) {
+  window.reset();
+  {
+    const engine::Window offscreen(/*offscreen=*/true);
+  }
+  window.emplace(/*offscreen=*/false);
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_TRUE(display);
+  Window shown = 0;
+  for (int tries = 0; tries < 100 && !shown; ++tries) {
+    if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    shown = TheWindow(display);
+  }
+  EXPECT_NE(shown, 0u);
+  XCloseDisplay(display);
 }
 
 TEST_F(WindowApartTest, KeepsNoPixelsOfADamageLargerThanADragsOnceItIsShown) {

@@ -68,7 +68,7 @@ void ReadBundle(const std::string& bytes) try {
 void ReadTemplate(const std::string& bytes) try {
   const Ref<SceneObject> root = Shared<PackedAssets>().Build(bytes);
   engine::Engine::Current().Step();
-  Screen::BuildMeshes();
+  Screen::BuildDrawList();
   if (root) root->DestroyNow();
 } catch (const engine::TemplateError&) {  // NOLINT(bugprone-empty-catch): a refusal is a right answer
 }

@@ -33,12 +33,12 @@ struct Walk {
   bool notes = true;
   /// How many times the walk passed over, put off or reached what it will not pass over, put off or
   /// reach alike in another frame, or a graphic failed to paint.
-  int offCourse = 0;
+  int irregularSteps = 0;
   const SceneObject* hider = nullptr;  ///< The last object whose box hid the whole frame.
   int hidingsAtHider = 0;  ///< The painter's, as the walk reached the box that hid all in the frame before.
 
   /// Changes wherever the walk of a subtree did what a walk of it in the next frame might not do alike.
-  int Irregular() const { return painter.hidings() + painter.unsettled() + offCourse; }
+  int Irregular() const { return painter.hidings() + painter.unsettled() + irregularSteps; }
 
   /// Whether what was passed over would have been cleared all the same.
   bool Hidden() const {
@@ -61,7 +61,7 @@ void PaintGraphic(Walk& walk, const SceneObject& object, Pass pass, const Graphi
     graphic.Paint(painter);
     painted = true;
   });
-  walk.offCourse += !painted;
+  walk.irregularSteps += !painted;
   painter.EndPiece();
   if (painter.hidings() != hidings) walk.hider = &object;
 }
@@ -96,7 +96,7 @@ bool Repeats(const Walk& walk, const SceneObject& object) {
 void PaintObject(Walk& walk, const SceneObject& object, const Painter::Placement& parent) {
   const Appearance look = Appearance::Of(object);
   if (walk.lifted.PutOff(object, look, parent)) {
-    ++walk.offCourse;
+    ++walk.irregularSteps;
     return;
   }
   Painter::Placement own{parent.toPixels * object.rect().ToParent(parent.bounds),
@@ -120,7 +120,7 @@ void PaintObject(Walk& walk, const SceneObject& object, const Painter::Placement
   const SheetEnd sheetEnd{walk.painter, sheet};
   if (walk.beneath.Reaches(object)) {
     walk.hidingsAtHider = walk.painter.hidings();
-    ++walk.offCourse;
+    ++walk.irregularSteps;
   }
   if (look.graphic && look.showGraphic) PaintGraphic(walk, object, Pass::Graphic, *look.graphic, own);
 
@@ -134,7 +134,7 @@ void PaintObject(Walk& walk, const SceneObject& object, const Painter::Placement
   object.VisitActiveChildren(
       [&](const SceneObject& child) {
         if (walk.beneath.Passes(child)) {
-          ++walk.offCourse;
+          ++walk.irregularSteps;
         } else {
           PaintTree(walk, child, own);
         }

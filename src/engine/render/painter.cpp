@@ -115,46 +115,56 @@ void Painter::Place(const Placement& placement) {
 
 void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
   if (rect.empty() || color.a <= 0) return;
-  if (shape.radius <= 0 && shape.ring <= 0 && shape.blur <= 0) {
-    if (HidesAll(rect, color)) {
-      ++hidings_;
-      list_.Clear();
-      BeginPiece(piece_.key);
-      // Of one colour, it is the ground that the frame is drawn on, and no triangles of its own.
-      if (!placement_.vertexTint) {
-        list_.ground = Opaque(color * placement_.tint);
-        Look(std::bit_cast<uint32_t>(*list_.ground));
-        pieceBounds_ = frame_;
-        return;
-      }
-    }
-    const bool covers = Covers(color), veils = Veils(rect);
-    // In a command of its own, so that what lies beneath it can be told from it.
-    startsCommand_ = covers || veils;
-    const int firstIndex = static_cast<int>(list_.indices.size());
-    Patch(PlainRegion(), {{{rect.min.x, 0}, {rect.max.x, 1}}}, {{{rect.min.y, 0}, {rect.max.y, 1}}}, color);
-    if (veils) {
-      list_.veil = {list_.commands.size() - 1, list_.vertices.back().color, Beneath()};
-      Unsettle();
-      // And what follows in another.
-      startsCommand_ = true;
-    }
-    if (covers) {
-      Hides(rect);
-      const Rect pixels =
-          PixelsWithin(placement_.toPixels.Bounds(rect), /*surely=*/true).Intersection(placement_.clip);
-      std::optional<Pixel> plain;
-      if (!placement_.vertexTint) plain = Opaque(color * placement_.tint);
-      if (!pixels.empty()) {
-        list_.covers.push_back({list_.commands.size() - 1, pixels, plain, firstIndex});
-        if (record_) {
-          record_->covers.push_back({pixels, plain, static_cast<int>(list_.indices.size()) - firstIndex});
-          Note(PaintedSteps::Kind::Cover, record_->covers.size() - 1);
-        }
-      }
-    }
-    return;
+  if (shape.radius > 0 || shape.ring > 0 || shape.blur > 0) {
+    ShapedBox(rect, shape, color);
+  } else if (!HidesAll(rect, color) || !LaysGround(color)) {
+    PlainBox(rect, color);
   }
+}
+
+bool Painter::LaysGround(Color color) {
+  ++hidings_;
+  list_.Clear();
+  BeginPiece(piece_.key);
+  // Of one colour, it is the ground that the frame is drawn on, and no triangles of its own.
+  if (placement_.vertexTint) return false;
+  list_.ground = Opaque(color * placement_.tint);
+  Look(std::bit_cast<uint32_t>(*list_.ground));
+  pieceBounds_ = frame_;
+  return true;
+}
+
+void Painter::PlainBox(const Rect& rect, Color color) {
+  const bool covers = Covers(color), veils = Veils(rect);
+  // In a command of its own, so that what lies beneath it can be told from it.
+  startsCommand_ = covers || veils;
+  const int firstIndex = static_cast<int>(list_.indices.size());
+  Patch(PlainRegion(), {{{rect.min.x, 0}, {rect.max.x, 1}}}, {{{rect.min.y, 0}, {rect.max.y, 1}}}, color);
+  if (veils) {
+    list_.veil = {list_.commands.size() - 1, list_.vertices.back().color, Beneath()};
+    Unsettle();
+    // And what follows in another.
+    startsCommand_ = true;
+  }
+  if (covers) NoteCover(rect, color, firstIndex);
+}
+
+void Painter::NoteCover(const Rect& rect, Color color, int firstIndex) {
+  Hides(rect);
+  const Rect pixels =
+      PixelsWithin(placement_.toPixels.Bounds(rect), /*surely=*/true).Intersection(placement_.clip);
+  std::optional<Pixel> plain;
+  if (!placement_.vertexTint) plain = Opaque(color * placement_.tint);
+  if (!pixels.empty()) {
+    list_.covers.push_back({list_.commands.size() - 1, pixels, plain, firstIndex});
+    if (record_) {
+      record_->covers.push_back({pixels, plain, static_cast<int>(list_.indices.size()) - firstIndex});
+      Note(PaintedSteps::Kind::Cover, record_->covers.size() - 1);
+    }
+  }
+}
+
+void Painter::ShapedBox(const Rect& rect, BoxShape shape, Color color) {
   const float radius = std::clamp(shape.radius, 0.0f, std::min(rect.width(), rect.height()) / 2);
   const float density =
       std::min(scale_, kLargestShapeReach / (shape.blur + std::max({radius, shape.blur, shape.ring})));
@@ -180,21 +190,8 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
   if (band <= 0 || band >= std::min({corner, outer.width() / 2, outer.height() / 2})) {
     const std::array<Stop, 4> columns = stops(0), rows = stops(1);
     Patch(tile, columns, rows, color);
-    // A sharp box of one opaque colour hides what lies beneath it but for its corners and its edges. Its
-    // tile is opaque in its two middle columns from the second texel in, and in the columns beside them
-    // from the third, where its corners are two texels round or more; the same for its rows. Each segment
-    // of the patch keeps the tile's scale, so the columns lie about the middle of a side that is not
-    // squeezed, a texel and a half either way of its middle stops, and the bands between them hide all.
     if (ringQuarters > 0 || blur > 0 || radius * density < 2 || !Covers(color)) return;
-    const float texel = 1 / density;
-    if (corner <= outer.width() / 2) {
-      Hides({{columns[1].position - texel, rect.min.y + 2 * texel},
-             {columns[2].position + texel, rect.max.y - 2 * texel}});
-    }
-    if (corner <= outer.height() / 2) {
-      Hides({{rect.min.x + 2 * texel, rows[1].position - texel},
-             {rect.max.x - 2 * texel, rows[2].position + texel}});
-    }
+    HidesBetweenCorners(rect, outer, corner, 1 / density, columns, rows);
     return;
   }
   const auto banded = [&](int axis) {
@@ -208,6 +205,23 @@ void Painter::Box(const Rect& rect, BoxShape shape, Color color) {
                                 edges[3]}};
   };
   Patch(tile, banded(0), banded(1), color, /*hollow=*/true);
+}
+
+void Painter::HidesBetweenCorners(const Rect& rect, const Rect& outer, float corner, float texel,
+                                  std::span<const Stop> columns, std::span<const Stop> rows) {
+  // A sharp box of one opaque colour hides what lies beneath it but for its corners and its edges. Its
+  // tile is opaque in its two middle columns from the second texel in, and in the columns beside them
+  // from the third, where its corners are two texels round or more; the same for its rows. Each segment
+  // of the patch keeps the tile's scale, so the columns lie about the middle of a side that is not
+  // squeezed, a texel and a half either way of its middle stops, and the bands between them hide all.
+  if (corner <= outer.width() / 2) {
+    Hides({{columns[1].position - texel, rect.min.y + 2 * texel},
+           {columns[2].position + texel, rect.max.y - 2 * texel}});
+  }
+  if (corner <= outer.height() / 2) {
+    Hides({{rect.min.x + 2 * texel, rows[1].position - texel},
+           {rect.max.x - 2 * texel, rows[2].position + texel}});
+  }
 }
 
 void Painter::Hides(const Rect& area) {
@@ -242,7 +256,7 @@ bool Painter::HidesAll(const Rect& rect, Color color) const {
 }
 
 void Painter::PushLayer(const Rect& clip) {
-  FormWithin(clip, clip);
+  ClipOnSheet(clip, clip);
   ++layers_;
   list_.commands.push_back({DrawList::Command::Kind::PushLayer, clip});
   pieceBounds_ = pieceBounds_.Union(clip);
@@ -250,7 +264,7 @@ void Painter::PushLayer(const Rect& clip) {
 }
 
 void Painter::PopMasked(const Rect& clip) {
-  FormWithin(clip, clip);
+  ClipOnSheet(clip, clip);
   layers_ -= 2;
   list_.commands.push_back({DrawList::Command::Kind::PopMasked, clip});
   pieceBounds_ = pieceBounds_.Union(clip);
@@ -260,7 +274,7 @@ void Painter::PopMasked(const Rect& clip) {
 void Painter::BeginPiece(uint64_t key) {
   piece_ = {.key = key};
   look_ = key;
-  form_ = key;
+  sheetLook_ = key;
   sheetReach_ = {};
   pieceBounds_ = {};
   pieceFirstVertex_ = list_.vertices.size();
@@ -277,7 +291,7 @@ void Painter::EndPiece() {
   }
   piece_.look = look_;
   piece_.reach = pieceBounds_;
-  if (inSheet_ && list_.sheet) list_.sheet->pieces.push_back({piece_.key, form_, sheetReach_});
+  if (inSheet_ && list_.sheet) list_.sheet->pieces.push_back({piece_.key, sheetLook_, sheetReach_});
   list_.pieces.push_back(piece_);
   if (record_) {
     record_->pieces.push_back(piece_);
@@ -503,17 +517,17 @@ void Painter::AddTriangles(int texture, int firstVertex, std::span<const int> in
   for (const float edge :
        {placement_.clip.min.x, placement_.clip.min.y, placement_.clip.max.x, placement_.clip.max.y})
     look_ = Mixed(look_, std::bit_cast<uint32_t>(edge));
-  FormWithin(placement_.clip, bounds.Grown(1));
+  ClipOnSheet(placement_.clip, bounds.Grown(1));
 }
 
 void Painter::LookAt(Vec2 position) {
   look_ = Mixed(look_, Bits(position));
   // In the driver's 256ths of a pixel, where it places the edges: a whole-pixel move leaves them as they lie.
   const glm::ivec2 on(glm::round((position - sheetOrigin_) * 256.0f));
-  Form(uint64_t(uint32_t(on.x)) << 32 | uint32_t(on.y));
+  LookOnSheet(uint64_t(uint32_t(on.x)) << 32 | uint32_t(on.y));
 }
 
-void Painter::FormWithin(const Rect& clip, const Rect& paints) {
+void Painter::ClipOnSheet(const Rect& clip, const Rect& paints) {
   if (!inSheet_) return;
   // Where the sheet lies on the frame, the clip that it lies in cuts off nothing of what it shows.
   constexpr float kFar = 1e6f;
@@ -523,7 +537,7 @@ void Painter::FormWithin(const Rect& clip, const Rect& paints) {
     if (clip.max[axis] == sheetClip_.max[axis]) opened.max[axis] = kFar;
   }
   for (const float edge : {opened.min.x, opened.min.y, opened.max.x, opened.max.y})
-    Form(std::bit_cast<uint32_t>(edge));
+    LookOnSheet(std::bit_cast<uint32_t>(edge));
   sheetReach_ = sheetReach_.Union(paints.Moved(-sheetOrigin_).Intersection(opened));
 }
 

@@ -173,6 +173,21 @@ class Painter {
   /// it hides too little to be worth drawing apart.
   std::optional<Rect> TurnedMiddle(const Mesh& mesh, const TextureRegion& region) const;
   bool HidesAll(const Rect& rect, Color color) const;
+  /// For a plain box that hides the whole frame: clears all that was painted before it, and lays a box of
+  /// one colour down as the ground. Says whether it did, which leaves the box no triangles of its own.
+  bool LaysGround(Color color);
+  /// A box without corners, ring or blur, in a command of its own where it covers or veils what lies
+  /// beneath it.
+  void PlainBox(const Rect& rect, Color color);
+  /// Notes what a plain box that covers all beneath it hides, from the index of its first triangle on.
+  void NoteCover(const Rect& rect, Color color, int firstIndex);
+  /// A box with round corners, a ring or a blur, drawn from a tile of its corners stretched between them.
+  void ShapedBox(const Rect& rect, BoxShape shape, Color color);
+  /// Notes what a sharp, opaque, round-cornered box drawn through `columns` and `rows` hides: the bands
+  /// between its corners. `corner` is how far its tile's corners reach, `texel` the size of one of its
+  /// texels.
+  void HidesBetweenCorners(const Rect& rect, const Rect& outer, float corner, float texel,
+                           std::span<const Stop> columns, std::span<const Stop> rows);
   /// Whether a plain box, placed as the graphic is, lies upright over the whole frame, outside any layer,
   /// as the first that its piece paints.
   bool Veils(const Rect& rect) const;
@@ -215,18 +230,18 @@ class Painter {
   }
   void Look(uint64_t word) {
     look_ = Mixed(look_, word);
-    Form(word);
+    LookOnSheet(word);
   }
   /// Adds to the look of the piece as it lies on the sheet being painted, if any (`DrawList::Sheet`).
-  void Form(uint64_t word) {
-    if (inSheet_) form_ = Mixed(form_, word);
+  void LookOnSheet(uint64_t word) {
+    if (inSheet_) sheetLook_ = Mixed(sheetLook_, word);
   }
   /// Adds a place to the look, and to the sheet's as it lies on the sheet.
   void LookAt(Vec2 position);
   /// Adds a clip to the piece's look on the sheet, and what it may paint within it to its reach there:
   /// as the clip lies on the sheet, but for the edges of the clip that the sheet lies in, which leave out
   /// nothing of what the sheet shows wherever it lies.
-  void FormWithin(const Rect& clip, const Rect& paints);
+  void ClipOnSheet(const Rect& clip, const Rect& paints);
 
   DrawList& list_;
   TextureCache& textures_;
@@ -245,7 +260,7 @@ class Painter {
   Vec2 sheetOrigin_{0};
   Rect sheetClip_;
   /// The piece's look and reach as it lies on the sheet.
-  uint64_t form_ = 0;
+  uint64_t sheetLook_ = 0;
   Rect sheetReach_;
   Rect pieceBounds_;
   size_t pieceFirstVertex_ = 0;

@@ -102,6 +102,57 @@ const DrawList& BuildWithin(float texelsToDecode, bool whole = false) {
   return display.list;
 }
 
+/// Where a frame is drawn again and handed over, and how many of its pixels that covers.
+struct FrameDamage {
+  std::vector<Rect> areas;
+  double pixels = 0;
+};
+
+/// Where the frame's pieces changed since the frame shown, within `whole`; or all of it, where that costs
+/// little more or nothing was shown whole since the window took its size.
+FrameDamage DamageToDraw(Display& display, const Rect& whole) {
+  // Drawing the whole frame costs little more than most of it, and spares the cost of the scissor.
+  constexpr float kMostOfTheFrame = 0.6f;
+  // A list that scrolls is laid down from what the frames before drew of it, but for the rows that come in:
+  // a frame that changes it alone draws it alone, and leaves what stands still around it as it was shown,
+  // and what a still box over it hides. Until the window holds most of it, the clear of a whole frame lays
+  // down its ground for less.
+  const std::optional<DrawList::Sheet>& sheet = display.list.sheet;
+  const bool holds = sheet && display.window->HoldsMostOf(*sheet);
+  const std::vector<DrawList::Piece>& pieces = display.list.pieces;
+  const auto hider = holds ? std::ranges::find_if(pieces.rbegin(), pieces.rend(),
+                                                  [&](const DrawList::Piece& piece) {
+                                                    return !piece.hides.Intersection(sheet->area).empty();
+                                                  })
+                           : pieces.rend();
+  FrameDamage damage{hider == pieces.rend()
+                         ? Damage(display.shownPieces, pieces)
+                         : DamageBeneath(display.shownPieces, pieces, size_t(pieces.rend() - hider) - 1)};
+  for (Rect& area : damage.areas) {
+    area = area.Intersection(whole);
+    if (!area.empty()) damage.pixels += double(area.width()) * area.height();
+  }
+  const double frame = double(whole.width()) * whole.height();
+  const bool sheetAlone = holds && std::ranges::all_of(damage.areas, [&](const Rect& area) {
+                            return area.empty() || area.Intersection(sheet->area) == area;
+                          });
+  if (!std::exchange(display.shownWhole, true) || (damage.pixels > kMostOfTheFrame * frame && !sheetAlone))
+    damage = {{whole}, frame};
+  return damage;
+}
+
+/// With PELMORA_DRAWN in the environment, logs what drawing a frame within `whole` went over.
+void LogDrawn(const FrameDamage& damage, const Rect& whole, const DrawnPixels& drawn) {
+  static const bool tell = std::getenv("PELMORA_DRAWN") != nullptr;
+  if (!tell) return;
+  const double frame = double(whole.width()) * whole.height();
+  LogInfo(fmt::format(
+      "drawn: {:.2f} of the frame damaged in {} rectangles, {:.2f} frames' pixels in {} draws ({:.2f} "
+      "ground, {:.2f} layers), {:.2f} handed over",
+      damage.pixels / frame, damage.areas.size(), double(drawn.total()) / frame, drawn.draws,
+      double(drawn.ground) / frame, double(drawn.layers) / frame, double(drawn.shown) / frame));
+}
+
 }  // namespace
 
 Vec2 Screen::Size() { return Scene::Current().root().rect().sizeDelta(); }
@@ -145,7 +196,7 @@ void Screen::SetFullScreen(bool fullScreen) {
   if (display.window) display.window->SetFullScreen(fullScreen);
 }
 
-const DrawList& Screen::BuildMeshes() { return BuildWithin(DecodeBudget::kTexelsInAFrame); }
+const DrawList& Screen::BuildDrawList() { return BuildWithin(DecodeBudget::kTexelsInAFrame); }
 
 Picture Screen::Capture() {
   Display& display = TheDisplay();
@@ -201,7 +252,7 @@ void Screen::WaitForEvents(double seconds) {
 
 void Screen::Present() {
   Display& display = TheDisplay();
-  BuildMeshes();
+  BuildDrawList();
   const PixelSize built = display.pixels;
   const Rect whole{{0, 0}, built};
   // Before the window can draw, its first frame may be drawn otherwise, and shown as the window opens.
@@ -217,46 +268,9 @@ void Screen::Present() {
   if (!Engine::Current().headless()) IdleMemory::NoteDrawing(!changes.empty());
   if (!Engine::Current().headless()) Shared<TrimFrames>();
   display.window->Apply(std::exchange(changes, {}));
-  // Drawing the whole frame costs little more than most of it, and spares the cost of the scissor.
-  constexpr float kMostOfTheFrame = 0.6f;
-  // A list that scrolls is laid down from what the frames before drew of it, but for the rows that come in:
-  // a frame that changes it alone draws it alone, and leaves what stands still around it as it was shown,
-  // and what a still box over it hides. Until the window holds most of it, the clear of a whole frame lays
-  // down its ground for less.
-  const std::optional<DrawList::Sheet>& sheet = display.list.sheet;
-  const bool holds = sheet && display.window->HoldsMostOf(*sheet);
-  const std::vector<DrawList::Piece>& pieces = display.list.pieces;
-  const auto hider = holds ? std::ranges::find_if(pieces.rbegin(), pieces.rend(),
-                                                  [&](const DrawList::Piece& piece) {
-                                                    return !piece.hides.Intersection(sheet->area).empty();
-                                                  })
-                           : pieces.rend();
-  std::vector<Rect> damage =
-      hider == pieces.rend() ? Damage(display.shownPieces, pieces)
-                             : DamageBeneath(display.shownPieces, pieces, size_t(pieces.rend() - hider) - 1);
-  double damaged = 0;
-  for (Rect& area : damage) {
-    area = area.Intersection(whole);
-    if (!area.empty()) damaged += double(area.width()) * area.height();
-  }
-  const double frame = double(whole.width()) * whole.height();
-  const bool sheetAlone = holds && std::ranges::all_of(damage, [&](const Rect& area) {
-                            return area.empty() || area.Intersection(sheet->area) == area;
-                          });
-  if (!std::exchange(display.shownWhole, true) || (damaged > kMostOfTheFrame * frame && !sheetAlone)) {
-    damage = {whole};
-    damaged = frame;
-  }
-  display.window->Present(display.list, display.pixels, damage);
-  static const bool tell = std::getenv("PELMORA_DRAWN") != nullptr;
-  if (tell) {
-    const DrawnPixels& drawn = display.window->drawn();
-    LogInfo(fmt::format(
-        "drawn: {:.2f} of the frame damaged in {} rectangles, {:.2f} frames' pixels in {} draws ({:.2f} "
-        "ground, {:.2f} layers), {:.2f} handed over",
-        damaged / frame, damage.size(), double(drawn.total()) / frame, drawn.draws,
-        double(drawn.ground) / frame, double(drawn.layers) / frame, double(drawn.shown) / frame));
-  }
+  const FrameDamage damage = DamageToDraw(display, whole);
+  display.window->Present(display.list, display.pixels, damage.areas);
+  LogDrawn(damage, whole, display.window->drawn());
   // The frame that the X server held for the window is no longer shown.
   display.opening.reset();
   std::swap(display.shownPieces, display.list.pieces);

@@ -45,7 +45,7 @@ class Screen {
   /// `area` is in canvas units.
   static Picture Capture(const Rect& area);
   /// The triangles that drawing the scene would take.
-  static const DrawList& BuildMeshes();
+  static const DrawList& BuildDrawList();
   /// Draws a frame as the window does, again only where it changed since the last, and reads what the
   /// window then shows. For tests, which otherwise draw nothing.
   static Picture PresentAndRead();

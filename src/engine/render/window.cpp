@@ -15,7 +15,7 @@
 #include "engine/render/drawing_hints.h"
 #include "engine/render/window_partial_swap.h"
 #include "engine/render/window_sdl.h"
-#include "engine/render/x11.h"
+#include "engine/render/x11_held_frame.h"
 
 namespace engine {
 namespace {
@@ -100,6 +100,11 @@ void Window::Deleter::operator()(SDL_Texture* texture) const { SDL_DestroyTextur
 
 void Window::ChooseDriver(bool offscreen) {
   SetDrawingHints();
+  // An offscreen window before it in the process, as a capture makes, chose its driver over any other.
+  if (!offscreen) {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    SDL_ResetHint(SDL_HINT_NO_SIGNAL_HANDLERS);
+  }
   // Left to itself, SDL would fall back to drawing where nobody can see it.
   if (!offscreen && !SDL_getenv("SDL_VIDEODRIVER")) {
     if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) throw std::runtime_error(kNoDisplay);

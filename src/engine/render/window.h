@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/render/renderer.h"
-#include "engine/render/x11.h"
+#include "engine/render/x11_event_wait.h"
 
 struct SDL_Color;
 struct SDL_Rect;

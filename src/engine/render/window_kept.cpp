@@ -12,7 +12,7 @@
 #include "engine/render/damage.h"
 #include "engine/render/window.h"
 #include "engine/render/window_sdl.h"
-#include "engine/render/x11.h"
+#include "engine/render/x11_damage_post.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "engine/render/processor_frame.h"
-#include "engine/render/x11.h"
+#include "engine/render/x11_held_frame.h"
 
 namespace engine {
 

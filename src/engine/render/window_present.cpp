@@ -9,7 +9,7 @@
 #include "engine/render/window.h"
 #include "engine/render/window_partial_swap.h"
 #include "engine/render/window_sdl.h"
-#include "engine/render/x11.h"
+#include "engine/render/x11_damage_post.h"
 
 namespace engine {
 namespace {
