@@ -60,6 +60,7 @@ class GlobalData final : public Singleton<GlobalData>, public GameTables {
 
   /// A guard before anything that needs the network: when there is none, it tells the player so.
   bool IsOffline() const;
+  /// Only stored: `IsOffline` asks the device, whatever was set.
   void SetIsOffline(bool offline) { isOffline_ = offline; }
   /// Asks what VIP costs; `vipInfoEvent` tells.
   void RequestSkuInfo();

@@ -38,6 +38,32 @@ protocol::Sex SexOf(const Json& profile, std::string_view male, std::string_view
   return sex == male ? protocol::SEX_MALE : sex == female ? protocol::SEX_FEMALE : protocol::SEX_DEFAULT;
 }
 
+void LogLogin(const protocol::RequestLogin_S2C& reply, LoginManager::LoginMode mode,
+              protocol::LoginType loginType) {
+  LogInfo(fmt::format("服务器返回登录信息：\n新用户奖励：{}\n当前登录模式：{}\n登录成功 登录方式：{}",
+                      reply.goid(), kModeNames[static_cast<size_t>(mode)], LoginType_Name(loginType)));
+  LogInfo("登录成功,记录登录信息" + LoginType_Name(reply.logintype()));
+  LogInfo(fmt::format("=========登录信息  otherInfo:{}", reply.otherinfo().autotagnumber()));
+  LogInfo("=========登录信息  simpleInfo:" + reply.simpleinfo().showid());
+  LogInfo("客户端处理登录回包信息========Start======");
+}
+
+/// Makes the records anew, and keeps what a login's reply says of the player and of the login.
+void KeepLogin(const protocol::RequestLogin_S2C& reply, protocol::LoginType loginType) {
+  // Only now: had the login failed, the player would go on with the progress in the old records.
+  GlobalData& data = GlobalData::Instance();
+  data.ReInit();
+  UserInfoModel& user = UserInfoModel::Instance();
+  user.RefreshUserOtherInfoData(reply.otherinfo());
+  user.RefreshUserSimpleData(reply.simpleinfo());
+  user.SetCurrentToken(reply.token());
+
+  data.IsSignToday = reply.otherinfo().signstate();
+  RedManager::Instance().SetRed(RedType::Menu_Sign, !data.IsSignToday);
+  LogUtils::Note(fmt::format("签到状态获取：{}", BoolText(data.IsSignToday)));
+  data.SaveCurLoginData({reply.token(), loginType, FormatDateTime(LocalNow(), "%Y-%m-%d %H:%M:%S")});
+}
+
 }  // namespace
 
 LoginManager::LoginManager() : loginType(protocol::LOGIN_BY_GUEST), sex(protocol::SEX_DEFAULT) {}
@@ -160,7 +186,7 @@ void LoginManager::OnTokenExpired() {
                                             Bind(this, &LoginManager::RetryAsGuest));
 }
 
-bool LoginManager::IsGuestRetryDue() const { return guestRetry_.running(); }
+bool LoginManager::IsGuestRetryWaiting() const { return guestRetry_.running(); }
 
 void LoginManager::RetryAsGuest() {
   if (!UserInfoModel::Instance().CurrentToken().empty()) return;  // The player has signed in meanwhile.
@@ -175,29 +201,12 @@ void LoginManager::RequestLoginS2C(const protocol::Msg_S2C& msg) {
     engine::LogError("The login's reply has no token");
     return OnLoginFailed();
   }
-  LogInfo(fmt::format("服务器返回登录信息：\n新用户奖励：{}\n当前登录模式：{}\n登录成功 登录方式：{}",
-                      reply.goid(), kModeNames[static_cast<size_t>(curLoginMode_)],
-                      LoginType_Name(loginType)));
-  LogInfo("登录成功,记录登录信息" + LoginType_Name(reply.logintype()));
-  LogInfo(fmt::format("=========登录信息  otherInfo:{}", reply.otherinfo().autotagnumber()));
-  LogInfo("=========登录信息  simpleInfo:" + reply.simpleinfo().showid());
-  LogInfo("客户端处理登录回包信息========Start======");
+  LogLogin(reply, curLoginMode_, loginType);
 
   curLoginMode_ = LoginMode::NORMAL;
-  // Only now: had the login failed, the player would go on with the progress in the old records.
-  GlobalData& data = GlobalData::Instance();
-  data.ReInit();
-  UserInfoModel& user = UserInfoModel::Instance();
-  user.RefreshUserOtherInfoData(reply.otherinfo());
-  user.RefreshUserSimpleData(reply.simpleinfo());
-  user.SetCurrentToken(reply.token());
+  KeepLogin(reply, loginType);
 
-  data.IsSignToday = reply.otherinfo().signstate();
-  RedManager::Instance().SetRed(RedType::Menu_Sign, !data.IsSignToday);
-  LogUtils::Note(fmt::format("签到状态获取：{}", BoolText(data.IsSignToday)));
-  data.SaveCurLoginData({reply.token(), loginType, FormatDateTime(LocalNow(), "%Y-%m-%d %H:%M:%S")});
-
-  data.RequestAchievementsStatus_C2S();
+  GlobalData::Instance().RequestAchievementsStatus_C2S();
   NetWorkConfigUtils::GetSocketUrl();
   GetADSVersiting();
   GetLocation();

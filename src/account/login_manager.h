@@ -40,7 +40,7 @@ class LoginManager final : public Singleton<LoginManager> {
   /// less than a minute before, the guest waits for the rest of that minute, unless the player signs in.
   void OnTokenExpired();
   /// A guest's login waits for the quiet time after an expiry to end.
-  bool IsGuestRetryDue() const;
+  bool IsGuestRetryWaiting() const;
 
   /// These start a sign-in with another service. Its result is only recorded, and passed to the event.
   void WechatLogin();

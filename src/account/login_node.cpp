@@ -63,7 +63,7 @@ void LoginNode::Open() {
   btn_iOSLogin_->SetActive(AccountBinder::IsAvailable(protocol::BIND_APPLE_ID));
   OpenTarget();
   SetCloseBtnStatus();
-  if (LoginManager::Instance().IsGuestRetryDue()) tips::Notice(text::kSignInHereOrWait);
+  if (LoginManager::Instance().IsGuestRetryWaiting()) tips::Notice(text::kSignInHereOrWait);
 }
 
 void LoginNode::OpenTarget() {

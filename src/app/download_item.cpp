@@ -75,10 +75,7 @@ void DownloadItem::Attempt(const std::stop_token& stop) {
   const int64_t held = currentLength;
   // No answer may make the file larger than it should be, or, when its size is not known, than the room.
   const int64_t most = MostBytes().value_or(held + engine::FreeBytes(tempSaveFilePath_) - kRoomToLeave);
-  engine::WebRequest request = engine::WebRequest::Get(info_.Url)
-                                   .SetIdleTimeout(kIdleSeconds)
-                                   .SetBodyLimit(static_cast<size_t>(std::max<int64_t>(most, 0)));
-  if (currentLength > 0) request.SetRangeFrom(currentLength);
+  engine::WebRequest request = RequestFrom(held, most);
   fs::create_directories(info_.Path.parent_path());
 
   std::ofstream file;
@@ -113,12 +110,23 @@ void DownloadItem::Attempt(const std::stop_token& stop) {
     Refuse(response, held, most);
     throw std::runtime_error(fmt::format("the answer is larger than the {} bytes expected", most));
   }
+  PutInPlace(response, accepted, file && currentLength != 0);
+}
 
+engine::WebRequest DownloadItem::RequestFrom(int64_t held, int64_t most) const {
+  engine::WebRequest request = engine::WebRequest::Get(info_.Url)
+                                   .SetIdleTimeout(kIdleSeconds)
+                                   .SetBodyLimit(static_cast<size_t>(std::max<int64_t>(most, 0)));
+  if (held > 0) request.SetRangeFrom(held);
+  return request;
+}
+
+void DownloadItem::PutInPlace(const engine::WebResponse& response, bool accepted, bool stored) {
   const bool wrongPart = response.status == kBadRange || (response.ok() && !accepted);
   if (wrongPart) fs::remove(tempSaveFilePath_);
   if (!wrongPart && response.result == engine::WebResponse::Result::HttpError) FallBackToCommonFile();
   if (!response.ok()) throw std::runtime_error(response.error);
-  if (!file || currentLength == 0) throw std::runtime_error("the file could not be stored");
+  if (!stored) throw std::runtime_error("the file could not be stored");
   if (!info_.Md5.empty() && MiscUtils::GetMD5HashFromFile(tempSaveFilePath_) != info_.Md5) {
     fs::remove(tempSaveFilePath_);
     throw std::runtime_error("the file has the wrong digest");

@@ -9,8 +9,9 @@
 #include <string>
 
 namespace engine {
+struct WebRequest;
 struct WebResponse;
-}
+}  // namespace engine
 
 /// One file to fetch.
 struct BundleInfo {
@@ -48,6 +49,11 @@ class DownloadItem {
  private:
   /// Throws when it does not put the file in place.
   void Attempt(const std::stop_token& stop);
+  /// For the rest of the file, after the `held` bytes, and for no more than `most` bytes in all.
+  engine::WebRequest RequestFrom(int64_t held, int64_t most) const;
+  /// Once the answer has ended: `accepted` when its body was taken for the file, and `stored` when every
+  /// write succeeded and the file holds something. Throws when the file is not in place.
+  void PutInPlace(const engine::WebResponse& response, bool accepted, bool stored);
   /// The most bytes that the file may have; nothing when its size is not known.
   std::optional<int64_t> MostBytes() const;
   int64_t BytesHeld() const;

@@ -13,6 +13,8 @@ class BackKey {
 
   /// A shown popup that answers the back key itself claims it. The newest claim holds.
   static void ClaimBack(Component& popup, bool claims);
+  /// Whether the popup's claim is the newest, and so the one that answers the back key.
   static bool HoldsBack(const Component& popup);
+  /// Whether any popup claims the back key, which then leaves the tips and the screens alone.
   static bool ProhibitDeviceBack();
 };

@@ -16,7 +16,7 @@ struct Row {
 };
 
 /// All the texts of both languages in one string, and their rows sorted by id: a map of strings, one for each
-/// id and text, took twice the memory, for the whole run.
+/// id and text, would take twice the memory, for the whole run.
 struct Table {
   std::string texts;
   std::vector<Row> rows;
@@ -32,6 +32,33 @@ struct Table {
   const Row* Find(std::string_view id) const {
     const auto row = std::ranges::lower_bound(rows, id, {}, [&](const Row& each) { return Id(each); });
     return row != rows.end() && Id(*row) == id ? &*row : nullptr;
+  }
+
+  /// Appends a row of the table's file. One without an English text shows its Chinese in English too.
+  void Add(const Json& row) {
+    const auto end = [&] { return uint32_t(texts.size()); };
+    Row& added = rows.emplace_back();
+    added.id = end();
+    texts += JsonExtension::TryGetString(row, "Index");
+    added.chinese = end();
+    texts += JsonExtension::TryGetString(row, "ChineseSimplified");
+    added.english = end();
+    texts += row.contains("English") ? JsonExtension::TryGetString(row, "English")
+                                     : std::string(Text(added, LanguageType::ChineseSimplified));
+    added.end = end();
+  }
+
+  /// For `Find`. Of the rows of one id the first in the file stands, and the others are logged.
+  void SortById() {
+    const auto id = [&](const Row& row) { return Id(row); };
+    // Rows of the same id keep the order of the file, whose texts lie one after the other.
+    std::ranges::sort(rows, {}, [&](const Row& row) { return std::pair(id(row), row.id); });
+    for (size_t i = 1; i < rows.size(); ++i) {
+      if (id(rows[i]) == id(rows[i - 1])) LogUtils::LogError("key已存在：" + std::string(id(rows[i])));
+    }
+    const auto repeated = std::ranges::unique(rows, {}, id);
+    rows.erase(repeated.begin(), repeated.end());
+    rows.shrink_to_fit();
   }
 };
 
@@ -67,29 +94,9 @@ void MultilingualManager::LoadLanguageConfig() {
   engine::Guarded("the language table", [&] {
     rows = BundleManager::Instance().GetCommonJsonData(ConfigConstantUtils::LanguageConfig);
   });
-  const auto end = [&] { return uint32_t(table.texts.size()); };
   for (const Json& row : rows) {
-    if (!row.contains("Index")) continue;
-    Row& added = table.rows.emplace_back();
-    added.id = end();
-    table.texts += JsonExtension::TryGetString(row, "Index");
-    added.chinese = end();
-    table.texts += JsonExtension::TryGetString(row, "ChineseSimplified");
-    added.english = end();
-    table.texts += row.contains("English") ? JsonExtension::TryGetString(row, "English")
-                                           : std::string(table.Text(added, LanguageType::ChineseSimplified));
-    added.end = end();
+    if (row.contains("Index")) table.Add(row);
   }
   table.texts.shrink_to_fit();
-  const auto id = [&](const Row& row) { return table.Id(row); };
-  // Rows of the same id keep the order of the file, whose texts lie one after the other.
-  std::ranges::sort(table.rows, {}, [&](const Row& row) { return std::pair(id(row), row.id); });
-  for (size_t i = 1; i < table.rows.size(); ++i) {
-    if (id(table.rows[i]) == id(table.rows[i - 1]))
-      LogUtils::LogError("key已存在：" + std::string(id(table.rows[i])));
-  }
-  // The first row of an id stands.
-  const auto repeated = std::ranges::unique(table.rows, {}, id);
-  table.rows.erase(repeated.begin(), repeated.end());
-  table.rows.shrink_to_fit();
+  table.SortById();
 }

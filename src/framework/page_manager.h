@@ -25,7 +25,7 @@ class PageHost : public Component {
     OpenPageWithLoading(ClassName<T>(), isEnter);
   }
   void OpenLastPage();
-  /// Without closing it.
+  /// Destroys the current page at once, without closing it.
   void DestroyCurPage();
   /// Shakes the current page, as when what was typed is refused.
   void ShakeCurrentPage();
@@ -40,6 +40,7 @@ class PageHost : public Component {
 
  private:
   Ref<Page> CreatePage(const std::string& pagePath);
+  /// Closes the current page, destroys it, and forgets its nodes.
   void DestroyCurrentPage();
   void RefreshHistory(const std::string& name);
 

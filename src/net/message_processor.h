@@ -65,6 +65,8 @@ class MessageProcessor {
   static void RequestUserAction(const protocol::Msg_S2C& msg);
   static void GetNewAchievement(const protocol::Msg_S2C& msg);
   static void NewVipAlertS2C(const protocol::Msg_S2C& msg);
+  /// The account has signed in elsewhere. The game does nothing about it, but the push is heard, and so not
+  /// logged as dropped.
   static void SingleSignOn(const protocol::Msg_S2C& msg) {}
 
   using Handler = void (*)(const protocol::Msg_S2C&);

@@ -15,7 +15,8 @@ class SocketClient final : public Component {
   /// Replaces the connection in use, and waits at most five seconds for the new one. Unless `isReconnect`,
   /// whatever was queued is forgotten.
   bool Init(const std::string& host, int port, bool isReconnect = false);
-  /// Wakes a client whose last attempt to connect failed.
+  /// Queues the envelope with the player's token and the version, behind the spinner if `isPrevent`, and,
+  /// while the device is online, lets a link whose last attempt to connect failed try again.
   void AddSendMessageQueue(protocol::Msg_C2S msg, bool isPrevent = false,
                            float delayLoadingTime = Request::kSpinnerDelay);
   /// Starts the heartbeat afresh.

@@ -1,4 +1,5 @@
-// What the utilities and the framework need of the layers built on them. The app connects these at its start.
+// What the utilities, the widgets and the framework need of the layers built on them. The app connects these
+// at its start.
 #pragma once
 
 #include <functional>

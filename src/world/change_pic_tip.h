@@ -10,7 +10,7 @@ class ChangePicTip : public SlidingPanel {
  public:
   void Open();
   void ChangePic(const ItemDataPtr& picture);
-  /// Reports nothing.
+  /// Leaves without reporting the choice, which the back key, the backdrop and the done button do.
   void OnClose() { Leave(); }
 
   CountryDataPtr data;

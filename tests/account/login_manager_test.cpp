@@ -106,9 +106,9 @@ TEST_F(Login, SigningOutDuringTheWaitCallsOffTheGuest) {
   expire();
   waitForHub();
   expire();
-  ASSERT_TRUE(manager().IsGuestRetryDue());
+  ASSERT_TRUE(manager().IsGuestRetryWaiting());
   manager().SignOut();
-  EXPECT_FALSE(manager().IsGuestRetryDue());
+  EXPECT_FALSE(manager().IsGuestRetryWaiting());
   runFor(61);
   EXPECT_EQ(received(kLogin).size(), 2u);
 }

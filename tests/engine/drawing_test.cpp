@@ -2,6 +2,7 @@
 // sheets, rings and turned pictures, and what a walk takes again; each frame drawn in part held to the same
 // drawn whole.
 #include <atomic>
+#include <functional>
 #include <future>
 #include <random>
 
@@ -900,7 +901,7 @@ std::shared_ptr<std::atomic<int>> ShowCard(Image& image) {
 
 }  // namespace
 
-TEST_F(ToolkitTest, ATurnedPicturesOpaqueMiddleHidesWhatLiesBeneathItAndTheFrameLooksTheSame) {
+TEST_F(ToolkitTest, ATurnedPicturesOpaqueTexelsHideWhatLiesBeneathThemAndTheFrameLooksTheSame) {
   // A card that sways over a halo: a picture too large to share a page, clear at its edges, half clear
   // further in, and opaque within, each texel unlike its neighbours.
   Build(R"(<Image name="floor" at="fill" color="#203040">
@@ -908,45 +909,57 @@ TEST_F(ToolkitTest, ATurnedPicturesOpaqueMiddleHidesWhatLiesBeneathItAndTheFrame
              <Image name="card" size="1000" spriteOnly="true"/>
            </Image>)");
   const Pixel beneath = Screen::PresentAndRead().at(270, 480);
-  const auto draw = [&](float alpha, bool upright) {
-    get<Image>("card")->SetColor({1, 1, 1, alpha});
-    get<Image>("card")->SetSprite(
-        std::make_shared<engine::Sprite>("card", engine::PixelSize(600), engine::Insets{}, [] {
-          engine::Picture picture(engine::PixelSize(600));
-          for (int y = 0; y < 600; ++y) {
-            for (int x = 0; x < 600; ++x) {
-              const int in = std::min({x, y, 599 - x, 599 - y});
-              const uint8_t a = in < 40 ? 0 : in < 60 ? 128 : 255;
-              const auto channel = [&](int value) { return uint8_t(value % 256 * a / 255); };
-              picture.at(x, y) = {channel(x * 7), channel(y * 5), channel(x * y), a};
-            }
-          }
-          return picture;
-        }));
-    // It is decoded on another thread, and paints nothing until then.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Screen::PresentAndRead().at(270, 480) == beneath && std::chrono::steady_clock::now() < giveUp)
-      step();
-    std::pair<engine::Picture, engine::DrawnPixels> last;
-    // Turned, then turned less, which draws the damage around both.
-    for (const float degrees : {2.0f, upright ? 0.0f : 1.5f}) {
-      find("card")->rect().SetEulerAngles({0, 0, degrees});
-      step();
-      last = {Screen::PresentAndRead(), Screen::Drawn()};
-    }
-    return last;
+  const struct {
+    const char* what;
+    std::function<bool(int, int)> opaque;  ///< Of its 600 × 600 texels, within the half-clear rim.
+    int64_t spared;  ///< Of the ground and the halo beneath it, in the last of two frames turned.
+  } cases[] = {
+      // Some 400 × 400 pixels of the 500 × 500 turned, twice.
+      {"square", [](int, int) { return true; }, 2 * 300 * 300},
+      // A narrow top on a wide foot, as an arch's round top: its middle, some 167 × 400 pixels, and the foot
+      // beside it, some 400 × 200, twice.
+      {"a narrow top", [](int x, int y) { return y >= 300 || (x >= 200 && x < 400); }, 2 * 95'000},
   };
-  // With its colour a trifle short of opaque, the same bytes are drawn over all that lies beneath.
-  const auto [through, drawnThrough] = draw(0.999f, false);
-  const auto [opaque, drawnOpaque] = draw(1, false);
-  ASSERT_EQ(opaque.size(), through.size());
-  int64_t unlike = 0;
-  for (size_t i = 0; i < opaque.pixels().size(); ++i) unlike += opaque.pixels()[i] != through.pixels()[i];
-  EXPECT_EQ(unlike, 0);
-  // The ground and the halo beneath the middle, some 400 × 400 pixels of the 500 × 500 turned, twice.
-  EXPECT_LT(drawnOpaque.total(), drawnThrough.total() - 2 * 300 * 300);
-  // Upright, it hides nothing: what lies beneath decides how the driver fills its pixels.
-  EXPECT_EQ(draw(1, true).second.total(), draw(0.999f, true).second.total());
+  for (const auto& [what, opaqueAt, spared] : cases) {
+    const auto draw = [&](float alpha, bool upright) {
+      get<Image>("card")->SetColor({1, 1, 1, alpha});
+      get<Image>("card")->SetSprite(
+          std::make_shared<engine::Sprite>(what, engine::PixelSize(600), engine::Insets{}, [&] {
+            engine::Picture picture(engine::PixelSize(600));
+            for (int y = 0; y < 600; ++y) {
+              for (int x = 0; x < 600; ++x) {
+                const int in = std::min({x, y, 599 - x, 599 - y});
+                const uint8_t a = in < 40 ? 0 : in < 60 || !opaqueAt(x, y) ? 128 : 255;
+                const auto channel = [&](int value) { return uint8_t(value % 256 * a / 255); };
+                picture.at(x, y) = {channel(x * 7), channel(y * 5), channel(x * y), a};
+              }
+            }
+            return picture;
+          }));
+      // It is decoded on another thread, and paints nothing until then.
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (Screen::PresentAndRead().at(270, 480) == beneath && std::chrono::steady_clock::now() < giveUp)
+        step();
+      std::pair<engine::Picture, engine::DrawnPixels> last;
+      // Turned, then turned less, which draws the damage around both.
+      for (const float degrees : {2.0f, upright ? 0.0f : 1.5f}) {
+        find("card")->rect().SetEulerAngles({0, 0, degrees});
+        step();
+        last = {Screen::PresentAndRead(), Screen::Drawn()};
+      }
+      return last;
+    };
+    // With its colour a trifle short of opaque, the same bytes are drawn over all that lies beneath.
+    const auto [through, drawnThrough] = draw(0.999f, false);
+    const auto [opaque, drawnOpaque] = draw(1, false);
+    ASSERT_EQ(opaque.size(), through.size()) << what;
+    int64_t unlike = 0;
+    for (size_t i = 0; i < opaque.pixels().size(); ++i) unlike += opaque.pixels()[i] != through.pixels()[i];
+    EXPECT_EQ(unlike, 0) << what;
+    EXPECT_LT(drawnOpaque.total(), drawnThrough.total() - spared) << what;
+    // Upright, it hides nothing: what lies beneath decides how the driver fills its pixels.
+    EXPECT_EQ(draw(1, true).second.total(), draw(0.999f, true).second.total()) << what;
+  }
 }
 
 TEST_F(ToolkitTest, APartPaintedAgainAfterWhatCameOrWentBeforeItIsGroupedAsAWalkGroupsIt) {

@@ -218,35 +218,44 @@ TEST(TextureCache, SaysWhenAStillScreenShouldDrawToMoveItsGlyphsToFewerPages) {
 /// The start page's large picture would stay under the hub for the whole run, written in the process. One
 /// that no frame has drawn for ten seconds goes, in a frame that the cache asks for then; one on a screen
 /// that stood still, drawing no frame at all, stays however long that lasted.
-TEST(TextureCache, FindsARectangleOfALargePicturesTexelsThatAreAllOpaqueAndReachesNearItsEdgesWithIt) {
+TEST(TextureCache, FindsRectanglesOfALargePicturesTexelsThatAreAllOpaqueAndReachesNearItsEdgesWithThem) {
   // 400 × 300 texels: opaque, clear in a rim, and an arch, whose round top is clear in its corners.
   const auto arch = [](int x, int y) { return y >= 150 || std::hypot(x - 199.5, y - 150) < 200; };
   const struct {
     const char* what;
     std::function<bool(int, int)> opaque;
-    engine::Rect least, most;  ///< The rectangle found lies around the first and within the second.
+    /// The middle lies around the first and within the second, and the rectangle beside it around the third.
+    engine::Rect least, most, beside;
   } cases[] = {
-      {"opaque", [](int, int) { return true; }, {{0, 0}, {400, 300}}, {{0, 0}, {400, 300}}},
+      {"opaque", [](int, int) { return true; }, {{0, 0}, {400, 300}}, {{0, 0}, {400, 300}}, {}},
       {"a clear rim",
        [](int x, int y) { return std::min({x, y, 399 - x, 299 - y}) >= 10; },
        {{10, 10}, {390, 290}},
-       {{10, 10}, {390, 290}}},
-      {"clear", [](int, int) { return false; }, {}, {}},
-      {"an arch", arch, {{40, 40}, {360, 300}}, {{0, 0}, {400, 300}}},
+       {{10, 10}, {390, 290}},
+       {}},
+      {"clear", [](int, int) { return false; }, {}, {}, {}},
+      // Its wide foot lies beside the narrow middle that the round top leaves.
+      {"an arch", arch, {{40, 40}, {360, 300}}, {{0, 0}, {400, 300}}, {{0, 150}, {400, 300}}},
   };
-  for (const auto& [what, opaque, least, most] : cases) {
+  for (const auto& [what, opaque, least, most, beside] : cases) {
     Picture picture(PixelSize(400, 300));
     for (int y = 0; y < 300; ++y) {
       for (int x = 0; x < 400; ++x)
         picture.at(x, y) = opaque(x, y) ? engine::Pixel{9, 9, 9, 255} : engine::Pixel{};
     }
     TextureCache cache;
-    const engine::Rect found = cache.Insert({TextureCache::Source::Sprite, 1, 0}, picture).opaque;
+    const engine::TextureRegion& region = cache.Insert({TextureCache::Source::Sprite, 1, 0}, picture);
+    const engine::Rect found = region.opaque;
     EXPECT_EQ(found.Union(least), found) << what;
     EXPECT_EQ(found.Intersection(most), found) << what;
-    for (int y = int(found.min.y); y < int(found.max.y); ++y) {
-      for (int x = int(found.min.x); x < int(found.max.x); ++x) {
-        ASSERT_TRUE(opaque(x, y)) << what << " at " << x << ", " << y;
+    EXPECT_EQ(region.opaqueBeside.Union(beside), region.opaqueBeside) << what;
+    // Where the middle holds them all, nothing lies beside it.
+    if (beside.empty()) EXPECT_TRUE(region.opaqueBeside.empty()) << what;
+    for (const engine::Rect& rect : {found, region.opaqueBeside}) {
+      for (int y = int(rect.min.y); y < int(rect.max.y); ++y) {
+        for (int x = int(rect.min.x); x < int(rect.max.x); ++x) {
+          ASSERT_TRUE(opaque(x, y)) << what << " at " << x << ", " << y;
+        }
       }
     }
   }

@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include <glm/common.hpp>
 
@@ -35,6 +36,51 @@ std::array<Rect, 4> Rests(const Rect& pixels, const Rect& frame) {
           frame.Intersection({{pixels.max.x, frame.min.y}, frame.max}),
           frame.Intersection({{pixels.min.x, frame.min.y}, {pixels.max.x, pixels.min.y}}),
           frame.Intersection({{pixels.min.x, pixels.max.y}, {pixels.max.x, frame.max.y}})};
+}
+
+std::vector<Rect> Outside(std::span<const Rect> holes, const Rect& frame) {
+  std::vector<Rect> within;
+  std::vector<float> rows{frame.min.y, frame.max.y};
+  for (const Rect& hole : holes) {
+    const Rect part = hole.Intersection(frame);
+    if (part.empty()) continue;
+    within.push_back(part);
+    rows.insert(rows.end(), {part.min.y, part.max.y});
+  }
+  std::ranges::sort(rows);
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  std::vector<Rect> rests;
+  std::vector<std::pair<float, float>> crossing;
+  for (size_t band = 0; band + 1 < rows.size(); ++band) {
+    const float top = rows[band], bottom = rows[band + 1];
+    crossing.clear();
+    for (const Rect& hole : within) {
+      if (hole.min.y <= top && hole.max.y >= bottom) crossing.emplace_back(hole.min.x, hole.max.x);
+    }
+    std::ranges::sort(crossing);
+    const auto leave = [&](float left, float right) {
+      if (right <= left) return;
+      const auto above = std::ranges::find_if(rests, [&](const Rect& rest) {
+        return rest.max.y == top && rest.min.x == left && rest.max.x == right;
+      });
+      if (above != rests.end()) {
+        above->max.y = bottom;
+      } else {
+        rests.push_back({{left, top}, {right, bottom}});
+      }
+    };
+    float from = frame.min.x;
+    for (const auto& [left, right] : crossing) {
+      leave(from, left);
+      from = std::max(from, right);
+    }
+    leave(from, frame.max.x);
+  }
+  return rests;
+}
+
+float DrawList::Turned::Hidden() const {
+  return Area(pixels[0]) + Area(pixels[1]) - Area(pixels[0].Intersection(pixels[1]));
 }
 
 Rect PixelsWithin(const Rect& area, bool surely) {

@@ -141,12 +141,21 @@ struct DrawList {
   std::vector<Command> commands;
   std::vector<Piece> pieces;
   std::vector<Cover> covers;
-  /// The largest picture turned on the window, as a card that sways, that hides what lies beneath it
-  /// within its opaque middle: those pixels, and the command that its triangles begin. The cull narrows
-  /// what lies beneath from a side alone, and this is a hole in its middle, so the renderer lays down the
-  /// ground and draws the commands before the picture's around those pixels alone. Not kept by a part
-  /// painted again as it was, whose frames then draw all beneath it.
-  std::optional<Cover> turned;
+  /// A picture turned on the window, as a card that sways, that hides what lies beneath it within boxes
+  /// of its opaque texels: the command that its triangles begin, and the whole pixels of its opaque middle
+  /// and of those beside it, as the wide part of an arch below its round top (empty where there are none).
+  struct Turned {
+    size_t command;
+    std::array<Rect, 2> pixels;
+
+    /// How many pixels the two hide.
+    float Hidden() const;
+  };
+  /// The turned picture that hides the most. The cull narrows what lies beneath from a side alone, and this
+  /// is a hole in its middle, so the renderer lays down the ground and draws the commands before the
+  /// picture's around those pixels alone. Not kept by a part painted again as it was, whose frames then
+  /// draw all beneath it.
+  std::optional<Turned> turned;
 
  private:
   void TakeGround(const Rect& frame);
@@ -179,5 +188,9 @@ float Area(const Rect& rect);
 
 /// What a box of `pixels` leaves of `frame`: the rectangles left and right of it, above and below it.
 std::array<Rect, 4> Rests(const Rect& pixels, const Rect& frame);
+
+/// What the boxes of `holes` leave of `frame`, in rectangles: band by band down it, between the holes that
+/// cross the band, with each joined to the one above it where the two span the same columns.
+std::vector<Rect> Outside(std::span<const Rect> holes, const Rect& frame);
 
 }  // namespace engine

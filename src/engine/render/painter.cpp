@@ -320,18 +320,19 @@ void Painter::Triangles(const Mesh& mesh, const Sprite* sprite, const Rect& spre
   const TextureRegion* found = sprite ? RegionOf(*sprite, spread.size(), spread) : &PlainRegion();
   if (!found) return;
   const TextureRegion& region = *found;
-  const std::optional<Rect> hides = TurnedMiddle(mesh, region);
+  const std::optional<std::array<Rect, 2>> hides = TurnedMiddle(mesh, region);
   // In a command of its own, so that the renderer may draw it without what lies beneath it.
   if (hides) startsCommand_ = true;
   const int first = static_cast<int>(list_.vertices.size());
   for (const Mesh::Vertex& v : mesh.vertices)
     AddVertex(v.position, v.color, region, glm::clamp(v.uv, 0.0f, 1.0f));
   AddTriangles(region.texture, first, mesh.indices);
-  if (hides && (!list_.turned || Area(*hides) > Area(list_.turned->pixels)))
-    list_.turned = DrawList::Cover{.command = list_.commands.size() - 1, .pixels = *hides};
+  if (hides && (!list_.turned || list_.turned->Hidden() < DrawList::Turned{0, *hides}.Hidden()))
+    list_.turned = DrawList::Turned{.command = list_.commands.size() - 1, .pixels = *hides};
 }
 
-std::optional<Rect> Painter::TurnedMiddle(const Mesh& mesh, const TextureRegion& region) const {
+std::optional<std::array<Rect, 2>> Painter::TurnedMiddle(const Mesh& mesh,
+                                                         const TextureRegion& region) const {
   const Transform& t = placement_.toPixels;
   if (region.opaque.empty() || layers_ > 0 || inSheet_ || (t.x.y == 0 && t.y.x == 0) ||
       !std::ranges::all_of(mesh.vertices, [&](const Mesh::Vertex& v) { return LetsNothingThrough(v.color); }))
@@ -341,19 +342,25 @@ std::optional<Rect> Painter::TurnedMiddle(const Mesh& mesh, const TextureRegion&
   const auto& [local, uvs] = *quad;
   // Filtering reaches half a texel beyond where it samples, and the driver places it to a 256th of a pixel.
   // The texels' rows run down, and the sprite's coordinates up.
-  const Rect& texels = region.opaque;
-  const Rect opaqueUv =
-      uvs.Intersection({{(texels.min.x + 1) / region.size.x, 1 - (texels.max.y - 1) / region.size.y},
-                        {(texels.max.x - 1) / region.size.x, 1 - (texels.min.y + 1) / region.size.y}});
-  if (opaqueUv.empty()) return std::nullopt;
-  const auto place = [&](Vec2 uv) { return t.Point(local.min + (uv - uvs.min) / uvs.size() * local.size()); };
-  const std::optional<Rect> box =
-      UprightWithin({place(opaqueUv.min), place({opaqueUv.max.x, opaqueUv.min.y}), place(opaqueUv.max),
-                     place({opaqueUv.min.x, opaqueUv.max.y})});
-  if (!box) return std::nullopt;
-  const Rect pixels = PixelsWithin(*box, /*surely=*/true).Intersection(placement_.clip);
-  if (Area(pixels) < kLeastTurnedMiddle) return std::nullopt;
-  return pixels;
+  const auto hidden = [&](const Rect& texels) {
+    const Rect opaqueUv =
+        uvs.Intersection({{(texels.min.x + 1) / region.size.x, 1 - (texels.max.y - 1) / region.size.y},
+                          {(texels.max.x - 1) / region.size.x, 1 - (texels.min.y + 1) / region.size.y}});
+    if (texels.empty() || opaqueUv.empty()) return Rect{};
+    const auto place = [&](Vec2 uv) {
+      return t.Point(local.min + (uv - uvs.min) / uvs.size() * local.size());
+    };
+    const std::optional<Rect> box =
+        UprightWithin({place(opaqueUv.min), place({opaqueUv.max.x, opaqueUv.min.y}), place(opaqueUv.max),
+                       place({opaqueUv.min.x, opaqueUv.max.y})});
+    return box ? PixelsWithin(*box, /*surely=*/true).Intersection(placement_.clip) : Rect{};
+  };
+  const Rect middle = hidden(region.opaque);
+  if (Area(middle) < kLeastTurnedMiddle) return std::nullopt;
+  const Rect beside = hidden(region.opaqueBeside);
+  if (Area(beside) - Area(beside.Intersection(middle)) < kLeastTurnedMiddle)
+    return std::array{middle, Rect{}};
+  return std::array{middle, beside};
 }
 
 void Painter::Glyph(const Font& font, uint32_t glyph, Vec2 pen, float size, float outline, Color color) {

@@ -168,10 +168,11 @@ class Painter {
   /// Notes that the piece hides all that lies beneath `area`, where that is more than it hides already.
   void Hides(const Rect& area);
   /// Of a picture turned on the window, drawn over one quad, the whole pixels that its opaque middle hides
-  /// whole. Nothing where it is upright: what lies beneath an upright picture may decide which of a
-  /// software driver's two ways of filling draws its pixels, and the two round apart. Nothing either where
-  /// it hides too little to be worth drawing apart.
-  std::optional<Rect> TurnedMiddle(const Mesh& mesh, const TextureRegion& region) const;
+  /// whole, and those that the opaque texels beside the middle hide (none where they add too little).
+  /// Nothing where it is upright: what lies beneath an upright picture may decide which of a software
+  /// driver's two ways of filling draws its pixels, and the two round apart. Nothing either where it hides
+  /// too little to be worth drawing apart.
+  std::optional<std::array<Rect, 2>> TurnedMiddle(const Mesh& mesh, const TextureRegion& region) const;
   bool HidesAll(const Rect& rect, Color color) const;
   /// For a plain box that hides the whole frame: clears all that was painted before it, and lays a box of
   /// one colour down as the ground. Says whether it did, which leaves the box no triangles of its own.

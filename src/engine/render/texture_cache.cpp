@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -33,6 +34,29 @@ constexpr double kPageFill = 0.8;
 
 int Area(const TextureRegion& region) { return int(region.size.x + 2) * int(region.size.y + 2); }
 
+bool AllOpaque(const Picture& picture, int x0, int y0, int x1, int y1) {
+  for (int y = y0; y < y1; ++y) {
+    const Pixel* row = &picture.at(0, y);
+    for (int x = x0; x < x1; ++x) {
+      if (row[x].a != 255) return false;
+    }
+  }
+  return true;
+}
+
+/// Moves each side of a rectangle of opaque texels out for as long as the line beyond it is opaque.
+Rect Grown(const Picture& picture, int left, int top, int right, int bottom) {
+  const int width = picture.width(), height = picture.height();
+  for (bool grew = true; grew;) {
+    grew = false;
+    if (left > 0 && AllOpaque(picture, left - 1, top, left, bottom)) --left, grew = true;
+    if (right < width && AllOpaque(picture, right, top, right + 1, bottom)) ++right, grew = true;
+    if (top > 0 && AllOpaque(picture, left, top - 1, right, top)) --top, grew = true;
+    if (bottom < height && AllOpaque(picture, left, bottom, right, bottom + 1)) ++bottom, grew = true;
+  }
+  return {{float(left), float(top)}, {float(right), float(bottom)}};
+}
+
 /// A rectangle of opaque texels, large where the picture is opaque but near its edges: first the middle
 /// that lies as far in from every edge as the farthest texel that is not opaque lies from its nearest one,
 /// then each side moved out for as long as the line beyond it is opaque.
@@ -47,23 +71,46 @@ Rect OpaqueMiddle(const Picture& picture) {
     }
   }
   if (2 * from >= std::min(width, height)) return {};
-  int left = from, top = from, right = width - from, bottom = height - from;
-  const auto opaque = [&](int x0, int y0, int x1, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        if (picture.at(x, y).a != 255) return false;
-      }
+  return Grown(picture, from, from, width - from, height - from);
+}
+
+/// Texels are sought in cells of so many a side, all of whose texels are opaque, then grown to whole texels.
+constexpr int kOpaqueCell = 8;
+
+/// Beside `middle`, the rectangle of opaque texels that holds the most of them outside it, as the wide part
+/// of an arch below its round top, whose middle is narrow: the largest such rectangle of cells that are all
+/// opaque (each row of cells in turn the foot of a histogram of the opaque cells above it), then grown as the
+/// middle is. Empty where none adds a cell.
+Rect OpaqueBeside(const Picture& picture, const Rect& middle) {
+  if (middle.empty()) return {};
+  const int columns = picture.width() / kOpaqueCell, rows = picture.height() / kOpaqueCell;
+  std::vector<int> heights(size_t(columns) + 1, 0);
+  std::vector<int> open;
+  const auto area = [](const Rect& rect) { return rect.empty() ? 0 : int(rect.width() * rect.height()); };
+  Rect best;
+  int most = 0;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const int x = column * kOpaqueCell, y = row * kOpaqueCell;
+      heights[column] = AllOpaque(picture, x, y, x + kOpaqueCell, y + kOpaqueCell) ? heights[column] + 1 : 0;
     }
-    return true;
-  };
-  for (bool grew = true; grew;) {
-    grew = false;
-    if (left > 0 && opaque(left - 1, top, left, bottom)) --left, grew = true;
-    if (right < width && opaque(right, top, right + 1, bottom)) ++right, grew = true;
-    if (top > 0 && opaque(left, top - 1, right, top)) --top, grew = true;
-    if (bottom < height && opaque(left, bottom, right, bottom + 1)) ++bottom, grew = true;
+    // Every rectangle of opaque cells that reaches down to this row, as wide as its height allows.
+    open.clear();
+    for (int column = 0; column <= columns; ++column) {
+      while (!open.empty() && heights[open.back()] >= heights[column]) {
+        const int tall = heights[open.back()];
+        open.pop_back();
+        const int from = open.empty() ? 0 : open.back() + 1;
+        const Rect found{Vec2(float(from), float(row + 1 - tall)) * float(kOpaqueCell),
+                         Vec2(float(column), float(row + 1)) * float(kOpaqueCell)};
+        const int added = area(found) - area(found.Intersection(middle));
+        if (tall > 0 && added > most) most = added, best = found;
+      }
+      open.push_back(column);
+    }
   }
-  return {{float(left), float(top)}, {float(right), float(bottom)}};
+  if (best.empty()) return {};
+  return Grown(picture, int(best.min.x), int(best.min.y), int(best.max.x), int(best.max.y));
 }
 
 /// Repeats the outermost pixels once all round, so that filtering never reaches a neighbour on the page.
@@ -140,6 +187,7 @@ const TextureRegion& TextureCache::Insert(const Key& key, Picture picture, Vec2 
   } else {
     region.texture = CreateTexture(picture.size());
     region.opaque = OpaqueMiddle(picture);
+    region.opaqueBeside = OpaqueBeside(picture, region.opaque);
     unsharedTexels_ += region.size.x * region.size.y;
   }
   changes_.push_back({TextureChange::Kind::Write, region.texture, corner, std::move(picture)});

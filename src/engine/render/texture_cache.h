@@ -25,6 +25,9 @@ struct TextureRegion {
   /// For a large picture: a rectangle of its texels, from its upper left, that are all opaque; empty where
   /// none are known.
   Rect opaque;
+  /// And another beside it that holds the most opaque texels outside it, as the wide part of an arch below
+  /// its round top, where the first is its narrow middle; empty where there is none.
+  Rect opaqueBeside;
 };
 
 /// What the renderer has yet to do to its textures, in order.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -91,6 +92,8 @@ class Window : public Renderer {
   /// As `Draw`, commands `from` up to `to` alone, on the frame's ground unless `cleared`.
   void DrawWithin(const DrawList& list, size_t from, size_t to, SDL_Texture* target, PixelSize size,
                   const Rect& area, PixelSize corner, bool cleared);
+  /// Has what follows drawn into `target` within `area` alone, with the frame's upper left at `corner`.
+  void DrawInto(SDL_Texture* target, PixelSize size, const Rect& area, PixelSize corner);
   /// Draws commands `from` up to `to` within `area`, as `Draw` does; where `sheets`, the frame's sheet as
   /// `DrawSheet` does.
   void DrawCommands(const DrawList& list, size_t from, size_t to, SDL_Texture* target, PixelSize size,
@@ -137,6 +140,8 @@ class Window : public Renderer {
   /// Paints `rect` of the target in an opaque colour, through a texture as everything else is drawn, so that
   /// the driver makes no code of its own for drawing without one.
   void Cover(const SDL_Rect& rect, SDL_Color color);
+  /// The same over each of `rects`, in one draw.
+  void Cover(std::span<const SDL_Rect> rects, SDL_Color color);
   /// Draws `rect` from `texture` in `color`: as many texels of a texture of size `of`, from `from` on, or
   /// else the texture's middle.
   void Quad(SDL_Texture* texture, const SDL_Rect& rect, SDL_Color color, PixelSize of,

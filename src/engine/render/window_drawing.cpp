@@ -1,5 +1,6 @@
 // How the window draws a frame's commands within a rectangle: the ground, the layers of masks, and the
 // triangles that the driver is handed.
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -15,17 +16,30 @@ void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, con
                   PixelSize corner, bool cleared) {
   // The kept copy of what a veil has gone from is all the frame.
   if (laysBack_) return DrawWithin(list, 0, 0, target, size, area, corner, cleared);
-  // Within a turned picture's opaque middle, nothing beneath it shows, the ground with it; the driver
-  // draws what lies beneath a turned picture through its general code, at some twice the cost a pixel.
-  // The picture and what lies over it are drawn within the whole area all the same: drawn within the clips
-  // around the middle, the picture came out otherwise by a step or two in 255 in the tiles that they cross.
+  // Within a turned picture's opaque middle, and the opaque part beside it, nothing beneath it shows, the
+  // ground with it; the driver draws what lies beneath a turned picture through its general code, at some
+  // twice the cost a pixel. The picture and what lies over it are drawn within the whole area all the
+  // same: drawn within the clips around the middle, the picture came out otherwise by a step or two in 255
+  // in the tiles that they cross.
   const size_t end = list.commands.size();
-  const Rect hole =
-      list.turned && !list.veil && !list.sheet ? list.turned->pixels.Intersection(area) : Rect{};
-  if (hole.empty()) return DrawWithin(list, 0, end, target, size, area, corner, cleared);
-  for (const Rect& rest : Rests(hole, area)) {
-    if (!rest.empty()) DrawWithin(list, 0, list.turned->command, target, size, rest, corner, cleared);
+  const bool holed = list.turned && !list.veil && !list.sheet &&
+                     std::ranges::any_of(list.turned->pixels,
+                                         [&](const Rect& hole) { return !hole.Intersection(area).empty(); });
+  if (!holed) return DrawWithin(list, 0, end, target, size, area, corner, cleared);
+  const std::vector<Rect> rests = Outside(list.turned->pixels, area);
+  // The ground of every rest in one draw, before what lies beneath the picture rest by rest: the driver
+  // keeps a copy of its state at each switch between the plain texture and a page.
+  if (!cleared) {
+    std::vector<SDL_Rect> grounds;
+    for (const Rect& rest : rests) {
+      grounds.push_back(ToSdl(rest));
+      drawn_.ground += int64_t{grounds.back().w} * grounds.back().h;
+    }
+    DrawInto(target, size, area, corner);
+    Cover(grounds, GroundOf(list));
   }
+  for (const Rect& rest : rests)
+    DrawWithin(list, 0, list.turned->command, target, size, rest, corner, /*cleared=*/true);
   DrawWithin(list, list.turned->command, end, target, size, area, corner, /*cleared=*/true);
 }
 
@@ -33,15 +47,7 @@ void Window::DrawWithin(const DrawList& list, size_t from, size_t to, SDL_Textur
                         const Rect& area, PixelSize corner, bool cleared) {
   const SDL_Rect within = ToSdl(area);
   drawn_.redrawn += int64_t{within.w} * within.h;
-  SDL_SetRenderTarget(renderer_.get(), target);
-  const SDL_Rect viewport{corner.x, corner.y, size.x, size.y};
-  SDL_RenderSetClipRect(renderer_.get(), nullptr);
-  SDL_RenderSetViewport(renderer_.get(), &viewport);
-  SDL_RenderSetClipRect(renderer_.get(), &within);
-  // A texture made or written between frames leaves SDL's fixed-pipeline renderer believing texturing on
-  // where it is off, and every picture would then come out as a plain box. Letting go of a texture sets its
-  // belief right, as a draw without one would, which the driver would make code of its own for.
-  SDL_GL_UnbindTexture(Plain());
+  DrawInto(target, size, area, corner);
   // A clear would not keep to the clip. What the kept sheet lays down is opaque and needs no ground.
   if (!cleared) {
     const Rect held = drawsSheet_ && !drawsKept_ ? SheetHeld(*list.sheet, area) : Rect{};
@@ -57,6 +63,19 @@ void Window::DrawWithin(const DrawList& list, size_t from, size_t to, SDL_Textur
   const size_t veil = list.veil ? list.veil->command : list.commands.size();
   DrawCommands(list, drawsKept_ ? veil : from, to, target, size, area, corner, true);
   if (!sheetFresh_.empty()) KeepFresh(target, size, corner, list.sheet->origin);
+}
+
+void Window::DrawInto(SDL_Texture* target, PixelSize size, const Rect& area, PixelSize corner) {
+  const SDL_Rect within = ToSdl(area);
+  SDL_SetRenderTarget(renderer_.get(), target);
+  const SDL_Rect viewport{corner.x, corner.y, size.x, size.y};
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  SDL_RenderSetViewport(renderer_.get(), &viewport);
+  SDL_RenderSetClipRect(renderer_.get(), &within);
+  // A texture made or written between frames leaves SDL's fixed-pipeline renderer believing texturing on
+  // where it is off, and every picture would then come out as a plain box. Letting go of a texture sets its
+  // belief right, as a draw without one would, which the driver would make code of its own for.
+  SDL_GL_UnbindTexture(Plain());
 }
 
 void Window::DrawCommands(const DrawList& list, size_t from, size_t to, SDL_Texture* target, PixelSize size,

@@ -1,6 +1,9 @@
 // The window's textures: the pages it is handed, the targets it draws into and reads back, and the quads
 // it draws them with.
 #include <array>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -90,6 +93,23 @@ SDL_Texture* Window::Plain() {
 }
 
 void Window::Cover(const SDL_Rect& rect, SDL_Color color) { Quad(Plain(), rect, color, {}); }
+
+void Window::Cover(std::span<const SDL_Rect> rects, SDL_Color color) {
+  std::vector<SDL_Vertex> corners;
+  std::vector<int> triangles;
+  for (const SDL_Rect& rect : rects) {
+    const int first = int(corners.size());
+    for (const auto [x, y] : {std::pair{rect.x, rect.y},
+                              {rect.x + rect.w, rect.y},
+                              {rect.x, rect.y + rect.h},
+                              {rect.x + rect.w, rect.y + rect.h}})
+      corners.push_back({{float(x), float(y)}, color, {0.5f, 0.5f}});
+    for (const int corner : {0, 1, 2, 1, 3, 2}) triangles.push_back(first + corner);
+  }
+  if (corners.empty()) return;
+  SDL_RenderGeometry(renderer_.get(), Plain(), corners.data(), int(corners.size()), triangles.data(),
+                     int(triangles.size()));
+}
 
 void Window::Quad(SDL_Texture* texture, const SDL_Rect& rect, SDL_Color color, PixelSize of, PixelSize from) {
   const auto corner = [&](int x, int y) {

@@ -8,7 +8,7 @@ class AchievementItem;
 
 class AchievementRewardedTip : public Component {
  public:
-  /// Opens it.
+  /// Opens the popup on `data`, once `data` and `item` have been set.
   void Init();
   void RefreshView();
   /// If it is showing `claimed`, it closes and then has `item` stamped. False if it is not.

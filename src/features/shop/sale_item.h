@@ -6,7 +6,7 @@
 #include "account/records/shop_data.h"
 #include "engine/audio/audio_source.h"
 #include "engine/prelude.h"
-#include "ui/widgets/state_text.h"
+#include "features/shop/state_text.h"
 
 class ShopNode;
 namespace protocol {

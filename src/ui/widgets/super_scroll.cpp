@@ -54,7 +54,7 @@ void SuperScroll::HideInvaild() {
 
 void SuperScroll::Clear() {
   for (const Ref<SceneObject>& item : content->children()) item->Destroy();
-  // Their places were fixed once they had them.
+  // `HideInvaild` switches these off once the items have their places; the next row needs them to lay it out.
   if (const auto layout = content->Get<engine::LayoutGroup>()) layout->SetEnabled(true);
   if (const auto fitter = content->Get<engine::SizeFitter>()) fitter->SetEnabled(true);
   curViewItem = nullptr;

@@ -1,0 +1,3 @@
+#include "features/shop/state_text.h"
+
+REGISTER_COMPONENT(StateText);

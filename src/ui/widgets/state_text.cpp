@@ -1,3 +1,0 @@
-#include "ui/widgets/state_text.h"
-
-REGISTER_COMPONENT(StateText);
