@@ -10,12 +10,15 @@ std::optional<uint64_t> SocketHub::Outbox::Queue(std::string_view bytes, bool th
     // One frame always fits, however large, so that only a peer that has stopped reading is dropped.
     if (!queued.empty() && queued.size() + bytes.size() > kQueueLimit) {
       closing = true;
+      allQueued -= std::exchange(pending, 0);
       queued.clear();
       connection.Close();
       ready.notify_one();
       return std::nullopt;
     }
     queued.append(bytes);
+    pending += bytes.size();
+    allQueued += bytes.size();
     mark = queuedTotal += bytes.size();
     closing = thenClose;
   }
@@ -23,9 +26,9 @@ std::optional<uint64_t> SocketHub::Outbox::Queue(std::string_view bytes, bool th
   return mark;
 }
 
-void SocketHub::Outbox::Await(uint64_t mark) {
+void SocketHub::Outbox::Await(uint64_t mark, std::chrono::milliseconds patience) {
   std::unique_lock lock(mutex);
-  progressed.wait_for(lock, kPatience, [&] { return sentTotal >= mark || over; });
+  progressed.wait_for(lock, patience, [&] { return sentTotal >= mark || over; });
 }
 
 void SocketHub::Outbox::Deliver() {
@@ -37,11 +40,17 @@ void SocketHub::Outbox::Deliver() {
     lock.unlock();
     const bool sent = connection.Send(bytes);
     lock.lock();
+    // A peer dropped meanwhile has given its bytes back already.
+    const size_t gone = std::min(pending, bytes.size());
+    pending -= gone;
+    allQueued -= gone;
     if (!sent) break;
     sentTotal += bytes.size();
     progressed.notify_all();
   }
   if (closing) connection.Close();
+  allQueued -= std::exchange(pending, 0);
+  queued.clear();
   over = true;
   progressed.notify_all();
 }
@@ -55,20 +64,44 @@ void SocketHub::Outbox::Finish() {
   writer = {};
 }
 
-void SocketHub::Await(const Marks& marks) {
-  for (const auto& [outbox, mark] : marks) outbox->Await(mark);
+size_t SocketHub::Outbox::Pending() {
+  const std::scoped_lock lock(mutex);
+  return pending;
 }
 
-std::shared_ptr<SocketHub::Outbox> SocketHub::Find(Connection& connection) const {
-  const std::scoped_lock lock(mutex_);
-  const auto found = outboxes_.find(&connection);
-  return found == outboxes_.end() ? nullptr : found->second;
+void SocketHub::Outbox::Drop() {
+  {
+    const std::scoped_lock lock(mutex);
+    closing = true;
+    allQueued -= std::exchange(pending, 0);
+    queued.clear();
+  }
+  connection.Close();
+  ready.notify_one();
+}
+
+void SocketHub::Await(const Marks& marks) const {
+  for (const auto& [outbox, mark] : marks) outbox->Await(mark, limits_.patience);
+}
+
+void SocketHub::QueueLocked(const std::shared_ptr<Outbox>& outbox, std::string_view bytes, bool thenClose,
+                            Marks& marks) {
+  while (queued_ + bytes.size() > limits_.queued) {
+    Outbox* furthest = nullptr;
+    size_t most = 0;
+    for (const auto& [connection, other] : outboxes_) {
+      if (const size_t pending = other->Pending(); pending > most) furthest = other.get(), most = pending;
+    }
+    if (!furthest) break;
+    furthest->Drop();
+  }
+  if (const auto mark = outbox->Queue(bytes, thenClose)) marks.emplace_back(outbox, *mark);
 }
 
 bool SocketHub::Add(Connection& connection) {
   const std::scoped_lock lock(mutex_);
   if (std::ssize(outboxes_) >= limits_.connections) return false;
-  auto outbox = std::make_shared<Outbox>(connection);
+  auto outbox = std::make_shared<Outbox>(connection, queued_);
   outbox->writer = std::jthread([outbox = outbox.get()] { outbox->Deliver(); });
   outboxes_[&connection] = std::move(outbox);
   return true;
@@ -90,9 +123,10 @@ void SocketHub::Identify(Connection& connection, int64_t player) {
     const auto found = outboxes_.find(&connection);
     if (found == outboxes_.end()) return;
     found->second->owner = player;
-    const auto frames = waiting_.extract(player);
-    if (const auto mark = frames ? found->second->Queue(frames.mapped()) : std::nullopt)
-      marks.emplace_back(found->second, *mark);
+    if (const auto frames = waiting_.extract(player)) {
+      waitingBytes_ -= frames.mapped().size();
+      QueueLocked(found->second, frames.mapped(), false, marks);
+    }
   }
   Await(marks);
 }
@@ -101,37 +135,53 @@ void SocketHub::Push(int64_t player, const std::string& frame) {
   Marks marks;
   {
     const std::scoped_lock lock(mutex_);
+    bool owned = false;
     for (const auto& [connection, outbox] : outboxes_) {
       if (outbox->owner != player) continue;
-      if (const auto mark = outbox->Queue(frame)) marks.emplace_back(outbox, *mark);
+      owned = true;
+      QueueLocked(outbox, frame, false, marks);
     }
-    if (marks.empty()) waiting_[player] += frame;
+    const auto waiting = waiting_.find(player);
+    const size_t waits = waiting == waiting_.end() ? 0 : waiting->second.size();
+    if (!owned && waits + frame.size() <= limits_.waitingForOne &&
+        waitingBytes_ + frame.size() <= limits_.waiting) {
+      waiting_[player] += frame;
+      waitingBytes_ += frame.size();
+    }
   }
   Await(marks);
 }
 
 void SocketHub::ForgetPushes(int64_t player) {
   const std::scoped_lock lock(mutex_);
-  waiting_.erase(player);
+  if (const auto frames = waiting_.extract(player)) waitingBytes_ -= frames.mapped().size();
 }
 
 void SocketHub::Send(Connection& connection, std::string_view bytes) {
-  const auto outbox = Find(connection);
-  if (const auto mark = outbox ? outbox->Queue(bytes) : std::nullopt) outbox->Await(*mark);
+  Marks marks;
+  {
+    const std::scoped_lock lock(mutex_);
+    const auto found = outboxes_.find(&connection);
+    if (found != outboxes_.end()) QueueLocked(found->second, bytes, false, marks);
+  }
+  Await(marks);
 }
 
 void SocketHub::SendAndClose(Connection& connection, std::string_view bytes) {
-  const auto outbox = Find(connection);
-  if (const auto mark = outbox ? outbox->Queue(bytes, true) : std::nullopt) outbox->Await(*mark);
+  Marks marks;
+  {
+    const std::scoped_lock lock(mutex_);
+    const auto found = outboxes_.find(&connection);
+    if (found != outboxes_.end()) QueueLocked(found->second, bytes, true, marks);
+  }
+  Await(marks);
 }
 
 void SocketHub::SendToAll(std::string_view frame) {
   Marks marks;
   {
     const std::scoped_lock lock(mutex_);
-    for (const auto& [connection, outbox] : outboxes_) {
-      if (const auto mark = outbox->Queue(frame)) marks.emplace_back(outbox, *mark);
-    }
+    for (const auto& [connection, outbox] : outboxes_) QueueLocked(outbox, frame, false, marks);
   }
   Await(marks);
 }
@@ -152,6 +202,11 @@ bool SocketHub::Hold(size_t& held, size_t holding) {
 size_t SocketHub::Held() const {
   const std::scoped_lock lock(mutex_);
   return held_;
+}
+
+size_t SocketHub::Waiting() const {
+  const std::scoped_lock lock(mutex_);
+  return waitingBytes_;
 }
 
 int SocketHub::Count() const {

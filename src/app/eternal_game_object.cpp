@@ -128,13 +128,15 @@ const std::string& ChosenGate() {
   }
 }
 
-/// A file where a folder of the game's belongs would fail every download into it, at every start.
+/// A file where a folder of the game's belongs would fail every download into it, or every error's line in
+/// the file that a player may send, at every start.
 void SetAsideFilesInPlaceOfFolders() {
   namespace fs = std::filesystem;
   const fs::path data = engine::Engine::Current().dataFolder();
   for (const fs::path& folder :
        {GlobalVariableUtils::AssetBundleFolderPath(), GlobalVariableUtils::ApkFolderPath(),
-        GlobalVariableUtils::SpriteFolderPath(), GlobalVariableUtils::AudioFolderPath()}) {
+        GlobalVariableUtils::SpriteFolderPath(), GlobalVariableUtils::AudioFolderPath(),
+        ConstantUtils::LogErrorPath()}) {
     fs::path path = data;
     for (const fs::path& part : folder.lexically_relative(data)) {
       path /= part;

@@ -3,12 +3,15 @@
 #include <cmath>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "engine/clock.h"
 #include "engine/frame_pace.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
 #include "engine/render/screen.h"
+#include "engine/storage/files.h"
 #include "engine/ui/layout.h"
 
 namespace engine {
@@ -35,7 +38,12 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     options_.assetsFolder =
         std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "assets";
   }
-  if (!options_.dataFolder.empty()) std::filesystem::create_directories(options_.dataFolder);
+  if (!options_.dataFolder.empty()) {
+    std::filesystem::create_directories(options_.dataFolder);
+    // Nothing writes yet but another run on the same folder, whose drafts are locked.
+    if (const int removed = RemoveDrafts(options_.dataFolder))
+      LogWarning(fmt::format("removed {} drafts left half written by a run that was cut short", removed));
+  }
   if (options_.headless && !options_.realClock) Clock::UseManualTime();
   // Made first, so that they outlast every thread that a later service starts.
   Clock::RealTime();

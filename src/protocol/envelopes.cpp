@@ -12,6 +12,9 @@
 namespace protocol {
 namespace {
 
+/// Of a player's name and shown id, with room to spare.
+constexpr size_t kMostNickNameBytes = 256;
+
 using google::protobuf::FieldDescriptor;
 using AnyMessage = google::protobuf::Message;
 
@@ -106,6 +109,11 @@ std::optional<std::string> FindOutOfRange(const AnyMessage& message) {
     const auto& profile = static_cast<const SimpleUserInfo&>(message);
     if (profile.userid().empty()) return "userId is missing";
     if (!profile.has_nickname()) return "nickName is missing";
+    // A name has 24 characters at most, of up to four bytes each; what is shown of it is laid out whole.
+    if (profile.nickname().size() > kMostNickNameBytes)
+      return "nickName is longer than " + std::to_string(kMostNickNameBytes) + " bytes";
+    if (profile.showid().size() > kMostNickNameBytes)
+      return "showId is longer than " + std::to_string(kMostNickNameBytes) + " bytes";
   }
   std::vector<const FieldDescriptor*> fields;
   reflection.ListFields(message, &fields);

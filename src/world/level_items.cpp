@@ -66,7 +66,8 @@ void LevelItems::SetLocalScale(Vec3 scale, bool isPlayAnim, float animSpeed) {
 }
 
 void LevelItems::OnUnLockBlock() {
-  if (isLockinging_) return;
+  // Past a moment, the player hears that the answer is awaited; then the opening plays.
+  if (transaction::IsBusy() || isLockinging_) return;
   if (data->blockId > LevelManager::Instance().curUnlockBlockProgress + 1)
     return tips::Notice(text::kUnlockAreasInOrder);
   if (UserInfoModel::Instance().GoldNum() >= data->unlockBlockGold) return RequestUnlockBlockC2S();

@@ -233,7 +233,9 @@ TEST_F(Update, AFileInPlaceOfAFolderOfDownloadsIsSetAside) {
   OfferNewContent();
   const fs::path bundles = GlobalVariableUtils::AssetBundleFolderPath().parent_path();
   for (const fs::path& obstacle :
-       {bundles.parent_path(), bundles, GlobalVariableUtils::ApkFolderPath().parent_path()}) {
+       {bundles.parent_path(), bundles, GlobalVariableUtils::ApkFolderPath().parent_path(),
+        ConstantUtils::LogErrorPath().parent_path()}) {
+    fs::remove_all(obstacle);
     WriteFile(obstacle, "in the way");
     restart();
     waitForHub();

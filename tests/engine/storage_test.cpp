@@ -1,5 +1,11 @@
+#include <csignal>
+#include <set>
+
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sanitizer/allocator_interface.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 
 #include "engine/device/device.h"
 #include "engine/storage/files.h"
@@ -67,6 +73,53 @@ TEST_F(StorageTest, AKillLeavesWhatTheLastWholeFrameSet) {
   EXPECT_EQ(SettingsFile(atTheKill.path() / "settings.db").ReadAll(), (SettingsFile::Values{{"gold", 1}}));
 }
 
+/// The names of the files in and below the data folder.
+std::set<std::string> FilesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) names.insert(entry.path().lexically_relative(folder).string());
+  }
+  return names;
+}
+
+/// As a disk with 64 bytes left would, with the signal that kills a program writing past a limit.
+void WriteOnAFullDisk(const std::function<void()>& write) {
+  const rlimit none{};
+  const rlimit small{.rlim_cur = 64, .rlim_max = 64};
+  setrlimit(RLIMIT_CORE, &none);
+  setrlimit(RLIMIT_FSIZE, &small);
+  std::signal(SIGXFSZ, SIG_DFL);
+  write();
+  std::_Exit(0);
+}
+
+TEST_F(StorageTest, AWriteThatAKillCutShortLeavesNothingOnceTheGameStartsAgain) {
+  ProtectedStore::Set("token", "short");
+  restartEngine();
+  // The disk's limit kills the writer halfway through the new file, between its draft and its rename.
+  EXPECT_EXIT(WriteOnAFullDisk([] { ProtectedStore::Set("token", std::string(4096, 's')); }),
+              testing::KilledBySignal(SIGXFSZ), "");
+  std::set<std::string> cut = FilesIn(dataFolder());
+  std::erase_if(cut, [](const std::string& name) { return name.find(".draft-") == std::string::npos; });
+  ASSERT_EQ(cut.size(), 1u);
+
+  // Beside it, what only looks like a draft, and a draft that another run is writing.
+  for (const char* name : {"notes.draft-12345", "notes.draft-123456.txt", "recordings/a.wav.draft-"})
+    WriteFile(dataFolder() / name, "kept");
+  const fs::path writing = dataFolder() / "recordings/b.wav.draft-Ab12Cd";
+  WriteFile(writing, "kept");
+  const int writer = open(writing.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(writer, LOCK_EX), 0);
+  const std::set<std::string> others = FilesIn(dataFolder());
+
+  restartEngine();
+  close(writer);
+  std::set<std::string> expected = others;
+  expected.erase(*cut.begin());
+  EXPECT_EQ(FilesIn(dataFolder()), expected);
+  EXPECT_EQ(ProtectedStore::Get("token"), "short");
+}
+
 TEST_F(StorageTest, ADamagedStoreIsSetAsideEachTime) {
   const fs::path file = dataFolder() / "settings.db";
   const std::string rubbish = std::string(5000, 'x');
@@ -116,6 +169,15 @@ TEST_F(StorageTest, ASecretIsKeptUnreadableAndRefusedWhenTamperedWith) {
   WriteFile(file, *ReadFile(file) + "!");
   restartEngine();
   EXPECT_EQ(ProtectedStore::Get("token"), "");
+
+  // A file where their folder belongs is set aside, as a damaged store is.
+  fs::remove_all(dataFolder() / "protected");
+  WriteFile(dataFolder() / "protected", "in the way");
+  restartEngine();
+  ProtectedStore::Set("token", "open sesame");
+  restartEngine();
+  EXPECT_EQ(ProtectedStore::Get("token"), "open sesame");
+  EXPECT_EQ(ReadFile(dataFolder() / "protected.damaged-1"), "in the way");
 }
 
 }  // namespace

@@ -73,6 +73,17 @@ TEST_F(Achievements, AClaimWhoseAnswerIsLostIsReportedAsTheServerHasIt) {
   EXPECT_EQ(clientHoldings().gold, before + 60);
 }
 
+// Until the list comes, the rows show what was heard at the last visit, however long ago.
+TEST_F(Achievements, TheListIsAwaitedBehindTheSpinner) {
+  stallNext(protocol::REQUEST_ACHIEVEMENTS_LIST_C2S);
+  open("btn_achievement");
+  runFor(2);
+  EXPECT_TRUE(isShown("LoadingPnl/main"));
+  releaseStalled();
+  settle();
+  EXPECT_FALSE(isShown("LoadingPnl"));
+}
+
 TEST_F(Achievements, ARowOfAnUnknownTypeEndsTheList) {
   GlobalData::Instance().achievementDatas.at("9102")->type = AchievementType{5};
   open("btn_achievement");

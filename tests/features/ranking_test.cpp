@@ -14,7 +14,7 @@ namespace {
 
 using protocol::REQUEST_ADD_FRIEND_C2S, protocol::REQUEST_DELETE_FRIEND_C2S,
     protocol::REQUEST_QUERY_FRIEND_C2S, protocol::REQUEST_USER_RANKING_C2S;
-using testing::IsEmpty, testing::SizeIs;
+using testing::ElementsAre, testing::HasSubstr, testing::IsEmpty, testing::SizeIs;
 
 struct Ranking : GameTest {
   /// The menu lets no guest in, so the player links WeChat first.
@@ -278,6 +278,24 @@ TEST_F(Ranking, AListKeepsNoMorePlayersThanItAskedFor) {
   const Ref<RecyclingList> list = get<RecyclingList>("RankNode/scroll");
   EXPECT_EQ(list->count(), received(REQUEST_USER_RANKING_C2S).back().requestuserranking().pagenum());
   EXPECT_TRUE(isShown(Row(0)));
+}
+
+// No player's name is longer than a few dozen characters, and laid out, each byte of text takes hundreds.
+TEST_F(Ranking, ANameLongerThanAnyPlayerMayHaveIsRefused) {
+  open();
+  waitFor(Row(0));
+  protocol::Msg_S2C reply;
+  reply.set_protoid(protocol::REQUEST_USER_RANKING_S2C);
+  protocol::UserRanking& entry = *reply.mutable_requestuserranking()->add_rankinglist();
+  entry.set_index(1);
+  entry.mutable_userinfo()->set_userid("1");
+  entry.mutable_userinfo()->set_nickname(std::string(2 << 20, 'M'));
+  traffic().AnswerNext(protocol::EncodeBase64(protocol::BuildPackage(reply, false)),
+                       REQUEST_USER_RANKING_C2S);
+  tap("worldToggle");
+  runFor(1);
+  EXPECT_THAT(takeErrors(), ElementsAre(HasSubstr("nickName is longer")));
+  EXPECT_FALSE(isShown(Row(0)) && textOf(Row(0) + "/nameText").size() > 1000);
 }
 
 }  // namespace

@@ -105,6 +105,21 @@ TEST_F(SignIn, AWeekOfRewardsWithADayMadeUp) {
   EXPECT_FALSE(isShown("overSign") || isShown("signed"));
 }
 
+// Until the record comes, the days shown are those of the last visit: yesterday's, the day after.
+TEST_F(SignIn, TheWeekIsAwaitedBehindTheSpinner) {
+  open("btn_sign");
+  tap("btn_sign");
+  closeRewardAndFact();
+  stallNext(protocol::REQUEST_SIGN_RECORD_C2S);
+  comeBackAfter(1);
+  runFor(2);
+  EXPECT_TRUE(isShown("LoadingPnl/main"));
+  releaseStalled();
+  settle();
+  EXPECT_FALSE(isShown("LoadingPnl"));
+  EXPECT_TRUE(isShown(dateOf(1) + "/btn_sign"));
+}
+
 TEST_F(SignIn, WithoutARecordThereIsNothingToSign) {
   traffic().FailNext(500, protocol::REQUEST_SIGN_RECORD_C2S);
   open("btn_sign");

@@ -134,6 +134,11 @@ TEST(Envelopes, AnAmountBelowZeroOrAProfileWithoutItsPlayerIsOutOfRange) {
     reply.mutable_requestuserinfo()->mutable_otherinfo()->set_gold(gold);
     return reply;
   };
+  const auto shownAs = [&profile](const std::string& id) {
+    Msg_S2C reply = profile(1, "n");
+    reply.mutable_requestuserinfo()->mutable_simpleinfo()->set_showid(id);
+    return reply;
+  };
   Msg_S2C levels;
   levels.set_protoid(REQUEST_GAME_LEVEL_STATUS_S2C);
   levels.mutable_requestgamelevelstatus()->add_unlocklevels()->set_gold(10);
@@ -153,6 +158,10 @@ TEST(Envelopes, AnAmountBelowZeroOrAProfileWithoutItsPlayerIsOutOfRange) {
       {profile(5'000'000'000, "n"), std::nullopt},
       {profile(-5, "n"), "RequestUserInfo.otherInfo.gold is -5"},
       {profile(1, nullptr), "RequestUserInfo.simpleInfo.nickName is missing"},
+      {profile(1, std::string(256, 'n').c_str()), std::nullopt},
+      {profile(1, std::string(257, 'n').c_str()),
+       "RequestUserInfo.simpleInfo.nickName is longer than 256 bytes"},
+      {shownAs(std::string(257, '1')), "RequestUserInfo.simpleInfo.showId is longer than 256 bytes"},
       {levels, "requestGameLevelStatus.unLockLevels.gold is -10"},
       {tools, "requestUseAutoTag.number is -1"},
       {vip, "requestVipInfo.price is -0.5"},

@@ -2,6 +2,8 @@
 #include <fstream>
 
 #include "server/game/database.h"
+#include "server/game/phone_codes.h"
+#include "server/game/refusal.h"
 #include "server/server_test.h"
 
 namespace server {
@@ -14,6 +16,25 @@ const std::string kPhone = "13800000000";
 
 std::string PhoneLogin(const std::string& code) {
   return "loginType: LOGIN_BY_PHONE_CODE phoneNum: '" + kPhone + "' code: '" + code + "'";
+}
+
+// Each number that asks for a code is kept until it expires, so a peer asking for every number would have
+// the server keep them all.
+TEST(PhoneCodeBound, CodesAreKeptForSoManyNumbersAtMostAndThoseKeptStillWork) {
+  PhoneCodes codes;
+  for (size_t i = 0; i < PhoneCodes::kMostCodes; ++i) codes.Issue(fmt::format("139{:08}", i));
+  const auto refusal = [&](const std::string& phone) -> std::optional<ErrorCode> {
+    try {
+      codes.Issue(phone);
+      return std::nullopt;
+    } catch (const Refusal& refused) {
+      return refused.code;
+    }
+  };
+  EXPECT_EQ(refusal(kPhone), ERROR_PHONE_SEND);
+  const std::string again = codes.Issue("13900000001");
+  codes.Use("13900000001", again);
+  EXPECT_EQ(refusal(kPhone), std::nullopt);
 }
 
 TEST_F(Accounts, AGuestIsFoundAgainByTokenOrDeviceAndNeitherIsStored) {

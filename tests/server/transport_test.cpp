@@ -2,6 +2,9 @@
 #include <future>
 #include <list>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "protocol/base64.h"
 #include "protocol/hollow_envelope.h"
 #include "server/server_test.h"
@@ -13,6 +16,7 @@ namespace {
 using namespace protocol;
 using namespace std::string_literals;
 using testing::HasSubstr;
+using namespace std::chrono_literals;
 using Transport = ServerTest;
 
 constexpr char kBundles[] = "/pelmora_ombrisel/client_source/Android/1.0.0/Desktop/";
@@ -278,6 +282,64 @@ TEST_F(Transport, SocketsAreBoundedInCountAndInWhatTheirUnfinishedFramesHold) {
   SocketClient next(bounded.SocketPort());
   next.Send(kShare);
   EXPECT_EQ(next.Receive()->commonresult().protoid(), REPORT_SHARE_C2S);
+}
+
+/// A socket's two ends: the hub's, and the peer's, which reads only when told to.
+struct SocketPair {
+  SocketPair() {
+    std::array<int, 2> ends{};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()) != 0)
+      throw std::system_error(errno, std::generic_category());
+    hubs.emplace(ends[0]);
+    peer = ends[1];
+  }
+  ~SocketPair() { ::close(peer); }
+  /// Until `bytes` have come, or the hub has closed its end.
+  size_t Read(size_t bytes) const {
+    std::array<char, 64 * 1024> chunk{};
+    size_t read = 0;
+    for (ssize_t count = 1; read < bytes && count > 0; read += std::max<ssize_t>(count, 0))
+      count = ::read(peer, chunk.data(), std::min(chunk.size(), bytes - read));
+    return read;
+  }
+  std::optional<Connection> hubs;
+  int peer = -1;
+};
+
+TEST(SocketHubBounds, AllQueuesTogetherAndThePushesThatWaitForAPlayerAreBounded) {
+  constexpr size_t kFrame = 256 << 10;
+  SocketHub hub({.queued = 4 * kFrame, .waitingForOne = 1000, .waiting = 2200, .patience = 10ms});
+  std::list<SocketPair> silent(4);
+  SocketPair reader;
+  for (SocketPair& pair : silent) ASSERT_TRUE(hub.Add(*pair.hubs));
+  ASSERT_TRUE(hub.Add(*reader.hubs));
+
+  // Each silent peer alone stays within its own queue's bound; the reader keeps up.
+  constexpr int kFrames = 24;
+  auto heard = std::async(std::launch::async, [&] { return reader.Read(kFrames * kFrame); });
+  size_t most = 0;
+  for (int i = 0; i < kFrames; ++i) {
+    hub.SendToAll(std::string(kFrame, 'n'));
+    most = std::max(most, hub.Queued());
+  }
+  EXPECT_LE(most, 4 * kFrame);
+  EXPECT_EQ(heard.get(), kFrames * kFrame);
+  for (const SocketPair& pair : silent) EXPECT_LT(pair.Read(kFrames * kFrame), kFrames * kFrame);
+
+  // Four pushes of 400 bytes for each of three players with no socket: two fit for each, and five in all.
+  const std::string push(400, 'p');
+  for (const int64_t player : {7, 8, 9}) {
+    for (int i = 0; i < 4; ++i) hub.Push(player, push);
+  }
+  EXPECT_EQ(hub.Waiting(), 5 * push.size());
+  hub.Identify(*reader.hubs, 7);
+  EXPECT_EQ(reader.Read(2 * push.size()), 2 * push.size());
+  EXPECT_EQ(hub.Waiting(), 3 * push.size());
+
+  for (SocketPair& pair : silent) pair.hubs->Close(), hub.Remove(*pair.hubs);
+  reader.hubs->Close();
+  hub.Remove(*reader.hubs);
+  EXPECT_EQ(hub.Queued(), 0u);
 }
 
 /// The bounds of the HTTP port, made small. It answers with the size of the body that it received.

@@ -10,6 +10,7 @@
 #include "support/player.h"
 #include "support/travel.h"
 #include "text/common.h"
+#include "text/shop.h"
 #include "text/world.h"
 #include "ui/widgets/toogle_button.h"
 #include "world/level_items.h"
@@ -127,6 +128,10 @@ TEST_F(LevelScreen, AnAreaIsPaidForOnceWhateverHappensToItsRequest) {
   stallNext(protocol::REQUEST_COUNTRY_PAGE_UNLOCK_C2S);
   tap("btnUnlock");
   tap("btnUnlock");
+  runFor(1.5);
+  tap("btnUnlock");
+  EXPECT_EQ(tipText(), Translate(text::kStillWaitingForServer)) << "a tap while the answer is awaited";
+  closeTips();
   releaseStalled();
   waitUntilGone("blockLock");
   EXPECT_EQ(tipText(), Translate(text::kAreaUnlocked));

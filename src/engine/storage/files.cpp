@@ -1,18 +1,24 @@
 #include "engine/storage/files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
+
+/// A draft is named for its file, with this and six letters or digits after it.
+constexpr std::string_view kDraftMark = ".draft-";
+constexpr size_t kDraftLetters = 6;
 
 bool WriteAll(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -21,6 +27,32 @@ bool WriteAll(int descriptor, std::string_view bytes) {
     if (count > 0) bytes.remove_prefix(count);
   }
   return fdatasync(descriptor) == 0;
+}
+
+/// A draft of its own, locked for as long as it is open, so that a start beside it passes it by.
+int OpenDraft(const fs::path& file, std::string& draft) {
+  while (true) {
+    draft = file.string() + std::string(kDraftMark) + std::string(kDraftLetters, 'X');
+    const int descriptor = mkostemp(draft.data(), O_CLOEXEC);  // For its owner only, at first.
+    if (descriptor < 0) return descriptor;
+    flock(descriptor, LOCK_EX);
+    // Another start may have taken it for a kill's leftover before the lock: then it is gone by now.
+    struct stat opened{}, named{};
+    if (fstat(descriptor, &opened) == 0 && stat(draft.c_str(), &named) == 0 &&
+        opened.st_ino == named.st_ino && opened.st_dev == named.st_dev) {
+      return descriptor;
+    }
+    close(descriptor);
+  }
+}
+
+bool IsDraft(const fs::path& path) {
+  const std::string name = path.filename().string();
+  const size_t mark = name.rfind(kDraftMark);
+  if (mark == std::string::npos || mark == 0 || name.size() != mark + kDraftMark.size() + kDraftLetters)
+    return false;
+  return std::ranges::all_of(std::string_view(name).substr(mark + kDraftMark.size()),
+                             [](unsigned char letter) { return std::isalnum(letter) != 0; });
 }
 
 }  // namespace
@@ -36,8 +68,8 @@ std::optional<std::string> ReadFile(const fs::path& file) {
 
 void WriteFile(const fs::path& file, std::string_view bytes, FileAccess access) {
   if (file.has_parent_path()) fs::create_directories(file.parent_path());
-  std::string draft = file.string() + ".XXXXXX";
-  const int descriptor = mkostemp(draft.data(), O_CLOEXEC);  // For its owner only, at first.
+  std::string draft;
+  const int descriptor = OpenDraft(file, draft);
   if (descriptor < 0) throw std::system_error(errno, std::generic_category(), file.string());
   if (access == FileAccess::Everyone) fchmod(descriptor, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
 
@@ -47,6 +79,23 @@ void WriteFile(const fs::path& file, std::string_view bytes, FileAccess access) 
   if (written) return;
   unlink(draft.c_str());
   throw std::system_error(reason, std::generic_category(), file.string());
+}
+
+int RemoveDrafts(const fs::path& folder) {
+  int removed = 0;
+  std::error_code error;
+  for (fs::recursive_directory_iterator entry(folder, fs::directory_options::skip_permission_denied, error),
+       end;
+       !error && entry != end; entry.increment(error)) {
+    std::error_code gone;  // It may have been renamed or removed since the folder was read.
+    if (!IsDraft(entry->path()) || !entry->is_regular_file(gone)) continue;
+    // A draft that its writer still holds is locked; a kill or a crash let go of the lock.
+    const int descriptor = open(entry->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0) continue;
+    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && unlink(entry->path().c_str()) == 0) ++removed;
+    close(descriptor);
+  }
+  return removed;
 }
 
 fs::path SetAside(const fs::path& path, std::initializer_list<const char*> suffixes) {

@@ -54,6 +54,13 @@ std::optional<std::string> SealedFiles::Read(const std::string& name) const {
 }
 
 void SealedFiles::Write(const std::string& name, const std::string& secret) const {
+  // A file where the folder belongs would refuse every secret, in every run.
+  std::error_code failed;
+  if (std::filesystem::exists(folder_, failed) && !std::filesystem::is_directory(folder_, failed)) {
+    const std::filesystem::path aside = SetAside(folder_);
+    LogWarning(fmt::format("{} is a file where a folder belongs; it is kept as {}", folder_.string(),
+                           aside.string()));
+  }
   std::optional<std::string> key = ReadKey();
   if (!key) {
     key = SecureRandomBytes(kKeyBytes);

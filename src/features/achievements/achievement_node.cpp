@@ -40,8 +40,10 @@ void AchievementNode::Open() {
   RequestAchievementListC2S();
 }
 
+// Until it comes, the rows show what was heard at the last visit, however long ago.
 void AchievementNode::RequestAchievementListC2S() {
   Request(protocol::REQUEST_ACHIEVEMENTS_LIST_C2S)
+      .WithSpinner()
       .OnReply(&AchievementNode::RequestAchievementsListS2C)
       .OnReply(Bind(this, &AchievementNode::RefreshItems))
       .Send();

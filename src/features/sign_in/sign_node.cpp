@@ -64,8 +64,10 @@ void SignNode::RefreshSevenView() {
   }
 }
 
+// Until it comes, the days shown are those of the last visit, which may be another day's.
 void SignNode::RequestSignRecodeC2S() {
   Request(protocol::REQUEST_SIGN_RECORD_C2S)
+      .WithSpinner()
       .OnReply(Unowned(std::bind_front(&RequestSignRecodeS2C, serverToday_)))
       .OnReply(Bind(this, &SignNode::RefreshDays))
       .Send();

@@ -9,6 +9,7 @@
 #include "puzzle/play/checker_manager.h"
 #include "puzzle/play/game_node.h"
 #include "text/play.h"
+#include "text/shop.h"
 #include "util/log_utils.h"
 
 namespace {
@@ -61,7 +62,9 @@ void GameNode::ShowRocket() {
 }
 
 void GameNode::ClickAutoTag() {
-  if (!IsBoardInPlay() || usingTool_) return;
+  if (!IsBoardInPlay()) return;
+  // The board goes on beside a tool's use, whose answer may be late.
+  if (usingTool_) return tips::Notice(text::kStillWaitingForServer);
   const Action cancel = Bind(this, &GameNode::UseAutoTagCancle);
   if (UserInfoModel::Instance().AutoTagNum() <= 0) {
     return tips::Ask({.text = Translate(text::kBulbOffer, kBulbOfferPrice),
@@ -95,7 +98,8 @@ void GameNode::RequestUseAutoTagS2C() {
 }
 
 void GameNode::ClickRocket() {
-  if (!IsBoardInPlay() || usingTool_) return;
+  if (!IsBoardInPlay()) return;
+  if (usingTool_) return tips::Notice(text::kStillWaitingForServer);
   if (isPlayRocket) return tips::Notice(text::kRocketInFlight);
   const Action cancel = Bind(this, &GameNode::UseRocketCancle);
   if (UserInfoModel::Instance().RocketNum() <= 0) {

@@ -4,6 +4,7 @@
 #include "puzzle/play/play_test.h"
 #include "support/travel.h"
 #include "text/settings.h"
+#include "text/shop.h"
 #include "text/world.h"
 
 namespace {
@@ -51,7 +52,8 @@ TEST_F(Tools, TheBulbLightsCluesOnceALevelAndOnlyWhenTheServerAgrees) {
   tap("autoTag");
   confirm();
   tap("rocket");
-  EXPECT_EQ(tipText(), "") << "one use at a time";
+  EXPECT_EQ(tipText(), Translate(text::kStillWaitingForServer)) << "one use at a time, and a tap is told so";
+  closeTips();
   releaseStalled();
   waitFor("tipImg");
   screenshot("play_bulb");
@@ -365,6 +367,35 @@ TEST_F(Tools, AToolSpentWhoseAnswerWasLostStillDoesItsWork) {
       EXPECT_EQ(CheckerManager::OwedRockets(), 0);
       if (mishap.spoil == mishaps[1].spoil) EXPECT_THAT(takeErrors(), testing::Not(testing::IsEmpty()));
     }
+  }
+}
+
+// The read-back after a tool's lost answer tells whether the server spent it. While a purchase is under way,
+// it could not tell what the purchase did from what the tool did, so it waits for the purchase's end; one
+// whose own answer is lost is asked for again.
+TEST_F(Tools, AToolWhoseAnswerWasLostDoesItsWorkOnceAReadBackAfterItIsAnswered) {
+  for (const bool isPurchaseUnderWay : {true, false}) {
+    SCOPED_TRACE(isPurchaseUnderWay ? "a purchase under way" : "the read-back lost");
+    play(kFirstPicture);
+    setHoldings({.gold = 200, .rockets = 3});
+    if (isPurchaseUnderWay) {
+      holdReplyToNext(protocol::REQUEST_BUY_SKU_C2S);
+      tap("autoTag");
+      confirm();
+      runUntil([this] { return traffic().StalledCount() > 0; });
+    } else {
+      traffic().CutNext(protocol::REQUEST_USER_INFO_C2S);
+    }
+    traffic().CutNext(REQUEST_USE_AUTO_TAG_C2S);
+    tap("rocket");
+    confirm();
+    runFor(3);
+    closeTips();
+    EXPECT_EQ(solvedLines(), 0);
+    if (isPurchaseUnderWay) releaseStalled();
+    runUntil([this] { return solvedLines() == 1 && !screen->isPlayRocket; });
+    EXPECT_EQ(clientHoldings(), server().GetHoldings());
+    EXPECT_EQ(textOf("rocket"), "2");
   }
 }
 
