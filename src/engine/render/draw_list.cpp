@@ -332,7 +332,11 @@ void DrawList::Batch() {
       const auto [low, high] = std::ranges::minmax(span);
       const int shift = static_cast<int>(ownVertices.size()) - low;
       ownVertices.insert(ownVertices.end(), vertices.begin() + low, vertices.begin() + high + 1);
-      for (const int index : span) ownIndices.push_back(index + shift);
+      // Sized once and filled in one pass, as the painter's repeats are.
+      const size_t at = ownIndices.size();
+      ownIndices.resize(at + span.size());
+      std::ranges::transform(span, ownIndices.begin() + ptrdiff_t(at),
+                             [shift](int index) { return index + shift; });
       out.bounds = out.bounds.Union(part.bounds);
     }
     out.indexCount = static_cast<int>(ownIndices.size()) - out.firstIndex;
