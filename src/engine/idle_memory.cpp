@@ -8,6 +8,7 @@
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/shared.h"
+#include "engine/text/font.h"
 
 namespace engine {
 namespace {
@@ -28,6 +29,9 @@ class Settling : public Tracked {
       if (std::exchange(drawn_, false) || !pending_ || Clock::RealTime() < due()) return;
       pending_ = false;
       lastLetGo_ = Clock::RealTime();
+      // What the screen shows has been shaped and drawn; a face that it did not read since goes with its
+      // tables, and a later text opens it again.
+      Font::CloseFacesUnusedFor(kSettledSeconds);
       IdleMemory::LetGo();
     });
     Engine::Current().nextWork += Bind(this, [this](double& next) {

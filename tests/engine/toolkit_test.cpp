@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <sanitizer/allocator_interface.h>
 
+#include "engine/idle_memory.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
@@ -203,6 +204,35 @@ TEST_F(ToolkitTest, AChineseFaceLaysOutNoHintersTablesForGlyphsDrawnWithoutHints
   // more.
   EXPECT_LT(__sanitizer_get_current_allocated_bytes() - before, 200u << 10);
   EXPECT_FALSE(font->Rasterize(font->Shape(U"你").at(0).glyph, 40, 0).picture.empty());
+}
+
+TEST_F(ToolkitTest, AChineseFaceThatTheSettledScreenDoesNotReadClosesAndOpensAgainAlike) {
+  const engine::FontPtr read = assets.FindFont("SourceHanSansCN_Bold");
+  const engine::FontPtr unread = assets.FindFont("SourceHanSansCN_Regular");
+  const auto glyphs = [](const engine::FontPtr& font) {
+    std::vector<std::pair<uint32_t, float>> shapes;
+    for (const auto& [glyph, advance] : font->Shape(U"你好，朋友")) shapes.emplace_back(glyph, advance);
+    return shapes;
+  };
+  const auto shapes = glyphs(read), unreadShapes = glyphs(unread);
+  const engine::Picture drawn = read->Rasterize(shapes[0].first, 40, 0).picture;
+  step();
+  const size_t open = __sanitizer_get_current_allocated_bytes();
+  // A screen settles a second after its pictures last changed; the text that it reads on every frame, as a
+  // clock's, keeps its face.
+  engine::IdleMemory::NoteDrawing(/*newPictures=*/true);
+  for (int frame = 0; frame < 70; ++frame) {
+    read->Has(U'你');
+    step();
+  }
+  const size_t settled = __sanitizer_get_current_allocated_bytes();
+  EXPECT_GT(open, settled + (120u << 10)) << "the unread face held its tables";
+  EXPECT_LT(open, settled + (240u << 10)) << "the face read on every frame went too";
+  EXPECT_EQ(glyphs(unread), unreadShapes);
+  EXPECT_EQ(glyphs(read), shapes);
+  const engine::Picture again = read->Rasterize(shapes[0].first, 40, 0).picture;
+  EXPECT_EQ(again.size(), drawn.size());
+  EXPECT_TRUE(again.pixels() == drawn.pixels()) << "the glyph drawn from the face opened again";
 }
 
 TEST_F(ToolkitTest, ALetterThatTheLatinFontDrawsUnclearlyComesFromTheChineseOne) {

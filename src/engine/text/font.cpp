@@ -1,5 +1,6 @@
 #include "engine/text/font.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <freetype/freetype.h>
@@ -9,6 +10,7 @@
 #include <freetype/tttables.h>
 #include <hb.h>
 
+#include "engine/clock.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -19,6 +21,8 @@ using Handle = std::unique_ptr<T, decltype([](T* handle) { Free(handle); })>;
 
 constexpr int kShapingScale = 1024;
 uint64_t nextId = 1;
+/// The fonts whose faces are open.
+std::vector<const Font*> opened;
 
 void Fatten(FT_Library library, FT_Glyph& glyph, float pixels) {
   FT_Stroker stroker = nullptr;
@@ -87,10 +91,25 @@ struct Font::Face {
 Font::Font(std::string name, std::function<std::unique_ptr<ByteReader>()> open)
     : name_(std::move(name)), open_(std::move(open)), id_(nextId++) {}
 
-Font::~Font() = default;
+Font::~Font() { Close(); }
+
+void Font::CloseFacesUnusedFor(double seconds) {
+  const double before = Clock::RealTime() - seconds;
+  for (const Font* font : std::vector(opened)) {
+    if (font->usedAt_ <= before) font->Close();
+  }
+}
+
+void Font::Close() const {
+  if (!face_) return;
+  face_.reset();
+  std::erase(opened, this);
+}
 
 const Font::Face& Font::face() const {
+  usedAt_ = Clock::RealTime();
   if (face_) return *face_;
+  opened.push_back(this);
   Face& face = *(face_ = std::make_unique<Face>());
   if (open_) Guarded(name_, [&] { face.file = open_(); });
 
@@ -126,7 +145,8 @@ const Font::Face& Font::face() const {
 }
 
 bool Font::Has(char32_t character) const {
-  return face().outlines && FT_Get_Char_Index(face().outlines, character) != 0;
+  const FT_Face outlines = face().outlines;
+  return outlines && FT_Get_Char_Index(outlines, character) != 0;
 }
 
 std::vector<Font::Shaped> Font::Shape(std::u32string_view characters) const {

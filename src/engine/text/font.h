@@ -37,14 +37,21 @@ class Font {
   /// `outline` fattens the glyph by that many pixels all round.
   Raster Rasterize(uint32_t glyph, int pixelSize, float outline) const;
 
+  /// Closes the faces that nothing has read for `seconds`, on the main thread: a face of a Chinese font
+  /// holds some 170 KiB that FreeType lays out as it opens it, and opens again in 0.05 to 0.3 ms. Glyphs and
+  /// shapes are the same from the face opened again.
+  static void CloseFacesUnusedFor(double seconds);
+
  private:
   struct Face;
   const Face& face() const;
+  void Close() const;
 
   std::string name_;
   std::function<std::unique_ptr<ByteReader>()> open_;
   uint64_t id_;
   mutable std::unique_ptr<Face> face_;
+  mutable double usedAt_ = 0;  ///< In seconds, of the real clock.
 };
 
 }  // namespace engine
