@@ -26,14 +26,12 @@ TextureCache::Key Glyph(uint64_t id) { return {TextureCache::Source::Glyph, id, 
 struct Renderer {
   std::map<int, PixelSize> textures;
   std::map<int, std::vector<engine::Rect>> written;
-  std::map<int, PixelSize> created;  ///< Every texture made, live or not.
   int released = 0;
 
   void Apply(const std::vector<TextureChange>& changes) {
     for (const TextureChange& change : changes) {
       if (change.kind == Kind::Create) {
         ASSERT_TRUE(textures.emplace(change.texture, change.place).second);
-        created.emplace(change.texture, change.place);
       } else if (change.kind == Kind::Write) {
         ASSERT_TRUE(textures.contains(change.texture)) << "a write to texture " << change.texture;
         const engine::Rect area{engine::Vec2(change.place),
@@ -48,17 +46,9 @@ struct Renderer {
       }
     }
   }
-  /// A page is as wide as the widest, and at most as high; the tests' large pictures are narrower.
   size_t pages() const {
-    return std::ranges::count_if(textures, [](const auto& texture) { return texture.second.x == kPage; });
-  }
-  /// The heights of the pages made after texture `after`, in order.
-  std::vector<int> made(int after) const {
-    std::vector<int> heights;
-    for (const auto& [texture, size] : created) {
-      if (texture > after && size.x == kPage) heights.push_back(size.y);
-    }
-    return heights;
+    return std::ranges::count_if(textures,
+                                 [](const auto& texture) { return texture.second == PixelSize(kPage); });
   }
 };
 
@@ -223,53 +213,6 @@ TEST(TextureCache, SaysWhenAStillScreenShouldDrawToMoveItsGlyphsToFewerPages) {
     frame(now, 1000, 10);
   EXPECT_EQ(cache.NextTrim(), kNever);
   EXPECT_EQ(renderer.pages(), 1u);
-}
-
-/// What is drawn that moves to a fresh page takes one no higher than it needs, with a little room to spare;
-/// what packs worse than that allows ends on a whole page, and moves no more.
-TEST(TextureCache, MovesWhatIsDrawnOntoAPageNoHigherThanItNeeds) {
-  constexpr double kNever = std::numeric_limits<double>::infinity();
-  const struct {
-    const char* what;
-    std::vector<std::pair<uint64_t, int>> drawn;  ///< Ids and sides, spread over an earlier screen's pages.
-    std::vector<int> heights;                     ///< Of the pages made after the earlier screen's.
-  } kCases[] = {
-      {"every tenth of the earlier screen's glyphs", {}, {320}},
-      {"three pictures, of which the page made to their measure holds two",
-       {{2000, 200}, {2001, 200}, {2002, 200}},
-       {352, 512, 512}},
-  };
-  for (auto [what, drawn, heights] : kCases) {
-    if (drawn.empty()) {
-      for (uint64_t id = 0; id < 600; id += 10) drawn.emplace_back(id, 40);
-    }
-    TextureCache cache;
-    Renderer renderer;
-    const auto show = [&](const std::pair<uint64_t, int>& picture) {
-      if (!cache.Find(Glyph(picture.first)))
-        cache.Insert(Glyph(picture.first), Picture(PixelSize(picture.second)));
-    };
-    for (uint64_t id = 0; id < 600; ++id) {
-      show({id, 40});
-      if (id % 150 == 149 && id / 150 < drawn.size() && drawn[id / 150].first >= 600) show(drawn[id / 150]);
-    }
-    renderer.Apply(cache.TakeChanges());
-    ASSERT_GE(renderer.pages(), 4u) << what;
-    const int before = static_cast<int>(renderer.textures.rbegin()->first);
-
-    // The screen stands still, and draws a frame when the cache asks for one, and each one after while it
-    // moves what is drawn.
-    for (double now = 5, frame = 0; frame < 900 && (frame < 2 || cache.NextTrim() < kNever); ++frame) {
-      cache.Trim(now);
-      renderer.Apply(cache.TakeChanges());
-      for (const auto& picture : drawn) show(picture);
-      renderer.Apply(cache.TakeChanges());
-      now = std::max(now + 1.0 / 60, cache.NextTrim() < kNever ? cache.NextTrim() : 0);
-    }
-    EXPECT_EQ(cache.NextTrim(), kNever) << what;
-    EXPECT_EQ(renderer.pages(), 1u) << what;
-    EXPECT_EQ(renderer.made(before), heights) << what;
-  }
 }
 
 /// The start page's large picture would stay under the hub for the whole run, written in the process. One

@@ -7,7 +7,9 @@
 namespace engine {
 namespace {
 
-constexpr int kPageSide = TextureCache::kPageSide;
+// A page is held in full by the driver however little of it is used, so pages are kept small: four
+// times as many 512-texel pages hold what three large ones did, while a screen's glyphs still fit on one.
+constexpr int kPageSide = 512;
 constexpr size_t kMostPages = 12;
 constexpr double kUnsharedTexelBudget = 2 << 20;
 // A large picture that no frame has drawn for so long belongs to a screen no longer shown, such as the start
@@ -29,10 +31,6 @@ constexpr int kMovedTexelsInAFrame = kPageSide * kPageSide / 4;
 constexpr uint64_t kMostFramesMoving = 120;
 // Pictures of all shapes leave gaps between them, so a page holds less than its area.
 constexpr double kPageFill = 0.8;
-// What is drawn that moves to a fresh page takes one only as high as it needs, with room for a few new
-// glyphs: the board's, on a page of 512 rows, fill some 290 of them, and a software driver writes every row
-// of a page. Heights go in steps, so that screens much alike make pages alike.
-constexpr int kRowStep = 32;
 
 int Area(const TextureRegion& region) { return int(region.size.x + 2) * int(region.size.y + 2); }
 
@@ -165,7 +163,6 @@ const TextureRegion& TextureCache::Insert(const Key& key, Picture picture, Vec2 
   // Made again from the same source, the same key holds the same pixels.
   const auto moved = moving_.find(key);
   region.content = moved != moving_.end() ? moved->second : nextContent_++;
-  if (moved == moving_.end()) tightSpilled_ = false;
   PixelSize corner(0);
   if (shared) {
     lastSharedInsert_ = now_;
@@ -180,18 +177,13 @@ const TextureRegion& TextureCache::Insert(const Key& key, Picture picture, Vec2 
       }
     }
     if (!place) {
-      // Only the first fresh page of a move is made to its measure: what did not fit on it takes a whole one.
-      const int height = std::exchange(freshHeight_, kPageSide);
-      tightSpilled_ = tightSpilled_ || (moving() && height == kPageSide && tightMove_);
-      page = &pages_.emplace_back(
-          Page{CreateTexture(PixelSize(kPageSide, height)), height, {{0, 0, kPageSide}}});
+      page = &pages_.emplace_back(Page{CreateTexture(PixelSize(kPageSide)), {{0, 0, kPageSide}}});
       place = Place(*page, picture.size());
     }
     corner = *place;
     region.texture = page->texture;
-    const Vec2 pageSize(kPageSide, page->height);
-    region.uvTopLeft = Vec2(corner + 1) / pageSize;
-    region.uvSize = region.size / pageSize;
+    region.uvTopLeft = Vec2(corner + 1) / float{kPageSide};
+    region.uvSize = region.size / float{kPageSide};
   } else {
     region.texture = CreateTexture(picture.size());
     region.opaque = OpaqueMiddle(picture);
@@ -208,13 +200,13 @@ const TextureRegion& TextureCache::Insert(const Key& key, Picture picture, Vec2 
 std::optional<PixelSize> TextureCache::Place(Page& page, PixelSize size) {
   std::vector<Span>& skyline = page.skyline;
   size_t best = skyline.size();
-  int bestTop = page.height;
+  int bestTop = kPageSide;
   for (size_t first = 0; first < skyline.size() && skyline[first].x + size.x <= kPageSide; ++first) {
     int top = 0;
     for (size_t i = first; i < skyline.size() && skyline[i].x < skyline[first].x + size.x; ++i) {
       top = std::max(top, skyline[i].bottom);
     }
-    if (top + size.y <= page.height && top < bestTop) best = first, bestTop = top;
+    if (top + size.y <= kPageSide && top < bestTop) best = first, bestTop = top;
   }
   if (best == skyline.size()) return std::nullopt;
 
@@ -283,21 +275,13 @@ void TextureCache::RetireSparsePages() {
   double moved = 0, room = 0;
   for (size_t i = 0; i < pages_.size(); ++i) {
     if (i < kept) {
-      room += double(kPageSide) *
-              (pages_[i].height - std::ranges::max(pages_[i].skyline, {}, &Span::bottom).bottom);
+      room += double(kPageSide) * (kPageSide - std::ranges::max(pages_[i].skyline, {}, &Span::bottom).bottom);
     } else {
       moved += drawn[pages_[i].texture];
     }
   }
   if (moved > room * kPageFill) kept = 0;
   ontoKept_ = kept > 0;
-  // All that is drawn moves to fresh pages: where it would fit on one, that one is made no higher than it
-  // needs, unless the last such page was too small for what moved onto it.
-  double all = 0;
-  for (const auto& [texture, texels] : drawn) all += texels;
-  const int rows = (static_cast<int>(std::ceil(all / (kPageSide * kPageFill) / kRowStep)) + 1) * kRowStep;
-  tightMove_ = kept == 0 && !tightSpilled_ && rows < kPageSide;
-  freshHeight_ = tightMove_ ? rows : kPageSide;
   retiring_.assign(pages_.begin() + static_cast<std::ptrdiff_t>(kept), pages_.end());
   pages_.resize(kept);
 }
@@ -309,7 +293,7 @@ void TextureCache::FinishMove() {
   if (stillDrawn && frame_ < moveStart_ + kMostFramesMoving) return;
   // What will not move keeps its page, where nothing new goes; the pages that it left go.
   for (Page& page : retiring_) {
-    if (holdsDrawn(page)) page.skyline = {{0, page.height, kPageSide}}, pages_.insert(pages_.begin(), page);
+    if (holdsDrawn(page)) page.skyline = {{0, kPageSide, kPageSide}}, pages_.insert(pages_.begin(), page);
   }
   std::erase_if(retiring_, holdsDrawn);
   for (const Page& page : retiring_) changes_.push_back({TextureChange::Kind::Release, page.texture});
@@ -317,10 +301,9 @@ void TextureCache::FinishMove() {
     return entry.second.shared && Retiring(entry.second.region.texture);
   });
   retiring_.clear();
-  freshHeight_ = kPageSide;
-  // What moved onto the pages kept, or onto a fresh one made to its measure, and did not fit there took a
-  // fresh page: the next move takes all to fresh whole ones.
-  spillOver_ = (ontoKept_ || std::exchange(tightMove_, false)) && !stillDrawn && PagesWasted();
+  // What moved onto the pages kept and did not fit there took a fresh page: the next move takes all to fresh
+  // ones.
+  spillOver_ = ontoKept_ && !stillDrawn && PagesWasted();
   moved_ = !spillOver_;
   ++regionChanges_;
 }

@@ -51,10 +51,6 @@ class TextureCache {
 
   /// Pictures up to this size share a page.
   static constexpr int kLargestShared = 256;
-  /// A page is held in full by the driver however little of it is used, so pages are kept small: four
-  /// times as many 512-texel pages hold what three large ones did, while a screen's glyphs still fit on one.
-  /// A page is this wide, and as high but where it is made to the measure of what moves onto it.
-  static constexpr int kPageSide = 512;
 
   /// Nothing for an unknown key, nor for one on a page being emptied when this frame has room to move it:
   /// the caller then makes the pixels again and inserts them.
@@ -101,7 +97,6 @@ class TextureCache {
   };
   struct Page {
     int texture;
-    int height;  ///< In texels; every page is `kPageSide` wide.
     std::vector<Span> skyline;
   };
 
@@ -144,14 +139,10 @@ class TextureCache {
   double now_ = 0;
   double lastSharedInsert_ = 0;
   uint64_t moveStart_ = 0;
-  bool moved_ = false;           ///< Since anything new came.
-  bool ontoKept_ = false;        ///< The last move went onto pages kept, not fresh ones.
-  bool spillOver_ = false;       ///< It left what is drawn on more pages than it needs.
-  int freshHeight_ = kPageSide;  ///< Of the next page made.
-  bool tightMove_ = false;       ///< The move under way began a page no higher than what moves needs.
-  /// What moved onto such a page once did not fit: until something new comes, fresh pages are whole.
-  bool tightSpilled_ = false;
-  int movedTexels_ = 0;  ///< In this frame.
+  bool moved_ = false;      ///< Since anything new came.
+  bool ontoKept_ = false;   ///< The last move went onto pages kept, not fresh ones.
+  bool spillOver_ = false;  ///< It left what is drawn on more pages than it needs.
+  int movedTexels_ = 0;     ///< In this frame.
 };
 
 }  // namespace engine

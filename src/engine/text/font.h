@@ -38,7 +38,7 @@ class Font {
   Raster Rasterize(uint32_t glyph, int pixelSize, float outline) const;
 
   /// Closes the faces that nothing has read for `seconds`, on the main thread: a face of a Chinese font
-  /// holds some 170 KiB that FreeType lays out as it opens it, and opens again in 0.05 to 0.3 ms. Glyphs and
+  /// holds some 170 KiB that FreeType lays out as it opens it, and opens again in some 0.2 ms. Glyphs and
   /// shapes are the same from the face opened again.
   static void CloseFacesUnusedFor(double seconds);
 
