@@ -270,6 +270,29 @@ TEST_F(ToolkitTest, ACopyRemapsTheReferencesInsideIt) {
   EXPECT_EQ(copy->other->Get<Probe>()->other, find("outside"));
 }
 
+TEST_F(ToolkitTest, AnObjectWithAnImageTakesLittleOfTheHeap) {
+  // A board holds some 1,100 objects and 600 images, so each byte of either counts many hundred times.
+  const Ref<SceneObject> root = Build(R"(<Object name="root"><Image name="item" color="#FFFFFF"/></Object>)");
+  constexpr int kCopies = 100;
+  const auto copy = [&] {
+    std::vector<Ref<SceneObject>> copies;
+    copies.reserve(kCopies);
+    for (int made = 0; made < kCopies; ++made) copies.push_back(&Spawn(get<Image>("item"), root)->object());
+    return copies;
+  };
+  // The first copies make room for all that follow, in the root's children and the lifelines.
+  for (const Ref<SceneObject>& made : copy()) made->DestroyNow();
+  step();
+  const size_t before = __sanitizer_get_current_allocated_bytes();
+  const std::vector<Ref<SceneObject>> copies = copy();
+  // The object, its image, its list of one component and what the copy keeps beside them, less the list of
+  // handles: 412 bytes a copy with the object's and the image's fields in the order in which they read best,
+  // whose padding and flags took 48 more.
+  const size_t held =
+      __sanitizer_get_current_allocated_bytes() - before - copies.capacity() * sizeof(copies[0]);
+  EXPECT_LE(held / kCopies, 364u);
+}
+
 TEST_F(ToolkitTest, AMistakeInATemplateNamesItsLine) {
   const std::pair<std::string, std::string> mistakes[] = {
       {R"(<Imge name="a"/>)", "no component Imge"},

@@ -28,12 +28,13 @@ class Graphic : public Component {
   /// How far around its rectangle it catches the pointer, for small buttons.
   float hitPadding() const { return hitPadding_; }
 
+  // The flag last, so that a graphic's own small fields fill the bytes after it.
+ private:
+  float hitPadding_ = 0;
+
  protected:
   Color color_;
   bool raycastTarget_ = true;
-
- private:
-  float hitPadding_ = 0;
 
   TEMPLATE_FIELDS(Graphic, Component, color_, raycastTarget_, hitPadding_)
 };
