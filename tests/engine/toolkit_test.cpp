@@ -285,12 +285,12 @@ TEST_F(ToolkitTest, AnObjectWithAnImageTakesLittleOfTheHeap) {
   step();
   const size_t before = __sanitizer_get_current_allocated_bytes();
   const std::vector<Ref<SceneObject>> copies = copy();
-  // The object, its image, its list of one component and what the copy keeps beside them, less the list of
-  // handles: 412 bytes a copy with the object's and the image's fields in the order in which they read best,
-  // whose padding and flags took 48 more.
+  // The object (200 bytes, its components within it) and its image (136), and what the copy keeps beside
+  // them; less the list of handles. Padding between the fields, the flags in bytes of their own and a block
+  // of the heap for the components would add 56.
   const size_t held =
       __sanitizer_get_current_allocated_bytes() - before - copies.capacity() * sizeof(copies[0]);
-  EXPECT_LE(held / kCopies, 364u);
+  EXPECT_LE(held / kCopies, 356u);
 }
 
 TEST_F(ToolkitTest, AMistakeInATemplateNamesItsLine) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ref.h"
+#include "engine/scene/component_list.h"
 #include "engine/scene/layout_rect.h"
 
 namespace engine {
@@ -124,7 +125,7 @@ class SceneObject final : public Tracked {
       if (children_[i]->activeSelf_) visit(*children_[i]);
     }
   }
-  const std::vector<std::unique_ptr<Component>>& ownedComponents() const { return components_; }
+  const ComponentList& ownedComponents() const { return components_; }
   /// The first component that is a `T`, which may be any class or interface.
   template <class T>
   T* Peek() const {
@@ -194,9 +195,10 @@ class SceneObject final : public Tracked {
 
   // What the frame's walk reads of an object comes first: of a child whose subtree it paints again as the
   // frame before did, its children, whether it is shown and when it changed; of one that it paints, its
-  // components and its rectangle too. What the walk never reads follows them.
+  // components and its rectangle too. What the walk never reads follows them. The children are destroyed
+  // before the components, as the member declared later is.
+  ComponentList components_;
   std::vector<std::unique_ptr<SceneObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
   static inline uint64_t changes_ = 0;
   /// Made anew, it is newer than any frame.
   mutable uint64_t changedAt_ = ++changes_;
