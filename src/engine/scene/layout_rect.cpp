@@ -8,8 +8,8 @@
 namespace engine {
 
 SceneObject& LayoutRect::owner() const {
-  // The offset of a member of a class with virtual functions is for the compiler to support, as both that
-  // build the game do: the class has no virtual base, so the member lies at the same place in every object.
+  // The offset of a member of a class with virtual functions is the compiler's to support, and clang and gcc
+  // both do: the class has no virtual base, so the member lies at the same place in every object.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
   constexpr size_t kPlace = offsetof(SceneObject, rect_);
