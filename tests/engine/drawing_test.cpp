@@ -5,6 +5,7 @@
 #include <functional>
 #include <future>
 #include <random>
+#include <thread>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -110,6 +111,42 @@ TEST_F(ToolkitTest, ALargePictureIsKeptAtTheSizeItIsDrawnAtWhereThatIsSmallerTha
   EXPECT_THAT(made({1200, 400}), ElementsAre(engine::PixelSize(600, 200)));
   EXPECT_THAT(made({1200, 400}), IsEmpty());
   EXPECT_EQ(decodes, 2);
+}
+
+TEST_F(ToolkitTest, ALargePictureAtRestOnWholePixelsIsHeldInBlocksWhereTheRendererTakesThem) {
+  const Ref<Image> image = Build(R"(<Image name="a" at="bottom"/>)")->Get<Image>();
+  image->rect().SetSizeDelta({1200, 400});
+  const auto picture = [] {
+    return std::make_shared<engine::Sprite>("ground", engine::PixelSize(1080, 360), engine::Insets(),
+                                            [] { return engine::Picture({1080, 360}, {200, 100, 50, 255}); });
+  };
+  // What the frames make of the picture, once it has come from the thread that decodes it.
+  const auto made = [&](float y, bool takesBlocks) {
+    image->SetSprite(picture());
+    image->rect().SetAnchoredPosition({0, y});
+    engine::UpdateLayout();
+    engine::TextureCache textures;
+    textures.SetTakesBlocks(takesBlocks);
+    for (int frame = 0; frame < 2000; ++frame) {
+      engine::Shared<engine::DecodeBudget>() = {engine::DecodeBudget::kTexelsInAFrame};
+      engine::DrawList list;
+      engine::BuildFrame(engine::Scene::Current().root(), {540, 960}, textures, list);
+      for (engine::TextureChange& change : textures.TakeChanges()) {
+        if (change.place != engine::PixelSize(512) && change.kind != engine::TextureChange::Kind::Write)
+          return change;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return engine::TextureChange{engine::TextureChange::Kind::Release, 0};
+  };
+  const engine::TextureChange resting = made(0, true);
+  EXPECT_EQ(resting.kind, engine::TextureChange::Kind::Packed);
+  EXPECT_EQ(resting.blocks.size, engine::PixelSize(600, 200));
+  EXPECT_TRUE(resting.blocks.opaque);
+  // Between pixels it moves, and every frame samples it: blocks would cost each pixel some four times as
+  // much.
+  EXPECT_EQ(made(-0.5f, true).kind, engine::TextureChange::Kind::Create);
+  EXPECT_EQ(made(0, false).kind, engine::TextureChange::Kind::Create);
 }
 
 TEST_F(ToolkitTest, ALargePictureThatNobodyWantsAnyMoreIsLetGoOnceDecoded) {

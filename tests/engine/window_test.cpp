@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <sanitizer/allocator_interface.h>
 
+#include "engine/assets/picture_blocks.h"
 #include "engine/render/processor_frame.h"
 #include "engine/render/x11_event_wait.h"
 // Last, for the macros of Xlib.
@@ -135,6 +136,43 @@ std::array<engine::Vec2, 4> Corners(engine::Vec2 min, engine::Vec2 max) {
 void AddCommand(engine::DrawList& list, int texture, const engine::Rect& clip) {
   list.commands.push_back(
       {engine::DrawList::Command::Kind::Triangles, clip, texture, int(list.indices.size()), 0});
+}
+
+TEST_F(WindowTest, DrawsAPictureHeldInBlocksAsItsBlocksSayTexelForTexel) {
+  ASSERT_TRUE(window->takesBlocks());
+  // Every colour and alpha, clear and opaque among them.
+  Picture picture = Pattern(PixelSize(64));
+  for (int i = 0; i < 64 * 64; ++i) {
+    engine::Pixel& pixel = picture.pixels()[size_t(i)];
+    pixel.a = uint8_t(i % 3 == 0 ? 255 : i % 5 == 0 ? 0 : i * 7 % 256);
+    for (uint8_t* channel : {&pixel.r, &pixel.g, &pixel.b}) *channel = uint8_t(*channel * pixel.a / 255);
+  }
+  const engine::PictureBlocks blocks = engine::Packed(picture);
+  const Picture texels = engine::Unpacked(blocks);
+  window->Apply({{engine::TextureChange::Kind::Packed, 1, PixelSize(64), {}, blocks}});
+  const PixelSize size = window->pixelSize();
+  // Upright on whole pixels, each pixel's middle samples a texel's middle. Over black, the colours that the
+  // driver took from the blocks show as they are; over white, their alpha too, but for the blend's rounding.
+  for (const uint8_t ground : {0, 255}) {
+    engine::DrawList list;
+    list.ground = engine::Pixel{ground, ground, ground, 0xFF};
+    AddCommand(list, 1, {{0, 0}, engine::Vec2(size)});
+    const engine::Pixel white{0xFF, 0xFF, 0xFF, 0xFF};
+    AddQuad(list, Corners({10, 20}, {74, 84}), {white, white, white, white}, Corners({0, 0}, {1, 1}));
+    window->Present(list, size, {engine::Rect{{0, 0}, size}});
+    const Picture shown = window->Shown();
+    int most = 0;
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const engine::Pixel &texel = texels.at(x, y), &pixel = shown.at(10 + x, 20 + y);
+        for (const auto channel : {&engine::Pixel::r, &engine::Pixel::g, &engine::Pixel::b}) {
+          const int expected = std::min(255, texel.*channel + ground * (255 - texel.a) / 255);
+          most = std::max(most, std::abs(pixel.*channel - expected));
+        }
+      }
+    }
+    EXPECT_LE(most, ground == 0 ? 0 : 1) << "over " << int(ground);
+  }
 }
 
 TEST_F(WindowTest, CutsTheBoxesThatReachPastTheFrameAtTheClipAndDrawsWhatTheyDid) {

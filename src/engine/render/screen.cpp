@@ -82,6 +82,7 @@ Window* Opened(bool wait) {
   if (display.fullScreen) display.window->SetFullScreen(true);
   if (display.neverSleep) Screen::SetNeverSleep(*display.neverSleep);
   Screen::Resize(display.window->pixelSize());
+  display.textures.SetTakesBlocks(display.window->takesBlocks());
   return display.window.get();
 }
 
