@@ -171,6 +171,31 @@ TEST_F(SceneTest, TheAppSleepsUntilAWaitIsDue) {
   Clock::SetTimeScale(1);
 }
 
+TEST_F(SceneTest, AnObjectKeepsItsComponentsInOrderPastThoseItHoldsItself) {
+  const Ref<SceneObject> object = SceneObject::Create("object");
+  std::vector<Ref<Ticker>> added;
+  const auto add = [&] {
+    added.push_back(object->Add<Ticker>());
+    added.back()->notes = notes;
+  };
+  const auto owned = [&] {
+    std::vector<const Component*> components;
+    for (const auto& component : object->ownedComponents()) components.push_back(component.get());
+    return components;
+  };
+  for (int count = 0; count < 4; ++count) add();
+  added[0]->RemoveNow();
+  added[2]->RemoveNow();
+  add();
+  EXPECT_THAT(owned(), ElementsAre(added[1].get(), added[3].get(), added[4].get()));
+  EXPECT_EQ(object->Get<Ticker>(), added[1]);
+  app.step();
+  EXPECT_EQ(Heard().size(), 3u) << "each that stays is updated once";
+  object->DestroyNow();
+  app.step();
+  EXPECT_TRUE(std::ranges::none_of(added, [](const Ref<Ticker>& ticker) { return bool(ticker); }));
+}
+
 TEST_F(SceneTest, ARestingComponentIsPassedByUntilItWakesAndThenHearsItsTurnAgain) {
   const auto make = [&](const std::string& name) {
     const Ref<Ticker> ticker = SceneObject::Create(name)->Add<Ticker>();

@@ -270,6 +270,29 @@ TEST_F(ToolkitTest, ACopyRemapsTheReferencesInsideIt) {
   EXPECT_EQ(copy->other->Get<Probe>()->other, find("outside"));
 }
 
+TEST_F(ToolkitTest, AnObjectWithAnImageTakesLittleOfTheHeap) {
+  // A board holds some 1,100 objects and 600 images, so each byte of either counts many hundred times.
+  const Ref<SceneObject> root = Build(R"(<Object name="root"><Image name="item" color="#FFFFFF"/></Object>)");
+  constexpr int kCopies = 100;
+  const auto copy = [&] {
+    std::vector<Ref<SceneObject>> copies;
+    copies.reserve(kCopies);
+    for (int made = 0; made < kCopies; ++made) copies.push_back(&Spawn(get<Image>("item"), root)->object());
+    return copies;
+  };
+  // The first copies make room for all that follow, in the root's children and the lifelines.
+  for (const Ref<SceneObject>& made : copy()) made->DestroyNow();
+  step();
+  const size_t before = __sanitizer_get_current_allocated_bytes();
+  const std::vector<Ref<SceneObject>> copies = copy();
+  // The object (200 bytes, its components within it) and its image (136), and what the copy keeps beside
+  // them; less the list of handles. Padding between the fields, the flags in bytes of their own and a block
+  // of the heap for the components would add 56.
+  const size_t held =
+      __sanitizer_get_current_allocated_bytes() - before - copies.capacity() * sizeof(copies[0]);
+  EXPECT_LE(held / kCopies, 356u);
+}
+
 TEST_F(ToolkitTest, AMistakeInATemplateNamesItsLine) {
   const std::pair<std::string, std::string> mistakes[] = {
       {R"(<Imge name="a"/>)", "no component Imge"},

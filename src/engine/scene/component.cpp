@@ -33,12 +33,15 @@ void Component::RemoveNow() {
 }
 
 void Component::Rest() {
-  if (std::exchange(resting_, true)) return;
+  if (resting_) return;
+  resting_ = true;
   if (listed_) Scene::Current().tickingChanged_ = true;
 }
 
 void Component::Wake() {
-  if (!std::exchange(resting_, false) || listed_ || !created_ || heeds_ == 0) return;
+  if (!resting_) return;
+  resting_ = false;
+  if (listed_ || !created_ || heeds_ == 0) return;
   Scene& scene = Scene::Current();
   scene.ticking_.push_back(this);
   listed_ = scene.tickingChanged_ = true;
@@ -67,7 +70,8 @@ void Component::NotifyCreated() {
 }
 
 void Component::NotifyDestroyed() {
-  if (std::exchange(destroyed_, true)) return;
+  if (destroyed_) return;
+  destroyed_ = true;
   CatchUp();
   if (created_) Notify(&Component::OnDestroy);
 }

@@ -157,18 +157,19 @@ class Component : public Tracked {
   SceneObject* object_ = nullptr;
   uint32_t routineEpoch_ = 0;
   bool enabled_ = true;
-  bool created_ = false;
-  bool heardEnable_ = false;
-  bool started_ = false;
-  bool destroyed_ = false;
   /// The per-frame notifications whose empty default it has reached, known once each has been heard. It
   /// only tells whether the app may sleep: every one in `heeds_` is still delivered.
   uint8_t lacks_ = 0;
   /// What the frames deliver to it and ask of it.
   uint8_t heeds_ = kAll | kNextWork;
-  bool resting_ = false;
-  bool listed_ = false;  ///< In the scene's list of those that the frames visit.
-  uint64_t order_ = 0;   ///< Among all that were created.
+  // Where it is in its life, in bits: a board holds hundreds of components.
+  bool created_ : 1 = false;
+  bool heardEnable_ : 1 = false;
+  bool started_ : 1 = false;
+  bool destroyed_ : 1 = false;
+  bool resting_ : 1 = false;
+  bool listed_ : 1 = false;  ///< In the scene's list of those that the frames visit.
+  uint64_t order_ = 0;       ///< Among all that were created.
 
   TEMPLATE_STRUCT(Component, enabled_)
 };

@@ -1,18 +1,29 @@
 #include "engine/scene/layout_rect.h"
 
+#include <cstddef>
 #include <numbers>
 
 #include "engine/scene/scene_object.h"
 
 namespace engine {
 
+SceneObject& LayoutRect::owner() const {
+  // The offset of a member of a class with virtual functions is the compiler's to support, and clang and gcc
+  // both do: the class has no virtual base, so the member lies at the same place in every object.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  constexpr size_t kPlace = offsetof(SceneObject, rect_);
+#pragma GCC diagnostic pop
+  return *reinterpret_cast<SceneObject*>(reinterpret_cast<char*>(const_cast<LayoutRect*>(this)) - kPlace);
+}
+
 void LayoutRect::SetPlacement(const Placement& placement) {
   if (placement == placement_) return;
   const bool resized = placement.sizeDelta != sizeDelta() ||
                        placement.anchorMax - placement.anchorMin != anchorMax() - anchorMin();
   placement_ = placement;
-  if (resized) owner_.MarkLayoutDirty();
-  if (owner_.activeInScene()) owner_.MarkMoved();
+  if (resized) owner().MarkLayoutDirty();
+  if (owner().activeInScene()) owner().MarkMoved();
 }
 
 template <class T>
@@ -67,13 +78,13 @@ void LayoutRect::SetLocalPosition(Vec3 position) {
 }
 
 void LayoutRect::SetPosition(Vec2 position) {
-  const Ref<SceneObject> parent = owner_.parent();
+  const Ref<SceneObject> parent = owner().parent();
   SetLocalPosition({parent ? parent->rect().ToLocal(position) : position, placement_.depth});
 }
 
 Transform LayoutRect::toWorld() const {
   const Transform local = ToParent(parentBounds());
-  return owner_.parent_ ? owner_.parent_->rect().toWorld() * local : local;
+  return owner().parent_ ? owner().parent_->rect().toWorld() * local : local;
 }
 
 Vec2 LayoutRect::ToLocal(Vec2 world) const {
@@ -101,7 +112,7 @@ Transform LayoutRect::ToParent(const Rect& parent) const {
   return transform;
 }
 
-Rect LayoutRect::parentBounds() const { return owner_.parent_ ? owner_.parent_->rect().bounds() : Rect(); }
+Rect LayoutRect::parentBounds() const { return owner().parent_ ? owner().parent_->rect().bounds() : Rect(); }
 
 Vec2 LayoutRect::AnchorPoint(const Rect& parent) const {
   return parent.min + parent.size() * (anchorMin() + (anchorMax() - anchorMin()) * pivot());

@@ -22,7 +22,7 @@ class LayoutRect {
     bool operator==(const Placement&) const = default;
   };
 
-  explicit LayoutRect(SceneObject& owner) : owner_(owner) {}
+  LayoutRect() = default;
   LayoutRect(const LayoutRect&) = delete;
   LayoutRect& operator=(const LayoutRect&) = delete;
 
@@ -79,12 +79,14 @@ class LayoutRect {
   Transform ToParent(const Rect& parent) const;
 
  private:
+  /// The object whose rectangle this is. A rectangle is only ever made as a member of its object, so it
+  /// keeps no pointer back: the object lies at a fixed distance before it.
+  SceneObject& owner() const;
   Rect parentBounds() const;
   Vec2 AnchorPoint(const Rect& parent) const;
   template <class T>
   void Set(T Placement::* member, T value);
 
-  SceneObject& owner_;
   Placement placement_;
 };
 

@@ -91,7 +91,8 @@ void Scene::TidyTicking() {
 void Scene::RunStarts() {
   while (!awaitingStart_.empty()) {
     for (const Ref<Component>& component : std::exchange(awaitingStart_, {})) {
-      if (!component || !component->heardEnable_ || std::exchange(component->started_, true)) continue;
+      if (!component || !component->heardEnable_ || component->started_) continue;
+      component->started_ = true;
       component->Notify(&Component::Start);
     }
   }

@@ -211,8 +211,8 @@ void SceneObject::MarkMoved() const {
 }
 
 void SceneObject::MarkLayoutDirty() {
-  layoutState.dirty = true;
-  for (SceneObject* above = parent_; above; above = above->parent_) above->layoutState.dirtyBelow = true;
+  layoutState_.dirty = true;
+  for (SceneObject* above = parent_; above; above = above->parent_) above->layoutState_.dirtyBelow = true;
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ref.h"
+#include "engine/scene/component_list.h"
 #include "engine/scene/layout_rect.h"
 
 namespace engine {
@@ -124,7 +125,7 @@ class SceneObject final : public Tracked {
       if (children_[i]->activeSelf_) visit(*children_[i]);
     }
   }
-  const std::vector<std::unique_ptr<Component>>& ownedComponents() const { return components_; }
+  const ComponentList& ownedComponents() const { return components_; }
   /// The first component that is a `T`, which may be any class or interface.
   template <class T>
   T* Peek() const {
@@ -156,7 +157,9 @@ class SceneObject final : public Tracked {
     bool dirty = true;       ///< It must arrange its children again.
     bool dirtyBelow = true;  ///< Some descendant is dirty.
     Vec2 size{0};            ///< Its size when it was last arranged.
-  } layoutState;
+  };
+  LayoutState& layoutState() { return layoutState_; }
+  const LayoutState& layoutState() const { return layoutState_; }
 
  private:
   friend class Component;
@@ -172,9 +175,12 @@ class SceneObject final : public Tracked {
     for (const auto& child : children_) child->Collect(found, includeInactive);
   }
   void CollectComponents(std::vector<Component*>& found) const;
+  /// Asks for the lines that hold what the walk reads, up to the end of the rectangle.
   void Prefetch() const {
     const char* bytes = reinterpret_cast<const char*>(this);
-    for (size_t line = 0; line < sizeof(*this); line += kCacheLine) __builtin_prefetch(bytes + line);
+    const char* end = reinterpret_cast<const char*>(&rect_ + 1);
+    for (const char* line = bytes; line < end; line += kCacheLine) __builtin_prefetch(line);
+    __builtin_prefetch(end - 1);
   }
   void PrefetchComponents() const {
     for (const auto& component : components_) __builtin_prefetch(component.get());
@@ -187,18 +193,23 @@ class SceneObject final : public Tracked {
   void SetActiveInScene(bool active, std::vector<Component*>& affected);
   void ExpireAll();
 
-  std::string name_;
-  LayoutRect rect_{*this};
-  SceneObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<Component>> components_;
+  // What the frame's walk reads of an object comes first: of a child whose subtree it paints again as the
+  // frame before did, its children, whether it is shown and when it changed; of one that it paints, its
+  // components and its rectangle too. What the walk never reads follows them. The children are destroyed
+  // before the components, as the member declared later is.
+  ComponentList components_;
   std::vector<std::unique_ptr<SceneObject>> children_;
-  bool activeSelf_ = true;
-  bool activeInScene_ = false;
-  bool isSceneRoot_ = false;
   static inline uint64_t changes_ = 0;
   /// Made anew, it is newer than any frame.
   mutable uint64_t changedAt_ = ++changes_;
   mutable uint32_t paintedSpan_ = 0;
+  bool activeSelf_ = true;
+  bool activeInScene_ = false;
+  bool isSceneRoot_ = false;
+  LayoutRect rect_;
+  LayoutState layoutState_;
+  SceneObject* parent_ = nullptr;
+  std::string name_;
 };
 
 }  // namespace engine

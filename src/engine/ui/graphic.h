@@ -28,13 +28,15 @@ class Graphic : public Component {
   /// How far around its rectangle it catches the pointer, for small buttons.
   float hitPadding() const { return hitPadding_; }
 
- protected:
-  Color color_;
-  bool raycastTarget_ = true;
-
  private:
   float hitPadding_ = 0;
 
+ protected:
+  Color color_;
+  // Last, so that the small fields of a class derived from it fill the bytes after it.
+  bool raycastTarget_ = true;
+
+ private:
   TEMPLATE_FIELDS(Graphic, Component, color_, raycastTarget_, hitPadding_)
 };
 

@@ -27,22 +27,23 @@ class Image : public Graphic {
   void PaintSprite(Painter& painter, const Rect& area) const;
   Rect Filled(const Rect& area) const;
 
-  SpritePtr sprite_;
+  // The bytes first, where they fill the graphic's last word: a board holds hundreds of images.
   /// How a sprite without borders takes the rectangle. One with borders is sliced, at `sliceScale`.
   ImageFit fit_ = ImageFit::Stretch;
-  float sliceScale_ = 1;
   ImageFill fill_ = ImageFill::None;
+  /// For an image whose sprite comes from code: show nothing, not a box, while there is none.
+  bool spriteOnly_ = false;
+  SpritePtr sprite_;
+  float sliceScale_ = 1;
   float fillAmount_ = 1;
   float radius_ = 0;
   float rim_ = 0;
-  Color rimColor_;
   /// The darker edge below a raised box.
   float lip_ = 0;
   /// How far the shadow spreads.
   float shadow_ = 0;
+  Color rimColor_;
   Color shadowColor_ = Color::Rgb(0x2E3550).WithAlpha(0.18f);
-  /// For an image whose sprite comes from code: show nothing, not a box, while there is none.
-  bool spriteOnly_ = false;
 
   TEMPLATE_FIELDS(Image, Graphic, sprite_, fit_, sliceScale_, fill_, fillAmount_, radius_, rim_, rimColor_,
                   lip_, shadow_, shadowColor_, spriteOnly_)

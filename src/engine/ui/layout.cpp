@@ -43,14 +43,14 @@ void Place(SceneObject& child, int axis, float lead, float length) {
 
 /// A change reaches up through groups only: a label deep inside a card does not reorder the list of cards.
 bool NeedsArranging(const SceneObject& object) {
-  if (object.layoutState.dirty) return true;
-  if (!object.layoutState.dirtyBelow || !Enabled<LayoutGroup>(object)) return false;
+  if (object.layoutState().dirty) return true;
+  if (!object.layoutState().dirtyBelow || !Enabled<LayoutGroup>(object)) return false;
   return std::ranges::any_of(object.ownedChildren(),
                              [](const auto& child) { return child->activeSelf() && NeedsArranging(*child); });
 }
 
 void ArrangeTree(SceneObject& object, const Rect& parentBounds, int axis) {
-  SceneObject::LayoutState& state = object.layoutState;
+  SceneObject::LayoutState& state = object.layoutState();
   const Vec2 size = object.rect().BoundsWithin(parentBounds).size();
   if (size == state.size && !state.dirty && !state.dirtyBelow) return;
 

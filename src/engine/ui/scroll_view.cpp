@@ -132,7 +132,7 @@ void ScrollView::Coast(float seconds) {
 
 void ScrollView::StepMotion() {
   // The ends must be those of the content as it is now, not as it was laid out a frame ago.
-  if (content->layoutState.dirty) UpdateLayout();
+  if (content->layoutState().dirty) UpdateLayout();
   const float seconds = Clock::UnscaledDeltaTime();
   if (!dragging_) Coast(seconds);
   // While a list scrolls, its rows move as one, and the renderer may lay down what it drew of them. The
