@@ -69,12 +69,12 @@ class TextureCache {
                               PictureBlocks blocks = {});
   /// Whether the renderer holds large pictures in blocks as they are, where they are given so.
   bool takesBlocks() const { return takesBlocks_; }
+  void SetTakesBlocks(bool takes) { takesBlocks_ = takes; }
   /// Notes that the large picture `id` is drawn in this frame where `place` says (a hash of where it lies
   /// on the window), and says whether it has lain there for a while. A still screen draws no frames: once
   /// that while is up, the next `Trim` counts a region change, so that the frame it brings paints the
   /// picture again in place of repeating the steps of the frame before.
   bool Rests(uint64_t id, uint64_t place);
-  void SetTakesBlocks(bool takes) { takesBlocks_ = takes; }
   /// Between frames: lets go of what exceeds the memory budget, of large pictures not drawn for a while,
   /// and of pages mostly holding what is no longer drawn, once what is drawn has moved off them. `now` is in
   /// seconds.
