@@ -1,6 +1,7 @@
 // Drawing: pictures decoded at the size they are drawn at, captures, the damage of a frame, grounds, veils,
 // sheets, rings and turned pictures, and what a walk takes again; each frame drawn in part held to the same
 // drawn whole.
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <future>
@@ -10,6 +11,8 @@
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "engine/clock.h"
 #include "engine/input/hit_tester.h"
@@ -1108,6 +1111,74 @@ TEST_F(ToolkitTest, APartPaintedAgainAfterWhatCameOrWentBeforeItIsGroupedAsAWalk
     engine::BuildFrame(engine::Scene::Current().root(), {540, 960}, textures, again, kept);
     engine::BuildFrame(engine::Scene::Current().root(), {540, 960}, textures, afresh);
     ASSERT_EQ(DifferenceOf(again, afresh), "") << "frame " << frame;
+  }
+}
+
+/// A crowd of 150 parts of two boxes each, as a screen of many objects, beside a cell.
+std::string CrowdAndCell() {
+  std::string crowd;
+  for (int i = 0; i < 150; ++i) {
+    crowd += fmt::format(R"(<Object name="part{0}" at="fill"><Image name="a{0}" size="20" color="#FF000080"/>
+                              <Image name="b{0}" size="10" color="#00FF{0:02X}80"/></Object>)",
+                         i);
+  }
+  return R"(<Image name="floor" at="fill" color="#203040"><Object name="crowd" at="fill">)" + crowd +
+         R"(</Object><Image name="cell" at="bottom-left" size="60" color="#000000"/></Image>)";
+}
+
+/// How many whole pages of the room that `items` holds beyond `kept` items and a quarter more are in memory.
+template <class T>
+int ResidentBeyond(const std::vector<T>& items, size_t kept) {
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto from = (reinterpret_cast<uintptr_t>(items.data() + kept + kept / 4) + page - 1) & ~(page - 1);
+  const auto end = reinterpret_cast<uintptr_t>(items.data() + items.capacity()) & ~(page - 1);
+  if (from >= end) return 0;
+  std::vector<unsigned char> in((end - from) / page);
+  if (mincore(reinterpret_cast<void*>(from), end - from, in.data()) != 0) return -1;
+  return int(std::ranges::count_if(in, [](unsigned char each) { return (each & 1) != 0; }));
+}
+
+TEST_F(ToolkitTest, WhatAFrameKeepsForTheNextGivesBackThePagesASmallerFrameLeavesAndPaintsAsBefore) {
+  Build(CrowdAndCell());
+  engine::TextureCache textures;
+  engine::FrameWalk kept;
+  engine::DrawList again, afresh;
+  const auto frame = [&] {
+    engine::UpdateLayout();
+    engine::BuildFrame(engine::Scene::Current().root(), {540, 960}, textures, again, kept);
+    engine::BuildFrame(engine::Scene::Current().root(), {540, 960}, textures, afresh);
+    return DifferenceOf(again, afresh);
+  };
+  const Ref<SceneObject> crowd = find("crowd");
+  frame(), frame();
+  crowd->SetActive(false);
+  frame(), frame();
+  const engine::PaintedSteps& steps = kept.last.steps;
+  const auto resident = [&] {
+    return std::vector{ResidentBeyond(again.vertices, again.vertices.size()),
+                       ResidentBeyond(again.indices, again.indices.size()),
+                       ResidentBeyond(again.pieces, again.pieces.size()),
+                       ResidentBeyond(steps.vertices, steps.vertices.size()),
+                       ResidentBeyond(steps.steps, steps.steps.size()),
+                       // The other walk's, which the next walk fills as full.
+                       ResidentBeyond(kept.next.steps.vertices, steps.vertices.size()),
+                       // Of the walk that took the crowd's parts one by one, and not as a whole.
+                       ResidentBeyond(kept.last.spans, kept.last.spans.size()) +
+                           ResidentBeyond(kept.next.spans, kept.last.spans.size())};
+  };
+  ASSERT_THAT(resident(), testing::Each(testing::Gt(0))) << "the crowd's frames left nothing to give back";
+  const size_t room = again.vertices.capacity(), stepsRoom = steps.vertices.capacity();
+  again.ReturnRoom();
+  kept.ReturnRoom();
+  EXPECT_THAT(resident(), testing::Each(0));
+  // The room stays, so that a larger frame moves nothing.
+  EXPECT_EQ(again.vertices.capacity(), room);
+  EXPECT_EQ(steps.vertices.capacity(), stepsRoom);
+  // What was kept is still taken again where nothing changed, and the crowd comes back as it was.
+  for (int i = 0; i < 4; ++i) {
+    find("cell")->rect().SetLocalPosition({float(i * 10), 0, 0});
+    if (i == 2) crowd->SetActive(true);
+    ASSERT_EQ(frame(), "") << "frame " << i;
   }
 }
 

@@ -1,6 +1,6 @@
-// Pictures drawn in a real window as the processor draws them: the boxes cut at the clip, what is kept
-// beneath a veil, each change put on the window, the wait on the display's events, and a window on the
-// display after an offscreen one.
+// Pictures drawn in a real window as the processor draws them: the boxes cut at the clip, a frame handed
+// over in parts, what is kept beneath a veil, each change put on the window, the wait on the display's
+// events, and a window on the display after an offscreen one.
 #include "engine/render/window.h"
 
 #include <algorithm>
@@ -322,6 +322,34 @@ engine::DrawList Box(PixelSize size, const engine::Rect& box, engine::Pixel colo
   list.indices = {0, 1, 2, 1, 3, 2};
   list.commands = {{engine::DrawList::Command::Kind::Triangles, {{0, 0}, size}, 0, 0, 6, box}};
   return list;
+}
+
+TEST_F(WindowTest, HandsAFrameOfManyBoxesOverInPartsThatKeepNoRoomForTheWholeAndDrawsItAsTheProcessorDoes) {
+  const PixelSize size = window->pixelSize();
+  const std::vector<engine::TextureChange> changes = PatternPage();
+  window->Apply(changes);
+  const engine::Rect whole{{0, 0}, size};
+  // 1,500 boxes in one call, some 9,000 indices, as a board drawn whole holds most of its frame in one.
+  engine::DrawList many;
+  many.ground = engine::Pixel{0x30, 0x60, 0x90, 0xFF};
+  AddCommand(many, 1, whole);
+  const engine::Pixel faded{0x80, 0x40, 0x20, 0x80};
+  for (int row = 0; row < 30; ++row) {
+    for (int column = 0; column < 50; ++column) {
+      const engine::Vec2 corner{10.3f + 10.2f * float(column), 20.6f + 10.4f * float(row)};
+      AddQuad(many, Corners(corner, corner + engine::Vec2(9.6f, 9.2f)), {faded, faded, faded, faded},
+              Corners({0, 0}, {1, 1}));
+    }
+  }
+  const engine::DrawList few = Box(size, {{10.5f, 10.5f}, {30.5f, 30.5f}}, faded);
+  for (int i = 0; i < 2; ++i) window->Present(few, size, {whole});
+  // The suite runs under a sanitizer, whose allocator counts what SDL and the driver hold too.
+  const size_t before = __sanitizer_get_current_allocated_bytes();
+  for (int i = 0; i < 2; ++i) window->Present(many, size, {whole});
+  // What the driver keeps of the frame's tiles stays, some 0.3 MiB; handed over in one call, the queue and
+  // the driver's copy of the draw kept some 0.85 MiB more.
+  EXPECT_LT(ptrdiff_t(__sanitizer_get_current_allocated_bytes() - before), ptrdiff_t(512 << 10));
+  EXPECT_EQ(UnlikeTheProcessor(*window, many, size, changes), 0);
 }
 
 /// How many pixels the X window shows otherwise than the window's last frame, once it has had time to.

@@ -9,6 +9,7 @@
 #include <glm/common.hpp>
 #include <glm/vector_relational.hpp>
 
+#include "engine/idle_memory.h"
 #include "engine/render/damage.h"
 #include "engine/render/picture_levels.h"
 #include "engine/text/font.h"
@@ -668,6 +669,13 @@ void Painter::Repeat(const PaintedSteps& steps, size_t first, size_t last) {
         break;
     }
   }
+}
+
+void PaintedSteps::ReturnRoom(const PaintedSteps& as) {
+  IdleMemory::ReturnRoom(steps, as.steps.size()), IdleMemory::ReturnRoom(triangles, as.triangles.size());
+  IdleMemory::ReturnRoom(vertices, as.vertices.size()), IdleMemory::ReturnRoom(indices, as.indices.size());
+  IdleMemory::ReturnRoom(layers, as.layers.size()), IdleMemory::ReturnRoom(covers, as.covers.size());
+  IdleMemory::ReturnRoom(pieces, as.pieces.size()), IdleMemory::ReturnRoom(used, as.used.size());
 }
 
 }  // namespace engine

@@ -277,6 +277,13 @@ void Screen::Present() {
   std::swap(display.shownPieces, display.list.pieces);
 }
 
+void Screen::ReturnFrameRoom() {
+  Display& display = TheDisplay();
+  display.list.ReturnRoom();
+  display.walk.ReturnRoom();
+  IdleMemory::ReturnRoom(display.shownPieces);
+}
+
 DrawnPixels Screen::Drawn() { return TheDisplay().window ? TheDisplay().window->drawn() : DrawnPixels{}; }
 
 Picture Screen::PresentAndRead() {

@@ -202,6 +202,9 @@ class Window : public Renderer {
   std::optional<uint64_t> shownPainted_;
   std::optional<Rect> caret_;
   DrawnPixels drawn_;
+  /// The indices handed to SDL since it last flushed, as far as this frame knows: SDL flushes by itself
+  /// too, as a frame is shown.
+  size_t queued_ = 0;
 };
 
 }  // namespace engine
