@@ -6,6 +6,7 @@
 #include <functional>
 #include <future>
 #include <random>
+#include <set>
 #include <thread>
 
 #include <fmt/format.h>
@@ -13,6 +14,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "engine/clock.h"
 #include "engine/input/hit_tester.h"
 #include "engine/render/decode_budget.h"
 #include "engine/render/frame_builder.h"
@@ -150,6 +152,91 @@ TEST_F(ToolkitTest, ALargePictureAtRestOnWholePixelsIsHeldInBlocksWhereTheRender
   // much.
   EXPECT_EQ(made(-0.5f, true).kind, engine::TextureChange::Kind::Create);
   EXPECT_EQ(made(0, false).kind, engine::TextureChange::Kind::Create);
+}
+
+TEST_F(ToolkitTest, ALargePictureBetweenPixelsIsHeldInBlocksOnceItHasRestedAndInTexelsAgainWhileItMoves) {
+  // Within a parent, so that a frame of the still screen takes the steps that the frame before took.
+  Build(R"(<Object name="hub" at="fill"><Image name="card" at="bottom"/></Object>)");
+  const Ref<Image> image = find("card")->Get<Image>();
+  image->rect().SetSizeDelta({1200, 400});
+  image->SetSprite(
+      std::make_shared<engine::Sprite>("card", engine::PixelSize(600, 200), engine::Insets(),
+                                       [] { return engine::Picture({600, 200}, {200, 100, 50, 255}); }));
+  const auto placed = [&](float y) {
+    image->rect().SetAnchoredPosition({0, y});
+    engine::UpdateLayout();
+  };
+  engine::TextureCache textures;
+  textures.SetTakesBlocks(true);
+  engine::FrameWalk walk;
+  engine::DrawList list;
+  // The large pictures' textures that a frame makes or lets go of.
+  const auto frame = [&] {
+    engine::Shared<engine::DecodeBudget>() = {engine::DecodeBudget::kTexelsInAFrame};
+    engine::BuildFrame(engine::Scene::Current().root(), {540, 960}, textures, list, walk);
+    std::vector<engine::TextureChange> made;
+    for (engine::TextureChange& change : textures.TakeChanges()) {
+      if (change.place != engine::PixelSize(512) && change.kind != engine::TextureChange::Kind::Write)
+        made.push_back(std::move(change));
+    }
+    return made;
+  };
+  // The frames drawn while the picture is on its way from the thread that decodes it, as each asks for
+  // the next; what they made.
+  const auto untilCome = [&] {
+    std::vector<engine::TextureChange> made;
+    for (int frames = 0; frames < 2000 && made.empty(); ++frames) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_TRUE(engine::Shared<engine::DecodeBudget>().anyRefused) << "a frame waiting asks for another";
+      made = frame();
+    }
+    return made;
+  };
+  const auto until = [&](double due) {
+    while (engine::Clock::RealTime() < due) step();
+  };
+  const auto drawnFrom = [&] {
+    std::set<int> textures;
+    for (const engine::DrawList::Command& command : list.commands) textures.insert(command.texture);
+    return textures;
+  };
+
+  // Between pixels it may move in every frame, and it is held in texels.
+  placed(-0.5f);
+  std::vector<engine::TextureChange> made = frame();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].kind, engine::TextureChange::Kind::Create);
+  const int plain = made[0].texture;
+  runFor(1);
+  EXPECT_THAT(frame(), IsEmpty()) << "a second still";
+  // Once it has rested, the still screen draws a frame for it, which paints it again rather than take the
+  // steps of the frame before, and it is packed on the other thread.
+  const double due = textures.NextTrim();
+  ASSERT_LT(due, engine::Clock::RealTime() + 10) << "a still screen draws no frame of its own";
+  until(due);
+  EXPECT_THAT(frame(), IsEmpty());
+  made = untilCome();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].kind, engine::TextureChange::Kind::Packed);
+  EXPECT_EQ(made[0].blocks.size, engine::PixelSize(600, 200));
+  const int packed = made[0].texture;
+  EXPECT_THAT(drawnFrom(), testing::Contains(packed));
+  // Its texels go as soon as no frame has drawn them for a second.
+  until(textures.NextTrim());
+  made = frame();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].kind, engine::TextureChange::Kind::Release);
+  EXPECT_EQ(made[0].texture, plain);
+
+  // It moves again: its blocks stand in while it is decoded in texels on the other thread, and no frame
+  // waits for it.
+  placed(-0.25f);
+  EXPECT_THAT(frame(), IsEmpty());
+  EXPECT_THAT(drawnFrom(), testing::Contains(packed));
+  made = untilCome();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].kind, engine::TextureChange::Kind::Create);
+  EXPECT_THAT(drawnFrom(), testing::Not(testing::Contains(packed)));
 }
 
 TEST_F(ToolkitTest, ALargePictureThatNobodyWantsAnyMoreIsLetGoOnceDecoded) {

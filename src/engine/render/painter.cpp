@@ -399,6 +399,16 @@ std::optional<PixelSize> Painter::OnWholePixels(const std::optional<Rect>& sprea
   return PixelSize(glm::round(area.size()));
 }
 
+uint64_t Painter::PlaceOf(const std::optional<Rect>& spread, Vec2 drawn) const {
+  const Transform& t = placement_.toPixels;
+  uint64_t place = 0;
+  const Rect within = spread.value_or(Rect{});
+  for (const float at : {t.x.x, t.x.y, t.y.x, t.y.y, t.origin.x, t.origin.y, drawn.x, drawn.y, within.min.x,
+                         within.min.y, within.max.x, within.max.y})
+    place = Mixed(place, std::bit_cast<uint32_t>(at));
+  return place;
+}
+
 const TextureRegion* Painter::RegionOf(const Sprite& sprite, Vec2 span, const std::optional<Rect>& spread) {
   // A large picture ignores its object's scale: a zoom would have it decoded again and again.
   const bool large = std::max(sprite.size().x, sprite.size().y) > 2 * TextureCache::kLargestShared;
@@ -415,12 +425,14 @@ const TextureRegion* Painter::RegionOf(const Sprite& sprite, Vec2 span, const st
   // At rest on whole pixels, it is held in blocks where the renderer takes them, in a quarter of the memory
   // or less: its frames sample it once, and then only where something over it changes. Between pixels it
   // moves, or may, as the carousel's cards do, whose every frame samples them, and the driver samples a
-  // block's texel at some four times the cost of a plain one; one that starts to move is decoded again in
-  // texels, as one drawn at another size is.
+  // block's texel at some four times the cost of a plain one: it is held in blocks only once it has lain
+  // where it is for a while (`TextureCache::Rests`). One that starts to move is decoded again in texels, as
+  // one drawn at another size is, and its blocks stand in meanwhile.
   // Packing takes some 50 ns a texel on the thread that decodes: the start page's splash, the size of the
   // window, would come some 25 ms later for a moment's showing, and it goes ten seconds after.
   constexpr int kMostPacked = 1 << 18;
-  const bool packed = large && onPixels && size.x * size.y <= kMostPacked && textures_.takesBlocks();
+  const bool packable = large && size.x * size.y <= kMostPacked && textures_.takesBlocks();
+  const bool packed = packable && (onPixels || textures_.Rests(sprite.id(), PlaceOf(spread, drawn)));
   const TextureCache::Key key{
       Source::Sprite, sprite.id(),
       uint64_t(level) | uint64_t(size.x) << 8 | uint64_t(size.y) << 32 | uint64_t(packed) << 63};
@@ -428,7 +440,12 @@ const TextureRegion* Painter::RegionOf(const Sprite& sprite, Vec2 span, const st
     NoteUsed(key);
     return known;
   }
-  if (std::optional<DecodedPicture> decoded = Decoded(sprite, level, size, packed)) {
+  // Where its blocks are held, they stand in while it is decoded on the other thread: a frame that decoded
+  // it would take some milliseconds more, as the first of a page turn after a rest would.
+  TextureCache::Key inBlocks = key;
+  inBlocks.variant |= uint64_t(1) << 63;
+  const bool elsewhere = packed || (packable && textures_.FindStored(inBlocks));
+  if (std::optional<DecodedPicture> decoded = Decoded(sprite, level, size, packed, elsewhere)) {
     NoteUsed(key);
     return &textures_.Insert(key, std::move(decoded->picture), Vec2(0), std::move(decoded->blocks));
   }

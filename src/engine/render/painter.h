@@ -202,6 +202,8 @@ class Painter {
   const TextureRegion* RegionOf(const Sprite& sprite, Vec2 span, const std::optional<Rect>& spread = {});
   /// The size of `spread` in pixels, when it lies upright on whole pixels and covers `drawn` of them.
   std::optional<PixelSize> OnWholePixels(const std::optional<Rect>& spread, Vec2 drawn) const;
+  /// A hash of where a picture covering `spread` and `drawn` pixels lies on the window.
+  uint64_t PlaceOf(const std::optional<Rect>& spread, Vec2 drawn) const;
   const TextureRegion& RegionOfShape(int radius, int ringQuarters, int blur);
   const TextureRegion& PlainRegion();
   /// A grid of quads through the stops. A `hollow` one, of six stops each way, leaves out the quads within

@@ -94,11 +94,13 @@ PixelSize LevelSize(const Sprite& sprite, int level) {
   return (PixelSize(sprite.size()) + step - 1) / step;
 }
 
-std::optional<DecodedPicture> Decoded(const Sprite& sprite, int level, PixelSize size, bool packed) {
+std::optional<DecodedPicture> Decoded(const Sprite& sprite, int level, PixelSize size, bool packed,
+                                      bool elsewhere) {
   DecodeBudget& budget = Shared<DecodeBudget>();
-  if (!packed && budget.Take(sprite.size()))
+  elsewhere |= packed;
+  if (!elsewhere && budget.Take(sprite.size()))
     return DecodedPicture{Resampled(Reduced(sprite.Pixels(), level), size)};
-  if (!packed && sprite.size().x * sprite.size().y <= budget.limit) return std::nullopt;
+  if (!elsewhere && sprite.size().x * sprite.size().y <= budget.limit) return std::nullopt;
 
   auto& jobs = Shared<BackgroundDecodes>().jobs;
   const auto [job, isNew] =
@@ -112,7 +114,11 @@ std::optional<DecodedPicture> Decoded(const Sprite& sprite, int level, PixelSize
     });
   }
   job->second.lastWanted = Clock::Frame();
-  if (!job->second.ready()) return std::nullopt;
+  // A still screen draws no frame of itself: the next one looks again.
+  if (!job->second.ready()) {
+    budget.anyRefused = true;
+    return std::nullopt;
+  }
   return jobs.extract(job).mapped().picture.get();
 }
 

@@ -20,9 +20,10 @@ struct DecodedPicture {
   PictureBlocks blocks;
 };
 
-/// Nothing while the picture has to wait for a later frame. One to be `packed` as well is made on another
-/// thread, whatever its size, so that no frame waits for its packing.
-std::optional<DecodedPicture> Decoded(const Sprite& sprite, int level, PixelSize size, bool packed = false);
+/// Nothing while the picture has to wait for a later frame, which it asks for. One to be `packed` as well,
+/// or asked for `elsewhere`, is made on another thread, whatever its size, so that no frame waits for it.
+std::optional<DecodedPicture> Decoded(const Sprite& sprite, int level, PixelSize size, bool packed = false,
+                                      bool elsewhere = false);
 
 /// Lets go of the pictures decoded on other threads that no frame has asked for in a while, so that a
 /// closed screen's large pictures do not stay in memory.

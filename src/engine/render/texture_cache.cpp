@@ -20,6 +20,12 @@ constexpr double kUnseenSeconds = 10;
 // A large picture drawn at another size or level in the last frame than before goes once the size it had
 // has not been drawn for a second: a picture that moves between sizes keeps both meanwhile.
 constexpr double kReplacedSeconds = 1;
+// A large picture between pixels may move in every frame, as the carousel's cards do, and the driver
+// samples a block's texel at some four times the cost of a plain one; held still for so long, it is taken
+// to rest, and held in blocks. A player reads a card for a moment before turning the page on: a shorter
+// rest would pack it again between two turns, decoding and packing it (some 20 ms on the thread that
+// decodes) for nothing, and have the next turn's first frames draw from the blocks.
+constexpr double kRestSeconds = 5;
 
 // Screen after screen leaves its glyphs and small pictures on the pages, in among those of the screen
 // shown. Once nothing new has come for a second, and what is drawn would fit on fewer pages, the pages that
@@ -202,6 +208,20 @@ const TextureRegion& TextureCache::Insert(const Key& key, Picture picture, Vec2 
   return entry->second.region;
 }
 
+bool TextureCache::Rests(uint64_t id, uint64_t place) {
+  const auto [found, isNew] = still_.try_emplace(id, Still{place, now_, frame_});
+  Still& still = found->second;
+  if (!isNew && still.place != place) still = {place, now_, frame_};
+  still.askedAt = frame_;
+  return now_ >= still.since + kRestSeconds;
+}
+
+double TextureCache::RestDue(uint64_t id, const Still& still,
+                             const std::unordered_set<uint64_t>& drawnPictures) const {
+  if (still.told || !drawnPictures.contains(id)) return std::numeric_limits<double>::infinity();
+  return still.since + kRestSeconds;
+}
+
 std::optional<PixelSize> TextureCache::Place(Page& page, PixelSize size) {
   std::vector<Span>& skyline = page.skyline;
   size_t best = skyline.size();
@@ -332,6 +352,7 @@ double TextureCache::NextTrim() const {
   double next = PagesWasted() ? lastSharedInsert_ + kSettledSeconds : std::numeric_limits<double>::infinity();
   const std::unordered_set<uint64_t> drawnPictures = DrawnPictures();
   for (const Key& key : unshared_) next = std::min(next, Unneeded(key, entries_.at(key), drawnPictures));
+  for (const auto& [id, still] : still_) next = std::min(next, RestDue(id, still, drawnPictures));
   return next;
 }
 
@@ -370,6 +391,17 @@ void TextureCache::Trim(double now) {
     if (Unneeded(key, entries_.at(key), drawnPictures) <= now_) unneeded.push_back(key);
   }
   for (const Key& key : unneeded) ReleaseUnshared(key);
+  // A picture come to rest on a still screen is painted again, this once, as it is held at rest.
+  for (auto& [id, still] : still_) {
+    if (RestDue(id, still, drawnPictures) > now_) continue;
+    still.told = true;
+    ++regionChanges_;
+  }
+  // One no longer asked about and held nowhere starts afresh when it comes back.
+  std::erase_if(still_, [&](const auto& still) {
+    return still.second.askedAt != frame_ &&
+           std::ranges::none_of(unshared_, [&](const Key& key) { return key.id == still.first; });
+  });
   ++frame_;
 }
 

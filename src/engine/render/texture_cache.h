@@ -70,13 +70,18 @@ class TextureCache {
   /// Whether the renderer holds large pictures in blocks as they are, where they are given so.
   bool takesBlocks() const { return takesBlocks_; }
   void SetTakesBlocks(bool takes) { takesBlocks_ = takes; }
+  /// Notes that the large picture `id` is drawn in this frame where `place` says (a hash of where it lies
+  /// on the window), and says whether it has lain there for a while. A still screen draws no frames: once
+  /// that while is up, the next `Trim` counts a region change, so that the frame it brings paints the
+  /// picture again in place of repeating the steps of the frame before.
+  bool Rests(uint64_t id, uint64_t place);
   /// Between frames: lets go of what exceeds the memory budget, of large pictures not drawn for a while,
   /// and of pages mostly holding what is no longer drawn, once what is drawn has moved off them. `now` is in
   /// seconds.
   void Trim(double now);
-  /// When a `Trim` would next let go of a large picture, move what is drawn to fewer pages, or go on moving
-  /// it, in seconds; infinity when it would not. A still screen draws no frames, and would keep what earlier
-  /// screens left until something moved.
+  /// When a `Trim` would next let go of a large picture, move what is drawn to fewer pages, go on moving
+  /// it, or find a picture drawn in the last frame come to rest, in seconds; infinity when it would not. A
+  /// still screen draws no frames, and would keep what earlier screens left until something moved.
   double NextTrim() const;
   /// Counts what moved or let go of a region found before. While it stays and nothing is moving, every
   /// region found is where it was.
@@ -131,7 +136,18 @@ class TextureCache {
   double Unneeded(const Key& key, const Entry& entry,
                   const std::unordered_set<uint64_t>& drawnPictures) const;
 
+  /// Where a large picture that may come to rest was last drawn, and since when.
+  struct Still {
+    uint64_t place;
+    double since;
+    uint64_t askedAt;   ///< The frame.
+    bool told = false;  ///< Whether a `Trim` has counted the change that its rest brings.
+  };
+  /// When the rest of the picture drawn in the last frame is up and has yet to be told.
+  double RestDue(uint64_t id, const Still& still, const std::unordered_set<uint64_t>& drawnPictures) const;
+
   Entries entries_;
+  std::unordered_map<uint64_t, Still> still_;
   /// The keys of the entries that have a texture of their own, which are few: what goes unseen goes.
   std::vector<Key> unshared_;
   std::vector<Page> pages_;
