@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "engine/callback.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
+#include "engine/render/screen.h"
 #include "engine/shared.h"
 #include "engine/text/font.h"
 
@@ -32,6 +35,7 @@ class Settling : public Tracked {
       // What the screen shows has been shaped and drawn; a face that it did not read since goes with its
       // tables, and a later text opens it again.
       Font::CloseFacesUnusedFor(kSettledSeconds);
+      Screen::ReturnFrameRoom();
       IdleMemory::LetGo();
     });
     Engine::Current().nextWork += Bind(this, [this](double& next) {
@@ -60,5 +64,14 @@ class Settling : public Tracked {
 void IdleMemory::NoteDrawing(bool newPictures) { Shared<Settling>().Note(newPictures); }
 
 void IdleMemory::LetGo() { malloc_trim(0); }
+
+void IdleMemory::ReturnPages(void* from, size_t bytes) {
+  static const auto kPage = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<uintptr_t>(from);
+  const uintptr_t first = (start + kPage - 1) & ~(kPage - 1), end = (start + bytes) & ~(kPage - 1);
+  // The room stays mapped and the vector's: a page of it read next reads zeros, and one written is taken
+  // afresh.
+  if (first < end) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+}
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 // The allocator's free pages go back to the system once the screen has settled.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 namespace engine {
 
 class IdleMemory {
@@ -14,6 +18,23 @@ class IdleMemory {
   /// go lowered neither what the process has written nor the machine's free memory, since the file cache
   /// keeps them.
   static void LetGo();
+
+  /// Gives the system back the whole pages of the room that `items` holds beyond `kept` items and a quarter
+  /// more, and beyond its own items, while the room stays the vector's. What a frame keeps for the next is
+  /// as large as the largest frame since, and a smaller screen that has settled writes no more of it than
+  /// it uses: the pages beyond come back zeroed as a larger frame writes them, without the vector moving,
+  /// and the quarter more spares a frame a little larger, as a drag's marks make, even that.
+  template <class T>
+  static void ReturnRoom(std::vector<T>& items, size_t kept) {
+    const size_t keeps = std::max(kept + kept / 4, items.size());
+    if (items.capacity() > keeps) ReturnPages(items.data() + keeps, (items.capacity() - keeps) * sizeof(T));
+  }
+  template <class T>
+  static void ReturnRoom(std::vector<T>& items) {
+    ReturnRoom(items, items.size());
+  }
+  /// The whole pages within `bytes` from `from`, which hold nothing that is read before it is written.
+  static void ReturnPages(void* from, size_t bytes);
 };
 
 }  // namespace engine

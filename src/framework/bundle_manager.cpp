@@ -82,6 +82,16 @@ auto UnlessDamaged(const fs::path& file, Load load) -> decltype(load()) {
   }
 }
 
+/// The table at this resource path, which must be JSON.
+Json ParseTable(std::string_view text, const std::string& relativePath) {
+  Json table = JsonExtension::Parse(text);
+  if (table.is_null()) {
+    BundleManager::ReportDamage(relativePath);
+    throw engine::AssetError(fmt::format("{}: it is not JSON", relativePath));
+  }
+  return table;
+}
+
 }  // namespace
 
 BundleManager& BundleManager::Instance() { return PersistentComponent<BundleManager>("BundleManager"); }
@@ -98,6 +108,8 @@ T BundleManager::GetBundleFile(const std::string& relativePath) const {
       return bundle->LoadSprite(name);
     } else if constexpr (std::is_same_v<T, AudioClipPtr>) {
       return bundle->LoadClip(name);
+    } else if constexpr (std::is_same_v<T, FileAsset>) {
+      return bundle->OpenChecked(name);
     } else {
       return bundle->LoadBytes(name);
     }
@@ -105,6 +117,7 @@ T BundleManager::GetBundleFile(const std::string& relativePath) const {
 }
 
 template TextAsset BundleManager::GetBundleFile(const std::string&) const;
+template FileAsset BundleManager::GetBundleFile(const std::string&) const;
 template SpritePtr BundleManager::GetBundleFile(const std::string&) const;
 template AudioClipPtr BundleManager::GetBundleFile(const std::string&) const;
 
@@ -197,10 +210,15 @@ void BundleManager::ForgetDamage(const std::string& file) {
 Json BundleManager::GetCommonJsonData(const std::string& jsonName, const std::string& directoryPath) const {
   const TextAsset text = GetCommonJson(jsonName, directoryPath);
   if (!text || text->empty()) return nullptr;
-  Json table = JsonExtension::Parse(*text);
-  if (table.is_null()) {
-    ReportDamage(directoryPath + "/Config/" + jsonName);
-    throw engine::AssetError(fmt::format("{}/Config/{}: it is not JSON", directoryPath, jsonName));
-  }
-  return table;
+  return ParseTable(*text, directoryPath + "/Config/" + jsonName);
+}
+
+std::pair<Json, FileAsset> BundleManager::GetCommonJsonFile(const std::string& jsonName,
+                                                            const std::string& directoryPath) const {
+  const std::string path = directoryPath + "/Config/" + jsonName;
+  FileAsset file = GetBundleFile<FileAsset>(path);
+  if (!file || file->size() == 0) return {};
+  const std::span<const std::byte> bytes = file->bytes();
+  Json table = ParseTable({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, path);
+  return {std::move(table), std::move(file)};
 }

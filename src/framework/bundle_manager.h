@@ -13,6 +13,8 @@
 namespace ThirdParty::REVOviduruvo::Manager {
 
 using TextAsset = std::optional<std::string>;
+/// An asset's bytes where they lie in its bundle's mapped file, when the bundle stores them as they are.
+using FileAsset = std::unique_ptr<engine::ByteReader>;
 
 /// What is missing gives nothing. So does what is damaged, with an error in the log that names the file.
 /// A bundle is unloaded by letting go of it.
@@ -22,7 +24,8 @@ class BundleManager : public Component {
  public:
   static BundleManager& Instance();
 
-  /// The asset named after the last element of the path. `T` is `TextAsset`, `SpritePtr` or `AudioClipPtr`.
+  /// The asset named after the last element of the path. `T` is `TextAsset`, `FileAsset`, `SpritePtr` or
+  /// `AudioClipPtr`.
   template <class T>
   T GetBundleFile(const std::string& relativePath) const;
   BundlePtr GetBundle(const std::string& bundlePath) const;
@@ -49,6 +52,10 @@ class BundleManager : public Component {
                                const std::string& directoryPath = kCommon) const;
   /// Null when the table is missing or empty. Throws `engine::AssetError` when it is not JSON.
   Json GetCommonJsonData(const std::string& jsonName, const std::string& directoryPath = kCommon) const;
+  /// The same, with the table's file, for a reader that keeps views of its texts in place of copies. The
+  /// file is null when the table is.
+  std::pair<Json, FileAsset> GetCommonJsonFile(const std::string& jsonName,
+                                               const std::string& directoryPath = kCommon) const;
 
   /// The bundle files that could not be read, as the manifest names them. They are kept from one run to the
   /// next, until a sound copy has been downloaded, so that the resource check fetches them again.
@@ -67,3 +74,4 @@ class BundleManager : public Component {
 }  // namespace ThirdParty::REVOviduruvo::Manager
 
 using ThirdParty::REVOviduruvo::Manager::BundleManager, ThirdParty::REVOviduruvo::Manager::TextAsset;
+using ThirdParty::REVOviduruvo::Manager::FileAsset;

@@ -1,13 +1,17 @@
 // Drawing: pictures decoded at the size they are drawn at, captures, the damage of a frame, grounds, veils,
 // sheets, rings and turned pictures, and what a walk takes again; each frame drawn in part held to the same
 // drawn whole.
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <future>
 #include <random>
+#include <thread>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "engine/input/hit_tester.h"
 #include "engine/render/decode_budget.h"
@@ -110,6 +114,42 @@ TEST_F(ToolkitTest, ALargePictureIsKeptAtTheSizeItIsDrawnAtWhereThatIsSmallerTha
   EXPECT_THAT(made({1200, 400}), ElementsAre(engine::PixelSize(600, 200)));
   EXPECT_THAT(made({1200, 400}), IsEmpty());
   EXPECT_EQ(decodes, 2);
+}
+
+TEST_F(ToolkitTest, ALargePictureAtRestOnWholePixelsIsHeldInBlocksWhereTheRendererTakesThem) {
+  const Ref<Image> image = Build(R"(<Image name="a" at="bottom"/>)")->Get<Image>();
+  image->rect().SetSizeDelta({1200, 400});
+  const auto picture = [] {
+    return std::make_shared<engine::Sprite>("ground", engine::PixelSize(1080, 360), engine::Insets(),
+                                            [] { return engine::Picture({1080, 360}, {200, 100, 50, 255}); });
+  };
+  // What the frames make of the picture, once it has come from the thread that decodes it.
+  const auto made = [&](float y, bool takesBlocks) {
+    image->SetSprite(picture());
+    image->rect().SetAnchoredPosition({0, y});
+    engine::UpdateLayout();
+    engine::TextureCache textures;
+    textures.SetTakesBlocks(takesBlocks);
+    for (int frame = 0; frame < 2000; ++frame) {
+      engine::Shared<engine::DecodeBudget>() = {engine::DecodeBudget::kTexelsInAFrame};
+      engine::DrawList list;
+      engine::BuildFrame(engine::Scene::Current().root(), {540, 960}, textures, list);
+      for (engine::TextureChange& change : textures.TakeChanges()) {
+        if (change.place != engine::PixelSize(512) && change.kind != engine::TextureChange::Kind::Write)
+          return change;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return engine::TextureChange{engine::TextureChange::Kind::Release, 0};
+  };
+  const engine::TextureChange resting = made(0, true);
+  EXPECT_EQ(resting.kind, engine::TextureChange::Kind::Packed);
+  EXPECT_EQ(resting.blocks.size, engine::PixelSize(600, 200));
+  EXPECT_TRUE(resting.blocks.opaque);
+  // Between pixels it moves, and every frame samples it: blocks would cost each pixel some four times as
+  // much.
+  EXPECT_EQ(made(-0.5f, true).kind, engine::TextureChange::Kind::Create);
+  EXPECT_EQ(made(0, false).kind, engine::TextureChange::Kind::Create);
 }
 
 TEST_F(ToolkitTest, ALargePictureThatNobodyWantsAnyMoreIsLetGoOnceDecoded) {
@@ -1040,6 +1080,74 @@ TEST_F(ToolkitTest, APartPaintedAgainAfterWhatCameOrWentBeforeItIsGroupedAsAWalk
     engine::BuildFrame(engine::Scene::Current().root(), {540, 960}, textures, again, kept);
     engine::BuildFrame(engine::Scene::Current().root(), {540, 960}, textures, afresh);
     ASSERT_EQ(DifferenceOf(again, afresh), "") << "frame " << frame;
+  }
+}
+
+/// A crowd of 150 parts of two boxes each, as a screen of many objects, beside a cell.
+std::string CrowdAndCell() {
+  std::string crowd;
+  for (int i = 0; i < 150; ++i) {
+    crowd += fmt::format(R"(<Object name="part{0}" at="fill"><Image name="a{0}" size="20" color="#FF000080"/>
+                              <Image name="b{0}" size="10" color="#00FF{0:02X}80"/></Object>)",
+                         i);
+  }
+  return R"(<Image name="floor" at="fill" color="#203040"><Object name="crowd" at="fill">)" + crowd +
+         R"(</Object><Image name="cell" at="bottom-left" size="60" color="#000000"/></Image>)";
+}
+
+/// How many whole pages of the room that `items` holds beyond `kept` items and a quarter more are in memory.
+template <class T>
+int ResidentBeyond(const std::vector<T>& items, size_t kept) {
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto from = (reinterpret_cast<uintptr_t>(items.data() + kept + kept / 4) + page - 1) & ~(page - 1);
+  const auto end = reinterpret_cast<uintptr_t>(items.data() + items.capacity()) & ~(page - 1);
+  if (from >= end) return 0;
+  std::vector<unsigned char> in((end - from) / page);
+  if (mincore(reinterpret_cast<void*>(from), end - from, in.data()) != 0) return -1;
+  return int(std::ranges::count_if(in, [](unsigned char each) { return (each & 1) != 0; }));
+}
+
+TEST_F(ToolkitTest, WhatAFrameKeepsForTheNextGivesBackThePagesASmallerFrameLeavesAndPaintsAsBefore) {
+  Build(CrowdAndCell());
+  engine::TextureCache textures;
+  engine::FrameWalk kept;
+  engine::DrawList again, afresh;
+  const auto frame = [&] {
+    engine::UpdateLayout();
+    engine::BuildFrame(engine::Scene::Current().root(), {540, 960}, textures, again, kept);
+    engine::BuildFrame(engine::Scene::Current().root(), {540, 960}, textures, afresh);
+    return DifferenceOf(again, afresh);
+  };
+  const Ref<SceneObject> crowd = find("crowd");
+  frame(), frame();
+  crowd->SetActive(false);
+  frame(), frame();
+  const engine::PaintedSteps& steps = kept.last.steps;
+  const auto resident = [&] {
+    return std::vector{ResidentBeyond(again.vertices, again.vertices.size()),
+                       ResidentBeyond(again.indices, again.indices.size()),
+                       ResidentBeyond(again.pieces, again.pieces.size()),
+                       ResidentBeyond(steps.vertices, steps.vertices.size()),
+                       ResidentBeyond(steps.steps, steps.steps.size()),
+                       // The other walk's, which the next walk fills as full.
+                       ResidentBeyond(kept.next.steps.vertices, steps.vertices.size()),
+                       // Of the walk that took the crowd's parts one by one, and not as a whole.
+                       ResidentBeyond(kept.last.spans, kept.last.spans.size()) +
+                           ResidentBeyond(kept.next.spans, kept.last.spans.size())};
+  };
+  ASSERT_THAT(resident(), testing::Each(testing::Gt(0))) << "the crowd's frames left nothing to give back";
+  const size_t room = again.vertices.capacity(), stepsRoom = steps.vertices.capacity();
+  again.ReturnRoom();
+  kept.ReturnRoom();
+  EXPECT_THAT(resident(), testing::Each(0));
+  // The room stays, so that a larger frame moves nothing.
+  EXPECT_EQ(again.vertices.capacity(), room);
+  EXPECT_EQ(steps.vertices.capacity(), stepsRoom);
+  // What was kept is still taken again where nothing changed, and the crowd comes back as it was.
+  for (int i = 0; i < 4; ++i) {
+    find("cell")->rect().SetLocalPosition({float(i * 10), 0, 0});
+    if (i == 2) crowd->SetActive(true);
+    ASSERT_EQ(frame(), "") << "frame " << i;
   }
 }
 

@@ -1,6 +1,6 @@
-// Pictures drawn in a real window as the processor draws them: the boxes cut at the clip, what is kept
-// beneath a veil, each change put on the window, the wait on the display's events, and a window on the
-// display after an offscreen one.
+// Pictures drawn in a real window as the processor draws them: the boxes cut at the clip, a frame handed
+// over in parts, what is kept beneath a veil, each change put on the window, the wait on the display's
+// events, and a window on the display after an offscreen one.
 #include "engine/render/window.h"
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <sanitizer/allocator_interface.h>
 
+#include "engine/assets/picture_blocks.h"
 #include "engine/render/processor_frame.h"
 #include "engine/render/x11_event_wait.h"
 // Last, for the macros of Xlib.
@@ -135,6 +136,43 @@ std::array<engine::Vec2, 4> Corners(engine::Vec2 min, engine::Vec2 max) {
 void AddCommand(engine::DrawList& list, int texture, const engine::Rect& clip) {
   list.commands.push_back(
       {engine::DrawList::Command::Kind::Triangles, clip, texture, int(list.indices.size()), 0});
+}
+
+TEST_F(WindowTest, DrawsAPictureHeldInBlocksAsItsBlocksSayTexelForTexel) {
+  ASSERT_TRUE(window->takesBlocks());
+  // Every colour and alpha, clear and opaque among them.
+  Picture picture = Pattern(PixelSize(64));
+  for (int i = 0; i < 64 * 64; ++i) {
+    engine::Pixel& pixel = picture.pixels()[size_t(i)];
+    pixel.a = uint8_t(i % 3 == 0 ? 255 : i % 5 == 0 ? 0 : i * 7 % 256);
+    for (uint8_t* channel : {&pixel.r, &pixel.g, &pixel.b}) *channel = uint8_t(*channel * pixel.a / 255);
+  }
+  const engine::PictureBlocks blocks = engine::Packed(picture);
+  const Picture texels = engine::Unpacked(blocks);
+  window->Apply({{engine::TextureChange::Kind::Packed, 1, PixelSize(64), {}, blocks}});
+  const PixelSize size = window->pixelSize();
+  // Upright on whole pixels, each pixel's middle samples a texel's middle. Over black, the colours that the
+  // driver took from the blocks show as they are; over white, their alpha too, but for the blend's rounding.
+  for (const uint8_t ground : {0, 255}) {
+    engine::DrawList list;
+    list.ground = engine::Pixel{ground, ground, ground, 0xFF};
+    AddCommand(list, 1, {{0, 0}, engine::Vec2(size)});
+    const engine::Pixel white{0xFF, 0xFF, 0xFF, 0xFF};
+    AddQuad(list, Corners({10, 20}, {74, 84}), {white, white, white, white}, Corners({0, 0}, {1, 1}));
+    window->Present(list, size, {engine::Rect{{0, 0}, size}});
+    const Picture shown = window->Shown();
+    int most = 0;
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const engine::Pixel &texel = texels.at(x, y), &pixel = shown.at(10 + x, 20 + y);
+        for (const auto channel : {&engine::Pixel::r, &engine::Pixel::g, &engine::Pixel::b}) {
+          const int expected = std::min(255, texel.*channel + ground * (255 - texel.a) / 255);
+          most = std::max(most, std::abs(pixel.*channel - expected));
+        }
+      }
+    }
+    EXPECT_LE(most, ground == 0 ? 0 : 1) << "over " << int(ground);
+  }
 }
 
 TEST_F(WindowTest, CutsTheBoxesThatReachPastTheFrameAtTheClipAndDrawsWhatTheyDid) {
@@ -284,6 +322,34 @@ engine::DrawList Box(PixelSize size, const engine::Rect& box, engine::Pixel colo
   list.indices = {0, 1, 2, 1, 3, 2};
   list.commands = {{engine::DrawList::Command::Kind::Triangles, {{0, 0}, size}, 0, 0, 6, box}};
   return list;
+}
+
+TEST_F(WindowTest, HandsAFrameOfManyBoxesOverInPartsThatKeepNoRoomForTheWholeAndDrawsItAsTheProcessorDoes) {
+  const PixelSize size = window->pixelSize();
+  const std::vector<engine::TextureChange> changes = PatternPage();
+  window->Apply(changes);
+  const engine::Rect whole{{0, 0}, size};
+  // 1,500 boxes in one call, some 9,000 indices, as a board drawn whole holds most of its frame in one.
+  engine::DrawList many;
+  many.ground = engine::Pixel{0x30, 0x60, 0x90, 0xFF};
+  AddCommand(many, 1, whole);
+  const engine::Pixel faded{0x80, 0x40, 0x20, 0x80};
+  for (int row = 0; row < 30; ++row) {
+    for (int column = 0; column < 50; ++column) {
+      const engine::Vec2 corner{10.3f + 10.2f * float(column), 20.6f + 10.4f * float(row)};
+      AddQuad(many, Corners(corner, corner + engine::Vec2(9.6f, 9.2f)), {faded, faded, faded, faded},
+              Corners({0, 0}, {1, 1}));
+    }
+  }
+  const engine::DrawList few = Box(size, {{10.5f, 10.5f}, {30.5f, 30.5f}}, faded);
+  for (int i = 0; i < 2; ++i) window->Present(few, size, {whole});
+  // The suite runs under a sanitizer, whose allocator counts what SDL and the driver hold too.
+  const size_t before = __sanitizer_get_current_allocated_bytes();
+  for (int i = 0; i < 2; ++i) window->Present(many, size, {whole});
+  // What the driver keeps of the frame's tiles stays, some 0.3 MiB; handed over in one call, the queue and
+  // the driver's copy of the draw kept some 0.85 MiB more.
+  EXPECT_LT(ptrdiff_t(__sanitizer_get_current_allocated_bytes() - before), ptrdiff_t(512 << 10));
+  EXPECT_EQ(UnlikeTheProcessor(*window, many, size, changes), 0);
 }
 
 /// How many pixels the X window shows otherwise than the window's last frame, once it has had time to.

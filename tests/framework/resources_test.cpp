@@ -4,6 +4,7 @@
 #include "framework/audio_manager.h"
 #include "framework/bundle_manager.h"
 #include "framework/multilingual_manager.h"
+#include "pack/zip_writer.h"
 #include "support/hosted_test.h"
 #include "text/common.h"
 #include "util/app_hooks.h"
@@ -41,8 +42,9 @@ TEST_F(ResourcesTest, TheLanguageTableHoldsLittleBesideItsTexts) {
   // The suite runs under a sanitizer, whose allocator counts what is held.
   const size_t before = __sanitizer_get_current_allocated_bytes();
   EXPECT_EQ(MultilingualManager::GetTextDescribeFromId(text::kConfirm), "确定");
-  // A fifth more than the texts; a map of strings held 2.4 times as much.
-  EXPECT_LT(double(__sanitizer_get_current_allocated_bytes() - before), 1.4 * double(texts));
+  // A third of the texts, since they are read where they lie in the bundle's file; a copy of them with the
+  // rows held 1.2 times as much, and a map of strings 2.4 times.
+  EXPECT_LT(double(__sanitizer_get_current_allocated_bytes() - before), 0.5 * double(texts));
   EXPECT_TRUE(MultilingualManager::IsContainsLauguageId(text::kConfirm));
   MultilingualManager::SetLanguageType(LanguageType::English);
   EXPECT_EQ(MultilingualManager::GetTextDescribeFromId(text::kConfirm), "Confirm");
@@ -50,6 +52,29 @@ TEST_F(ResourcesTest, TheLanguageTableHoldsLittleBesideItsTexts) {
     EXPECT_EQ(MultilingualManager::GetTextDescribeFromId(missing), missing);
     EXPECT_FALSE(MultilingualManager::IsContainsLauguageId(missing));
   }
+}
+
+TEST_F(ResourcesTest, TextsThatTheTableHoldsOtherwiseThanTheyReadAreReadAsTheyAre) {
+  // As a table written by hand might be: escaped, its names in another order, a number for an id, a row
+  // without English, and an id twice, of which the first stands.
+  const std::string table = R"([{"English":"Two\nlines","Index":"11111111111","ChineseSimplified":"两行"},
+    {"Index":"22222222222","ChineseSimplified":"\"引号\"","English":"caf\u00e9 \/"},
+    {"Index":33333333333,"ChineseSimplified":"数字"},
+    {"Index":"11111111111","ChineseSimplified":"重复","English":"again"},
+    {"ChineseSimplified":"没有"}])";
+  engine::WriteFile(GlobalVariableUtils::AssetBundleFolderPath() / "commonresources/config/languageconfig",
+                    pack::MakeZip({{"languageconfig.json", table}}));
+  MultilingualManager::LoadLanguageConfig();
+  const std::vector<std::array<std::string, 3>> rows{{"11111111111", "两行", "Two\nlines"},
+                                                     {"22222222222", "\"引号\"", "café /"},
+                                                     {"33333333333", "数字", "数字"}};
+  for (const auto& [id, chinese, english] : rows) {
+    MultilingualManager::SetLanguageType(LanguageType::ChineseSimplified);
+    EXPECT_EQ(MultilingualManager::GetTextDescribeFromId(id), chinese);
+    MultilingualManager::SetLanguageType(LanguageType::English);
+    EXPECT_EQ(MultilingualManager::GetTextDescribeFromId(id), english);
+  }
+  EXPECT_FALSE(MultilingualManager::IsContainsLauguageId("没有"));
 }
 
 TEST_F(ResourcesTest, AnimationFramesAreSortedByNumber) {

@@ -36,6 +36,9 @@ class Bundle {
   std::optional<std::string> LoadBytes(std::string_view name) const;
   /// The asset's bytes to be read as they are needed, or nothing if there is no such asset.
   std::unique_ptr<ByteReader> OpenBytes(std::string_view name) const;
+  /// The same, for bytes that are kept and read whole: their checksum is compared first, where those of an
+  /// entry that is read piece by piece never are.
+  std::unique_ptr<ByteReader> OpenChecked(std::string_view name) const;
   SpritePtr LoadSprite(std::string_view name);
   /// In the order of their names.
   std::vector<SpritePtr> LoadAllSprites();

@@ -8,6 +8,7 @@
 
 #include <glm/common.hpp>
 
+#include "engine/idle_memory.h"
 #include "engine/render/damage.h"
 
 namespace engine {
@@ -91,6 +92,7 @@ Rect PixelsWithin(const Rect& area, bool surely) {
 void DrawList::Cull(const Rect& frame) {
   // A veil that comes over a screen that the list before showed whole, and nothing over it, has settled too.
   painted = HashOf(pieces);
+  paintedSizes_ = {vertices.size(), indices.size(), commands.size()};
   if (veil) veil->settled = lastBeneath_ == veil->beneath || lastPainted_ == veil->beneath;
   lastBeneath_ = veil ? std::optional(veil->beneath) : std::nullopt;
   lastPainted_ = painted;
@@ -344,6 +346,22 @@ void DrawList::Batch() {
   vertices.swap(ownVertices);
   indices.swap(ownIndices);
   commands.swap(joined);
+}
+
+void DrawList::ReturnRoom() {
+  IdleMemory::ReturnRoom(pieces), IdleMemory::ReturnRoom(covers);
+  if (sheet) IdleMemory::ReturnRoom(sheet->pieces);
+  // The list and the spare that `Batch` reorders it into take turns, and each holds a frame as painted
+  // before the two are swapped. What the spares hold now is not read again: the next `Batch` fills them
+  // afresh.
+  spareVertices_.clear(), spareIndices_.clear(), spareCommands_.clear();
+  const auto [paintedVertices, paintedIndices, paintedCommands] = paintedSizes_;
+  for (std::vector<Vertex>* each : {&vertices, &spareVertices_})
+    IdleMemory::ReturnRoom(*each, std::max(paintedVertices, vertices.size()));
+  for (std::vector<int>* each : {&indices, &spareIndices_})
+    IdleMemory::ReturnRoom(*each, std::max(paintedIndices, indices.size()));
+  for (std::vector<Command>* each : {&commands, &spareCommands_})
+    IdleMemory::ReturnRoom(*each, std::max(paintedCommands, commands.size()));
 }
 
 }  // namespace engine

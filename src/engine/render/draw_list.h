@@ -114,6 +114,10 @@ struct DrawList {
   /// switches textures less often: a software driver keeps a copy of its state for every switch.
   void Batch();
 
+  /// Gives back the pages of its vectors' room beyond what this frame uses, and the spares' beyond what a
+  /// frame as large would take (`IdleMemory::ReturnRoom`).
+  void ReturnRoom();
+
   void Clear() {
     ground.reset();
     veil.reset();
@@ -177,6 +181,8 @@ struct DrawList {
   std::vector<Vertex> spareVertices_;
   std::vector<int> spareIndices_;
   std::vector<Command> spareCommands_;
+  /// How many vertices, indices and commands the last list culled held as it was painted.
+  std::array<size_t, 3> paintedSizes_{};
 };
 
 /// The whole pixels whose middles lie within `area`, where the driver places its edges to a 256th of a

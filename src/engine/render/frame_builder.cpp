@@ -3,6 +3,7 @@
 #include <glm/common.hpp>
 
 #include "engine/clock.h"
+#include "engine/idle_memory.h"
 #include "engine/log.h"
 #include "engine/render/appearance.h"
 #include "engine/render/picture_levels.h"
@@ -223,6 +224,16 @@ void BuildFrame(const SceneObject& root, PixelSize pixels, TextureCache& texture
   std::swap(last.last, last.next);
   list.Cull({{0, 0}, pixels});
   list.Batch();
+}
+
+void FrameWalk::ReturnRoom() {
+  // What the other walk holds is not read again: the next walk clears it first.
+  next.steps.Clear();
+  next.spans.clear();
+  for (Painted* each : {&last, &next}) {
+    each->steps.ReturnRoom(last.steps);
+    IdleMemory::ReturnRoom(each->spans, last.spans.size());
+  }
 }
 
 }  // namespace engine

@@ -32,6 +32,10 @@ struct FrameWalk {
     bool repeatable = false;  ///< Whether the texture regions that it used stayed where they were.
   };
 
+  /// Gives back the pages of the walks' room beyond what the last walk took: the next walk notes as much
+  /// in the other (`IdleMemory::ReturnRoom`).
+  void ReturnRoom();
+
   Ref<const SceneObject> hider;
   Painted last, next;
   /// Whether it notes what it painted for the next walk. Only one that is kept from frame to frame does:

@@ -9,6 +9,7 @@
 #include <glm/common.hpp>
 #include <glm/vector_relational.hpp>
 
+#include "engine/idle_memory.h"
 #include "engine/render/damage.h"
 #include "engine/render/picture_levels.h"
 #include "engine/text/font.h"
@@ -421,17 +422,27 @@ const TextureRegion* Painter::RegionOf(const Sprite& sprite, Vec2 span, const st
   // at: sampled once where the driver would sample the level in every frame, it draws the same pixels,
   // and the driver keeps fewer. Elsewhere, and while it moves between pixels, it is drawn from its level.
   PixelSize size = LevelSize(sprite, level);
-  if (const std::optional<PixelSize> onPixels = OnWholePixels(spread, drawn); large && onPixels)
-    size = glm::min(size, glm::max(*onPixels, PixelSize(1)));
-  const TextureCache::Key key{Source::Sprite, sprite.id(),
-                              uint64_t(level) | uint64_t(size.x) << 8 | uint64_t(size.y) << 32};
+  const std::optional<PixelSize> onPixels = OnWholePixels(spread, drawn);
+  if (large && onPixels) size = glm::min(size, glm::max(*onPixels, PixelSize(1)));
+  // At rest on whole pixels, it is held in blocks where the renderer takes them, in a quarter of the memory
+  // or less: its frames sample it once, and then only where something over it changes. Between pixels it
+  // moves, or may, as the carousel's cards do, whose every frame samples them, and the driver samples a
+  // block's texel at some four times the cost of a plain one; one that starts to move is decoded again in
+  // texels, as one drawn at another size is.
+  // Packing takes some 50 ns a texel on the thread that decodes: the start page's splash, the size of the
+  // window, would come some 25 ms later for a moment's showing, and it goes ten seconds after.
+  constexpr int kMostPacked = 1 << 18;
+  const bool packed = large && onPixels && size.x * size.y <= kMostPacked && textures_.takesBlocks();
+  const TextureCache::Key key{
+      Source::Sprite, sprite.id(),
+      uint64_t(level) | uint64_t(size.x) << 8 | uint64_t(size.y) << 32 | uint64_t(packed) << 63};
   if (const TextureRegion* known = textures_.Find(key)) {
     NoteUsed(key);
     return known;
   }
-  if (std::optional<Picture> picture = Decoded(sprite, level, size)) {
+  if (std::optional<DecodedPicture> decoded = Decoded(sprite, level, size, packed)) {
     NoteUsed(key);
-    return &textures_.Insert(key, *std::move(picture));
+    return &textures_.Insert(key, std::move(decoded->picture), Vec2(0), std::move(decoded->blocks));
   }
   Unsettle();
   const TextureRegion* stored = textures_.FindStored(key);
@@ -673,6 +684,13 @@ void Painter::Repeat(const PaintedSteps& steps, size_t first, size_t last) {
         break;
     }
   }
+}
+
+void PaintedSteps::ReturnRoom(const PaintedSteps& as) {
+  IdleMemory::ReturnRoom(steps, as.steps.size()), IdleMemory::ReturnRoom(triangles, as.triangles.size());
+  IdleMemory::ReturnRoom(vertices, as.vertices.size()), IdleMemory::ReturnRoom(indices, as.indices.size());
+  IdleMemory::ReturnRoom(layers, as.layers.size()), IdleMemory::ReturnRoom(covers, as.covers.size());
+  IdleMemory::ReturnRoom(pieces, as.pieces.size()), IdleMemory::ReturnRoom(used, as.used.size());
 }
 
 }  // namespace engine

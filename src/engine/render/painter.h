@@ -76,6 +76,8 @@ struct PaintedSteps {
     steps.clear(), triangles.clear(), vertices.clear(), indices.clear(), layers.clear(), covers.clear();
     pieces.clear(), used.clear();
   }
+  /// Gives back the pages of its vectors' room beyond what `as` holds (`IdleMemory::ReturnRoom`).
+  void ReturnRoom(const PaintedSteps& as);
 
   std::vector<Step> steps;
   std::vector<Triangles> triangles;

@@ -79,7 +79,7 @@ Picture Resampled(const Picture& from, PixelSize size) {
 /// Pictures too large for any frame's budget, on their way from another thread.
 struct BackgroundDecodes {
   struct Job {
-    std::future<Picture> picture;
+    std::future<DecodedPicture> picture;
     uint64_t lastWanted = 0;
 
     bool ready() const { return picture.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
@@ -94,17 +94,22 @@ PixelSize LevelSize(const Sprite& sprite, int level) {
   return (PixelSize(sprite.size()) + step - 1) / step;
 }
 
-std::optional<Picture> Decoded(const Sprite& sprite, int level, PixelSize size) {
+std::optional<DecodedPicture> Decoded(const Sprite& sprite, int level, PixelSize size, bool packed) {
   DecodeBudget& budget = Shared<DecodeBudget>();
-  if (budget.Take(sprite.size())) return Resampled(Reduced(sprite.Pixels(), level), size);
-  if (sprite.size().x * sprite.size().y <= budget.limit) return std::nullopt;
+  if (!packed && budget.Take(sprite.size()))
+    return DecodedPicture{Resampled(Reduced(sprite.Pixels(), level), size)};
+  if (!packed && sprite.size().x * sprite.size().y <= budget.limit) return std::nullopt;
 
   auto& jobs = Shared<BackgroundDecodes>().jobs;
   const auto [job, isNew] =
-      jobs.try_emplace({sprite.id(), uint64_t(level) | uint64_t(size.x) << 8 | uint64_t(size.y) << 32});
+      jobs.try_emplace({sprite.id(), uint64_t(level) | uint64_t(size.x) << 8 | uint64_t(size.y) << 32 |
+                                         uint64_t(packed) << 63});
   if (isNew) {
-    job->second.picture =
-        std::async(std::launch::async, [=] { return Resampled(Reduced(sprite.Pixels(), level), size); });
+    job->second.picture = std::async(std::launch::async, [=] {
+      DecodedPicture decoded{Resampled(Reduced(sprite.Pixels(), level), size)};
+      if (packed) decoded.blocks = Packed(decoded.picture);
+      return decoded;
+    });
   }
   job->second.lastWanted = Clock::Frame();
   if (!job->second.ready()) return std::nullopt;

@@ -115,9 +115,11 @@ void Rasterize(Picture& target, const std::array<Corner, 3>& given, const Pictur
 }  // namespace
 
 void PagePictures::Apply(const std::vector<TextureChange>& changes) {
-  for (const auto& [kind, id, place, pixels] : changes) {
+  for (const auto& [kind, id, place, pixels, blocks] : changes) {
     if (kind == TextureChange::Kind::Create) {
       pages_[id] = Picture(place);
+    } else if (kind == TextureChange::Kind::Packed) {
+      pages_[id] = Unpacked(blocks);
     } else if (kind == TextureChange::Kind::Write) {
       const auto page = pages_.find(id);
       if (page == pages_.end()) continue;

@@ -82,6 +82,7 @@ Window* Opened(bool wait) {
   if (display.fullScreen) display.window->SetFullScreen(true);
   if (display.neverSleep) Screen::SetNeverSleep(*display.neverSleep);
   Screen::Resize(display.window->pixelSize());
+  display.textures.SetTakesBlocks(display.window->takesBlocks());
   return display.window.get();
 }
 
@@ -274,6 +275,13 @@ void Screen::Present() {
   // The frame that the X server held for the window is no longer shown.
   display.opening.reset();
   std::swap(display.shownPieces, display.list.pieces);
+}
+
+void Screen::ReturnFrameRoom() {
+  Display& display = TheDisplay();
+  display.list.ReturnRoom();
+  display.walk.ReturnRoom();
+  IdleMemory::ReturnRoom(display.shownPieces);
 }
 
 DrawnPixels Screen::Drawn() { return TheDisplay().window ? TheDisplay().window->drawn() : DrawnPixels{}; }

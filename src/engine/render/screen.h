@@ -52,6 +52,9 @@ class Screen {
   /// What drawing the last frame presented went over. With PELMORA_DRAWN in the environment, each frame
   /// drawn in the window logs it.
   static DrawnPixels Drawn();
+  /// Once a screen has settled: what the frames keep for the next gives back the pages that the frame
+  /// shown does not use (`IdleMemory::ReturnRoom`).
+  static void ReturnFrameRoom();
 
  private:
   friend class Engine;

@@ -169,7 +169,8 @@ const TextureRegion* TextureCache::FindStandIn(const Key& key) const {
   return latest ? &latest->region : nullptr;
 }
 
-const TextureRegion& TextureCache::Insert(const Key& key, Picture picture, Vec2 offset) {
+const TextureRegion& TextureCache::Insert(const Key& key, Picture picture, Vec2 offset,
+                                          PictureBlocks blocks) {
   const bool shared = std::max(picture.width(), picture.height()) <= kLargestShared;
   TextureRegion region{.uvSize = {1, 1}, .size = picture.size(), .offset = offset};
   // Made again from the same source, the same key holds the same pixels.
@@ -203,12 +204,16 @@ const TextureRegion& TextureCache::Insert(const Key& key, Picture picture, Vec2 
     region.uvTopLeft = Vec2(corner + 1) / pageSize;
     region.uvSize = region.size / pageSize;
   } else {
-    region.texture = CreateTexture(picture.size());
+    region.texture = blocks.bytes.empty() ? CreateTexture(picture.size()) : nextTexture_++;
     region.opaque = OpaqueMiddle(picture);
     region.opaqueBeside = OpaqueBeside(picture, region.opaque);
     unsharedTexels_ += region.size.x * region.size.y;
   }
-  changes_.push_back({TextureChange::Kind::Write, region.texture, corner, std::move(picture)});
+  if (!shared && !blocks.bytes.empty()) {
+    changes_.push_back({TextureChange::Kind::Packed, region.texture, picture.size(), {}, std::move(blocks)});
+  } else {
+    changes_.push_back({TextureChange::Kind::Write, region.texture, corner, std::move(picture)});
+  }
   const auto [entry, isNew] = entries_.insert_or_assign(key, Entry{region, shared, frame_, now_});
   regionChanges_ += !isNew;
   if (!shared && isNew) unshared_.push_back(key);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/assets/picture.h"
+#include "engine/assets/picture_blocks.h"
 
 namespace engine {
 
@@ -32,11 +33,13 @@ struct TextureRegion {
 
 /// What the renderer has yet to do to its textures, in order.
 struct TextureChange {
-  enum class Kind : uint8_t { Create, Write, Release };
+  /// `Packed` makes a texture whole from `blocks`, where no `Create` came before.
+  enum class Kind : uint8_t { Create, Write, Packed, Release };
   Kind kind;
   int texture;
   PixelSize place{0};  ///< The size to create, or the corner to write at.
   Picture pixels;
+  PictureBlocks blocks;
 };
 
 class TextureCache {
@@ -64,8 +67,13 @@ class TextureCache {
   /// The same large picture at the size it was last drawn at, if it is kept at another: for a frame that
   /// draws it at a size still on its way.
   const TextureRegion* FindStandIn(const Key& key) const;
-  /// `picture` has premultiplied alpha. Regions stay valid until the next `Trim`.
-  const TextureRegion& Insert(const Key& key, Picture picture, Vec2 offset = Vec2(0));
+  /// `picture` has premultiplied alpha. Regions stay valid until the next `Trim`. A large picture given
+  /// `blocks` too is held in them: its own texels only tell where it is opaque.
+  const TextureRegion& Insert(const Key& key, Picture picture, Vec2 offset = Vec2(0),
+                              PictureBlocks blocks = {});
+  /// Whether the renderer holds large pictures in blocks as they are, where they are given so.
+  bool takesBlocks() const { return takesBlocks_; }
+  void SetTakesBlocks(bool takes) { takesBlocks_ = takes; }
   /// Between frames: lets go of what exceeds the memory budget, of large pictures not drawn for a while,
   /// and of pages mostly holding what is no longer drawn, once what is drawn has moved off them. `now` is in
   /// seconds.
@@ -147,6 +155,7 @@ class TextureCache {
   double now_ = 0;
   double lastSharedInsert_ = 0;
   uint64_t moveStart_ = 0;
+  bool takesBlocks_ = false;
   bool moved_ = false;           ///< Since anything new came.
   bool ontoKept_ = false;        ///< The last move went onto pages kept, not fresh ones.
   bool spillOver_ = false;       ///< It left what is drawn on more pages than it needs.

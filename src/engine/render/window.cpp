@@ -137,6 +137,8 @@ Window::Window(bool offscreen, const std::function<void(const Plan&)>& planned,
   if (!renderer_) Fail("cannot draw in the window");
   keepsBackBuffer_ = KeepsBackBuffer();
   blueFirst_ = DrawTexelTimesColour(renderer_.get());
+  takesBlocks_ = blueFirst_ && SDL_GL_ExtensionSupported("GL_EXT_texture_compression_s3tc") &&
+                 SDL_GL_GetProcAddress("glCompressedTexImage2D");
   SDL_StopTextInput();
 }
 

@@ -47,6 +47,8 @@ class Window : public Renderer {
   void Release();
 
   PixelSize pixelSize() const;
+  /// Whether the driver samples large pictures in blocks (`PictureBlocks`) as they are.
+  bool takesBlocks() const { return takesBlocks_; }
   void SetFullScreen(bool fullScreen);
   /// Posts the waiting events to `Input`, and tells the engine of focus, size and closing.
   void PumpEvents();
@@ -134,6 +136,8 @@ class Window : public Renderer {
   /// A texture to draw from, held as the driver draws it fastest, and blended over what lies beneath. One
   /// that SDL does not write (`SDL_UpdateTexture`), only the driver, is made at less cost.
   Owned<SDL_Texture> MakePicture(PixelSize size, bool writtenBySdl = true);
+  /// The same, holding `blocks`: as they are where the driver takes them, or else unpacked.
+  Owned<SDL_Texture> MakePacked(const PictureBlocks& blocks);
   SDL_Texture* Layer(size_t depth, PixelSize size);
   /// White, and drawn over what lies beneath as every picture is.
   SDL_Texture* Plain();
@@ -160,6 +164,7 @@ class Window : public Renderer {
   bool keepsBackBuffer_ = false;
   /// Whether the driver is handed the textures blue first, and draws them through a program of its own.
   bool blueFirst_ = false;
+  bool takesBlocks_ = false;
   /// Where the driver can show only what changed of a back buffer that it keeps.
   struct PartialSwap;
   std::unique_ptr<PartialSwap> partialSwap_;
@@ -197,6 +202,9 @@ class Window : public Renderer {
   std::optional<uint64_t> shownPainted_;
   std::optional<Rect> caret_;
   DrawnPixels drawn_;
+  /// The indices handed to SDL since it last flushed, as far as this frame knows: SDL flushes by itself
+  /// too, as a frame is shown.
+  size_t queued_ = 0;
 };
 
 }  // namespace engine

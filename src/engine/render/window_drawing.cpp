@@ -1,6 +1,7 @@
 // How the window draws a frame's commands within a rectangle: the ground, the layers of masks, and the
 // triangles that the driver is handed.
 #include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,15 @@
 #include "engine/render/window_sdl.h"
 
 namespace engine {
+namespace {
+
+/// SDL holds every draw's triangles back until it flushes, a vertex for each index, and keeps room for the
+/// most it ever held; the driver keeps room for the largest draw that it was handed. A frame drawn whole, as
+/// a board's first, holds some 5,000 indices, most in one draw, where a frame of a drag holds a few dozen:
+/// flushed once it would hold more than this, neither keeps room for more than a part of a frame.
+constexpr size_t kMostQueued = 512;
+
+}  // namespace
 
 void Window::Draw(const DrawList& list, SDL_Texture* target, PixelSize size, const Rect& area,
                   PixelSize corner, bool cleared) {
@@ -138,9 +148,20 @@ void Window::DrawCommands(const DrawList& list, size_t from, size_t to, SDL_Text
       SDL_RenderSetClipRect(renderer, &clip);
       // Without a page, the vertices' colours alone, as through the white texture.
       SDL_Texture* texture = textures_[command.texture].get();
-      SDL_RenderGeometryRaw(renderer, texture ? texture : Plain(), &first.position.x, kStride,
-                            reinterpret_cast<const SDL_Color*>(&first.color), kStride, &first.uv.x, kStride,
-                            vertices, triangles.indices.data(), int(triangles.indices.size()), sizeof(int));
+      const std::span<const int> indices = triangles.indices;
+      // In parts of whole boxes, so that the driver still takes each box's two triangles as a pair.
+      constexpr size_t kPart = kMostQueued / DrawList::kBoxIndices * DrawList::kBoxIndices;
+      for (size_t at = 0; at < indices.size(); at += kPart) {
+        const std::span<const int> part = indices.subspan(at, std::min(kPart, indices.size() - at));
+        if (queued_ > 0 && queued_ + part.size() > kMostQueued) {
+          SDL_RenderFlush(renderer);
+          queued_ = 0;
+        }
+        queued_ += part.size();
+        SDL_RenderGeometryRaw(renderer, texture ? texture : Plain(), &first.position.x, kStride,
+                              reinterpret_cast<const SDL_Color*>(&first.color), kStride, &first.uv.x, kStride,
+                              vertices, part.data(), int(part.size()), sizeof(int));
+      }
     } else if (command.kind == DrawList::Command::Kind::PushLayer) {
       enter(depth + 1);
       // Transparent, which nothing drawn over what lies there can make it, whatever texel the driver's

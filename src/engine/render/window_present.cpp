@@ -23,6 +23,7 @@ constexpr double kMostPosted = 0.1;
 
 void Window::Present(const DrawList& list, PixelSize size, const std::vector<Rect>& damage) {
   drawn_ = {};
+  queued_ = 0;
   // In whole pixels. Two rectangles may then share a row of them, which each draws alike.
   std::vector<Rect> areas;
   for (const Rect& each : damage) {

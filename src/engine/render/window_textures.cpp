@@ -26,12 +26,31 @@ bool HoldBlueFirst(SDL_Texture* texture, PixelSize size) {
   return true;
 }
 
+/// Has the driver hold `blocks` in the texture as they are, at their size, in place of what it held.
+bool HoldBlocks(SDL_Texture* texture, const PictureBlocks& blocks) {
+  using Image = void (*)(GLenum, GLint, GLenum, GLsizei, GLsizei, GLint, GLsizei, const void*);
+  using Error = GLenum (*)();
+  const auto image = reinterpret_cast<Image>(SDL_GL_GetProcAddress("glCompressedTexImage2D"));
+  const auto error = reinterpret_cast<Error>(SDL_GL_GetProcAddress("glGetError"));
+  if (!image || !error || SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return false;
+  while (error() != GL_NO_ERROR) {
+  }
+  const GLenum format = blocks.opaque ? GL_COMPRESSED_RGB_S3TC_DXT1_EXT : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+  image(GL_TEXTURE_2D, 0, format, blocks.size.x, blocks.size.y, 0, GLsizei(blocks.bytes.size()),
+        blocks.bytes.data());
+  const bool held = error() == GL_NO_ERROR;
+  SDL_GL_UnbindTexture(texture);
+  return held;
+}
+
 }  // namespace
 
 void Window::Apply(const std::vector<TextureChange>& changes) {
-  for (const auto& [kind, id, place, pixels] : changes) {
+  for (const auto& [kind, id, place, pixels, blocks] : changes) {
     if (kind == TextureChange::Kind::Create) {
       textures_[id] = MakePicture(place);
+    } else if (kind == TextureChange::Kind::Packed) {
+      textures_[id] = MakePacked(blocks);
     } else if (kind == TextureChange::Kind::Write) {
       const SDL_Rect area{place.x, place.y, pixels.width(), pixels.height()};
       SDL_UpdateTexture(textures_[id].get(), &area, pixels.pixels().data(), pixels.width() * 4);
@@ -80,6 +99,22 @@ Window::Owned<SDL_Texture> Window::MakePicture(PixelSize size, bool writtenBySdl
       SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, made.x, made.y));
   if (!picture || (blueFirst_ && !HoldBlueFirst(picture.get(), size) && made != size)) return nullptr;
   BlendOver(picture.get());
+  return picture;
+}
+
+Window::Owned<SDL_Texture> Window::MakePacked(const PictureBlocks& blocks) {
+  // SDL draws from it with coordinates from 0 to 1, whatever size the driver holds it at.
+  if (takesBlocks_) {
+    Owned<SDL_Texture> picture(
+        SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1));
+    if (picture && HoldBlocks(picture.get(), blocks)) {
+      BlendOver(picture.get());
+      return picture;
+    }
+  }
+  const Picture texels = Unpacked(blocks);
+  Owned<SDL_Texture> picture = MakePicture(blocks.size);
+  if (picture) SDL_UpdateTexture(picture.get(), nullptr, texels.pixels().data(), texels.width() * 4);
   return picture;
 }
 
