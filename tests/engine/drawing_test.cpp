@@ -1015,6 +1015,62 @@ TEST_F(ToolkitTest, ARingIsDrawnAlongItsEdgesAloneAndLooksAsItWouldWhole) {
   }
 }
 
+TEST_F(ToolkitTest, ABoxWithRoundCornersStoresOneCornerAndDrawsTheOthersAsItsMirrors) {
+  // A sharp box, one over its shadow, and a ring, each at its own radius, on whole pixels and half a pixel
+  // off them, at half a pixel to a unit. The shadow lies beneath the box's middle, its lip taking back what
+  // would drop it.
+  struct Case {
+    const char* what;
+    const char* image;
+    std::vector<int> tiles;  ///< The side of each tile stored, in texels: the margin, the radius, a texel in.
+  };
+  const Case cases[] = {
+      {"sharp", R"(radius="40" color="#FFFFFF")", {1 + 20 + 1}},
+      {"shadowed",
+       R"(radius="20" color="#FFFFFF" shadow="10" lip="-4" shadowColor="#FFFFFF")",
+       {6 + 12 + 1, 1 + 10 + 1}},
+      {"ring", R"(radius="60" color="#FFFFFF00" rim="6" rimColor="#FFFFFF")", {1 + 30 + 1}},
+  };
+  for (const auto& [what, image, tiles] : cases) {
+    for (const float shift : {0.0f, 1.0f}) {
+      SCOPED_TRACE(fmt::format("{}, moved {}", what, shift));
+      const Ref<SceneObject> root = Build(fmt::format(R"(<Image name="floor" at="fill" color="#000000">
+               <Image name="box" pos="{0} {0}" size="400 240" {1}/>
+             </Image>)",
+                                                      shift, image));
+      engine::TextureCache textures;
+      engine::DrawList list;
+      engine::BuildFrame(engine::Scene::Current().root(), {540, 960}, textures, list);
+      std::vector<int> stored;
+      for (const engine::TextureChange& change : textures.TakeChanges()) {
+        // Each picture on a page has its outer texels repeated all round it; the plain white one is 2 x 2.
+        if (change.kind == engine::TextureChange::Kind::Write && change.pixels.width() > 4) {
+          EXPECT_EQ(change.pixels.width(), change.pixels.height());
+          stored.push_back(change.pixels.width() - 2);
+        }
+      }
+      EXPECT_EQ(stored, tiles);
+
+      // Its four corners and sides are alike, mirrored about its middle.
+      const engine::Picture shown = Screen::PresentAndRead();
+      ASSERT_EQ(shown.width(), 540);
+      const float left = 270 + (shift - 200) / 2, top = 480 - (shift + 120) / 2;
+      const int mirrorX = int(std::lround(2 * left + 200)) - 1, mirrorY = int(std::lround(2 * top + 120)) - 1;
+      int lit = 0;
+      for (int y = int(top) - 12; y <= mirrorY / 2 + 1; ++y) {
+        for (int x = int(left) - 12; x <= mirrorX / 2 + 1; ++x) {
+          const Pixel pixel = shown.at(x, y);
+          lit += pixel.r > 0;
+          ASSERT_EQ(pixel, shown.at(mirrorX - x, y)) << x << ", " << y;
+          ASSERT_EQ(pixel, shown.at(x, mirrorY - y)) << x << ", " << y;
+        }
+      }
+      EXPECT_GT(lit, 100);
+      root->DestroyNow();
+    }
+  }
+}
+
 /// Gives `image` a blue picture too large to share a page, and counts how often it is decoded.
 std::shared_ptr<std::atomic<int>> ShowCard(Image& image) {
   auto decodes = std::make_shared<std::atomic<int>>(0);

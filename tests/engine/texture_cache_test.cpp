@@ -46,9 +46,14 @@ struct Renderer {
       }
     }
   }
-  size_t pages() const {
-    return std::ranges::count_if(textures,
-                                 [](const auto& texture) { return texture.second == PixelSize(kPage); });
+  /// A page is as wide as the widest, and as high or half as high; the tests' large pictures are narrower.
+  size_t pages() const { return heights().size(); }
+  std::vector<int> heights() const {
+    std::vector<int> heights;
+    for (const auto& [texture, size] : textures) {
+      if (size.x == kPage) heights.push_back(size.y);
+    }
+    return heights;
   }
 };
 
@@ -213,6 +218,57 @@ TEST(TextureCache, SaysWhenAStillScreenShouldDrawToMoveItsGlyphsToFewerPages) {
     frame(now, 1000, 10);
   EXPECT_EQ(cache.NextTrim(), kNever);
   EXPECT_EQ(renderer.pages(), 1u);
+}
+
+/// A settled screen whose glyphs and small pictures take little of half a page moves them onto a fresh half
+/// page, where the page that holds most of them holds little else: a software driver writes every row of a
+/// page. Where they take more, or where that page holds mostly what a screen beneath drew, as the hub's
+/// beneath its menu, they stay on whole pages. What comes later and does not fit takes a whole page beside
+/// the half page, and goes with what brought it.
+TEST(TextureCache, MovesWhatASettledScreenDrawsOntoHalfAPageWhereItTakesLittleOfOne) {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    uint64_t earlier;          ///< Glyphs that an earlier screen left on the pages, all but the last full.
+    uint64_t drawn;            ///< The settled screen's own, after them.
+    std::vector<int> heights;  ///< Of the pages at rest.
+  } kCases[] = {
+      {"a board's worth, on a page of its own", 432, 40, {kPage / 2}},
+      {"more than half a page takes with room to spare", 432, 50, {kPage}},
+      {"a few, beside most of what the screen beneath drew", 400, 30, {kPage}},
+  };
+  for (const auto& [what, earlier, drawn, heights] : kCases) {
+    SCOPED_TRACE(what);
+    TextureCache cache;
+    Renderer renderer;
+    double now = 0;
+    // Draws the glyphs from `first` to `end`, frame after frame, for as long as the cache has work to do.
+    const auto show = [&](uint64_t first, uint64_t end) {
+      for (int frame = 0; frame < 900 && (frame < 2 || cache.NextTrim() < kNever); ++frame) {
+        cache.Trim(now);
+        renderer.Apply(cache.TakeChanges());
+        for (uint64_t id = first; id < end; ++id) {
+          if (!cache.Find(Glyph(id))) cache.Insert(Glyph(id), Picture(PixelSize(40)));
+        }
+        renderer.Apply(cache.TakeChanges());
+        now = std::max(now + 1.0 / 60, cache.NextTrim() < kNever ? cache.NextTrim() : 0);
+      }
+    };
+    for (uint64_t id = 0; id < earlier; ++id) cache.Insert(Glyph(id), Picture(PixelSize(40)));
+    renderer.Apply(cache.TakeChanges());
+    ASSERT_GE(renderer.pages(), 2u);
+    show(earlier, earlier + drawn);
+    EXPECT_EQ(cache.NextTrim(), kNever);
+    EXPECT_EQ(renderer.heights(), heights);
+    if (heights != std::vector{kPage / 2}) continue;
+
+    // A popup over it brings more than the half page has room for, which takes a whole page beside it; once
+    // the popup has gone, that page goes.
+    show(earlier, earlier + drawn + 40);
+    EXPECT_EQ(renderer.heights(), (std::vector{kPage / 2, kPage}));
+    show(earlier, earlier + drawn);
+    EXPECT_EQ(renderer.heights(), std::vector{kPage / 2});
+  }
 }
 
 /// The start page's large picture would stay under the hub for the whole run, written in the process. One

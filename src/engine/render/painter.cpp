@@ -84,7 +84,9 @@ std::optional<Rect> UprightWithin(const std::array<Vec2, 4>& corners) {
 int Round(float value) { return static_cast<int>(std::lround(value)); }
 Pixel Opaque(Color color) { return {Byte(color.r), Byte(color.g), Byte(color.b), 255}; }
 
-/// The four corners of a box around two middle rows and columns, with `blur` + 1 pixels of room outside.
+/// The upper left corner of a box, out to its first texel within, with `blur` + 1 pixels of room outside.
+/// The box's other three corners are the same corner mirrored, which its patch draws by running the texture
+/// coordinates back.
 Picture ShapeTile(int radius, float ring, int blur) {
   const int margin = blur + 1;
   const int half = margin + std::max({radius, blur, static_cast<int>(std::ceil(ring))}) + 1;
@@ -93,15 +95,14 @@ Picture ShapeTile(int radius, float ring, int blur) {
     const float t = Clamp01(0.5f - outside / (2 * softness));
     return blur > 0 ? t * t * (3 - 2 * t) : t;
   };
-  Picture tile(PixelSize(2 * half));
+  Picture tile{PixelSize(half)};
   for (int y = 0; y < half; ++y) {
     for (int x = 0; x < half; ++x) {
       const Vec2 past = Vec2(margin + radius) - (Vec2(x, y) + 0.5f);
       const float outside =
           Length(glm::max(past, 0.0f)) + std::min(std::max(past.x, past.y), 0.0f) - float(radius);
       const uint8_t a = Byte(coverage(outside) - (ring > 0 ? coverage(outside + ring) : 0));
-      const int farX = 2 * half - 1 - x, farY = 2 * half - 1 - y;
-      tile.at(x, y) = tile.at(farX, y) = tile.at(x, farY) = tile.at(farX, farY) = {a, a, a, a};
+      tile.at(x, y) = {a, a, a, a};
     }
   }
   return tile;
@@ -174,14 +175,26 @@ void Painter::ShapedBox(const Rect& rect, BoxShape shape, Color color) {
   const TextureRegion& tile = RegionOfShape(static_cast<int>(radius * density), ringQuarters, blur);
 
   const Rect outer = rect.Grown(float(blur + 1) / density);
-  const float corner = (tile.size.x / 2 - 0.5f) / density;
+  // The tile is one corner, out to the first of the box's middle texels, which the page repeats beyond it.
+  // Each side of the patch runs into the tile, over its last texel and that texel's copy as the middle of
+  // a tile of four corners would, and back out from that last texel: its far corner is the near one
+  // mirrored.
+  const float corner = (tile.size.x - 0.5f) / density;
+  // Texture coordinates run up from the tile's lower edge, its innermost row.
+  const auto into = [&](int axis, float texels) {
+    const float uv = texels / tile.size.x;
+    return axis == 0 ? uv : 1 - uv;
+  };
   const auto stops = [&](int axis) {
     const float reach = std::min(corner, outer.size()[axis] / 2);
-    const float uv = reach * density / tile.size.x;
-    return std::array<Stop, 4>{{{outer.min[axis], 0},
-                                {outer.min[axis] + reach, uv},
-                                {outer.max[axis] - reach, 1 - uv},
-                                {outer.max[axis], 1}}};
+    const float texels = reach * density;
+    // Where the box is too small for a middle, its two halves meet at the same texel.
+    const std::optional<float> back = reach < corner ? std::nullopt : std::optional(into(axis, texels));
+    return std::array<Stop, 4>{
+        {{outer.min[axis], into(axis, 0)},
+         {outer.min[axis] + reach, into(axis, texels)},
+         {outer.max[axis] - reach, into(axis, reach < corner ? texels : texels + 1), back},
+         {outer.max[axis], into(axis, 0)}}};
   };
   // A sharp ring's tile is transparent further in from its edge than a texel of margin, the ring's width
   // and a texel more, and drawing the ring's middle would go over the whole box for nothing: the patch then
@@ -197,12 +210,11 @@ void Painter::ShapedBox(const Rect& rect, BoxShape shape, Color color) {
   }
   const auto banded = [&](int axis) {
     const std::array<Stop, 4> edges = stops(axis);
-    const float uv = band * density / tile.size.x;
     return std::array<Stop, 6>{{edges[0],
-                                {edges[0].position + band, uv},
+                                {edges[0].position + band, into(axis, band * density)},
                                 edges[1],
                                 edges[2],
-                                {edges[3].position - band, 1 - uv},
+                                {edges[3].position - band, into(axis, band * density)},
                                 edges[3]}};
   };
   Patch(tile, banded(0), banded(1), color, /*hollow=*/true);
@@ -211,10 +223,10 @@ void Painter::ShapedBox(const Rect& rect, BoxShape shape, Color color) {
 void Painter::HidesBetweenCorners(const Rect& rect, const Rect& outer, float corner, float texel,
                                   std::span<const Stop> columns, std::span<const Stop> rows) {
   // A sharp box of one opaque colour hides what lies beneath it but for its corners and its edges. Its
-  // tile is opaque in its two middle columns from the second texel in, and in the columns beside them
-  // from the third, where its corners are two texels round or more; the same for its rows. Each segment
-  // of the patch keeps the tile's scale, so the columns lie about the middle of a side that is not
-  // squeezed, a texel and a half either way of its middle stops, and the bands between them hide all.
+  // tile is opaque in its innermost column, and in the middle that repeats it, from the second texel in,
+  // and in the column beside it from the third, where its corners are two texels round or more; the same
+  // for its rows. Each segment of the patch keeps the tile's scale, so those columns lie within a texel of
+  // the middle stops of a side that is not squeezed, and the bands between them hide all.
   if (corner <= outer.width() / 2) {
     Hides({{columns[1].position - texel, rect.min.y + 2 * texel},
            {columns[2].position + texel, rect.max.y - 2 * texel}});
@@ -471,13 +483,31 @@ const TextureRegion& Painter::PlainRegion() {
 
 void Painter::Patch(const TextureRegion& region, std::span<const Stop> columns, std::span<const Stop> rows,
                     Color color, bool hollow) {
+  // A line of vertices through each stop, and another where the quads after it take other texels: for each
+  // stop, the line that the quads before it end on and the one that those after it begin on.
+  struct Lines {
+    std::array<Stop, 12> at;
+    std::array<int, 6> before, after;
+    int count = 0;
+  };
+  const auto through = [](std::span<const Stop> stops) {
+    Lines lines;
+    for (size_t i = 0; i < stops.size(); ++i) {
+      lines.before[i] = lines.count;
+      lines.at[size_t(lines.count++)] = stops[i];
+      if (stops[i].onward) lines.at[size_t(lines.count++)] = {stops[i].position, *stops[i].onward};
+      lines.after[i] = lines.count - 1;
+    }
+    return lines;
+  };
+  const Lines across = through(columns), down = through(rows);
   const int first = static_cast<int>(list_.vertices.size());
-  for (const Stop& row : rows) {
-    for (const Stop& column : columns)
+  for (const Stop& row : std::span(down.at).first(size_t(down.count))) {
+    for (const Stop& column : std::span(across.at).first(size_t(across.count)))
       AddVertex({column.position, row.position}, color, region, {column.uv, row.uv});
   }
-  const int stride = static_cast<int>(columns.size());
-  const int cellsX = stride - 1, cellsY = static_cast<int>(rows.size()) - 1;
+  const int stride = across.count;
+  const int cellsX = static_cast<int>(columns.size()) - 1, cellsY = static_cast<int>(rows.size()) - 1;
   const auto inner = [](int cell, int cells) { return cell > 0 && cell + 1 < cells; };
   const auto corner = [](int cell, int cells) { return cell == 1 || cell + 2 == cells; };
   std::array<int, 25 * 6> indices;
@@ -486,10 +516,12 @@ void Painter::Patch(const TextureRegion& region, std::span<const Stop> columns, 
     for (int x = 0; x < cellsX; ++x) {
       if (hollow && inner(x, cellsX) && inner(y, cellsY) && !(corner(x, cellsX) && corner(y, cellsY)))
         continue;
-      const int at = y * stride + x;
-      next =
-          std::ranges::copy(std::array{at, at + 1, at + stride, at + 1, at + stride + 1, at + stride}, next)
-              .out;
+      const int top = down.after[size_t(y)] * stride, bottom = down.before[size_t(y) + 1] * stride;
+      const int left = across.after[size_t(x)], right = across.before[size_t(x) + 1];
+      next = std::ranges::copy(std::array{top + left, top + right, bottom + left, top + right, bottom + right,
+                                          bottom + left},
+                               next)
+                 .out;
     }
   }
   AddTriangles(region.texture, first, {indices.data(), next});

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -157,9 +158,11 @@ class Painter {
   bool inSheet() const { return inSheet_; }
 
  private:
-  /// One grid line of a patch: where it lies locally, and how far into the texture region (y up).
+  /// One grid line of a patch: where it lies locally, and how far into the texture region (y up), for the
+  /// quads before it and, where it differs, for those after it.
   struct Stop {
     float position, uv;
+    std::optional<float> onward = std::nullopt;
   };
 
   /// Whether what is painted in `color`, placed as the graphic is, lets nothing beneath it through where

@@ -7,9 +7,7 @@
 namespace engine {
 namespace {
 
-// A page is held in full by the driver however little of it is used, so pages are kept small: four
-// times as many 512-texel pages hold what three large ones did, while a screen's glyphs still fit on one.
-constexpr int kPageSide = 512;
+constexpr int kPageSide = TextureCache::kPageSide;
 constexpr size_t kMostPages = 12;
 constexpr double kUnsharedTexelBudget = 2 << 20;
 // A large picture that no frame has drawn for so long belongs to a screen no longer shown, such as the start
@@ -37,8 +35,22 @@ constexpr int kMovedTexelsInAFrame = kPageSide * kPageSide / 4;
 constexpr uint64_t kMostFramesMoving = 120;
 // Pictures of all shapes leave gaps between them, so a page holds less than its area.
 constexpr double kPageFill = 0.8;
+// A software driver writes every row of a page, however few of them hold pictures. What is drawn that moves
+// to a fresh page takes one of half the rows where it fills no more than this share of them, which leaves
+// room for what comes over the screen: the board's fill some 0.47 of a half page, the hub's more than a half
+// page holds, and the menu's glyphs then go beside them. Half a page keeps both sides powers of two, so
+// each texel's coordinates stay exact; the driver still samples some texels of it a step or two in 255
+// otherwise than those of a whole page.
+constexpr int kHalfPageRows = kPageSide / 2;
+constexpr double kHalfPageShare = 0.6;
 
 int Area(const TextureRegion& region) { return int(region.size.x + 2) * int(region.size.y + 2); }
+
+double Total(const std::unordered_map<int, double>& drawn) {
+  double all = 0;
+  for (const auto& [texture, texels] : drawn) all += texels;
+  return all;
+}
 
 bool AllOpaque(const Picture& picture, int x0, int y0, int x1, int y1) {
   for (int y = y0; y < y1; ++y) {
@@ -170,6 +182,7 @@ const TextureRegion& TextureCache::Insert(const Key& key, Picture picture, Vec2 
   // Made again from the same source, the same key holds the same pixels.
   const auto moved = moving_.find(key);
   region.content = moved != moving_.end() ? moved->second : nextContent_++;
+  if (moved == moving_.end()) halfSpilled_ = false;
   PixelSize corner(0);
   if (shared) {
     lastSharedInsert_ = now_;
@@ -184,13 +197,18 @@ const TextureRegion& TextureCache::Insert(const Key& key, Picture picture, Vec2 
       }
     }
     if (!place) {
-      page = &pages_.emplace_back(Page{CreateTexture(PixelSize(kPageSide)), {{0, 0, kPageSide}}});
+      // Only the first fresh page of a move may be half a page: what did not fit on it takes a whole one.
+      const int height = std::exchange(freshHeight_, kPageSide);
+      halfSpilled_ = halfSpilled_ || (moving() && height == kPageSide && halfMove_);
+      page = &pages_.emplace_back(
+          Page{CreateTexture(PixelSize(kPageSide, height)), height, {{0, 0, kPageSide}}});
       place = Place(*page, picture.size());
     }
     corner = *place;
     region.texture = page->texture;
-    region.uvTopLeft = Vec2(corner + 1) / float{kPageSide};
-    region.uvSize = region.size / float{kPageSide};
+    const Vec2 pageSize(kPageSide, page->height);
+    region.uvTopLeft = Vec2(corner + 1) / pageSize;
+    region.uvSize = region.size / pageSize;
   } else {
     region.texture = blocks.bytes.empty() ? CreateTexture(picture.size()) : nextTexture_++;
     region.opaque = OpaqueMiddle(picture);
@@ -225,13 +243,13 @@ double TextureCache::RestDue(uint64_t id, const Still& still,
 std::optional<PixelSize> TextureCache::Place(Page& page, PixelSize size) {
   std::vector<Span>& skyline = page.skyline;
   size_t best = skyline.size();
-  int bestTop = kPageSide;
+  int bestTop = page.height;
   for (size_t first = 0; first < skyline.size() && skyline[first].x + size.x <= kPageSide; ++first) {
     int top = 0;
     for (size_t i = first; i < skyline.size() && skyline[i].x < skyline[first].x + size.x; ++i) {
       top = std::max(top, skyline[i].bottom);
     }
-    if (top + size.y <= kPageSide && top < bestTop) best = first, bestTop = top;
+    if (top + size.y <= page.height && top < bestTop) best = first, bestTop = top;
   }
   if (best == skyline.size()) return std::nullopt;
 
@@ -284,8 +302,30 @@ size_t TextureCache::PagesNeeded(const std::unordered_map<int, double>& drawn) {
 }
 
 bool TextureCache::PagesWasted() const {
-  if (moved_ || pages_.size() < kPagesWorthMoving + 1) return false;
-  return pages_.size() >= PagesNeeded(DrawnTexels()) + kPagesWorthMoving;
+  // What has moved moves again once something new comes, or where what came over it, as a popup, has gone
+  // and left it on one whole page, of which it would take little of half.
+  if (moved_) return pages_.size() == 1 && WantsHalfPage(DrawnTexels());
+  const std::unordered_map<int, double> drawn = DrawnTexels();
+  if (Total(drawn) == stayedWith_) return false;
+  if (pages_.size() >= kPagesWorthMoving + 1 && pages_.size() >= PagesNeeded(drawn) + kPagesWorthMoving)
+    return true;
+  return WantsHalfPage(drawn);
+}
+
+bool TextureCache::WantsHalfPage(const std::unordered_map<int, double>& drawn) const {
+  if (halfSpilled_ || pages_.empty() ||
+      std::ranges::any_of(pages_, [](const Page& page) { return page.height < kPageSide; }))
+    return false;
+  const double all = Total(drawn);
+  if (all <= 0 || all > double(kPageSide) * kHalfPageRows * kHalfPageShare) return false;
+  // The page that holds the most of what is drawn would stay: it goes only where it holds more of that than
+  // of what other screens drew, which a screen beneath this one, as the hub beneath its menu, comes back to.
+  const auto most = std::ranges::max_element(drawn, {}, [](const auto& texture) { return texture.second; });
+  double held = 0;
+  for (const auto& [key, entry] : entries_) {
+    if (entry.shared && entry.region.texture == most->first) held += Area(entry.region);
+  }
+  return most->second * 2 >= held;
 }
 
 void TextureCache::RetireSparsePages() {
@@ -295,18 +335,43 @@ void TextureCache::RetireSparsePages() {
   std::ranges::sort(pages_, [&](const Page& a, const Page& b) {
     return std::pair(drawn[a.texture], -a.texture) > std::pair(drawn[b.texture], -b.texture);
   });
-  size_t kept = spillOver_ ? 0 : PagesNeeded(drawn);
-  // Only the rows above all that a kept page holds are sure to take what moves: a skyline's gaps may not.
-  double moved = 0, room = 0;
-  for (size_t i = 0; i < pages_.size(); ++i) {
-    if (i < kept) {
-      room += double(kPageSide) * (kPageSide - std::ranges::max(pages_[i].skyline, {}, &Span::bottom).bottom);
-    } else {
-      moved += drawn[pages_[i].texture];
+  // What takes little of half a page moves onto a fresh one, where the page that it would stay on holds
+  // mostly what it draws.
+  const bool half = WantsHalfPage(drawn);
+  size_t kept = spillOver_ || half ? 0 : PagesNeeded(drawn);
+  // What moves goes onto the pages kept only where it fits there, in the gaps of their skylines too: it is
+  // placed on copies of them, the tallest first. Else all moves, and the pages kept go as well, which a
+  // screen beneath, as the hub beneath its menu, would find emptied.
+  if (kept > 0) {
+    const auto onKept = [&](int texture) {
+      return std::any_of(pages_.begin(), pages_.begin() + static_cast<std::ptrdiff_t>(kept),
+                         [&](const Page& page) { return page.texture == texture; });
+    };
+    std::vector<PixelSize> moving;
+    for (const auto& [key, entry] : entries_) {
+      if (entry.shared && entry.lastUse == frame_ && !onKept(entry.region.texture))
+        moving.push_back(PixelSize(entry.region.size) + 2);
+    }
+    std::ranges::sort(moving,
+                      [](PixelSize a, PixelSize b) { return std::pair(a.y, a.x) > std::pair(b.y, b.x); });
+    std::vector<Page> trial(pages_.begin(), pages_.begin() + static_cast<std::ptrdiff_t>(kept));
+    for (const PixelSize& size : moving) {
+      if (std::ranges::none_of(trial, [&](Page& page) { return Place(page, size).has_value(); })) {
+        kept = 0;
+        break;
+      }
+    }
+    // Moving all would spare a page at most, and let go of what the screen beneath drew: what is drawn stays
+    // where it is for as long as it is what is drawn.
+    if (kept == 0 && pages_.size() < PagesNeeded(drawn) + 2) {
+      stayedWith_ = Total(drawn);
+      return;
     }
   }
-  if (moved > room * kPageFill) kept = 0;
   ontoKept_ = kept > 0;
+  // All that is drawn moves to fresh pages, the first of them half a page where it wants one.
+  halfMove_ = half;
+  freshHeight_ = halfMove_ ? kHalfPageRows : kPageSide;
   retiring_.assign(pages_.begin() + static_cast<std::ptrdiff_t>(kept), pages_.end());
   pages_.resize(kept);
 }
@@ -318,7 +383,7 @@ void TextureCache::FinishMove() {
   if (stillDrawn && frame_ < moveStart_ + kMostFramesMoving) return;
   // What will not move keeps its page, where nothing new goes; the pages that it left go.
   for (Page& page : retiring_) {
-    if (holdsDrawn(page)) page.skyline = {{0, kPageSide, kPageSide}}, pages_.insert(pages_.begin(), page);
+    if (holdsDrawn(page)) page.skyline = {{0, page.height, kPageSide}}, pages_.insert(pages_.begin(), page);
   }
   std::erase_if(retiring_, holdsDrawn);
   for (const Page& page : retiring_) changes_.push_back({TextureChange::Kind::Release, page.texture});
@@ -326,9 +391,10 @@ void TextureCache::FinishMove() {
     return entry.second.shared && Retiring(entry.second.region.texture);
   });
   retiring_.clear();
-  // What moved onto the pages kept and did not fit there took a fresh page: the next move takes all to fresh
-  // ones.
-  spillOver_ = ontoKept_ && !stillDrawn && PagesWasted();
+  freshHeight_ = kPageSide;
+  // What moved onto the pages kept, or onto half a fresh page, and did not fit there took a fresh page: the
+  // next move takes all to fresh whole ones.
+  spillOver_ = (ontoKept_ || std::exchange(halfMove_, false)) && !stillDrawn && PagesWasted();
   moved_ = !spillOver_;
   ++regionChanges_;
 }

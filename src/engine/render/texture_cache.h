@@ -54,6 +54,10 @@ class TextureCache {
 
   /// Pictures up to this size share a page.
   static constexpr int kLargestShared = 256;
+  /// A page is held in full by the driver however little of it is used, so pages are kept small: four
+  /// times as many 512-texel pages hold what three large ones did, while a screen's glyphs still fit on one.
+  /// A page is this wide, and as high but for half a page made for a settled screen that draws little.
+  static constexpr int kPageSide = 512;
 
   /// Nothing for an unknown key, nor for one on a page being emptied when this frame has room to move it:
   /// the caller then makes the pixels again and inserts them.
@@ -110,6 +114,7 @@ class TextureCache {
   };
   struct Page {
     int texture;
+    int height;  ///< In texels; every page is `kPageSide` wide.
     std::vector<Span> skyline;
   };
 
@@ -122,8 +127,11 @@ class TextureCache {
   /// The texels that what the last frame drew takes on each page.
   std::unordered_map<int, double> DrawnTexels() const;
   static size_t PagesNeeded(const std::unordered_map<int, double>& drawn);
-  /// Whether what is drawn would fit on fewer pages, once the screen has settled.
+  /// Whether what is drawn would fit on fewer pages, or on half a page, once the screen has settled.
   bool PagesWasted() const;
+  /// Whether what is drawn takes so little of half a page that it would rather move onto a fresh half page
+  /// than stay on a whole one, which the screen leaves mostly its own.
+  bool WantsHalfPage(const std::unordered_map<int, double>& drawn) const;
   /// Keeps the pages that hold most of what is drawn, as many as it needs, and retires the rest, or all
   /// where what is drawn on the rest would not fit on those kept.
   void RetireSparsePages();
@@ -164,10 +172,17 @@ class TextureCache {
   double lastSharedInsert_ = 0;
   uint64_t moveStart_ = 0;
   bool takesBlocks_ = false;
-  bool moved_ = false;      ///< Since anything new came.
-  bool ontoKept_ = false;   ///< The last move went onto pages kept, not fresh ones.
-  bool spillOver_ = false;  ///< It left what is drawn on more pages than it needs.
-  int movedTexels_ = 0;     ///< In this frame.
+  bool moved_ = false;           ///< Since anything new came.
+  bool ontoKept_ = false;        ///< The last move went onto pages kept, not fresh ones.
+  bool spillOver_ = false;       ///< It left what is drawn on more pages than it needs.
+  int freshHeight_ = kPageSide;  ///< Of the next page made.
+  bool halfMove_ = false;        ///< The move under way began half a page.
+  /// What moved onto such a page once did not fit: until something new comes, fresh pages are whole.
+  bool halfSpilled_ = false;
+  int movedTexels_ = 0;  ///< In this frame.
+  /// What was drawn, in texels, when it stayed on the pages it was on, since moving all of it would have
+  /// spared too little.
+  double stayedWith_ = -1;
 };
 
 }  // namespace engine
