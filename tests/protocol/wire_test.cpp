@@ -98,6 +98,98 @@ TEST(Wire, BadBytesFailAsAWholeAndAreLogged) {
   ProtobufSerilizer::SetFailureLog(nullptr);
 }
 
+/// Sets every member of the message, down to `depth` messages inside it: to its default, or to a value
+/// that differs from it, with a negative number, an enumeration's last value and a text of more than ASCII.
+void Fill(google::protobuf::Message& message, bool isAtDefault, int depth) {
+  using google::protobuf::FieldDescriptor;
+  const auto& reflection = *message.GetReflection();
+  for (int i = 0; i < message.GetDescriptor()->field_count(); ++i) {
+    const FieldDescriptor* field = message.GetDescriptor()->field(i);
+    const int count = field->is_repeated() ? 2 : 1;
+    for (int n = 0; n < count; ++n) {
+      const bool isDefault = isAtDefault || n == 1;
+      switch (field->cpp_type()) {
+        case FieldDescriptor::CPPTYPE_MESSAGE:
+          if (depth > 0) {
+            Fill(field->is_repeated() ? *reflection.AddMessage(&message, field)
+                                      : *reflection.MutableMessage(&message, field),
+                 isAtDefault, depth - 1);
+          }
+          break;
+        case FieldDescriptor::CPPTYPE_INT32: {
+          const int32_t value = isDefault ? field->default_value_int32() : -7;
+          field->is_repeated() ? reflection.AddInt32(&message, field, value)
+                               : reflection.SetInt32(&message, field, value);
+          break;
+        }
+        case FieldDescriptor::CPPTYPE_INT64: {
+          const int64_t value = isDefault ? field->default_value_int64() : 5'000'000'001;
+          field->is_repeated() ? reflection.AddInt64(&message, field, value)
+                               : reflection.SetInt64(&message, field, value);
+          break;
+        }
+        case FieldDescriptor::CPPTYPE_FLOAT: {
+          const float value = isDefault ? field->default_value_float() : 2.5F;
+          field->is_repeated() ? reflection.AddFloat(&message, field, value)
+                               : reflection.SetFloat(&message, field, value);
+          break;
+        }
+        case FieldDescriptor::CPPTYPE_BOOL: {
+          const bool value = isDefault ? field->default_value_bool() : !field->default_value_bool();
+          field->is_repeated() ? reflection.AddBool(&message, field, value)
+                               : reflection.SetBool(&message, field, value);
+          break;
+        }
+        case FieldDescriptor::CPPTYPE_ENUM: {
+          const auto* type = field->enum_type();
+          const auto* value = isDefault ? field->default_value_enum() : type->value(type->value_count() - 1);
+          field->is_repeated() ? reflection.AddEnum(&message, field, value)
+                               : reflection.SetEnum(&message, field, value);
+          break;
+        }
+        case FieldDescriptor::CPPTYPE_STRING: {
+          const std::string value = isDefault ? field->default_value_string() : "é-1";
+          field->is_repeated() ? reflection.AddString(&message, field, value)
+                               : reflection.SetString(&message, field, value);
+          break;
+        }
+        default:
+          FAIL() << field->full_name() << " is of a type that the fill does not know";
+      }
+    }
+  }
+}
+
+/// Adds the frames of the id's envelope, hollow and filled both ways, and gives how many could be encoded.
+template <class Envelope>
+int AddEveryForm(std::string& all, ProtoId id) {
+  std::vector<Envelope> forms{HollowEnvelope<Envelope>(id)};
+  for (const bool isAtDefault : {true, false}) {
+    Fill(forms.emplace_back(), isAtDefault, 3);
+    forms.back().set_protoid(id);
+  }
+  int encoded = 0;
+  for (const Envelope& form : forms) {
+    const std::string frame = BuildPackage(form, true);
+    encoded += frame.empty() ? 0 : 1;
+    all += frame;
+  }
+  return encoded;
+}
+
+// Any change of what travels changes the digest: every id's envelope, hollow and with every member of every body
+// set, at its default or not. A sum that both directions of the wire must keep.
+TEST(Wire, EveryBodyTravelsAsItAlwaysHas) {
+  std::string all;
+  int encoded = 0;
+  for (const ProtoId id : AllIds()) encoded += AddEveryForm<Msg_C2S>(all, id) + AddEveryForm<Msg_S2C>(all, id);
+  uint64_t digest = 14695981039346656037ULL;  // FNV-1a, over the frames one after the other.
+  for (const unsigned char byte : all) digest = (digest ^ byte) * 1099511628211ULL;
+  EXPECT_EQ(encoded, 624);
+  EXPECT_EQ(all.size(), 615784U);
+  EXPECT_EQ(digest, 6751078491792581701U);
+}
+
 TEST(Envelopes, ATransportFailureCarriesZeroButNeverTravels) {
   const Msg_S2C failure = TransportFailureResult(Request(REQUEST_START_GAME_C2S));
   // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the code must outlive a copy
