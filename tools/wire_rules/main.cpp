@@ -4,9 +4,10 @@
 //   pelmora-wire-rules SCHEMA.desc OUT.h OUT.cpp
 //
 // SCHEMA.desc is the compiler's set of file descriptions. For each message it writes what a copy on its way
-// out sets and clears, the members whose stray numbers are refused, and what the amounts and the envelopes'
-// bodies require; for each enumeration, its names. A change of what the rules mean belongs here and in the
-// hand-written rules that these replace, so that both keep saying the same.
+// out sets and clears, the members whose stray numbers are refused, and which members are amounts; for each
+// envelope, the body of each id and what it requires; for each enumeration, its names. What the rules mean is
+// decided here, and tests/protocol holds them to bytes worked out by hand; only what a profile must hold is
+// written by hand, in envelopes.cpp.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -213,8 +214,8 @@ class Writer {
            "/// body for an empty one.\n"
            "bool HasBody(const Msg_C2S& request, bool isAbsentEmpty);\n"
            "bool HasBody(const Msg_S2C& reply, bool isAbsentEmpty);\n\n"
-           "/// The first amount below 0, or profile without its player, in the reply, by the members' "
-           "path.\n"
+           "/// The first member of the reply that no server may send, an amount below 0 or a profile\n"
+           "/// without its player, by the path of members that leads to it.\n"
            "std::optional<std::string> OutOfRange(const Msg_S2C& reply);\n"
            "/// What a profile must hold, apart from its members' amounts. Written by hand, in "
            "envelopes.cpp.\n"
