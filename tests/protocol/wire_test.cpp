@@ -212,8 +212,12 @@ int AddEveryForm(std::string& all, ProtoId id) {
   int encoded = 0;
   for (const Envelope& form : forms) {
     const std::string frame = BuildPackage(form, true);
-    encoded += frame.empty() ? 0 : 1;
     all += frame;
+    if (frame.empty()) continue;
+    ++encoded;
+    // And what was written reads back as itself.
+    const auto read = ProtobufSerilizer::DeSerialize<Envelope>(BuildPackage(form, false));
+    EXPECT_TRUE(read && BuildPackage(*read, true) == frame) << form.ShortDebugString();
   }
   return encoded;
 }
