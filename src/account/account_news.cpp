@@ -5,6 +5,7 @@
 #include "net/message_processor.h"
 #include "net/request.h"
 #include "protocol/envelope.pb.h"
+#include "protocol/wire_rules.h"
 #include "util/format.h"
 
 using engine::LogInfo;
@@ -57,7 +58,7 @@ void HearBinding(const protocol::RequestBindThirdAccount_S2C& result) {
   }
   AskForTheProfile();
   LogInfo(fmt::format("~~~~~~~~~~~~~~~~~bindType:{}    bindHasHistory:{}   theState:{}   goId：{}",
-                      protocol::BindAccountType_Name(result.bindtype()), BoolText(result.bindhashistory()),
+                      protocol::NameOf(result.bindtype()), BoolText(result.bindhashistory()),
                       BoolText(result.thestate()), result.goid()));
   MessageProcessor::news().bindResult(result);
   MessageProcessor::news().bindingsChanged();

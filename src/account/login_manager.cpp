@@ -15,6 +15,7 @@
 #include "platform/masked.h"
 #include "platform/third_party_sdk_manager.h"
 #include "protocol/envelope.pb.h"
+#include "protocol/wire_rules.h"
 #include "text/account.h"
 #include "text/common.h"
 #include "util/constants.h"
@@ -41,8 +42,8 @@ protocol::Sex SexOf(const Json& profile, std::string_view male, std::string_view
 void LogLogin(const protocol::RequestLogin_S2C& reply, LoginManager::LoginMode mode,
               protocol::LoginType loginType) {
   LogInfo(fmt::format("服务器返回登录信息：\n新用户奖励：{}\n当前登录模式：{}\n登录成功 登录方式：{}",
-                      reply.goid(), kModeNames[static_cast<size_t>(mode)], LoginType_Name(loginType)));
-  LogInfo("登录成功,记录登录信息" + LoginType_Name(reply.logintype()));
+                      reply.goid(), kModeNames[static_cast<size_t>(mode)], protocol::NameOf(loginType)));
+  LogInfo("登录成功,记录登录信息" + protocol::NameOf(reply.logintype()));
   LogInfo(fmt::format("=========登录信息  otherInfo:{}", reply.otherinfo().autotagnumber()));
   LogInfo("=========登录信息  simpleInfo:" + reply.simpleinfo().showid());
   LogInfo("客户端处理登录回包信息========Start======");
@@ -80,7 +81,7 @@ void LoginManager::CheckLastLoginHistory() {
     return GuestLogin();
   }
   LogInfo("===================检测到上一次登录历史,自动登录上一次记录,登录类型：" +
-          LoginType_Name(saved->loginType));
+          protocol::NameOf(saved->loginType));
   loginType = protocol::LOGIN_BY_TOKEN;
   token = saved->token;
   Login();
@@ -109,7 +110,7 @@ void LoginManager::Login() {
   }
   if (!UserInfoModel::Instance().IsGuest()) return;
 
-  LogUtils::Note("loginType:" + LoginType_Name(loginType));
+  LogUtils::Note("loginType:" + protocol::NameOf(loginType));
   Request(Credentials())
       .OneAtATime(signingIn_)
       .WithSpinner()

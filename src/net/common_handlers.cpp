@@ -6,6 +6,7 @@
 #include "net/message_event_pool_manager.h"
 #include "net/message_processor.h"
 #include "net/socket_client.h"
+#include "protocol/wire_rules.h"
 #include "text/account.h"
 #include "util/format.h"
 #include "util/log_utils.h"
@@ -17,9 +18,7 @@ using protocol::CommonResult_S2C, protocol::Msg_S2C, protocol::NameOf;
 namespace {
 
 std::string ErrorName(const CommonResult_S2C& result) {
-  const int code = protocol::ErrorCodeOf(result);
-  return protocol::ErrorCode_IsValid(code) ? protocol::ErrorCode_Name(result.errorcode())
-                                           : std::to_string(code);
+  return protocol::NameOf(static_cast<protocol::ErrorCode>(protocol::ErrorCodeOf(result)));
 }
 
 /// Whoever waits for the reply to one of these waits no longer.

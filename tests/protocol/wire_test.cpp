@@ -98,6 +98,144 @@ TEST(Wire, BadBytesFailAsAWholeAndAreLogged) {
   ProtobufSerilizer::SetFailureLog(nullptr);
 }
 
+// The rules hold in every message that a body holds, and in every element of a list.
+TEST(Wire, MembersOfListsFollowTheSameRules) {
+  const auto actions = [](std::initializer_list<std::optional<ActionType>> types) {
+    Msg_C2S request = Request(REQUEST_USER_ACTION_C2S);
+    for (const auto& type : types) {
+      Action& action = *request.mutable_requestuseraction()->add_actions();
+      if (type) action.set_type(*type);
+      action.set_param("");
+    }
+    return request;
+  };
+  const auto statuses = [](bool hasAction) {
+    Msg_C2S report = Request(REPORT_USER_ACTION_C2S);
+    ActionStatus& status = *report.mutable_reportuseraction()->add_actions();
+    if (hasAction) status.mutable_action();
+    return report;
+  };
+  const auto stray = [&actions](int number) {
+    Msg_C2S request = actions({ACTION_GUIDE});
+    request.mutable_requestuseraction()->mutable_actions(0)->mutable_unknown_fields()->AddVarint(number, 9);
+    return request;
+  };
+  const std::pair<Msg_C2S, std::string_view> cases[] = {
+      // An empty text at its default is left out, and so is the whole list's.
+      {actions({ACTION_GUIDE}), "08 9B 4E 5A 04 0A 02 08 02"},
+      // A required enumeration without a 0, unset in the second element.
+      {actions({ACTION_GUIDE, std::nullopt}), ""},
+      // A required message stays absent, and a required flag is written as false, two levels down.
+      {statuses(false), "08 9A 4E 52 04 0A 02 10 00"},
+      // The absent enumeration of a message that is there.
+      {statuses(true), ""},
+      // A member's own number, holding what its type lacks.
+      {stray(Action::kTypeFieldNumber), ""},
+      // A number that no member has travels as it came.
+      {stray(7), "08 9B 4E 5A 06 0A 04 08 02 38 09"},
+  };
+  for (const auto& [request, digits] : cases) {
+    EXPECT_EQ(BuildPackage(request, false), Hex(digits)) << request.ShortDebugString();
+  }
+}
+
+/// Sets every member of the message, down to `depth` messages inside it: to its default, or to a value
+/// that differs from it, with a negative number, an enumeration's last value and a text of more than ASCII.
+void Fill(google::protobuf::Message& message, bool isAtDefault, int depth) {
+  using google::protobuf::FieldDescriptor;
+  const auto& reflection = *message.GetReflection();
+  for (int i = 0; i < message.GetDescriptor()->field_count(); ++i) {
+    const FieldDescriptor* field = message.GetDescriptor()->field(i);
+    const int count = field->is_repeated() ? 2 : 1;
+    for (int n = 0; n < count; ++n) {
+      const bool isDefault = isAtDefault || n == 1;
+      switch (field->cpp_type()) {
+        case FieldDescriptor::CPPTYPE_MESSAGE:
+          if (depth > 0) {
+            Fill(field->is_repeated() ? *reflection.AddMessage(&message, field)
+                                      : *reflection.MutableMessage(&message, field),
+                 isAtDefault, depth - 1);
+          }
+          break;
+        case FieldDescriptor::CPPTYPE_INT32: {
+          const int32_t value = isDefault ? field->default_value_int32() : -7;
+          field->is_repeated() ? reflection.AddInt32(&message, field, value)
+                               : reflection.SetInt32(&message, field, value);
+          break;
+        }
+        case FieldDescriptor::CPPTYPE_INT64: {
+          const int64_t value = isDefault ? field->default_value_int64() : 5'000'000'001;
+          field->is_repeated() ? reflection.AddInt64(&message, field, value)
+                               : reflection.SetInt64(&message, field, value);
+          break;
+        }
+        case FieldDescriptor::CPPTYPE_FLOAT: {
+          const float value = isDefault ? field->default_value_float() : 2.5F;
+          field->is_repeated() ? reflection.AddFloat(&message, field, value)
+                               : reflection.SetFloat(&message, field, value);
+          break;
+        }
+        case FieldDescriptor::CPPTYPE_BOOL: {
+          const bool value = isDefault ? field->default_value_bool() : !field->default_value_bool();
+          field->is_repeated() ? reflection.AddBool(&message, field, value)
+                               : reflection.SetBool(&message, field, value);
+          break;
+        }
+        case FieldDescriptor::CPPTYPE_ENUM: {
+          const auto* type = field->enum_type();
+          const auto* value = isDefault ? field->default_value_enum() : type->value(type->value_count() - 1);
+          field->is_repeated() ? reflection.AddEnum(&message, field, value)
+                               : reflection.SetEnum(&message, field, value);
+          break;
+        }
+        case FieldDescriptor::CPPTYPE_STRING: {
+          const std::string value = isDefault ? field->default_value_string() : "é-1";
+          field->is_repeated() ? reflection.AddString(&message, field, value)
+                               : reflection.SetString(&message, field, value);
+          break;
+        }
+        default:
+          FAIL() << field->full_name() << " is of a type that the fill does not know";
+      }
+    }
+  }
+}
+
+/// Adds the frames of the id's envelope, hollow and filled both ways, and gives how many could be encoded.
+template <class Envelope>
+int AddEveryForm(std::string& all, ProtoId id) {
+  std::vector<Envelope> forms{HollowEnvelope<Envelope>(id)};
+  for (const bool isAtDefault : {true, false}) {
+    Fill(forms.emplace_back(), isAtDefault, 3);
+    forms.back().set_protoid(id);
+  }
+  int encoded = 0;
+  for (const Envelope& form : forms) {
+    const std::string frame = BuildPackage(form, true);
+    all += frame;
+    if (frame.empty()) continue;
+    ++encoded;
+    // And what was written reads back as itself.
+    const auto read = ProtobufSerilizer::DeSerialize<Envelope>(BuildPackage(form, false));
+    EXPECT_TRUE(read && BuildPackage(*read, true) == frame) << form.ShortDebugString();
+  }
+  return encoded;
+}
+
+// Any change of what travels changes the digest: every id's envelope, hollow and with every member of every
+// body set, at its default or not. A sum that both directions of the wire must keep.
+TEST(Wire, EveryBodyTravelsAsItAlwaysHas) {
+  std::string all;
+  int encoded = 0;
+  for (const ProtoId id : AllIds())
+    encoded += AddEveryForm<Msg_C2S>(all, id) + AddEveryForm<Msg_S2C>(all, id);
+  uint64_t digest = 14695981039346656037ULL;  // FNV-1a, over the frames one after the other.
+  for (const unsigned char byte : all) digest = (digest ^ byte) * 1099511628211ULL;
+  EXPECT_EQ(encoded, 624);
+  EXPECT_EQ(all.size(), 615784U);
+  EXPECT_EQ(digest, 6751078491792581701U);
+}
+
 TEST(Envelopes, ATransportFailureCarriesZeroButNeverTravels) {
   const Msg_S2C failure = TransportFailureResult(Request(REQUEST_START_GAME_C2S));
   // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the code must outlive a copy
@@ -122,6 +260,37 @@ TEST(Envelopes, AMissingOrHollowBodyIsNoticed) {
 
   EXPECT_FALSE(HasBody(*Decode("08 C6 4E")));    // A level status that the server left out, being all lists,
   EXPECT_TRUE(IsComplete(*Decode("08 C6 4E")));  // is an empty one.
+}
+
+TEST(Envelopes, ABodyIsEnclosedUnderItsIdAndLeftOutWhenItHasNoMembers) {
+  const Msg_C2S plain = Enclose(RequestUserInfo_C2S());
+  EXPECT_EQ(plain.protoid(), REQUEST_USER_INFO_C2S);
+  EXPECT_FALSE(plain.has_requestuserinfo());
+
+  RequestPhoneCode_C2S code;
+  const Msg_C2S withoutPhone = Enclose(code);
+  EXPECT_EQ(withoutPhone.protoid(), REQUEST_PHONE_CODE_C2S);
+  EXPECT_TRUE(withoutPhone.has_requestphonecode());
+  EXPECT_FALSE(HasBody(withoutPhone));  // There, but without the text that it requires.
+  code.set_phonenum("1");
+  EXPECT_TRUE(HasBody(Enclose(code)));
+
+  EXPECT_THAT([] { Enclose(RequestLogin_S2C()); },
+              testing::ThrowsMessage<std::invalid_argument>(
+                  testing::StrEq("protocol.RequestLogin_S2C is not the body of a request")));
+}
+
+TEST(Envelopes, AReplysIdIsItsRequestsAndAnUnlistedIdIsItsNumber) {
+  const std::pair<ProtoId, std::optional<ProtoId>> replies[] = {
+      {REQUEST_LOGIN_C2S, REQUEST_LOGIN_S2C},
+      {REQUEST_COUNTRY_PAGE_UNLOCK_C2S, REQUEST_COUNTRY_PAGE_UNLOCK_S2C},
+      {SYSTEM_HEART_C2S, std::nullopt},
+      {REQUEST_LOGIN_S2C, REQUEST_LOGIN_S2C},
+      {static_cast<ProtoId>(10085), std::nullopt},
+  };
+  for (const auto& [request, reply] : replies) EXPECT_EQ(ReplyIdOf(request), reply) << request;
+  EXPECT_EQ(NameOf(REPORT_CLICK_COUNT_C2S), "REPORT_CLICK_COUNT_C2S");
+  EXPECT_EQ(NameOf(static_cast<ProtoId>(10085)), "10085");
 }
 
 TEST(Envelopes, AnAmountBelowZeroOrAProfileWithoutItsPlayerIsOutOfRange) {

@@ -4,6 +4,7 @@
 #include "account/transaction.h"
 #include "platform/third_party_sdk_manager.h"
 #include "protocol/envelope.pb.h"
+#include "protocol/wire_rules.h"
 #include "util/log_utils.h"
 
 void PayManager::Pay(BuyItemType buyItemType, const std::string& skuId, int rewarded,
@@ -25,7 +26,7 @@ void PayManager::RequestBuySKUC2S(const Purchase& purchase) {
 
 void PayManager::RequestBuySkuResult(const Purchase& purchase, const protocol::Msg_S2C& msg) {
   const protocol::RequestBuySKU_S2C& order = msg.requestbuysku();
-  LogUtils::Log(fmt::format("购买成功收包：{}   {}", protocol::Payment_Name(order.payment()), order.info()));
+  LogUtils::Log(fmt::format("购买成功收包：{}   {}", protocol::NameOf(order.payment()), order.info()));
 
   ThirdPartySdkManager& kits = ThirdPartySdkManager::Instance();
   const bool isVip = purchase.buyItemType == BuyItemType::VIP;

@@ -7,6 +7,7 @@
 #include "features/sign_in/sign_week.h"
 #include "framework/node_manager.h"
 #include "protocol/envelope.pb.h"
+#include "protocol/wire_rules.h"
 #include "util/log_utils.h"
 
 REGISTER_COMPONENT(SignItem);
@@ -53,7 +54,7 @@ void SignItem::RequestSign() {
 void SignItem::RequestSignS2C(SignData signedDay, const protocol::Msg_S2C& msg) {
   const protocol::RequestSign_S2C& reply = msg.requestsign();
   LogUtils::Log(fmt::format("累计签到天数：{} 奖励类型：{} 奖励Id：{} 奖励数量：{}", reply.sumdays(),
-                            protocol::GoodType_Name(reply.goodtype()), reply.goodid(), reply.goodcount()));
+                            protocol::NameOf(reply.goodtype()), reply.goodid(), reply.goodcount()));
   if (signedDay.rewardedType == SignRewardedType::GOLD) signedDay.rewarded = reply.goodcount();
   signedDay.state = SignState::OVER;
   for (const SignDataPtr& day : GlobalData::Instance().signDatas) {

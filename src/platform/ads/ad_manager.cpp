@@ -6,6 +6,7 @@
 #include "platform/ads/advertisement_callback.h"
 #include "platform/masked.h"
 #include "protocol/envelope.pb.h"
+#include "protocol/wire_rules.h"
 #include "util/misc_utils.h"
 
 namespace {
@@ -61,10 +62,10 @@ void AdManager::SetIsEnable(bool isEnable) {
 
 void AdManager::SendLookAdRecode(protocol::AdvertOperateType op, protocol::PlayType playType,
                                  protocol::PlatformType network) const {
-  ads::Trace("advertOperateTypeadvertOperateType{}", AdvertOperateType_Name(op));
-  ads::Trace("PlayType ADStypePlayType ADStypePlayType ADStype{}", PlayType_Name(playType));
-  ads::Trace("PlatformType platformTypePlatformType platformType{}", PlatformType_Name(network));
-  ads::Trace("advert_Operate_Type{}", AdvertOperateType_Name(op));
+  ads::Trace("advertOperateTypeadvertOperateType{}", protocol::NameOf(op));
+  ads::Trace("PlayType ADStypePlayType ADStypePlayType ADStype{}", protocol::NameOf(playType));
+  ads::Trace("PlatformType platformTypePlatformType platformType{}", protocol::NameOf(network));
+  ads::Trace("advert_Operate_Type{}", protocol::NameOf(op));
   ads::Trace("machineCode{}", Masked(engine::Device::UniqueId()));
   ads::Trace("advertIdadvertIdadvertIdadvertId{}", Controller::mAdsId());
   // Whatever the server answers ends here, where nobody can take it for a reward.

@@ -4,6 +4,7 @@
 #include "platform/ads/ad_log.h"
 #include "platform/ads/on_call_back_ads.h"
 #include "protocol/envelope.pb.h"
+#include "protocol/wire_rules.h"
 #include "util/constants.h"
 
 namespace {
@@ -48,7 +49,7 @@ void AdvertisementCallback::IsFirstOpen(bool isTrue) {
   std::vector<Network>& order = PlayOrder();
   if (IsFirstStartUp) {
     for (const Network network : order)
-      ads::Trace("Constants.SetplatformTypes:{}", PlatformType_Name(network));
+      ads::Trace("Constants.SetplatformTypes:{}", protocol::NameOf(network));
     return SetADSAdvertiser(order.empty() ? CHUAN_SHAN_JIA : order.front());
   }
   if (order.empty()) order = {BAIDU, CHUAN_SHAN_JIA, TENG_XUN};
@@ -137,7 +138,7 @@ Action AdvertisementCallback::EndVideo(Network network) {
 bool AdvertisementCallback::AwaitsVideo(Network network, const char* news) const {
   if (videoNetwork_ == network) return true;
   engine::LogWarning(
-      fmt::format("{} reports {} of a video that is not playing", PlatformType_Name(network), news));
+      fmt::format("{} reports {} of a video that is not playing", protocol::NameOf(network), news));
   return false;
 }
 

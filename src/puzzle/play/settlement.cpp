@@ -58,7 +58,8 @@ std::optional<ReportGameSettle_C2S> ReadLine(const std::string& line) {
   if (blank == std::string::npos || line.substr(0, blank) != UserInfoModel::Instance().UserId()) return {};
   const std::optional<std::string> bytes = protocol::DecodeBase64(std::string_view(line).substr(blank + 1));
   ReportGameSettle_C2S body;
-  if (!bytes || !body.ParseFromString(*bytes)) return {};
+  // Asked apart, since the library's own message for a missing member would describe the whole schema.
+  if (!bytes || !body.ParsePartialFromString(*bytes) || !body.IsInitialized()) return {};
   return body;
 }
 
