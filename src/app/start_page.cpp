@@ -160,9 +160,9 @@ Routine StartPage::CheckNewVersion(std::string bundleUrl) {
 
   const engine::WebResponse& response = call.response();
   const std::string commonUrl = NetWorkConfigUtils::BundleDownLoadCommonUrl();
-  if (auto remote = response.ok() ? Manifest::Parse(response.body) : std::nullopt) {
-    bundleFiles_ = std::move(remote);
-    UpdateResources(bundleUrl);
+  if (const auto remote = response.ok() ? Manifest::Parse(response.body) : std::nullopt) {
+    hadManifest_ = true;
+    UpdateResources(*remote, bundleUrl);
   } else if (bundleUrl != commonUrl) {
     CheckResources(commonUrl);
   } else {
@@ -173,23 +173,22 @@ Routine StartPage::CheckNewVersion(std::string bundleUrl) {
   }
 }
 
-void StartPage::UpdateResources(const std::string& bundleUrl) {
+void StartPage::UpdateResources(const Manifest& manifest, const std::string& bundleUrl) {
   std::vector<DownloadManager::BundleInfo> downloads =
-      bundleFiles_->FindDownloads(Manifest::Packaged(), bundleUrl);
+      manifest.FindDownloads(Manifest::Packaged(), bundleUrl);
   hasCheckedResources_ = true;
-  DeleteObsoleteFiles();
-  HotFixRuntimeUtils::ExpectDigest(bundleFiles_->DigestOf(HotFixRuntimeUtils::kBundlePath),
-                                   bundleFiles_->version);
-  if (downloads.empty()) return ContinueWithVersion(bundleFiles_->version);
+  DeleteObsoleteFiles(manifest);
+  HotFixRuntimeUtils::ExpectDigest(manifest.DigestOf(HotFixRuntimeUtils::kBundlePath), manifest.version);
+  if (downloads.empty()) return ContinueWithVersion(manifest.version);
 
   int64_t total = 0;
   for (const DownloadManager::BundleInfo& download : downloads) total += download.Length;
-  UpdateVersionNode::UpdateVersion(std::move(downloads), bundleFiles_->version, total);
+  UpdateVersionNode::UpdateVersion(std::move(downloads), manifest.version, total);
 }
 
-void StartPage::DeleteObsoleteFiles() const {
+void StartPage::DeleteObsoleteFiles(const Manifest& manifest) {
   try {
-    if (bundleFiles_) bundleFiles_->DeleteUnlistedDownloads();
+    manifest.DeleteUnlistedDownloads();
   } catch (const std::filesystem::filesystem_error& error) {
     LogUtils::LogError(fmt::format("删除失效文件失败 {}", error.what()));
   }
@@ -222,7 +221,7 @@ void StartPage::InitApp() {
   hasCheckedResources_ = true;
   // Without the check, what was found damaged so far is not fetched in this run; and a language table that
   // could not be read stays so in it, though the check has fetched it again.
-  if ((!bundleFiles_ && !BundleManager::DamagedThisRun().empty()) || MultilingualManager::IsUnreadable()) {
+  if ((!hadManifest_ && !BundleManager::DamagedThisRun().empty()) || MultilingualManager::IsUnreadable()) {
     NodeManager::CloseNode<UpdateVersionNode>(false);  // Its work is done, and it may speak in text ids.
     return EternalGameObject::Instance()->TellOfDamage();
   }

@@ -26,7 +26,8 @@ class StartPage : public Page {
   /// An empty address is the channel's.
   Routine CheckNewVersion(std::string bundleUrl);
   void CheckResources(const std::string& bundleUrl) { StartRoutine(CheckNewVersion(bundleUrl)); }
-  void DeleteObsoleteFiles() const;
+  /// Deletes the downloads that `manifest` does not list.
+  static void DeleteObsoleteFiles(const Manifest& manifest);
   /// The resources are up to date: on to the agreement on a first run, and otherwise to the game.
   void ContinueWithVersion(const std::string& version);
   Routine VersionUpdateFinish(std::string version);
@@ -57,7 +58,7 @@ class StartPage : public Page {
  private:
   void OnServerStatus(const std::string& answer);
   void OfferPackage(const protocol::RequestAppInfo_S2C& info);
-  void UpdateResources(const std::string& bundleUrl);
+  void UpdateResources(const Manifest& manifest, const std::string& bundleUrl);
   void OfferToSignInAgain();
   /// What lies under the hub after a login belongs to start-up, or to the login before.
   Routine ClearAway();
@@ -70,7 +71,9 @@ class StartPage : public Page {
 
   Ref<StartPageUpdatePnl> updatePnl_;
   Ref<SceneObject> splash_, busy_;
-  std::optional<Manifest> bundleFiles_;
+  /// Whether a manifest came from the server. It is read once, as it comes, and not kept: some 500 entries
+  /// that no later screen reads.
+  bool hadManifest_ = false;
   Action pendingStep_;
   bool awaitsAppInfo_ = false;
   bool hasCheckedResources_ = false;

@@ -19,14 +19,16 @@ class IdleMemory {
   /// keeps them.
   static void LetGo();
 
-  /// Gives the system back the whole pages of the room that `items` holds beyond `kept` items and a quarter
-  /// more, and beyond its own items, while the room stays the vector's. What a frame keeps for the next is
-  /// as large as the largest frame since, and a smaller screen that has settled writes no more of it than
-  /// it uses: the pages beyond come back zeroed as a larger frame writes them, without the vector moving,
-  /// and the quarter more spares a frame a little larger, as a drag's marks make, even that.
+  /// Gives the system back the whole pages of the room that `items` holds beyond `kept` items, and beyond
+  /// its own items, while the room stays the vector's. What a frame keeps for the next is as large as the
+  /// largest frame since, and a smaller screen that has settled writes no more of it than it uses: the
+  /// pages beyond come back zeroed as a larger frame writes them, without the vector moving. A settled
+  /// screen draws frames of the same size, as a board's clock does every second, and each of them writes
+  /// all that it keeps: room kept written beyond them would stay written for nothing. A frame a little
+  /// larger, as a drag's marks make, takes a fresh page now and then, a page or two a drag for each vector.
   template <class T>
   static void ReturnRoom(std::vector<T>& items, size_t kept) {
-    const size_t keeps = std::max(kept + kept / 4, items.size());
+    const size_t keeps = std::max(kept, items.size());
     if (items.capacity() > keeps) ReturnPages(items.data() + keeps, (items.capacity() - keeps) * sizeof(T));
   }
   template <class T>

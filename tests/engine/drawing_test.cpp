@@ -1170,23 +1170,25 @@ TEST_F(ToolkitTest, APartPaintedAgainAfterWhatCameOrWentBeforeItIsGroupedAsAWalk
   }
 }
 
-/// A crowd of 150 parts of two boxes each, as a screen of many objects, beside a cell.
+constexpr int kCrowd = 600;
+
+/// A crowd of parts of two boxes each, as a screen of many objects, beside a cell.
 std::string CrowdAndCell() {
   std::string crowd;
-  for (int i = 0; i < 150; ++i) {
+  for (int i = 0; i < kCrowd; ++i) {
     crowd += fmt::format(R"(<Object name="part{0}" at="fill"><Image name="a{0}" size="20" color="#FF000080"/>
-                              <Image name="b{0}" size="10" color="#00FF{0:02X}80"/></Object>)",
-                         i);
+                              <Image name="b{0}" size="10" color="#00FF{1:02X}80"/></Object>)",
+                         i, i % 256);
   }
   return R"(<Image name="floor" at="fill" color="#203040"><Object name="crowd" at="fill">)" + crowd +
          R"(</Object><Image name="cell" at="bottom-left" size="60" color="#000000"/></Image>)";
 }
 
-/// How many whole pages of the room that `items` holds beyond `kept` items and a quarter more are in memory.
+/// How many whole pages of the room that `items` holds beyond `kept` items are in memory.
 template <class T>
 int ResidentBeyond(const std::vector<T>& items, size_t kept) {
   const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto from = (reinterpret_cast<uintptr_t>(items.data() + kept + kept / 4) + page - 1) & ~(page - 1);
+  const auto from = (reinterpret_cast<uintptr_t>(items.data() + kept) + page - 1) & ~(page - 1);
   const auto end = reinterpret_cast<uintptr_t>(items.data() + items.capacity()) & ~(page - 1);
   if (from >= end) return 0;
   std::vector<unsigned char> in((end - from) / page);
@@ -1205,9 +1207,15 @@ TEST_F(ToolkitTest, WhatAFrameKeepsForTheNextGivesBackThePagesASmallerFrameLeave
     engine::BuildFrame(engine::Scene::Current().root(), {540, 960}, textures, afresh);
     return DifferenceOf(again, afresh);
   };
-  const Ref<SceneObject> crowd = find("crowd");
+  // The smaller frame still draws two thirds of the crowd: what it keeps beyond that would stay written
+  // by every frame of the same size after it, as a settled board's clock draws.
+  std::vector<Ref<SceneObject>> last;
+  for (int i = kCrowd * 2 / 3; i < kCrowd; ++i) last.push_back(find(fmt::format("crowd/part{}", i)));
+  const auto showsAll = [&](bool all) {
+    for (const Ref<SceneObject>& part : last) part->SetActive(all);
+  };
   frame(), frame();
-  crowd->SetActive(false);
+  showsAll(false);
   frame(), frame();
   const engine::PaintedSteps& steps = kept.last.steps;
   const auto resident = [&] {
@@ -1233,7 +1241,7 @@ TEST_F(ToolkitTest, WhatAFrameKeepsForTheNextGivesBackThePagesASmallerFrameLeave
   // What was kept is still taken again where nothing changed, and the crowd comes back as it was.
   for (int i = 0; i < 4; ++i) {
     find("cell")->rect().SetLocalPosition({float(i * 10), 0, 0});
-    if (i == 2) crowd->SetActive(true);
+    if (i == 2) showsAll(true);
     ASSERT_EQ(frame(), "") << "frame " << i;
   }
 }

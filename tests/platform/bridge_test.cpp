@@ -1,3 +1,5 @@
+#include <sanitizer/allocator_interface.h>
+
 #include "engine/device/device.h"
 #include "platform/host_player.h"
 #include "platform/third_party_sdk_manager.h"
@@ -82,6 +84,24 @@ TEST_F(BridgeTest, AMissingClassIsLoggedAndGivesNothing) {
   HostPlayer::Singleton().CallStatic("any");
   EXPECT_EQ(ThirdPartySdkManager::Instance().GetDeviceOAID(), "");
   EXPECT_EQ(takeErrors().size(), 3u);
+}
+
+TEST_F(BridgeTest, TheDesktopHostServesEachMemberInLittleOfTheHeapAndScriptedAnswersInTurn) {
+  DesktopHost host;
+  constexpr int kMembers = 100;
+  // The suite runs under a sanitizer, whose allocator counts what is held.
+  const size_t before = __sanitizer_get_current_allocated_bytes();
+  for (int i = 0; i < kMembers; ++i) host.ServeValue("Tools", fmt::format("m{}", i), i);
+  // Its node in the class's map, with the handler and the value it gives. Some 150 members are served on the
+  // desktop, and room for scripted answers, which only tests give, took some 600 bytes more for each.
+  EXPECT_LE((__sanitizer_get_current_allocated_bytes() - before) / kMembers, 256u);
+
+  for (const int scripted : {-1, -2})
+    host.ScriptNext("Tools", "m7", [scripted](const HostCall&) { return scripted; });
+  std::vector<HostValue> answers;
+  for (int call = 0; call < 3; ++call)
+    answers.push_back(host.Invoke(HostCall{.className = "Tools", .member = "m7"}));
+  EXPECT_THAT(answers, ElementsAre(HostValue(-1), HostValue(-2), HostValue(7)));
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 #include "engine/input/hit_tester.h"
+#include "engine/render/frame_builder.h"
+#include "engine/render/texture_cache.h"
+#include "support/draw_lists.h"
 #include "ui/widget_test.h"
 #include "ui/widgets/isometric_gradient.h"
 #include "ui/widgets/mesh_images.h"
@@ -32,6 +35,24 @@ TEST_F(Shapes, MeshesHaveTheirPointsAndTriangles) {
                                                        : the<CustomUI::IsometricGradient>()->BuildMesh();
     EXPECT_EQ(mesh.vertices.size(), vertices) << component;
     EXPECT_EQ(mesh.indices.size(), 3 * triangles) << component;
+  }
+}
+
+TEST_F(Shapes, AMeshOfMoreVerticesThanAFrameNotesIsPaintedAgainAsAWalkPaintsIt) {
+  // A frame notes what it painted so that the next may take it again, each graphic's indices in 16 bits.
+  build(
+      R"(<Object name="part" at="fill"><Object name="disc" size="400"><CircleImage segements="70000" color="#FF8000"/></Object></Object>
+           <Image name="cell" at="bottom-left" size="60" color="#000000"/>)");
+  engine::TextureCache textures;
+  engine::FrameWalk kept;
+  engine::DrawList again, afresh;
+  ASSERT_GT(the<MeshImage>()->BuildMesh().vertices.size(), 65536u);
+  for (int frame = 0; frame < 3; ++frame) {
+    find("root/cell")->rect().SetLocalPosition({float(frame * 10), 0, 0});
+    engine::UpdateLayout();
+    engine::BuildFrame(engine::Scene::Current().root(), {540, 960}, textures, again, kept);
+    engine::BuildFrame(engine::Scene::Current().root(), {540, 960}, textures, afresh);
+    ASSERT_EQ(DifferenceOf(again, afresh), "") << "frame " << frame;
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -569,14 +571,19 @@ void Painter::AddTriangles(int texture, int firstVertex, std::span<const int> in
     Look(static_cast<uint64_t>(firstVertex + index - pieceFirstVertex_));
   }
   command.bounds = {glm::min(command.bounds.min, bounds.min), glm::max(command.bounds.max, bounds.max)};
-  if (record_) {
-    const auto vertices = std::span(list_.vertices).subspan(static_cast<size_t>(firstVertex));
+  const auto vertices = std::span(list_.vertices).subspan(static_cast<size_t>(firstVertex));
+  if (record_ && vertices.size() > size_t{std::numeric_limits<uint16_t>::max()} + 1) {
+    Unsettle();
+  } else if (record_) {
     record_->triangles.push_back(
         {texture, placement_.clip, startsCommand, static_cast<uint32_t>(record_->vertices.size()),
          static_cast<uint32_t>(vertices.size()), static_cast<uint32_t>(record_->indices.size()),
          static_cast<uint32_t>(indices.size()), bounds});
     record_->vertices.insert(record_->vertices.end(), vertices.begin(), vertices.end());
-    record_->indices.insert(record_->indices.end(), indices.begin(), indices.end());
+    const size_t at = record_->indices.size();
+    record_->indices.resize(at + indices.size());
+    std::ranges::transform(indices, record_->indices.begin() + ptrdiff_t(at),
+                           [](int index) { return static_cast<uint16_t>(index); });
     Note(PaintedSteps::Kind::Triangles, record_->triangles.size() - 1);
   }
   // A pixel is painted where a triangle covers its centre: the margin keeps rounding out of the question.
@@ -655,7 +662,7 @@ void Painter::Repeat(const PaintedSteps& steps, size_t first, size_t last) {
         const size_t at = list_.indices.size();
         list_.indices.resize(at + indices.size());
         std::ranges::transform(indices, list_.indices.begin() + ptrdiff_t(at),
-                               [firstVertex](int index) { return firstVertex + index; });
+                               [firstVertex](uint16_t index) { return firstVertex + index; });
         command.bounds = {glm::min(command.bounds.min, added.bounds.min),
                           glm::max(command.bounds.max, added.bounds.max)};
         if (record_) {

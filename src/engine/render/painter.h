@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -82,7 +83,10 @@ struct PaintedSteps {
   std::vector<Step> steps;
   std::vector<Triangles> triangles;
   std::vector<DrawList::Vertex> vertices;
-  std::vector<int> indices;
+  /// Each counts from the first vertex of its triangles, which are one graphic's: a few dozen to a few
+  /// hundred, so that they take half the room of the list's own. A graphic of more vertices than they
+  /// count is not noted, and is walked again.
+  std::vector<uint16_t> indices;
   std::vector<Rect> layers;
   std::vector<Cover> covers;
   std::vector<DrawList::Piece> pieces;

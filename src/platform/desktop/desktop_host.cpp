@@ -47,7 +47,7 @@ HostValue DesktopHost::Invoke(const HostCall& call) {
   if (const auto members = classes_.find(call.className); members != classes_.end()) {
     Member& member = members->second[call.member];
     handler = member.scripted.empty() ? member.usual : member.scripted.front();
-    if (!member.scripted.empty()) member.scripted.pop_front();
+    if (!member.scripted.empty()) member.scripted.erase(member.scripted.begin());
   }
   if (!handler) throw engine::HostError("the host has no " + call.className + "." + call.member);
   return handler(call);

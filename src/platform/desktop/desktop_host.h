@@ -2,7 +2,6 @@
 // for it. Each of the files beside this one serves a few classes.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -40,7 +39,8 @@ class DesktopHost : public engine::Host {
  private:
   struct Member {
     Handler usual;
-    std::deque<Handler> scripted;
+    /// Oldest first. Most members never have one: a vector that is empty holds no block of the heap.
+    std::vector<Handler> scripted;
   };
 
   std::map<std::string, std::map<std::string, Member>> classes_;
