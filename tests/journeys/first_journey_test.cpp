@@ -19,12 +19,7 @@ struct Journey : GameTest {
 };
 
 TEST_F(Journey, ANewPlayerLearnsSolvesTwoPicturesAndFindsAllOfItAfterARestart) {
-  launch();
-  tap("AgreementNode/btnAngree");
-  drag("GuideNode/panelView", {-700, 0}, 30);
-  tap("GuideNode/btnNext");
-  tap("GuideNode/btnEnter");
-  waitForHub();
+  ArriveAsANewPlayer(*this);
   const int64_t startingGold = std::stoll(textOf("MainNode/gold"));
 
   EnterLevel(*this, 1001);

@@ -25,12 +25,7 @@ std::vector<std::string> DescribedFiles() {
 
 // The descriptions take half a mebibyte once built, and the wire needs none of them.
 TEST_F(GameTest, AFirstJourneyMovesItsMessagesWithoutDescribingTheSchema) {
-  launch();
-  tap("AgreementNode/btnAngree");
-  drag("GuideNode/panelView", {-700, 0}, 30);
-  tap("GuideNode/btnNext");
-  tap("GuideNode/btnEnter");
-  waitForHub();
+  ArriveAsANewPlayer(*this);
   EnterLevel(*this, 1001);
   WalkThroughTutorial(*this);
   tap("teachComplete/btnLeave");

@@ -55,6 +55,15 @@ void Win(Game& game, const LevelData& level) {
 
 }  // namespace
 
+void ArriveAsANewPlayer(Game& game) {
+  game.launch();
+  game.tap("AgreementNode/btnAngree");
+  game.drag("GuideNode/panelView", {-700, 0}, 30);
+  game.tap("GuideNode/btnNext");
+  game.tap("GuideNode/btnEnter");
+  game.waitForHub();
+}
+
 void OpenMenuEntry(Game& game, const std::string& entry) {
   game.tap("MainNode/btn_menu");
   game.tap("MenuNode/" + entry);

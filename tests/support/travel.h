@@ -1,5 +1,5 @@
-// Short ways through the hub and the level screen, by taps and drags alone. All but the last start on the
-// hub.
+// Short ways through the hub and the level screen, by taps and drags alone. All but the first and the last
+// start on the hub.
 //
 //   OpenMenuEntry(*this, "btn_shop");
 //   EnterLevel(*this, 1001);
@@ -9,6 +9,9 @@
 
 #include "account/records/country_data.h"
 #include "support/game.h"
+
+/// Launches a first run, and takes it through the agreement and the guide to the hub as a new player does.
+void ArriveAsANewPlayer(Game& game);
 
 /// btn_persional, btn_knowVIP, btn_sign, btn_track, btn_achievement, btn_shop, btn_rank or btn_setting.
 void OpenMenuEntry(Game& game, const std::string& entry);

@@ -301,6 +301,26 @@ class Writer {
     }
   }
 
+  enum class Access { kConst, kMutable };
+
+  /// Writes the lines that call `visit` on every message that `message` holds, alone or in a list, in the
+  /// order of their numbers: through the mutable accessors for a rule that changes what it visits.
+  static void WriteVisitsOfHeldMessages(std::ostringstream& out, const Descriptor& message, const char* visit,
+                                        Access access) {
+    const bool changes = access == Access::kMutable;
+    for (const FieldDescriptor* field : ByNumber(message)) {
+      if (!field->message_type()) continue;
+      const std::string name = Accessor(*field);
+      if (field->is_repeated()) {
+        out << "  for (" << (changes ? "auto& item : *message.mutable_" : "const auto& item : message.")
+            << name << "()) " << visit << "(item);\n";
+      } else {
+        out << "  if (message.has_" << name << "()) " << visit << "("
+            << (changes ? "*message.mutable_" : "message.") << name << "());\n";
+      }
+    }
+  }
+
   static void WriteMessage(std::ostringstream& out, const Descriptor& message) {
     const std::string& type = message.name();
     out << "// " << message.full_name() << "\n\n";
@@ -354,28 +374,12 @@ class Writer {
         out << "  if (message.has_" << name << "() && " << isDefault << ") message.clear_" << name << "();\n";
       }
     }
-    for (const FieldDescriptor* field : ByNumber(message)) {
-      if (!field->message_type()) continue;
-      const std::string name = Accessor(*field);
-      if (field->is_repeated()) {
-        out << "  for (auto& item : *message.mutable_" << name << "()) Normalise(item);\n";
-      } else {
-        out << "  if (message.has_" << name << "()) Normalise(*message.mutable_" << name << "());\n";
-      }
-    }
+    WriteVisitsOfHeldMessages(out, message, "Normalise", Access::kMutable);
     out << "}\n\n";
 
     out << "void RejectStrayValues(const " << type << "& message) {\n"
         << "  RejectOwnStrayValues(message, MemberNumbered" << type << ");\n";
-    for (const FieldDescriptor* field : ByNumber(message)) {
-      if (!field->message_type()) continue;
-      const std::string name = Accessor(*field);
-      if (field->is_repeated()) {
-        out << "  for (const auto& item : message." << name << "()) RejectStrayValues(item);\n";
-      } else {
-        out << "  if (message.has_" << name << "()) RejectStrayValues(message." << name << "());\n";
-      }
-    }
+    WriteVisitsOfHeldMessages(out, message, "RejectStrayValues", Access::kConst);
     out << "}\n\n";
 
     out << "std::optional<std::string> FindOutOfRange(const " << type << "& message) {\n";
